@@ -1,0 +1,49 @@
+#pragma once
+// The one way the system asks the user something: message boxes, Yes/No questions and file
+// dialogs. Tests install a handler that answers from a script; without a handler (headless
+// libraries) every question gets its default answer and nothing blocks.
+#include "WinTypes.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class QWidget;
+
+namespace platform {
+
+struct PromptRequest
+{
+    enum Kind { MessageBox, OpenFile, SaveFile, PickFolder };
+    Kind kind = MessageBox;
+    QWidget* parent = nullptr;
+    QString text;       // message text, or the dialog title for file dialogs
+    QString caption;    // message-box caption
+    UINT style = MB_OK; // MB_* flags of a message box
+    QString filter;     // file dialogs: "Text (*.txt)"
+    QString initial;    // file dialogs: initial file or folder
+};
+
+struct PromptAnswer
+{
+    int button = IDOK;  // message boxes: IDOK, IDYES, IDNO, IDCANCEL, ...
+    QString path;       // file dialogs: chosen path, empty when cancelled
+};
+
+using PromptHandler = std::function<PromptAnswer(const PromptRequest&)>;
+
+// Installs the handler and returns the previous one.
+PromptHandler SetPromptHandler(PromptHandler handler);
+
+// The answer given without a handler: OK for MB_OK/MB_OKCANCEL, Yes for MB_YESNO(CANCEL),
+// Retry for MB_RETRYCANCEL; no path for file dialogs.
+PromptAnswer DefaultAnswer(const PromptRequest& request);
+
+int MessageBox(QWidget* parent, const QString& text, const QString& caption = QString(), UINT style = MB_OK);
+// Empty when the user cancelled.
+QString GetOpenFileName(QWidget* parent, const QString& title, const QString& filter, const QString& initial = {});
+QString GetSaveFileName(QWidget* parent, const QString& title, const QString& filter, const QString& initial = {});
+QString GetExistingDirectory(QWidget* parent, const QString& title, const QString& initial = {});
+
+} // namespace platform

@@ -1,0 +1,87 @@
+#include "WidgetPrompt.h"
+
+#include "UserPrompt.h"
+
+#include <QFileDialog>
+#include <QMessageBox>
+
+namespace platform {
+
+static PromptAnswer AskWithWidgets(const PromptRequest& r)
+{
+    PromptAnswer a;
+    switch (r.kind) {
+    case PromptRequest::OpenFile:
+        a.path = QFileDialog::getOpenFileName(r.parent, r.text, r.initial, r.filter);
+        return a;
+    case PromptRequest::SaveFile:
+        a.path = QFileDialog::getSaveFileName(r.parent, r.text, r.initial, r.filter);
+        return a;
+    case PromptRequest::PickFolder:
+        a.path = QFileDialog::getExistingDirectory(r.parent, r.text, r.initial);
+        return a;
+    case PromptRequest::MessageBox:
+        break;
+    }
+    QMessageBox box(r.parent);
+    box.setText(r.text);
+    box.setWindowTitle(r.caption);
+    switch (r.style & 0xF0) {
+    case MB_ICONERROR:
+        box.setIcon(QMessageBox::Critical);
+        break;
+    case MB_ICONQUESTION:
+        box.setIcon(QMessageBox::Question);
+        break;
+    case MB_ICONWARNING:
+        box.setIcon(QMessageBox::Warning);
+        break;
+    case MB_ICONINFORMATION:
+        box.setIcon(QMessageBox::Information);
+        break;
+    default:
+        break;
+    }
+    switch (r.style & 0xF) {
+    case MB_OKCANCEL:
+        box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+        break;
+    case MB_YESNOCANCEL:
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        break;
+    case MB_YESNO:
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        break;
+    case MB_RETRYCANCEL:
+        box.setStandardButtons(QMessageBox::Retry | QMessageBox::Cancel);
+        break;
+    default:
+        box.setStandardButtons(QMessageBox::Ok);
+        break;
+    }
+    switch (box.exec()) {
+    case QMessageBox::Cancel:
+        a.button = IDCANCEL;
+        break;
+    case QMessageBox::Yes:
+        a.button = IDYES;
+        break;
+    case QMessageBox::No:
+        a.button = IDNO;
+        break;
+    case QMessageBox::Retry:
+        a.button = IDRETRY;
+        break;
+    default:
+        a.button = IDOK;
+        break;
+    }
+    return a;
+}
+
+void InstallWidgetPromptHandler()
+{
+    SetPromptHandler(&AskWithWidgets);
+}
+
+} // namespace platform

@@ -1,0 +1,63 @@
+#pragma once
+// Numbered window messages onto Qt objects.
+//
+// A window that receives messages derives from MessageReceiver (next to its Qt base) and implements
+// OnMessage. Workers hold only the receiver's handle: posting to a handle whose receiver is gone is
+// harmless (PostMessage returns false), so a worker never needs to know whether its owner still lives.
+#include "WinTypes.h"
+
+#include <cstdint>
+
+class QObject;
+
+namespace platform {
+
+using HWND = std::uintptr_t; // 0 is "no window"
+
+constexpr UINT WM_USER = 0x0400;
+
+class MessageSink;
+
+class MessageReceiver
+{
+public:
+    // `self` is the Qt object whose thread receives the messages (normally `this`).
+    explicit MessageReceiver(QObject* self);
+    virtual ~MessageReceiver();
+    MessageReceiver(const MessageReceiver&) = delete;
+    MessageReceiver& operator=(const MessageReceiver&) = delete;
+
+    HWND GetSafeHwnd() const { return m_hwnd; }
+
+    virtual LRESULT OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) = 0;
+
+protected:
+    // Stops delivery early: a derived destructor that tears down what OnMessage uses calls this
+    // first. Safe to call twice.
+    void DetachReceiver();
+
+private:
+    friend class MessageSink;
+    HWND m_hwnd = 0;
+    MessageSink* m_sink = nullptr;
+};
+
+// Queues the message to the receiver's thread; thread-safe. False when the receiver is gone.
+bool PostMessage(HWND target, UINT msg, WPARAM wParam = 0, LPARAM lParam = 0);
+inline bool PostMessage(const MessageReceiver* target, UINT msg, WPARAM wParam = 0, LPARAM lParam = 0)
+{
+    return target && PostMessage(target->GetSafeHwnd(), msg, wParam, lParam);
+}
+
+// Delivers the message on the receiver's thread and returns its result (0 when the receiver is
+// gone). From another thread this blocks until the receiver's thread has handled it: never call it
+// from a worker that the receiver's thread may be waiting for.
+LRESULT SendMessage(HWND target, UINT msg, WPARAM wParam = 0, LPARAM lParam = 0);
+inline LRESULT SendMessage(const MessageReceiver* target, UINT msg, WPARAM wParam = 0, LPARAM lParam = 0)
+{
+    return target ? SendMessage(target->GetSafeHwnd(), msg, wParam, lParam) : 0;
+}
+
+bool IsWindow(HWND target);
+
+} // namespace platform
