@@ -2,13 +2,13 @@
 # A file "<name>.sql" is not copied: it is SQL text from which the SQLite database "<name>" is
 # generated (for example "RoruZiza/InnerData.sqlite.sql" gives "RoruZiza/InnerData.sqlite").
 find_program(KV_SQLITE3 sqlite3 REQUIRED)
-file(GLOB_RECURSE kv_data_files RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*)
+file(GLOB_RECURSE kv_data_files RELATIVE ${CMAKE_CURRENT_LIST_DIR} CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/*)
 set(kv_data_outputs)
 foreach(f IN LISTS kv_data_files)
-  if(f STREQUAL "CMakeLists.txt")
+  if(f MATCHES "\\.cmake$")
     continue()
   endif()
-  set(src ${CMAKE_CURRENT_SOURCE_DIR}/${f})
+  set(src ${CMAKE_CURRENT_LIST_DIR}/${f})
   if(f MATCHES "\\.sql$")
     string(REGEX REPLACE "\\.sql$" "" outname ${f})
     set(out ${KV_DATA_OUT}/${outname})

@@ -1,5 +1,5 @@
 # Helpers shared by the tests of every area.
-add_library(testsupport STATIC TestEnv.cpp)
+add_library(testsupport STATIC ${CMAKE_CURRENT_LIST_DIR}/TestEnv.cpp)
 target_include_directories(testsupport PUBLIC ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests)
 target_link_libraries(testsupport PUBLIC platform Qt6::Core)
 target_compile_definitions(testsupport PRIVATE KV_SOURCE_DIR_DEFAULT="${CMAKE_SOURCE_DIR}" KV_BIN_DIR_DEFAULT="${CMAKE_BINARY_DIR}/bin")
