@@ -1,0 +1,118 @@
+#include "params/kovalin/IniHelpers.h"
+
+#include "platform/Ini.h"
+
+#include <QFileInfo>
+#include <QStringDecoder>
+
+#include <cmath>
+#include <mutex>
+
+namespace kovalin {
+
+QString GetIniString(const QString& iniPath, const QString& section, const QString& key,
+                     const QString& defaultValue)
+{
+    QString value;
+    platform::GetPrivateProfileString(section, key, defaultValue, value, 260, iniPath);
+    return value;
+}
+
+namespace {
+// Splits a list of zero-terminated strings (as the profile functions answer).
+QStringList SplitList(const QString& list)
+{
+    QStringList items = list.split(QChar(u'\0'));
+    while (!items.isEmpty() && items.back().isEmpty())
+        items.removeLast();
+    return items;
+}
+} // namespace
+
+BOOL ReadIniSectionNames(const QString& iniPath, QStringList& names)
+{
+    for (DWORD size = 1024; size <= 8192; size *= 2) {
+        QString list;
+        DWORD length = platform::GetPrivateProfileSectionNames(list, size, iniPath);
+        if (length != size - 2) {
+            names.append(SplitList(list));
+            return TRUE;
+        }
+    }
+    return FALSE;
+}
+
+BOOL ReadIniSection(const QString& iniPath, const QString& section, QMap<QString, QString>& entries)
+{
+    for (DWORD size = 1024; size <= 32768; size *= 2) {
+        QString list;
+        DWORD length = platform::GetPrivateProfileSection(section, list, size, iniPath);
+        if (length == size - 2)
+            continue;
+        for (const QString& line : SplitList(list)) {
+            qsizetype eq = line.indexOf(u'=');
+            if (eq < 0)
+                continue;
+            entries.insert(line.left(eq).trimmed(), line.mid(eq + 1).trimmed());
+        }
+        return TRUE;
+    }
+    return FALSE;
+}
+
+std::int64_t ToHundredths(double x)
+{
+    double scaled = x * 100.0 + (x < 0 ? -0.005 : 0.005);
+    return static_cast<std::int64_t>(std::trunc(scaled));
+}
+
+QString AnsiToCString(const char* text)
+{
+    if (!text)
+        return QString();
+    QStringDecoder decoder("GBK");
+    return decoder(QByteArrayView(text));
+}
+
+namespace {
+std::mutex g_exeDirLock;
+QString g_exeDirOverride;
+
+QString RunningProgramFolder()
+{
+    QFileInfo self(QStringLiteral("/proc/self/exe"));
+    QString path = self.canonicalFilePath();
+    qsizetype slash = path.lastIndexOf(u'/');
+    return slash < 0 ? QStringLiteral("./") : path.left(slash + 1);
+}
+} // namespace
+
+QString GetExeDirectory()
+{
+    std::lock_guard guard(g_exeDirLock);
+    if (!g_exeDirOverride.isEmpty())
+        return g_exeDirOverride;
+    static const QString own = RunningProgramFolder();
+    return own;
+}
+
+void SetExeDirectory(const QString& folder)
+{
+    std::lock_guard guard(g_exeDirLock);
+    g_exeDirOverride = folder;
+    if (!g_exeDirOverride.isEmpty() && !g_exeDirOverride.endsWith(u'/'))
+        g_exeDirOverride += u'/';
+}
+
+QString GetSettingIniPath()
+{
+    return GetExeDirectory() + QStringLiteral("RoruZiza/setting.ini");
+}
+
+QString StripFileExtension(const QString& name)
+{
+    qsizetype dot = name.lastIndexOf(u'.');
+    return dot < 0 ? QString() : name.left(dot);
+}
+
+} // namespace kovalin

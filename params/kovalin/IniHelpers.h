@@ -1,0 +1,43 @@
+#pragma once
+// Small helpers over the profile functions that the settings, the language texts and the pages
+// share.
+#include "platform/WinTypes.h"
+
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+
+namespace kovalin {
+
+// The value of key in section, at most 259 characters.
+QString GetIniString(const QString& iniPath, const QString& section, const QString& key,
+                     const QString& defaultValue);
+
+// Appends every section name of the file to `names`. FALSE when the names do not fit 8192 characters.
+BOOL ReadIniSectionNames(const QString& iniPath, QStringList& names);
+
+// Enters every "key = value" line of the section into `entries` (both sides trimmed, split at the
+// first '='; lines without '=' skipped). FALSE when the section is beyond 32768 characters.
+BOOL ReadIniSection(const QString& iniPath, const QString& section, QMap<QString, QString>& entries);
+
+// x * 100 plus 0.005 (minus 0.005 below zero), truncated toward zero: two decimals as raw hundredths.
+std::int64_t ToHundredths(double x);
+
+// A zero-terminated text of the ANSI code page (GBK); null gives an empty text.
+QString AnsiToCString(const char* text);
+
+// The program folder with a trailing '/'.
+QString GetExeDirectory();
+// Tests and tools that run from elsewhere point the program folder at an installation; empty
+// returns to the running program's own folder.
+void SetExeDirectory(const QString& folder);
+
+// Program folder + "RoruZiza/setting.ini".
+QString GetSettingIniPath();
+
+// The text before the last '.'; a name without '.' gives an empty text.
+QString StripFileExtension(const QString& name);
+
+} // namespace kovalin

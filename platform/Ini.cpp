@@ -1,0 +1,305 @@
+#include "platform/Ini.h"
+
+#include "platform/Log.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <QStringDecoder>
+#include <QStringEncoder>
+
+#include <mutex>
+#include <optional>
+#include <vector>
+
+namespace platform {
+namespace {
+
+// One process-wide lock, as the system serialises its profile calls: a write never interleaves
+// with a read of the same file.
+std::mutex& ProfileLock()
+{
+    static std::mutex lock;
+    return lock;
+}
+
+struct RawLine {
+    QByteArray bytes; // without the line end
+    QByteArray eol;   // "\r\n", "\n" or "" (last line without a line end)
+};
+
+enum class Kind { Blank, Comment, Section, Entry };
+
+struct Line {
+    Kind kind = Kind::Blank;
+    QString name;  // section name or key, trimmed
+    QString value; // entry value, trimmed, quotes kept
+    bool hasEquals = false;
+    QString text;  // the whole line, trimmed
+};
+
+std::optional<QByteArray> ReadFile(const QString& fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return file.readAll();
+}
+
+std::vector<RawLine> SplitLines(const QByteArray& data)
+{
+    std::vector<RawLine> lines;
+    qsizetype start = 0;
+    while (start < data.size()) {
+        qsizetype nl = data.indexOf('\n', start);
+        if (nl < 0) {
+            lines.push_back({data.mid(start), QByteArray()});
+            break;
+        }
+        qsizetype end = nl;
+        QByteArray eol("\n");
+        if (end > start && data[end - 1] == '\r') {
+            --end;
+            eol = "\r\n";
+        }
+        lines.push_back({data.mid(start, end - start), eol});
+        start = nl + 1;
+    }
+    return lines;
+}
+
+Line Classify(const QByteArray& bytes)
+{
+    QStringDecoder decoder("GBK");
+    QString text = QString(decoder(bytes)).trimmed();
+    Line line;
+    line.text = text;
+    if (text.isEmpty())
+        return line;
+    if (text.startsWith(u';')) {
+        line.kind = Kind::Comment;
+        return line;
+    }
+    if (text.startsWith(u'[')) {
+        line.kind = Kind::Section;
+        qsizetype close = text.indexOf(u']');
+        line.name = (close < 0 ? text.mid(1) : text.mid(1, close - 1)).trimmed();
+        return line;
+    }
+    line.kind = Kind::Entry;
+    qsizetype eq = text.indexOf(u'=');
+    if (eq < 0) {
+        line.name = text;
+    } else {
+        line.hasEquals = true;
+        line.name = text.left(eq).trimmed();
+        line.value = text.mid(eq + 1).trimmed();
+    }
+    return line;
+}
+
+bool SameName(const QString& a, const QString& b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+QString Unquote(const QString& value)
+{
+    if (value.size() >= 2) {
+        QChar first = value.front();
+        if ((first == u'"' || first == u'\'') && value.back() == first)
+            return value.mid(1, value.size() - 2);
+    }
+    return value;
+}
+
+std::vector<Line> ParseFile(const QString& fileName, bool* exists = nullptr)
+{
+    std::vector<Line> parsed;
+    std::optional<QByteArray> data = ReadFile(fileName);
+    if (exists)
+        *exists = data.has_value();
+    if (!data)
+        return parsed;
+    for (const RawLine& raw : SplitLines(*data))
+        parsed.push_back(Classify(raw.bytes));
+    return parsed;
+}
+
+// Copies `full` into `returned` the way the system fills a buffer of `size` characters with a
+// list of zero-terminated strings.
+DWORD FillList(const QString& full, QString& returned, DWORD size)
+{
+    if (size == 0) {
+        returned.clear();
+        return 0;
+    }
+    if (static_cast<DWORD>(full.size()) + 1 <= size) {
+        returned = full;
+        return static_cast<DWORD>(full.size());
+    }
+    if (size < 2) {
+        returned.clear();
+        return 0;
+    }
+    returned = full.left(size - 2);
+    returned.append(QChar(u'\0'));
+    return size - 2;
+}
+
+} // namespace
+
+DWORD GetPrivateProfileString(const QString& section, const QString& key, const QString& defaultValue,
+                              QString& returned, DWORD size, const QString& fileName)
+{
+    std::lock_guard guard(ProfileLock());
+    std::optional<QString> found;
+    bool inSection = false;
+    for (const Line& line : ParseFile(fileName)) {
+        if (line.kind == Kind::Section) {
+            if (inSection)
+                break; // only the first section of that name counts
+            inSection = SameName(line.name, section);
+        } else if (inSection && line.kind == Kind::Entry && SameName(line.name, key)) {
+            found = Unquote(line.value);
+            break;
+        }
+    }
+    QString value = found ? *found : defaultValue;
+    if (!found) {
+        while (!value.isEmpty() && value.back().isSpace())
+            value.chop(1);
+    }
+    if (size == 0) {
+        returned.clear();
+        return 0;
+    }
+    returned = value.left(static_cast<qsizetype>(size) - 1);
+    return static_cast<DWORD>(returned.size());
+}
+
+int GetPrivateProfileInt(const QString& section, const QString& key, int defaultValue, const QString& fileName)
+{
+    QString text;
+    if (GetPrivateProfileString(section, key, QString(), text, 1024, fileName) == 0)
+        return defaultValue;
+    qsizetype i = 0;
+    bool negative = false;
+    if (i < text.size() && (text[i] == u'-' || text[i] == u'+')) {
+        negative = text[i] == u'-';
+        ++i;
+    }
+    std::uint32_t value = 0;
+    for (; i < text.size() && text[i] >= u'0' && text[i] <= u'9'; ++i)
+        value = value * 10u + static_cast<std::uint32_t>(text[i].unicode() - u'0'); // wraps like the system's
+    if (negative)
+        value = 0u - value;
+    return static_cast<int>(value);
+}
+
+DWORD GetPrivateProfileSectionNames(QString& returned, DWORD size, const QString& fileName)
+{
+    std::lock_guard guard(ProfileLock());
+    QString full;
+    for (const Line& line : ParseFile(fileName)) {
+        if (line.kind == Kind::Section) {
+            full += line.name;
+            full += QChar(u'\0');
+        }
+    }
+    return FillList(full, returned, size);
+}
+
+DWORD GetPrivateProfileSection(const QString& section, QString& returned, DWORD size, const QString& fileName)
+{
+    std::lock_guard guard(ProfileLock());
+    QString full;
+    bool inSection = false;
+    for (const Line& line : ParseFile(fileName)) {
+        if (line.kind == Kind::Section) {
+            if (inSection)
+                break;
+            inSection = SameName(line.name, section);
+        } else if (inSection && line.kind == Kind::Entry) {
+            full += line.hasEquals ? line.name + u'=' + line.value : line.name;
+            full += QChar(u'\0');
+        }
+    }
+    return FillList(full, returned, size);
+}
+
+BOOL WritePrivateProfileString(const QString& section, const QString& key, const QString& value,
+                               const QString& fileName)
+{
+    std::lock_guard guard(ProfileLock());
+    QStringEncoder encoder("GBK");
+    QByteArray entry = encoder(key + u'=' + value);
+    QByteArray header = encoder(u'[' + section + u']');
+    if (encoder.hasError()) {
+        LogWarning(QStringLiteral("%1: [%2] %3 has characters the file's code page cannot hold; not written")
+                       .arg(fileName, section, key));
+        return FALSE;
+    }
+
+    std::vector<RawLine> lines;
+    if (std::optional<QByteArray> data = ReadFile(fileName))
+        lines = SplitLines(*data);
+    QByteArray eol("\r\n");
+    for (const RawLine& raw : lines) {
+        if (!raw.eol.isEmpty()) {
+            eol = raw.eol;
+            break;
+        }
+    }
+
+    std::optional<size_t> sectionAt;
+    std::optional<size_t> keyAt;
+    size_t insertAt = lines.size(); // after the section's last non-blank line
+    for (size_t i = 0; i < lines.size(); ++i) {
+        Line line = Classify(lines[i].bytes);
+        if (line.kind == Kind::Section) {
+            if (sectionAt)
+                break;
+            if (SameName(line.name, section)) {
+                sectionAt = i;
+                insertAt = i + 1;
+            }
+        } else if (sectionAt) {
+            if (line.kind == Kind::Entry && SameName(line.name, key)) {
+                keyAt = i;
+                break;
+            }
+            if (line.kind != Kind::Blank)
+                insertAt = i + 1;
+        }
+    }
+
+    auto lastNeedsEol = [&](size_t before) {
+        if (before > 0 && lines[before - 1].eol.isEmpty())
+            lines[before - 1].eol = eol;
+    };
+    if (keyAt) {
+        lines[*keyAt].bytes = entry;
+    } else if (sectionAt) {
+        lastNeedsEol(insertAt);
+        lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(insertAt), RawLine{entry, eol});
+    } else {
+        lastNeedsEol(lines.size());
+        lines.push_back({header, eol});
+        lines.push_back({entry, eol});
+    }
+
+    QByteArray out;
+    for (const RawLine& raw : lines) {
+        out += raw.bytes;
+        out += raw.eol;
+    }
+    QSaveFile file(fileName);
+    file.setDirectWriteFallback(true);
+    if (!file.open(QIODevice::WriteOnly) || file.write(out) != out.size() || !file.commit()) {
+        LogWarning(QStringLiteral("%1: cannot be written: %2").arg(fileName, file.errorString()));
+        return FALSE;
+    }
+    return TRUE;
+}
+
+} // namespace platform

@@ -1,0 +1,124 @@
+// The INI helpers over real files.
+#include "params/kovalin/IniHelpers.h"
+#include "support/TestEnv.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QStringEncoder>
+
+using namespace kovalin;
+
+namespace {
+QString WriteFile(const QString& name, const QByteArray& bytes)
+{
+    QString path = testenv::ScratchDir(QStringLiteral("inihelpers_") + name) + u'/' + name + ".ini";
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    return path;
+}
+
+// Sections named S0000, S0001, ... : each name takes six characters in the list.
+QByteArray ManySections(int count)
+{
+    QByteArray text;
+    for (int i = 0; i < count; ++i)
+        text += QByteArray("[S") + QByteArray::number(i).rightJustified(4, '0') + "]\r\nk=v\r\n";
+    return text;
+}
+} // namespace
+
+TEST(IniHelpers, GetIniStringKeeps259Characters)
+{
+    const QString path = WriteFile("long", "[S]\r\nK=" + QByteArray(300, 'x') + "\r\nShort=abc\r\n");
+    EXPECT_EQ(GetIniString(path, "S", "K", "").size(), 259);
+    EXPECT_EQ(GetIniString(path, "s", "short", ""), "abc");
+    EXPECT_EQ(GetIniString(path, "S", "missing", "8-N-2"), "8-N-2");
+}
+
+TEST(IniHelpers, SectionNamesGrowTheBufferUpToTheLimit)
+{
+    QStringList names{"kept"};
+    ASSERT_TRUE(ReadIniSectionNames(WriteFile("few", "[A]\r\n[B]\r\n"), names));
+    EXPECT_EQ(names, QStringList({"kept", "A", "B"}));
+
+    // 1000 names x 6 characters = 6000: needs the doubled buffers but fits 8192.
+    names.clear();
+    ASSERT_TRUE(ReadIniSectionNames(WriteFile("many", ManySections(1000)), names));
+    ASSERT_EQ(names.size(), 1000);
+    EXPECT_EQ(names.back(), "S0999");
+
+    names.clear();
+    EXPECT_FALSE(ReadIniSectionNames(WriteFile("toomany", ManySections(1500)), names));
+    EXPECT_TRUE(names.isEmpty());
+
+    names.clear();
+    EXPECT_TRUE(ReadIniSectionNames(testenv::ScratchDir("inihelpers_none") + "/none.ini", names));
+    EXPECT_TRUE(names.isEmpty());
+}
+
+TEST(IniHelpers, ReadIniSectionSplitsAtTheFirstEquals)
+{
+    QMap<QString, QString> entries;
+    const QString path = WriteFile("section", "[Map]\r\n a = 1 \r\nb==2\r\nnoequals\r\n;c=3\r\nb=later\r\n[Next]\r\nd=4\r\n");
+    ASSERT_TRUE(ReadIniSection(path, "map", entries));
+    EXPECT_EQ(entries.value("a"), "1");
+    EXPECT_EQ(entries.value("b"), "later"); // a map: a later line of the same key replaces it
+    EXPECT_FALSE(entries.contains("noequals"));
+    EXPECT_FALSE(entries.contains("d"));
+    EXPECT_EQ(entries.size(), 2);
+
+    // A section of about 40000 characters is beyond the largest buffer.
+    QByteArray big = "[Big]\r\n";
+    for (int i = 0; i < 4000; ++i)
+        big += "key" + QByteArray::number(i).rightJustified(4, '0') + "=vv\r\n";
+    entries.clear();
+    EXPECT_FALSE(ReadIniSection(WriteFile("big", big), "Big", entries));
+    // About 20000 characters fits after doubling.
+    entries.clear();
+    ASSERT_TRUE(ReadIniSection(WriteFile("mid", big.left(7 + 2000 * 12)), "Big", entries));
+    EXPECT_EQ(entries.size(), 2000);
+}
+
+TEST(IniHelpers, ToHundredthsTruncatesAfterASmallCorrection)
+{
+    // The 0.005 only mends binary fractions such as 0.29 * 100 = 28.999999999999996; it does not round.
+    struct Case {
+        double x;
+        std::int64_t expected;
+    } cases[] = {
+        {0.0, 0}, {1.0, 100}, {0.29, 29}, {-0.29, -29}, {1.234, 123}, {1.235, 123}, {1.2399, 123},
+        {-1.2399, -123}, {-0.006, 0}, {0.994999, 99}, {10.005, 1000}, {21474836.47, 2147483647},
+        {-21474836.48, -2147483648LL}, {1e12, 100000000000000LL},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ToHundredths(c.x), c.expected) << c.x;
+}
+
+TEST(IniHelpers, TextAndPathHelpers)
+{
+    EXPECT_EQ(AnsiToCString(nullptr), "");
+    EXPECT_EQ(AnsiToCString("plain"), "plain");
+    QStringEncoder encoder("GBK");
+    const QByteArray gbk = encoder(QString::fromUtf8("故障"));
+    EXPECT_EQ(AnsiToCString(gbk.constData()), QString::fromUtf8("故障"));
+
+    struct Case {
+        const char* name;
+        const char* expected;
+    } cases[] = {
+        {"KV620R.mdb", "KV620R"}, {"a.b.c", "a.b"}, {"noext", ""}, {".hidden", ""}, {"trail.", "trail"}, {"", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(StripFileExtension(c.name), c.expected) << c.name;
+
+    const QString own = GetExeDirectory();
+    EXPECT_TRUE(own.endsWith('/'));
+    EXPECT_TRUE(QFile::exists(own + "kv_inihelpers_tests")) << own.toStdString();
+    SetExeDirectory("/opt/kv");
+    EXPECT_EQ(GetExeDirectory(), "/opt/kv/");
+    EXPECT_EQ(GetSettingIniPath(), "/opt/kv/RoruZiza/setting.ini");
+    SetExeDirectory(QString());
+    EXPECT_EQ(GetExeDirectory(), own);
+}
