@@ -1,0 +1,161 @@
+#pragma once
+// The one settings object of Kovalin: configuration files, data folders, the selected drive
+// model, the parameter model, and the link to the drive. kovalin::GetSysParam() is the instance.
+//
+// Definitions are split: the parameter-model queries live in kv_parammodel, everything that
+// touches files, the database or the link lives in kv_params.
+#include "params/kovalin/DBParameter.h"
+#include "params/kovalin/ParamMap.h"
+#include "platform/WinTypes.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <atomic>
+#include <mutex>
+
+namespace kovalin {
+
+class CModbusRTU2;
+class DeviceModel;
+
+// One row of table GROUPS.
+struct CGroupsVal
+{
+    QString m_strGroupNo; // upper case
+    QString m_strGroupName;
+    int m_nShowLevel = 0;
+};
+
+// One row of table OSCChanel.
+struct COscChanel
+{
+    std::int32_t m_nAddress = 0;
+    QString m_strName;
+    int m_nSign = 0;
+    int m_nPrecision = 0;
+    double m_dMin = 0;
+    double m_dMax = 0;
+    QString m_strNote;
+};
+
+// setting.ini [Setting], in key order.
+struct CSoftSettings
+{
+    QString m_strLanguage;          // "CHS" selects Chinese
+    BOOL m_bShowOwner = TRUE;
+    QString m_strSoftwareDescription;
+    int m_nFontSize = 200;
+    DWORD m_nFontColor = 0;         // COLORREF
+    QString m_strVersion;
+    DWORD m_nBgColor = 0;           // COLORREF
+    QString m_strCopyright;
+    BOOL m_bDKSpecial = FALSE;
+};
+
+// Secrets of the installation (RoruZiza/access.ini). Never logged, never shown.
+struct CAccessSettings
+{
+    QString m_strDatabasePassword;
+    QString m_strFactoryParamCode;  // guards factory parameters in the parameter view
+    QString m_strFactoryPassword;   // 16-bit code written to register 0x0500
+    QString m_strUserName;
+    QString m_strUserPasswordHash;
+};
+
+class CSysParam
+{
+public:
+    CSysParam();
+    ~CSysParam();
+    CSysParam(const CSysParam&) = delete;
+    CSysParam& operator=(const CSysParam&) = delete;
+
+    // ---- parameter model queries (kv_parammodel) ----
+    // Copies the record of the code out; FALSE (record untouched) for an unknown code. Never inserts.
+    BOOL GetParam(const QString& code, CDBPARAMETER& out) const;
+    BOOL FindParamInArray(const QString& code, CDBPARAMETER& out) const;
+    static BOOL AnyNeedsFactoryPassword(const QList<CDBPARAMETER>& records);
+    void ResetParamFlags();
+    QString GetParamRangeText(const QString& code) const;
+    // TRUE inside [min, max] (or for an unknown code); else FALSE and "%s超出设定范围[%s, %s]".
+    BOOL CheckParamRange(const QString& code, const double* value, QString& text) const;
+    BOOL HasParamP2268() const;
+
+    // ---- settings, database and connection (kv_params) ----
+    void InitDeviceFolders();
+    BOOL Initialize();
+    void SaveConfig();
+    BOOL Connect();
+    int GetServoState(int attempts);
+    static BOOL NeedsPoleIdentify(const UINT* deviceType);
+    int PromptPoleIdentify();
+    int SaveMotorParamsAndRestart();
+    BOOL IsEtherCATDevice() const;
+    QString GetHelpPageUrl(const QString& page) const;
+
+    BOOL OpenParamDatabase();
+    BOOL UpgradeParameterTable();
+    BOOL LoadParameters();
+    BOOL LoadGroups();
+    BOOL LoadCustomParams();
+    BOOL LoadScopeChannels();
+
+    // Reads config.ini into the members (no file -> the defaults).
+    void ReadConfig();
+    void ReadSettingIni();
+    void ReadAccessIni();
+    QString GetAccessIniPath() const;
+
+    // The status poll writes these while the user-interface thread reads them.
+    QString GetCurrentFaultText() const;
+    void SetCurrentFaultText(const QString& text);
+
+    // ---- members ----
+    QString m_strDatabase;                 // config DSN
+    std::atomic<BOOL> m_bLinearMotor{FALSE};
+    std::atomic<BOOL> m_bDDRMotor{FALSE};
+    DeviceModel* m_pDeviceModel = nullptr;
+    CParamArray m_arrParams;
+    CParamMap m_ParamMap;
+    CGroupParamMap m_GroupParams;          // GroupNO -> records, filled with the array
+    CModbusRTU2* m_pModbus = nullptr;
+    int m_nComPort = 1;                    // ComNum, kept for the Windows files
+    QString m_strPortName;                 // PortName: the device path
+    BYTE m_nSlaveAddr = 1;
+    QString m_strProtocol = QStringLiteral("8-N-2");
+    int m_nBaud = 57600;
+    std::atomic<BOOL> m_bConnected{FALSE};
+    QString m_strConfigPath;
+    QString m_strDatabaseDir;
+    std::atomic<BOOL> m_bLowWordFirst{TRUE};
+    std::atomic<BOOL> m_bUserLogin{FALSE};
+    QString m_strUserName;
+    QString m_strUserPassword;             // hash from access.ini
+    BOOL m_bEnableReconnect = TRUE;
+    BOOL m_bFactoryPermission = FALSE;
+    BOOL m_bShowOwner = TRUE;
+    CSoftSettings m_Settings;
+
+    QList<CGroupsVal> m_arrGroups;
+    QStringList m_arrCustoms;
+    QList<COscChanel> m_arrOscChanels;
+
+    QString m_strRecipeFolder;
+    QString m_strLanguage;
+    std::atomic<BOOL> m_bCurrentLoopTuning{FALSE};
+    std::atomic<BOOL> m_bDriveFactoryAccess{FALSE}; // the drive reports factory access unlocked
+    std::atomic<int> m_nServoState{0};              // last GetServoState of the status poll
+
+    CAccessSettings m_Access;
+
+private:
+    mutable std::mutex m_textLock;
+    QString m_strCurrentFault;
+};
+
+// The process-wide settings object.
+CSysParam& GetSysParam();
+
+} // namespace kovalin

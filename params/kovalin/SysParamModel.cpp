@@ -1,0 +1,75 @@
+// The parameter-model queries of the settings object.
+#include "params/kovalin/SysParam.h"
+
+namespace kovalin {
+
+BOOL CSysParam::GetParam(const QString& code, CDBPARAMETER& out) const
+{
+    return m_ParamMap.Lookup(code, out);
+}
+
+BOOL CSysParam::FindParamInArray(const QString& code, CDBPARAMETER& out) const
+{
+    return m_arrParams.FindByCode(code, out);
+}
+
+BOOL CSysParam::AnyNeedsFactoryPassword(const QList<CDBPARAMETER>& records)
+{
+    for (const CDBPARAMETER& record : records) {
+        if (record.m_bNeedFactoryPassword)
+            return TRUE;
+    }
+    return FALSE;
+}
+
+void CSysParam::ResetParamFlags()
+{
+    m_ParamMap.ForEachMutable([](CDBPARAMETER& record) {
+        record.m_bChecked = 0;
+        record.m_bValueValid = 0;
+    });
+}
+
+QString CSysParam::GetParamRangeText(const QString& code) const
+{
+    CDBPARAMETER record;
+    if (!GetParam(code, record))
+        return QString();
+    return FormatParamRangeText(record);
+}
+
+BOOL CSysParam::CheckParamRange(const QString& code, const double* value, QString& text) const
+{
+    text.clear();
+    CDBPARAMETER record;
+    if (!GetParam(code, record))
+        return TRUE;
+    if (!value)
+        return FALSE;
+    const double minValue = record.RawToValue(record.m_nMin);
+    const double maxValue = record.RawToValue(record.m_nMax);
+    if (minValue <= *value && *value <= maxValue)
+        return TRUE;
+    text = QStringLiteral("%1超出设定范围[%2, %3]")
+               .arg(record.m_strName, record.FormatValue(minValue), record.FormatValue(maxValue));
+    return FALSE;
+}
+
+BOOL CSysParam::HasParamP2268() const
+{
+    return m_ParamMap.Contains(QStringLiteral("P2268"));
+}
+
+QString CSysParam::GetCurrentFaultText() const
+{
+    std::lock_guard<std::mutex> g(m_textLock);
+    return m_strCurrentFault;
+}
+
+void CSysParam::SetCurrentFaultText(const QString& text)
+{
+    std::lock_guard<std::mutex> g(m_textLock);
+    m_strCurrentFault = text;
+}
+
+} // namespace kovalin

@@ -1,0 +1,4 @@
+set(kv_params_test_dir ${CMAKE_CURRENT_LIST_DIR})
+kv_add_gtest(params_model_tests
+  SOURCES ${kv_params_test_dir}/ParamModelTest.cpp
+  LIBS kv_parammodel testsupport)
