@@ -1,0 +1,232 @@
+#pragma once
+// A simulated servo drive on the master side of a pseudo-terminal. The program under test opens
+// SlavePath() as its serial device; the simulator answers Modbus RTU functions 03/06/10, the
+// vendor functions 0x45 (device label) and 0x7B (scope block), pushes stream frames while the
+// continuous upload runs, and can misbehave on request (the fault knobs). Every public member is
+// thread-safe: tests change registers and knobs while the simulator's thread answers.
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/Pty.h"
+
+namespace sim {
+
+using Bytes = std::vector<uint8_t>;
+
+// CRC-16/MODBUS (poly 0xA001 reflected, init 0xFFFF); sent low byte first.
+uint16_t Crc16(const uint8_t* data, size_t len);
+// Appends the CRC of the bytes so far, low byte first.
+void AppendCrc(Bytes& frame);
+bool CrcOk(const Bytes& frame);
+
+// The serial line format as the program configured it on the slave side.
+struct LineSettings
+{
+    unsigned baud = 0; // 0 when the speed is not one of the standard rates
+    int dataBits = 8;
+    char parity = 'N'; // 'N', 'E' or 'O'
+    int stopBits = 1;
+    unsigned cflag = 0; // the raw control flags
+};
+// Beware: a Linux pty keeps baud rate and stop bits as set, but forces 8 data bits and clears
+// PARENB, so parity always reads 'N' here (PARODD survives in cflag).
+
+// Wire timing to emulate: characters take bitsPerChar / baud each; frames are separated by the
+// RTU inter-frame silence.
+struct Pacing
+{
+    unsigned baud = 0; // 0: no pacing, replies go out at once
+    int bitsPerChar = 11;
+
+    // "8-N-2", "8-E-1", "8-O-1" -> 11 bits, "8-N-1" -> 10. False for anything else.
+    static std::optional<Pacing> FromFormat(unsigned baud, const std::string& format);
+    std::chrono::nanoseconds CharTime() const;
+    // 3.5 characters, fixed 1.75 ms above 19200 baud.
+    std::chrono::nanoseconds Silence() const;
+};
+
+class DriveSim
+{
+public:
+    static constexpr int kAlways = -1; // a knob count: until cleared
+
+    // Scope and stream registers the simulator acts on.
+    static constexpr uint16_t kRegScopePage = 0x3107;
+    static constexpr uint16_t kRegScopeType = 0x310A; // 10 trigger capture, 11 continuous
+    static constexpr uint16_t kRegScopeCommand = 0x3114; // 1 start, 2 (or 0) stop
+    static constexpr uint16_t kRegScopeState = 0x3115; // 2 when a capture is complete
+    static constexpr uint16_t kRegAccess = 0x0500;
+    static constexpr uint16_t kRegFaultReset = 0x2003;
+    static constexpr uint16_t kRegSave = 0x2006;
+    static constexpr uint16_t kRegState = 0x2028;
+    static constexpr uint16_t kRegFault = 0x303F; // 32-bit
+
+    DriveSim();
+    ~DriveSim();
+    DriveSim(const DriveSim&) = delete;
+    DriveSim& operator=(const DriveSim&) = delete;
+
+    // Opens a fresh pty and starts answering on it. False when no pty could be opened.
+    bool Start();
+    // Stops the thread and closes the pty (for the program: the adapter was pulled).
+    void Stop();
+    bool IsRunning() const;
+    std::string SlavePath() const;
+
+    // --- Identity and line ---------------------------------------------------------------
+    void SetSlaveAddress(uint8_t address);
+    uint8_t SlaveAddress() const;
+    // The bytes a 0x45 request answers with (at most 250).
+    void SetLabel(const Bytes& label);
+    void SetLabel(const std::string& label);
+    // Order of the two registers of a 32-bit value: high word first unless set.
+    void SetLowWordFirst(bool lowWordFirst);
+    bool LowWordFirst() const;
+    void SetPacing(const Pacing& pacing);
+    // What the program set on its side of the pty (tcgetattr through the master).
+    std::optional<LineSettings> ConfiguredLine() const;
+
+    // --- Registers -------------------------------------------------------------------------
+    // Setting a register maps it; reading or writing an unmapped register answers exception 2.
+    void SetRegister(uint16_t address, uint16_t value);
+    std::optional<uint16_t> GetRegister(uint16_t address) const;
+    void SetRegister32(uint16_t address, uint32_t value); // word order as SetLowWordFirst
+    std::optional<uint32_t> GetRegister32(uint16_t address) const;
+    void UnmapRegister(uint16_t address);
+    size_t MappedCount() const;
+
+    // Plausible status registers of a healthy, ready drive: identity 0x0100, versions 0x0200 and
+    // 0x0202, access 0x0500, monitors 0x0902/0x0904/0x0922, 0x1A00, commands 0x2002-0x2006,
+    // state 0x2028 (ready), capability 0x303C, fault word 0x303F, pole identification 0x3044,
+    // scope registers 0x3107-0x3119, history control 0x052A and the fault history 0xFF00-0xFF3F.
+    void SeedStatusRegisters();
+    // Maps every parameter of a model database (SQLite, table `parameter`: Address, Width,
+    // DefaultValue) to its default value, truncated toward zero as the parameter record stores it.
+    // Returns the number of parameters seeded, or -1 with *error set.
+    int SeedFromModelDatabase(const std::string& path, std::string* error = nullptr);
+
+    // Value that, written to 0x0500, unlocks factory access (0x0500 then reads 1). Unset: any
+    // non-zero write unlocks.
+    void SetAccessCode(std::optional<uint16_t> code);
+    // What a save command (1 written to 0x2006) ends with after `delay`: 0 done, 3 failed;
+    // nullopt: it never finishes (keeps reading 1).
+    void SetSaveOutcome(std::optional<uint16_t> result, std::chrono::milliseconds delay);
+
+    // --- Scope memory and stream --------------------------------------------------------------
+    // Bytes of the capture memory page that 0x3107 selects; block b is bytes 128b..128b+127
+    // (zeros beyond the data).
+    void SetScopeData(uint16_t page, const Bytes& data);
+    // Period of the stream frames while the continuous upload runs (paced no faster than the line).
+    void SetStreamInterval(std::chrono::milliseconds interval);
+    // Fills the 128 payload bytes of stream frame `index`; default: four 32-bit ramps.
+    void SetStreamPayload(std::function<void(uint32_t index, uint8_t* payload128)> generator);
+    bool IsStreaming() const;
+    uint32_t StreamFramesSent() const;
+
+    // --- Fault knobs: each applies to the next `count` requests it concerns (kAlways: until
+    // cleared, 0: off). Silence wins over everything; an exception wins over the reply faults.
+    void SetSilent(int count = kAlways);
+    void SetLate(std::chrono::milliseconds delay, int count = kAlways);
+    void SetBadCrc(int count = kAlways);       // Modbus replies with a wrong CRC
+    void SetException(uint8_t code, int count = 1); // 0x80|function + code; 0xFB reply to 0x7B
+    void SetGarbage(const Bytes& prefix, int count = kAlways); // bytes sent before the reply
+    void SetWrongSum(int count = kAlways);     // scope replies with a wrong sum
+    void SetWrongSync(int count = kAlways);    // scope replies with wrong sync bytes (right sum)
+    void SetShortScope(int count = kAlways);   // scope requests answered by a 9-byte frame
+    void SetRawReply(const Bytes& reply, int count = 1); // exactly these bytes instead
+    void ClearFaults();
+
+    // --- Request log ---------------------------------------------------------------------------
+    struct Request
+    {
+        Bytes frame;
+        bool crcOk = true;
+        std::chrono::steady_clock::time_point at;
+    };
+    std::vector<Request> Requests() const;
+    size_t RequestCount() const;
+    void ClearRequests();
+    // Waits until at least `count` requests were logged; false after `timeout`.
+    bool WaitForRequests(size_t count, std::chrono::milliseconds timeout) const;
+
+private:
+    struct Knob
+    {
+        int count = 0;
+        bool Take(); // true when the knob applies to this request (and counts it)
+    };
+    struct Pending
+    {
+        std::chrono::steady_clock::time_point due;
+        Bytes bytes;
+    };
+
+    void Run();
+    void Wake();
+    void HandleInput(const uint8_t* data, size_t len);
+    size_t FrameLength(const Bytes& buf) const; // 0: not known yet
+    void HandleFrame(const Bytes& frame, std::chrono::steady_clock::time_point arrived);
+    std::optional<Bytes> Answer(const Bytes& frame);
+    Bytes ReadRegisters(const Bytes& f);
+    Bytes WriteSingle(const Bytes& f);
+    Bytes WriteMultiple(const Bytes& f);
+    Bytes ScopeBlock(const Bytes& f);
+    Bytes ScopeError(uint16_t code) const;
+    Bytes Exception(uint8_t function, uint8_t code) const;
+    void OnWritten(uint16_t address, uint16_t value);
+    void Schedule(Bytes bytes, std::chrono::steady_clock::time_point earliest,
+                  std::chrono::nanoseconds extraDelay, size_t requestChars);
+    void PumpStream(std::chrono::steady_clock::time_point now);
+    void RunTimers(std::chrono::steady_clock::time_point now);
+    void Flush(std::chrono::steady_clock::time_point now);
+    std::chrono::steady_clock::time_point NextDeadline() const;
+    bool IsMappedLocked(uint16_t a) const { return m_regs.count(a) != 0; }
+
+    mutable std::mutex m_mutex;
+    mutable std::condition_variable m_logChanged;
+    platform::Pty m_pty;
+    std::thread m_thread;
+    bool m_quit = false;
+    int m_wakePipe[2] = {-1, -1};
+
+    uint8_t m_slave = 1;
+    Bytes m_label;
+    bool m_lowWordFirst = false;
+    Pacing m_pacing;
+    std::map<uint16_t, uint16_t> m_regs;
+    std::optional<uint16_t> m_accessCode;
+    std::optional<uint16_t> m_saveResult = 0;
+    std::chrono::milliseconds m_saveDelay{300};
+    std::optional<std::chrono::steady_clock::time_point> m_saveDue;
+    std::map<uint16_t, Bytes> m_scope;
+
+    bool m_streaming = false;
+    std::chrono::milliseconds m_streamInterval{10};
+    std::chrono::steady_clock::time_point m_nextStream;
+    uint32_t m_streamIndex = 0;
+    std::function<void(uint32_t, uint8_t*)> m_streamPayload;
+
+    Knob m_silent, m_late, m_badCrc, m_exception, m_garbage, m_wrongSum, m_wrongSync, m_shortScope,
+        m_raw;
+    std::chrono::milliseconds m_lateDelay{300};
+    uint8_t m_exceptionCode = 4;
+    Bytes m_garbageBytes;
+    Bytes m_rawReply;
+
+    std::vector<Request> m_log;
+    Bytes m_in;                                      // bytes of an incomplete request
+    std::chrono::steady_clock::time_point m_inSince; // when m_in got its first byte
+    std::vector<Pending> m_out;                      // replies and stream frames, by due time
+    std::chrono::steady_clock::time_point m_lineFree; // end of the last character on the line
+};
+
+} // namespace sim

@@ -1,0 +1,73 @@
+// Seeding the register map from a model parameter database.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <QDir>
+
+#include "sim/drive/DriveSim.h"
+#include "support/TestEnv.h"
+
+namespace {
+
+std::string MakeDatabase(const QString& folder, const char* sql)
+{
+    std::string path = QDir(testenv::ScratchDir(folder)).filePath("Model.mdb").toStdString();
+    sqlite3* db = nullptr;
+    EXPECT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    char* err = nullptr;
+    EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, &err), SQLITE_OK) << (err ? err : "");
+    sqlite3_free(err);
+    sqlite3_close(db);
+    return path;
+}
+
+const char* kModel = R"(
+create table parameter (NUM text, GroupNO text, Name text, Address integer, CurValue double,
+  DefaultValue double, Sign integer, Width integer, DecimalPlaces integer, isshow boolean);
+insert into parameter values ('P0011', '00', 'plain', 17, 0, 100, 0, 16, 0, 1);
+insert into parameter values ('P0012', '00', 'signed', 18, 0, -2.9, 1, 16, 1, 1);
+insert into parameter values ('P0013', '00', 'decimals', 19, 0, 12.7, 0, 16, 2, 0);
+insert into parameter values ('P0020', '00', 'wide', 32, 0, 305419896, 0, 32, 0, 1);
+insert into parameter values ('P0022', '00', 'wide signed', 34, 0, -5, 1, 32, 0, 1);
+insert into parameter values ('P0024', '00', 'no default', 36, 0, null, 0, 16, 0, 1);
+)";
+
+TEST(DriveSimSeed, EveryParameterOfTheModelAnswersItsDefault)
+{
+    std::string path = MakeDatabase("sim_seed", kModel);
+    for (bool lowFirst : {false, true}) {
+        sim::DriveSim drive;
+        drive.SetLowWordFirst(lowFirst);
+        std::string error;
+        ASSERT_EQ(drive.SeedFromModelDatabase(path, &error), 6) << error;
+        EXPECT_EQ(drive.MappedCount(), 8u); // two 32-bit parameters span two registers each
+        EXPECT_EQ(drive.GetRegister(17), 100);
+        EXPECT_EQ(drive.GetRegister(18), 0xFFFE); // -2.9 truncated toward zero
+        EXPECT_EQ(drive.GetRegister(19), 12);
+        EXPECT_EQ(drive.GetRegister(36), 0);
+        EXPECT_EQ(drive.GetRegister32(32), 0x12345678u);
+        EXPECT_EQ(drive.GetRegister(32), lowFirst ? 0x5678 : 0x1234);
+        EXPECT_EQ(drive.GetRegister32(34), 0xFFFFFFFBu);
+    }
+}
+
+TEST(DriveSimSeed, UnreadableDatabaseIsReported)
+{
+    struct Case
+    {
+        const char* what;
+        std::string path;
+    } cases[] = {
+        {"missing file", testenv::ScratchDir("sim_seed_missing").toStdString() + "/none.mdb"},
+        {"no parameter table", MakeDatabase("sim_seed_empty", "create table other (x integer);")},
+    };
+    for (const auto& c : cases) {
+        sim::DriveSim drive;
+        std::string error;
+        EXPECT_EQ(drive.SeedFromModelDatabase(c.path, &error), -1) << c.what;
+        EXPECT_FALSE(error.empty()) << c.what;
+        EXPECT_EQ(drive.MappedCount(), 0u) << c.what;
+    }
+}
+
+} // namespace

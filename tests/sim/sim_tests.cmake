@@ -1,0 +1,7 @@
+set(kv_sim_test_dir ${CMAKE_CURRENT_LIST_DIR})
+if(TARGET PkgConfig::LIBMODBUS)
+  kv_add_gtest(sim_tests
+    SOURCES ${kv_sim_test_dir}/SimPort.cpp ${kv_sim_test_dir}/DriveSimModbusTest.cpp
+            ${kv_sim_test_dir}/DriveSimVendorTest.cpp ${kv_sim_test_dir}/DriveSimSeedTest.cpp
+    LIBS kv_drivesim testsupport PkgConfig::LIBMODBUS PkgConfig::SQLITE3)
+endif()
