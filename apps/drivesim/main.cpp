@@ -1,0 +1,151 @@
+// drivesim: opens a pty, prints its device path (first line of stdout) and answers as a servo
+// drive on it until SIGINT or SIGTERM.
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <getopt.h>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "sim/drive/DriveSim.h"
+
+namespace {
+
+void Usage(const char* self)
+{
+    std::fprintf(stderr,
+                 "usage: %s [--model DB] [--slave N] [--label TEXT] [--baud B [--format 8-N-2]]\n"
+                 "          [--word-order low|high] [--link PATH]\n"
+                 "  --model DB       seed the registers with the defaults of a model parameter database\n"
+                 "  --slave N        Modbus slave address (1)\n"
+                 "  --label TEXT     device label answered to 0x45 (the model's name, else KV620R)\n"
+                 "  --baud B         pace replies as on a line of B baud (no pacing without it)\n"
+                 "  --format F       line format for the pacing: 8-N-2 (default), 8-E-1, 8-O-1, 8-N-1\n"
+                 "  --word-order W   register order of 32-bit values (low: low word first, the default)\n"
+                 "  --link PATH      also make PATH a symbolic link to the pty\n",
+                 self);
+}
+
+bool ParseUnsigned(const char* text, unsigned long max, unsigned long* out)
+{
+    char* end = nullptr;
+    errno = 0;
+    unsigned long v = std::strtoul(text, &end, 10);
+    if (errno != 0 || end == text || *end != '\0' || v > max)
+        return false;
+    *out = v;
+    return true;
+}
+
+std::string BaseName(const std::string& path)
+{
+    std::string name = path.substr(path.find_last_of('/') + 1);
+    if (auto dot = name.find('.'); dot != std::string::npos && dot > 0)
+        name.resize(dot);
+    return name;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    std::string model, label, link, format = "8-N-2";
+    unsigned long slave = 1, baud = 0;
+    bool lowWordFirst = true; // as the program's link reads 32-bit pairs by default
+    static const option options[] = {
+        {"model", required_argument, nullptr, 'm'},  {"slave", required_argument, nullptr, 's'},
+        {"label", required_argument, nullptr, 'l'},  {"baud", required_argument, nullptr, 'b'},
+        {"format", required_argument, nullptr, 'f'}, {"word-order", required_argument, nullptr, 'w'},
+        {"link", required_argument, nullptr, 'k'},   {"help", no_argument, nullptr, 'h'},
+        {nullptr, 0, nullptr, 0},
+    };
+    for (int c; (c = getopt_long(argc, argv, "", options, nullptr)) != -1;) {
+        switch (c) {
+        case 'm': model = optarg; break;
+        case 'l': label = optarg; break;
+        case 'k': link = optarg; break;
+        case 'f': format = optarg; break;
+        case 's':
+            if (!ParseUnsigned(optarg, 247, &slave) || slave == 0) {
+                std::fprintf(stderr, "drivesim: bad slave address '%s' (1..247)\n", optarg);
+                return 2;
+            }
+            break;
+        case 'b':
+            if (!ParseUnsigned(optarg, 4000000, &baud) || baud == 0) {
+                std::fprintf(stderr, "drivesim: bad baud rate '%s'\n", optarg);
+                return 2;
+            }
+            break;
+        case 'w':
+            if (std::strcmp(optarg, "low") == 0 || std::strcmp(optarg, "high") == 0) {
+                lowWordFirst = std::strcmp(optarg, "low") == 0;
+            } else {
+                std::fprintf(stderr, "drivesim: word order is 'low' or 'high'\n");
+                return 2;
+            }
+            break;
+        case 'h': Usage(argv[0]); return 0;
+        default: Usage(argv[0]); return 2;
+        }
+    }
+    if (optind < argc) {
+        Usage(argv[0]);
+        return 2;
+    }
+
+    sim::DriveSim drive;
+    drive.SetSlaveAddress(static_cast<uint8_t>(slave));
+    drive.SetLowWordFirst(lowWordFirst);
+    drive.SeedStatusRegisters();
+    if (!model.empty()) {
+        std::string error;
+        int n = drive.SeedFromModelDatabase(model, &error);
+        if (n < 0) {
+            std::fprintf(stderr, "drivesim: %s\n", error.c_str());
+            return 1;
+        }
+        std::fprintf(stderr, "drivesim: %d parameters of %s\n", n, model.c_str());
+    }
+    drive.SetLabel(!label.empty() ? label : !model.empty() ? BaseName(model) : std::string("KV620R"));
+    if (baud != 0) {
+        auto pacing = sim::Pacing::FromFormat(static_cast<unsigned>(baud), format);
+        if (!pacing) {
+            std::fprintf(stderr, "drivesim: unknown line format '%s'\n", format.c_str());
+            return 2;
+        }
+        drive.SetPacing(*pacing);
+    }
+
+    // The signals are taken by sigwait below, not by a handler on some thread.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+
+    if (!drive.Start()) {
+        std::fprintf(stderr, "drivesim: cannot open a pty: %s\n", std::strerror(errno));
+        return 1;
+    }
+    if (!link.empty()) {
+        struct stat st{};
+        if (::lstat(link.c_str(), &st) == 0 && S_ISLNK(st.st_mode))
+            ::unlink(link.c_str()); // a link left by an earlier run
+        if (::symlink(drive.SlavePath().c_str(), link.c_str()) != 0) {
+            std::fprintf(stderr, "drivesim: cannot link %s: %s\n", link.c_str(), std::strerror(errno));
+            return 1;
+        }
+    }
+    std::printf("%s\n", drive.SlavePath().c_str());
+    std::fflush(stdout);
+
+    int sig = 0;
+    sigwait(&stopSignals, &sig);
+    drive.Stop();
+    if (!link.empty())
+        ::unlink(link.c_str());
+    return 0;
+}

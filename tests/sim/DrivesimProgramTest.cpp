@@ -1,0 +1,86 @@
+// The drivesim program started as a child, as scripts and other tests start it.
+#include <gtest/gtest.h>
+#include <modbus.h>
+#include <sqlite3.h>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+
+#include "SimPort.h"
+#include "support/TestEnv.h"
+
+namespace {
+
+QString Program()
+{
+    return testenv::BinDir() + "/drivesim";
+}
+
+TEST(DrivesimProgram, PrintsItsPortAndAnswersUntilTerminated)
+{
+    QString dir = testenv::ScratchDir("drivesim_program");
+    std::string db = QDir(dir).filePath("KV810L.mdb").toStdString();
+    sqlite3* h = nullptr;
+    ASSERT_EQ(sqlite3_open(db.c_str(), &h), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(h,
+                           "create table parameter (NUM text, Address integer, Width integer, DefaultValue double);"
+                           "insert into parameter values ('P0011', 17, 16, 321);",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(h);
+    QString link = QDir(dir).filePath("ttyDrive");
+
+    QProcess child;
+    child.start(Program(), {"--model", QString::fromStdString(db), "--slave", "3", "--link", link});
+    ASSERT_TRUE(child.waitForStarted(10000));
+    while (!child.canReadLine() && child.waitForReadyRead(10000)) {
+    }
+    QString path = QString::fromUtf8(child.readLine()).trimmed();
+    ASSERT_TRUE(path.startsWith("/dev/pts/")) << path.toStdString();
+    EXPECT_EQ(QFileInfo(link).symLinkTarget(), path);
+
+    modbus_t* ctx = modbus_new_rtu(link.toUtf8().constData(), 57600, 'N', 8, 2);
+    ASSERT_NE(ctx, nullptr);
+    modbus_set_slave(ctx, 3);
+    modbus_set_response_timeout(ctx, 3, 0);
+    ASSERT_EQ(modbus_connect(ctx), 0);
+    uint16_t v = 0;
+    EXPECT_EQ(modbus_read_registers(ctx, 17, 1, &v), 1);
+    EXPECT_EQ(v, 321);
+    EXPECT_EQ(modbus_read_registers(ctx, 0x2028, 1, &v), 1);
+    EXPECT_EQ(v & 0x3000, 0x1000); // ready
+    modbus_close(ctx);
+    modbus_free(ctx);
+    {
+        // the device label is the model's name
+        simtest::SimPort port(link.toStdString());
+        ASSERT_TRUE(port.Send({0x03, 0x45, 0x00, 0x10, 0x00, 0x10}));
+        sim::Bytes r = port.Read(11);
+        ASSERT_EQ(r.size(), 11u);
+        EXPECT_EQ(std::string(r.begin() + 3, r.begin() + 9), "KV810L");
+    }
+
+    child.terminate();
+    ASSERT_TRUE(child.waitForFinished(10000));
+    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(child.exitCode(), 0);
+    EXPECT_FALSE(QFileInfo(link).isSymLink());
+}
+
+TEST(DrivesimProgram, RefusesBadArguments)
+{
+    const QStringList cases[] = {
+        {"--slave", "0"}, {"--baud", "fast"}, {"--baud", "9600", "--format", "7-E-1"},
+        {"--model", testenv::ScratchDir("drivesim_nomodel") + "/none.mdb"}, {"stray"},
+    };
+    for (const auto& args : cases) {
+        QProcess child;
+        child.start(Program(), args);
+        ASSERT_TRUE(child.waitForFinished(10000)) << args.join(' ').toStdString();
+        EXPECT_NE(child.exitCode(), 0) << args.join(' ').toStdString();
+        EXPECT_TRUE(child.readAllStandardOutput().isEmpty()) << args.join(' ').toStdString();
+    }
+}
+
+} // namespace
