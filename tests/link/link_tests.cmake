@@ -1,4 +1,4 @@
 set(kv_link_test_dir ${CMAKE_CURRENT_LIST_DIR})
 kv_add_gtest(link_tests
-  SOURCES ${kv_link_test_dir}/SerialTest.cpp ${kv_link_test_dir}/ThreadTest.cpp
+  SOURCES ${kv_link_test_dir}/SerialTest.cpp ${kv_link_test_dir}/ThreadTest.cpp ${kv_link_test_dir}/ReceivePathTest.cpp
   LIBS kv_link testsupport)

@@ -1,0 +1,202 @@
+#include "CommunicationAgent.h"
+
+#include <vector>
+
+namespace kovalin {
+
+CSerialAgent::~CSerialAgent()
+{
+    // Stop the listener before this object's OnEvent goes away.
+    CSerialEx::Close();
+}
+
+void CSerialAgent::OnEvent(DWORD events, DWORD /*errors*/)
+{
+    if (events != EV_RXCHAR || !m_pOwner || !IsOpen())
+        return;
+    BYTE buf[CCommunicationAgent::kReadChunk];
+    DWORD n = 0;
+    Read(buf, sizeof buf, &n, INFINITE);
+    if (n > 0)
+        m_pOwner->AppendReceived(buf, n);
+}
+
+CCommunicationAgent::CCommunicationAgent(CFrameSink* sink)
+    : m_pPort(std::make_unique<CSerialAgent>(this)), m_pBuffer(std::make_unique<CDataParser>()), m_pSink(sink)
+{
+}
+
+CCommunicationAgent::~CCommunicationAgent()
+{
+    Close();
+}
+
+BOOL CCommunicationAgent::Open(const CSerialCommParam& settings)
+{
+    if (!m_pSettings)
+        m_pSettings = std::make_unique<CSerialCommParam>();
+    *m_pSettings = settings;
+    if (!m_pPort)
+        m_pPort = std::make_unique<CSerialAgent>(this);
+    if (!m_pWorker) {
+        m_pWorker = std::make_unique<CThread>();
+        m_pWorker->SetExitTimeOut(INFINITE);
+        m_pWorker->SetCustomData(this);
+        m_pWorker->StartThread(&CCommunicationAgent::WorkerRoutine, 0, m_pWorker.get());
+    }
+    if (m_pPort->Open(m_pSettings->m_strPort, 0, 0, false) != 0)
+        return FALSE;
+    m_pPort->Setup(m_pSettings->m_dwBaudrate, static_cast<BYTE>(m_pSettings->m_dwDataBits), m_pSettings->m_dwParity,
+                   static_cast<BYTE>(m_pSettings->m_dwStopBits));
+    m_pPort->SetMask(EV_DEFAULT_MASK);
+    m_pPort->StartListener();
+    return TRUE;
+}
+
+BOOL CCommunicationAgent::Close()
+{
+    if (m_pPort) {
+        m_pPort->Close();
+        m_pPort.reset();
+    }
+    m_pSettings.reset();
+    if (m_pWorker) {
+        m_pWorker->SetQuit(TRUE);
+        m_dataArrived.Set();
+        m_pWorker.reset();
+    }
+    return TRUE;
+}
+
+BOOL CCommunicationAgent::HasOpenPort() const
+{
+    return m_pPort && m_pPort->IsOpen() ? TRUE : FALSE;
+}
+
+DWORD CCommunicationAgent::Write(const BYTE* data, DWORD length, DWORD* written)
+{
+    DWORD dummy = 0;
+    if (!written)
+        written = &dummy;
+    *written = 0;
+    if (!m_pPort)
+        return ERROR_ACCESS_DENIED;
+    if (!data || length > kSendBufferSize)
+        return E_INVALIDARG;
+    DWORD r = m_pPort->Write(data, length, written, INFINITE);
+    if (*written == 0 && m_pPort->GetLastError() == ERROR_ACCESS_DENIED) {
+        // The adapter has gone: drop the port until the next Open.
+        m_pPort->Close();
+        m_pPort.reset();
+    }
+    return r;
+}
+
+void CCommunicationAgent::AppendReceived(const BYTE* data, DWORD length)
+{
+    {
+        std::lock_guard lk(m_Lock);
+        if (m_pBuffer)
+            m_pBuffer->PutBytes(data, length);
+    }
+    m_dataArrived.Set();
+}
+
+DWORD CCommunicationAgent::GetPendingLength() const
+{
+    std::lock_guard lk(m_Lock);
+    return m_pBuffer ? m_pBuffer->GetLength() : 0;
+}
+
+void CCommunicationAgent::ClearPending()
+{
+    std::lock_guard lk(m_Lock);
+    if (m_pBuffer)
+        m_pBuffer->Clear();
+}
+
+bool CCommunicationAgent::FrameStartOk(const BYTE* data, DWORD length)
+{
+    if (length < 2 || length > kMaxPending)
+        return false;
+    switch (data[1]) {
+    case 0x03: case 0x06: case 0x10: case 0x45: case 0x7B:
+    case 0x83: case 0x86: case 0x90: case 0xC5: case 0xFB:
+        return true;
+    default:
+        return false;
+    }
+}
+
+DWORD CCommunicationAgent::FrameLength(const BYTE* data, DWORD length, DWORD pos)
+{
+    if (pos + 2 >= length)
+        return 0;
+    switch (data[pos + 1]) {
+    case 0x03: case 0x45: return static_cast<DWORD>(data[pos + 2]) + 5;
+    case 0x06: case 0x10: return 8;
+    case 0x7B: return length >= 6 ? 137 : 0;
+    case 0x83: case 0x86: case 0x90: case 0xC5: return 5;
+    case 0xFB: return 10;
+    default: return 0; // unknown: stop here, the next pass's start check discards it
+    }
+}
+
+DWORD CCommunicationAgent::SplitFrames(const BYTE* data, DWORD length, CFrameSink* sink, bool* dispatched)
+{
+    bool any = false;
+    DWORD pos = 0;
+    while (length > 2 && pos < length - 2) {
+        DWORD frameLen = FrameLength(data, length, pos);
+        if (frameLen == 0 || frameLen > length - pos)
+            break; // a partial frame waits for more bytes
+        if (sink) {
+            if (data[pos + 1] == 0x7B)
+                sink->OnStreamFrame(data + pos, static_cast<int>(frameLen));
+            else
+                sink->OnResponseFrame(data + pos, static_cast<int>(frameLen));
+        }
+        any = true;
+        pos += frameLen;
+    }
+    if (dispatched)
+        *dispatched = any;
+    return pos;
+}
+
+void CCommunicationAgent::ProcessReceivedData()
+{
+    std::lock_guard lk(m_Lock);
+    if (!m_pBuffer)
+        return;
+    const DWORD length = m_pBuffer->GetLength();
+    if (length == 0 || length <= 2)
+        return;
+    std::vector<BYTE> copy(m_pBuffer->GetBuffer(), m_pBuffer->GetBuffer() + length);
+    if (!FrameStartOk(copy.data(), length)) {
+        m_pBuffer->Clear();
+        return;
+    }
+    const DWORD consumed = SplitFrames(copy.data(), length, m_pSink);
+    m_pBuffer->Clear();
+    if (consumed < length)
+        m_pBuffer->PutBytes(copy.data() + consumed, length - consumed);
+}
+
+DWORD CCommunicationAgent::WorkerRoutine(void* arg)
+{
+    auto* thread = static_cast<CThread*>(arg);
+    if (!thread || !thread->GetCustomData() || thread->IsQuit())
+        return 0;
+    auto* self = static_cast<CCommunicationAgent*>(thread->GetCustomData());
+    while (!thread->IsQuit()) {
+        // Woken by arriving bytes, so a complete frame goes out as soon as its last byte is in.
+        self->m_dataArrived.Wait(20);
+        if (thread->IsQuit())
+            break;
+        self->ProcessReceivedData();
+    }
+    return 0;
+}
+
+} // namespace kovalin

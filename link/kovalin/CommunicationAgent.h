@@ -1,0 +1,92 @@
+#pragma once
+// The receive path: the port's listener appends received bytes to the agent's buffer; the receive
+// worker cuts whole Modbus RTU frames out of it, by function byte, and hands them to the frame
+// sink (the Modbus master). CRCs are checked by the sink.
+#include "link/kovalin/DataParser.h"
+#include "link/kovalin/Serial.h"
+#include "link/kovalin/Thread.h"
+#include "platform/Sync.h"
+
+#include <memory>
+#include <mutex>
+
+namespace kovalin {
+
+class CCommunicationAgent;
+
+// Receives the frames the splitter cuts out; called on the receive worker with the agent's lock held.
+class CFrameSink
+{
+public:
+    virtual ~CFrameSink() = default;
+    virtual void OnResponseFrame(const BYTE* frame, int length) = 0;
+    virtual void OnStreamFrame(const BYTE* frame, int length) = 0;
+};
+
+class CSerialAgent : public CSerialEx
+{
+public:
+    explicit CSerialAgent(CCommunicationAgent* owner) : m_pOwner(owner) {}
+    ~CSerialAgent() override;
+
+protected:
+    void OnEvent(DWORD events, DWORD errors) override;
+
+private:
+    CCommunicationAgent* m_pOwner;
+};
+
+class CCommunicationAgent
+{
+public:
+    static constexpr DWORD kSendBufferSize = 8192;
+    static constexpr DWORD kReadChunk = 4096;
+    static constexpr DWORD kMaxPending = 4096;
+
+    explicit CCommunicationAgent(CFrameSink* sink);
+    virtual ~CCommunicationAgent();
+    CCommunicationAgent(const CCommunicationAgent&) = delete;
+    CCommunicationAgent& operator=(const CCommunicationAgent&) = delete;
+
+    // Opens the device named by the settings' port (a device path), sets the line up and starts
+    // the listener. The receive worker starts on the first call and keeps running when it fails.
+    BOOL Open(const CSerialCommParam& settings);
+    // Closes the port, forgets the settings and stops the receive worker.
+    BOOL Close();
+    // Win32 code. 5 without a port; frames over 8192 bytes are refused (0x80070057), nothing sent.
+    // A write that fails with access denied (the adapter has gone) drops the port.
+    DWORD Write(const BYTE* data, DWORD length, DWORD* written = nullptr);
+
+    // TRUE when a port object exists and its device is open.
+    BOOL HasOpenPort() const;
+    CSerialAgent* GetPort() const { return m_pPort.get(); }
+    const CSerialCommParam* GetSettings() const { return m_pSettings.get(); }
+
+    // Appends received bytes (the listener's path) and wakes the receive worker.
+    void AppendReceived(const BYTE* data, DWORD length);
+    // One pass of the receive worker: cuts the complete frames out of the pending bytes.
+    void ProcessReceivedData();
+    DWORD GetPendingLength() const;
+    // Discards all pending bytes.
+    void ClearPending();
+
+    // Frame-start check: byte 1 is a known function byte and not more than 4096 bytes are pending.
+    static bool FrameStartOk(const BYTE* data, DWORD length);
+    // Cuts frames from data[0..length) to the sink; returns the bytes consumed (whole frames).
+    static DWORD SplitFrames(const BYTE* data, DWORD length, CFrameSink* sink, bool* dispatched = nullptr);
+    // Length of the frame starting at data[pos], 0 when unknown or not yet known.
+    static DWORD FrameLength(const BYTE* data, DWORD length, DWORD pos);
+
+private:
+    static DWORD WorkerRoutine(void* arg);
+
+    std::unique_ptr<CSerialCommParam> m_pSettings;
+    mutable std::mutex m_Lock; // guards the receive buffer
+    std::unique_ptr<CSerialAgent> m_pPort;
+    std::unique_ptr<CDataParser> m_pBuffer;
+    std::unique_ptr<CThread> m_pWorker;
+    CFrameSink* m_pSink;
+    platform::CEvent m_dataArrived{false, false};
+};
+
+} // namespace kovalin
