@@ -1,5 +1,7 @@
 // drivesim: opens a pty, prints its device path (first line of stdout) and answers as a servo
 // drive on it until SIGINT or SIGTERM.
+#include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -17,13 +19,15 @@ void Usage(const char* self)
 {
     std::fprintf(stderr,
                  "usage: %s [--model DB] [--slave N] [--label TEXT] [--baud B [--format 8-N-2]]\n"
-                 "          [--word-order low|high] [--link PATH]\n"
+                 "          [--word-order low|high] [--stream-interval MS] [--link PATH]\n"
                  "  --model DB       seed the registers with the defaults of a model parameter database\n"
                  "  --slave N        Modbus slave address (1)\n"
                  "  --label TEXT     device label answered to 0x45 (the model's name, else KV620R)\n"
                  "  --baud B         pace replies as on a line of B baud (no pacing without it)\n"
                  "  --format F       line format for the pacing: 8-N-2 (default), 8-E-1, 8-O-1, 8-N-1\n"
                  "  --word-order W   register order of 32-bit values (low: low word first, the default)\n"
+                 "  --stream-interval MS\n"
+                 "                   period of the stream frames while the continuous upload runs (10)\n"
                  "  --link PATH      also make PATH a symbolic link to the pty\n",
                  self);
 }
@@ -52,13 +56,14 @@ std::string BaseName(const std::string& path)
 int main(int argc, char** argv)
 {
     std::string model, label, link, format = "8-N-2";
-    unsigned long slave = 1, baud = 0;
+    unsigned long slave = 1, baud = 0, streamMs = 10;
     bool lowWordFirst = true; // as the program's link reads 32-bit pairs by default
     static const option options[] = {
         {"model", required_argument, nullptr, 'm'},  {"slave", required_argument, nullptr, 's'},
         {"label", required_argument, nullptr, 'l'},  {"baud", required_argument, nullptr, 'b'},
         {"format", required_argument, nullptr, 'f'}, {"word-order", required_argument, nullptr, 'w'},
-        {"link", required_argument, nullptr, 'k'},   {"help", no_argument, nullptr, 'h'},
+        {"link", required_argument, nullptr, 'k'},   {"stream-interval", required_argument, nullptr, 'i'},
+        {"help", no_argument, nullptr, 'h'},
         {nullptr, 0, nullptr, 0},
     };
     for (int c; (c = getopt_long(argc, argv, "", options, nullptr)) != -1;) {
@@ -76,6 +81,12 @@ int main(int argc, char** argv)
         case 'b':
             if (!ParseUnsigned(optarg, 4000000, &baud) || baud == 0) {
                 std::fprintf(stderr, "drivesim: bad baud rate '%s'\n", optarg);
+                return 2;
+            }
+            break;
+        case 'i':
+            if (!ParseUnsigned(optarg, 60000, &streamMs) || streamMs == 0) {
+                std::fprintf(stderr, "drivesim: bad stream interval '%s' (1..60000 ms)\n", optarg);
                 return 2;
             }
             break;
@@ -109,6 +120,7 @@ int main(int argc, char** argv)
         }
         std::fprintf(stderr, "drivesim: %d parameters of %s\n", n, model.c_str());
     }
+    drive.SetStreamInterval(std::chrono::milliseconds(streamMs));
     drive.SetLabel(!label.empty() ? label : !model.empty() ? BaseName(model) : std::string("KV620R"));
     if (baud != 0) {
         auto pacing = sim::Pacing::FromFormat(static_cast<unsigned>(baud), format);

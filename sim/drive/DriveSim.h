@@ -127,7 +127,9 @@ public:
     void SetScopeData(uint16_t page, const Bytes& data);
     // Period of the stream frames while the continuous upload runs (paced no faster than the line).
     void SetStreamInterval(std::chrono::milliseconds interval);
-    // Fills the 128 payload bytes of stream frame `index`; default: four 32-bit ramps.
+    // Fills the 128 payload bytes of stream frame `index`; default: four channels of eight 32-bit
+    // little-endian samples, ramps of slope 1..4. Runs on the simulator's thread under its lock:
+    // it must not call back into the simulator.
     void SetStreamPayload(std::function<void(uint32_t index, uint8_t* payload128)> generator);
     bool IsStreaming() const;
     uint32_t StreamFramesSent() const;

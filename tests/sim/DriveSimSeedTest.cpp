@@ -71,3 +71,45 @@ TEST(DriveSimSeed, UnreadableDatabaseIsReported)
 }
 
 } // namespace
+
+namespace {
+
+// Every model database that ships beside the programs seeds a drive that maps all its parameters.
+TEST(DriveSimSeed, ShippedModelsMapEveryParameter)
+{
+    QStringList models;
+    for (const char* folder : {"RoruZiza/Devices", "RoruZiza/Devices_En"}) {
+        QDir dir(testenv::BinDir() + "/" + folder);
+        for (const QString& name : dir.entryList({"*.mdb"}, QDir::Files))
+            models << dir.filePath(name);
+    }
+    if (models.isEmpty())
+        GTEST_SKIP() << "no model databases in " << testenv::BinDir().toStdString();
+    for (const QString& model : models) {
+        const std::string path = model.toStdString();
+        sim::DriveSim drive;
+        std::string error;
+        int seeded = drive.SeedFromModelDatabase(path, &error);
+        ASSERT_GT(seeded, 0) << path << ": " << error;
+
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+        sqlite3_stmt* st = nullptr;
+        ASSERT_EQ(sqlite3_prepare_v2(db, "select NUM, Address, Width from parameter", -1, &st, nullptr), SQLITE_OK);
+        int rows = 0;
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            ++rows;
+            auto address = static_cast<uint16_t>(sqlite3_column_int(st, 1));
+            const char* code = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+            EXPECT_TRUE(drive.GetRegister(address)) << path << " " << (code ? code : "?");
+            if (sqlite3_column_int(st, 2) != 16) {
+                EXPECT_TRUE(drive.GetRegister32(address)) << path << " " << (code ? code : "?");
+            }
+        }
+        sqlite3_finalize(st);
+        sqlite3_close(db);
+        EXPECT_EQ(rows, seeded) << path;
+    }
+}
+
+} // namespace

@@ -170,7 +170,7 @@ TEST_F(DriveSimRaw, ModbusReplyFaults)
 
     drive.SetSilent(1);
     ASSERT_TRUE(port->Send(ReadRequest(0x1000, 1)));
-    EXPECT_TRUE(port->ReadQuiet(300).empty());
+    EXPECT_TRUE(port->StaysQuiet(300));
 
     drive.SetBadCrc(1);
     ASSERT_TRUE(port->Send(ReadRequest(0x1000, 1)));
@@ -202,7 +202,7 @@ TEST_F(DriveSimRaw, ModbusReplyFaults)
     drive.SetSilent();
     for (int i = 0; i < 2; ++i) {
         ASSERT_TRUE(port->Send(ReadRequest(0x1000, 1)));
-        EXPECT_TRUE(port->ReadQuiet(150).empty());
+        EXPECT_TRUE(port->StaysQuiet(150));
     }
     drive.ClearFaults();
     ASSERT_TRUE(port->Send(ReadRequest(0x1000, 1)));
@@ -218,7 +218,7 @@ TEST_F(DriveSimRaw, RequestLogKeepsEveryFrameAsReceived)
     ASSERT_TRUE(port->Send(ReadRequest(0x1000, 1)));
     ASSERT_EQ(port->Read(7).size(), 7u);
     ASSERT_TRUE(port->Write(bad));
-    EXPECT_TRUE(port->ReadQuiet(200).empty()); // a request with a bad CRC is not answered
+    EXPECT_TRUE(port->StaysQuiet(200)); // a request with a bad CRC is not answered
     ASSERT_TRUE(port->Send({0x01, 0x45, 0x00, 0x10, 0x00, 0x10}));
     ASSERT_TRUE(drive.WaitForRequests(3, 5s));
     auto log = drive.Requests();
@@ -266,7 +266,7 @@ TEST_F(DriveSimRaw, StreamRunsWhileContinuousUploadIsOn)
     EXPECT_FALSE(drive.IsStreaming());
     port->ReadQuiet(100); // the stop's echo and frames sent before it
     auto sent = drive.StreamFramesSent();
-    EXPECT_TRUE(port->ReadQuiet(100).empty());
+    EXPECT_TRUE(port->StaysQuiet(100));
     EXPECT_EQ(drive.StreamFramesSent(), sent);
 }
 

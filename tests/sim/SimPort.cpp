@@ -69,12 +69,12 @@ sim::Bytes SimPort::Read(size_t count, int timeoutMs)
     return out;
 }
 
-sim::Bytes SimPort::ReadQuiet(int quietMs)
+sim::Bytes SimPort::ReadQuiet(int quietMs, int firstMs)
 {
     sim::Bytes out;
     for (;;) {
         pollfd p{m_fd, POLLIN, 0};
-        if (::poll(&p, 1, quietMs) <= 0)
+        if (::poll(&p, 1, out.empty() ? firstMs : quietMs) <= 0)
             return out;
         uint8_t buf[512];
         ssize_t n = ::read(m_fd, buf, sizeof buf);

@@ -22,8 +22,10 @@ public:
     bool Send(sim::Bytes frame);
     // Reads until `count` bytes came or `timeoutMs` passed.
     sim::Bytes Read(size_t count, int timeoutMs = 3000);
-    // Reads what arrives until the line stays quiet for `quietMs`.
-    sim::Bytes ReadQuiet(int quietMs);
+    // Waits up to `firstMs` for a first byte, then reads until the line stays quiet for `quietMs`.
+    sim::Bytes ReadQuiet(int quietMs, int firstMs = 3000);
+    // True when nothing arrives within `ms`.
+    bool StaysQuiet(int ms) { return ReadQuiet(ms, ms).empty(); }
 
 private:
     int m_fd = -1;
