@@ -71,7 +71,7 @@ TEST(DrivesimProgram, PrintsItsPortAndAnswersUntilTerminated)
 TEST(DrivesimProgram, RefusesBadArguments)
 {
     const QStringList cases[] = {
-        {"--slave", "0"}, {"--baud", "fast"}, {"--baud", "9600", "--format", "7-E-1"},
+        {"--slave", "0"}, {"--baud", "fast"}, {"--baud", "9600", "--format", "7-E-1"}, {"--stream-interval", "0"},
         {"--model", testenv::ScratchDir("drivesim_nomodel") + "/none.mdb"}, {"stray"},
     };
     for (const auto& args : cases) {
