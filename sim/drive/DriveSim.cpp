@@ -797,11 +797,18 @@ void DriveSim::Schedule(Bytes bytes, Clock::time_point arrived, std::chrono::nan
         auto ch = m_pacing.CharTime(), gap = m_pacing.Silence();
         auto requestEnd = std::max(arrived, m_lineFree + gap) + ch * static_cast<long>(requestChars);
         due = requestEnd + gap + extra + ch * static_cast<long>(bytes.size());
-        m_lineFree = due;
     }
-    auto at = std::upper_bound(m_out.begin(), m_out.end(), due,
-                               [](const Clock::time_point& t, const Pending& p) { return t < p.due; });
-    m_out.insert(at, Pending{due, std::move(bytes)});
+    Enqueue(std::move(bytes), due);
+}
+
+void DriveSim::Enqueue(Bytes bytes, Clock::time_point due)
+{
+    // One line, one drive working through its requests in turn: nothing overtakes a late reply.
+    if (!m_out.empty())
+        due = std::max(due, m_out.back().due);
+    due = std::max(due, m_lineFree);
+    m_lineFree = due;
+    m_out.push_back(Pending{due, std::move(bytes)});
 }
 
 void DriveSim::RunTimers(Clock::time_point now)
@@ -833,16 +840,12 @@ void DriveSim::PumpStream(Clock::time_point now)
     PutSum(r);
     ++m_streamIndex;
     Clock::time_point due = now;
-    if (m_pacing.baud != 0) {
+    if (m_pacing.baud != 0)
         due = std::max(now, m_lineFree + m_pacing.Silence()) + m_pacing.CharTime() * 137;
-        m_lineFree = due;
-    }
     m_nextStream += m_streamInterval;
     if (m_nextStream < now)
         m_nextStream = now + m_streamInterval; // fell behind: no burst to catch up
-    auto at = std::upper_bound(m_out.begin(), m_out.end(), due,
-                               [](const Clock::time_point& t, const Pending& p) { return t < p.due; });
-    m_out.insert(at, Pending{due, std::move(r)});
+    Enqueue(std::move(r), due);
 }
 
 void DriveSim::Flush(Clock::time_point now)

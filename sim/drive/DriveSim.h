@@ -96,7 +96,8 @@ public:
     std::optional<LineSettings> ConfiguredLine() const;
 
     // --- Registers -------------------------------------------------------------------------
-    // Setting a register maps it; reading or writing an unmapped register answers exception 2.
+    // A new simulator maps nothing. Setting a register maps it; reading or writing an unmapped
+    // register answers exception 2. 32-bit values take the word order in force when they are set.
     void SetRegister(uint16_t address, uint16_t value);
     std::optional<uint16_t> GetRegister(uint16_t address) const;
     void SetRegister32(uint16_t address, uint32_t value); // word order as SetLowWordFirst
@@ -135,7 +136,10 @@ public:
     uint32_t StreamFramesSent() const;
 
     // --- Fault knobs: each applies to the next `count` requests it concerns (kAlways: until
-    // cleared, 0: off). Silence wins over everything; an exception wins over the reply faults.
+    // cleared, 0: off). Every knob counts the well-formed requests addressed to this drive; bad
+    // CRC counts Modbus replies, wrong sum / wrong sync / short count scope block requests.
+    // Silence wins over everything, then a raw reply, then an exception; the reply faults alter
+    // the reply that would have gone out. Later replies never overtake a late one.
     void SetSilent(int count = kAlways);
     void SetLate(std::chrono::milliseconds delay, int count = kAlways);
     void SetBadCrc(int count = kAlways);       // Modbus replies with a wrong CRC
@@ -187,6 +191,7 @@ private:
     void OnWritten(uint16_t address, uint16_t value);
     void Schedule(Bytes bytes, std::chrono::steady_clock::time_point earliest,
                   std::chrono::nanoseconds extraDelay, size_t requestChars);
+    void Enqueue(Bytes bytes, std::chrono::steady_clock::time_point due);
     void PumpStream(std::chrono::steady_clock::time_point now);
     void RunTimers(std::chrono::steady_clock::time_point now);
     void Flush(std::chrono::steady_clock::time_point now);
@@ -227,8 +232,8 @@ private:
     std::vector<Request> m_log;
     Bytes m_in;                                      // bytes of an incomplete request
     std::chrono::steady_clock::time_point m_inSince; // when m_in got its first byte
-    std::vector<Pending> m_out;                      // replies and stream frames, by due time
-    std::chrono::steady_clock::time_point m_lineFree; // end of the last character on the line
+    std::vector<Pending> m_out;                      // replies and stream frames, in line order
+    std::chrono::steady_clock::time_point m_lineFree; // when the last queued output is done
 };
 
 } // namespace sim

@@ -210,6 +210,18 @@ TEST_F(DriveSimRaw, ModbusReplyFaults)
     EXPECT_EQ(Bytes(r.begin(), r.begin() + 5), good);
 }
 
+TEST_F(DriveSimRaw, LateReplyIsNotOvertakenByTheNextOne)
+{
+    drive.SetLate(250ms, 1);
+    ASSERT_TRUE(port->Send(ReadRequest(0x1000, 1)));
+    std::this_thread::sleep_for(20ms);
+    ASSERT_TRUE(port->Send(ReadRequest(0x2028, 1)));
+    Bytes r = port->Read(14);
+    ASSERT_EQ(r.size(), 14u);
+    EXPECT_EQ(Bytes(r.begin(), r.begin() + 5), (Bytes{0x01, 0x03, 0x02, 0xAB, 0xCD}));
+    EXPECT_EQ(Bytes(r.begin() + 7, r.begin() + 12), (Bytes{0x01, 0x03, 0x02, 0x10, 0x00}));
+}
+
 TEST_F(DriveSimRaw, RequestLogKeepsEveryFrameAsReceived)
 {
     Bytes bad = ReadRequest(0x1000, 1);
