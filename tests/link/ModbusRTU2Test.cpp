@@ -1,0 +1,262 @@
+#include "LibmodbusSlave.h"
+#include "link/kovalin/ModbusRTU2.h"
+#include "sim/drive/DriveSim.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+#include <vector>
+
+using namespace kovalin;
+using namespace std::chrono_literals;
+using Bytes = std::vector<BYTE>;
+
+namespace {
+
+Bytes Frame(const BYTE* buf, int n)
+{
+    return Bytes(buf, buf + n);
+}
+
+class DriveSimTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(drive.Start());
+        drive.SeedStatusRegisters();
+        ASSERT_TRUE(master.OpenPort(QString::fromStdString(drive.SlavePath()), 115200, 0, 2));
+    }
+    sim::DriveSim drive;
+    CModbusRTU2 master;
+};
+
+} // namespace
+
+TEST(ModbusFrames, CrcAndRequestLayouts)
+{
+    const BYTE probe[] = {0x01, 0x03, 0x00, 0x00, 0x00, 0x01};
+    EXPECT_EQ(CModbusRTU2::Crc16(probe, 6), 0x0A84); // 84 0A on the wire
+    BYTE buf[1024];
+    struct Case
+    {
+        const char* name;
+        Bytes frame;
+        Bytes body; // without the CRC
+    };
+    const WORD words[] = {0x1234, 0xABCD};
+    const BYTE bytes[] = {1, 2, 3, 4};
+    const Case cases[] = {
+        {"read one", Frame(buf, CModbusRTU2::BuildReadFrame(buf, 1, 0x0100, 1)), {1, 0x03, 0x01, 0x00, 0x00, 0x01}},
+        {"write single", Frame(buf, CModbusRTU2::BuildWriteSingleFrame(buf, 2, 0x3114, 2)), {2, 0x06, 0x31, 0x14, 0, 2}},
+        {"32-bit high word first", Frame(buf, CModbusRTU2::BuildWrite32Frame(buf, 1, 0x0922, 0x12345678, FALSE)),
+         {1, 0x10, 0x09, 0x22, 0, 2, 4, 0x12, 0x34, 0x56, 0x78}},
+        {"32-bit low word first", Frame(buf, CModbusRTU2::BuildWrite32Frame(buf, 1, 0x0922, 0x12345678, TRUE)),
+         {1, 0x10, 0x09, 0x22, 0, 2, 4, 0x56, 0x78, 0x12, 0x34}},
+        {"words low byte first", Frame(buf, CModbusRTU2::BuildWriteWordsFrame(buf, 1024, 1, 0x2000, 2, words)),
+         {1, 0x10, 0x20, 0x00, 0, 2, 4, 0x34, 0x12, 0xCD, 0xAB}},
+        {"bytes as given", Frame(buf, CModbusRTU2::BuildWriteBytesFrame(buf, 1024, 1, 0x2000, 4, bytes)),
+         {1, 0x10, 0x20, 0x00, 0, 2, 4, 1, 2, 3, 4}},
+        {"device label", Frame(buf, CModbusRTU2::BuildLabelFrame(buf, 1)), {1, 0x45, 0x00, 0x10, 0x00, 0x10}},
+        {"scope block", Frame(buf, CModbusRTU2::BuildScopeBlockFrame(buf, 1, 0x0102)), {1, 0x7B, 0xAD, 0x02, 0x01, 0x40}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(c.frame.size(), c.body.size() + 2);
+        EXPECT_EQ(Bytes(c.frame.begin(), c.frame.end() - 2), c.body);
+        EXPECT_EQ(CModbusRTU2::Crc16(c.frame.data(), static_cast<int>(c.frame.size())), 0);
+    }
+    // What does not fit is refused.
+    std::vector<WORD> many(128, 0);
+    EXPECT_EQ(CModbusRTU2::BuildWriteWordsFrame(buf, 1024, 1, 0, 128, many.data()), 0);
+    EXPECT_EQ(CModbusRTU2::BuildWriteWordsFrame(buf, 12, 1, 0, 2, words), 0);
+    EXPECT_EQ(CModbusRTU2::BuildWriteBytesFrame(buf, 1024, 1, 0, 256, buf), 0);
+    EXPECT_EQ(CModbusRTU2::BuildWriteWordsFrame(buf, 1024, 1, 0, 0, words), 0);
+}
+
+TEST(ModbusAgainstLibmodbus, ReadsWritesAndExceptions)
+{
+    LibmodbusSlave slave(1, 0x0100, 0x40);
+    ASSERT_TRUE(slave.Ok());
+    CModbusRTU2 master;
+    ASSERT_TRUE(master.OpenPort(QString::fromStdString(slave.Path()), 115200, 0, 0));
+    slave.Set(0x0100, 0xFFFF);
+    slave.Set(0x0110, 0x1234);
+    slave.Set(0x0111, 0x5678);
+
+    DWORD v = 0;
+    ASSERT_TRUE(master.ReadHoldingRegister(0x0100, 1, &v));
+    EXPECT_EQ(v, 0xFFFFu);
+    ASSERT_TRUE(master.ReadHoldingRegisterPair(0x0110, 1, &v, FALSE));
+    EXPECT_EQ(v, 0x12345678u);
+    ASSERT_TRUE(master.ReadHoldingRegisterPair(0x0110, 1, &v, TRUE));
+    EXPECT_EQ(v, 0x56781234u);
+
+    ASSERT_TRUE(master.WriteSingleRegister(1, 0x0105, 0xBEEF));
+    EXPECT_EQ(slave.Get(0x0105), 0xBEEF);
+
+    BYTE frame[32];
+    for (BOOL lowFirst : {FALSE, TRUE}) {
+        int n = CModbusRTU2::BuildWrite32Frame(frame, 1, 0x0120, 0xCAFEF00D, lowFirst);
+        ASSERT_TRUE(master.Exchange(frame, n, 200, nullptr));
+        EXPECT_EQ(slave.Get(0x0120), lowFirst ? 0xF00D : 0xCAFE);
+        EXPECT_EQ(slave.Get(0x0121), lowFirst ? 0xCAFE : 0xF00D);
+        ASSERT_TRUE(master.ReadHoldingRegisterPair(0x0120, 1, &v, lowFirst));
+        EXPECT_EQ(v, 0xCAFEF00Du);
+    }
+    const WORD words[] = {0x1234};
+    int n = CModbusRTU2::BuildWriteWordsFrame(frame, sizeof frame, 1, 0x0130, 1, words);
+    ASSERT_TRUE(master.Exchange(frame, n, 600, nullptr));
+    EXPECT_EQ(slave.Get(0x0130), 0x3412); // each word travels low byte first
+
+    // An unmapped register answers exception 2.
+    EXPECT_FALSE(master.ReadHoldingRegister(0x0200, 1, &v));
+    EXPECT_EQ(master.m_nLastError, 2);
+    EXPECT_FALSE(master.WriteSingleRegister(1, 0x0200, 1));
+    EXPECT_EQ(master.m_nLastError, 2);
+    // Another slave address gets no answer: silence leaves the error at 0.
+    EXPECT_FALSE(master.ReadHoldingRegister(0x0100, 7, &v));
+    EXPECT_EQ(master.m_nLastError, 0);
+}
+
+TEST_F(DriveSimTest, FaultsSetTheLastError)
+{
+    drive.SetRegister(0x0902, 321);
+    DWORD v = 0;
+    ASSERT_TRUE(master.ReadHoldingRegister(0x0902, 1, &v));
+    EXPECT_EQ(v, 321u);
+
+    drive.SetBadCrc(1);
+    EXPECT_FALSE(master.ReadHoldingRegister(0x0902, 1, &v));
+    EXPECT_EQ(master.m_nLastError, LINK_ERR_CRC);
+
+    drive.SetException(3, 1);
+    EXPECT_FALSE(master.WriteSingleRegister(1, 0x0902, 5));
+    EXPECT_EQ(master.m_nLastError, 3);
+
+    drive.SetSilent(1);
+    const size_t before = drive.RequestCount();
+    EXPECT_FALSE(master.ReadHoldingRegister(0x0902, 1, &v));
+    EXPECT_EQ(master.m_nLastError, 0);
+    EXPECT_EQ(drive.RequestCount(), before + 1);
+
+    // Garbage in front of a reply loses the reply; the next request works again.
+    drive.SetGarbage({0x55, 0x04}, 1);
+    EXPECT_FALSE(master.ReadHoldingRegister(0x0902, 1, &v));
+    ASSERT_TRUE(master.ReadHoldingRegister(0x0902, 1, &v));
+    EXPECT_EQ(v, 321u);
+}
+
+TEST_F(DriveSimTest, LateReplyIsDroppedAndNeverSatisfiesTheNextRequest)
+{
+    drive.SetRegister(0x0902, 111);
+    DWORD v = 0;
+    // Late reply arriving with no request outstanding.
+    drive.SetLate(300ms, 1);
+    EXPECT_FALSE(master.ReadHoldingRegister(0x0902, 1, &v));
+    std::this_thread::sleep_for(250ms);
+    drive.SetSilent(1);
+    EXPECT_FALSE(master.ReadHoldingRegister(0x0902, 1, &v));
+    EXPECT_EQ(master.m_nLastError, 0);
+
+    // Late reply arriving while the next (different) request waits.
+    drive.SetLate(300ms, 1);
+    EXPECT_FALSE(master.ReadHoldingRegister(0x0902, 1, &v));
+    drive.SetSilent(1);
+    EXPECT_FALSE(master.WriteSingleRegister(1, 0x0904, 9));
+
+    std::this_thread::sleep_for(150ms);
+    ASSERT_TRUE(master.ReadHoldingRegister(0x0902, 1, &v));
+    EXPECT_EQ(v, 111u);
+}
+
+TEST_F(DriveSimTest, DeviceLabelCopyIsBounded)
+{
+    drive.SetLabel(std::string("KV620R-0123456789"));
+    BYTE out[32] = {};
+    int len = 0;
+    ASSERT_TRUE(master.ReadDeviceLabel(&len, 1, out, sizeof out));
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(out), static_cast<size_t>(len)), "KV620R-0123456789");
+    BYTE small[6] = {};
+    BYTE guard = 0xEE;
+    (void)guard;
+    ASSERT_TRUE(master.ReadDeviceLabel(&len, 1, small, 4));
+    EXPECT_EQ(len, 4);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(small), 4), "KV62");
+    EXPECT_EQ(small[4], 0);
+}
+
+namespace {
+
+class CountingConsumer : public InterfaceOSCDataChang
+{
+public:
+    void OnOSCDataChange(const BYTE* data, int length) override
+    {
+        if (cleared.load())
+            lateCalls.fetch_add(1);
+        if (length == 137 && data[1] == 0x7B)
+            frames.fetch_add(1);
+        else
+            badFrames.fetch_add(1);
+        std::this_thread::sleep_for(100us); // a consumer that takes its time
+    }
+    std::atomic<bool> cleared{false};
+    std::atomic<int> frames{0}, badFrames{0}, lateCalls{0};
+};
+
+} // namespace
+
+TEST_F(DriveSimTest, StreamFramesReachTheConsumerAndStopAfterClear)
+{
+    drive.SetStreamInterval(1ms);
+    CountingConsumer consumer;
+    master.SetStreamConsumer(&consumer);
+    EXPECT_TRUE(master.IsContinuousUpload());
+    ASSERT_TRUE(master.WriteSingleRegister(1, REG_CONTINUOUS_UPLOAD, 1));
+    auto until = std::chrono::steady_clock::now() + 5s;
+    while (consumer.frames.load() < 20 && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(1ms);
+    EXPECT_GE(consumer.frames.load(), 20);
+    EXPECT_EQ(consumer.badFrames.load(), 0);
+
+    // While the stream is routed to the consumer a scope block read gets no reply.
+    BYTE req[8];
+    int n = CModbusRTU2::BuildScopeBlockFrame(req, 1, 0);
+    std::vector<BYTE> reply;
+    EXPECT_EQ(master.Transact(req, n, 200, &reply), CModbusRTU2::Outcome::NoReply);
+
+    // Registering and clearing repeatedly while frames keep coming: once Clear returns, never again.
+    for (int i = 0; i < 50; ++i) {
+        CountingConsumer other;
+        master.SetStreamConsumer(&other);
+        std::this_thread::sleep_for(std::chrono::microseconds(200 * (i % 5)));
+        master.ClearStreamConsumer();
+        other.cleared = true;
+        std::this_thread::sleep_for(std::chrono::microseconds(100));
+        EXPECT_EQ(other.lateCalls.load(), 0);
+    }
+    master.ClearStreamConsumer();
+    consumer.cleared = true;
+    EXPECT_FALSE(master.IsContinuousUpload());
+    EXPECT_TRUE(master.StopContinuousUpload(1));
+    EXPECT_FALSE(drive.IsStreaming());
+    std::this_thread::sleep_for(20ms);
+    EXPECT_EQ(consumer.lateCalls.load(), 0);
+}
+
+TEST_F(DriveSimTest, StopContinuousUploadNeedsAnOpenPortAndGivesUpAfterFive)
+{
+    drive.SetSilent();
+    const size_t before = drive.RequestCount();
+    EXPECT_FALSE(master.StopContinuousUpload(1));
+    EXPECT_TRUE(drive.WaitForRequests(before + 5, 2s));
+    EXPECT_EQ(drive.RequestCount(), before + 5);
+    drive.ClearFaults();
+    EXPECT_TRUE(master.ClosePort());
+    EXPECT_FALSE(master.IsPortOpen());
+    EXPECT_FALSE(master.StopContinuousUpload(1));
+    EXPECT_EQ(drive.RequestCount(), before + 5);
+}
