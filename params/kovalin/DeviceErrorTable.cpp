@@ -49,8 +49,17 @@ bool CDeviceErrorTable::LoadFromDatabase(const QString& path)
     if (!db.OpenReadOnly(path, error))
         return false;
 
-    bool complete = true;
+    // A torn or damaged file is refused whole rather than read in part.
     CAbstractRecordset* rs = nullptr;
+    if (!db.Prepare(QStringLiteral("PRAGMA quick_check"), error, rs))
+        return false;
+    bool intact = rs->MoveNext() && rs->GetText(0) == QLatin1String("ok");
+    delete rs;
+    rs = nullptr;
+    if (!intact)
+        return false;
+
+    bool complete = true;
     if (!db.Prepare(QStringLiteral("SELECT * FROM Table_DeviceError"), error, rs)) {
         complete = false;
     } else {

@@ -37,7 +37,7 @@ class CDeviceErrorTable
 {
 public:
     // Reads both tables. The file is opened read-only: a missing dictionary is never created.
-    // False when the file cannot be opened (the dictionary stays empty) or a table cannot be
+    // False when the file cannot be opened or is damaged (the dictionary stays empty) or a table cannot be
     // queried (that table's part stays unfilled).
     bool LoadFromDatabase(const QString& path);
 

@@ -8,3 +8,10 @@ kv_add_gtest(catalog_tests
 kv_add_gtest(sqlite_tests
   SOURCES ${kv_catalog_tests_dir}/SQLiteDatabaseTest.cpp
   LIBS kv_catalog testsupport)
+kv_add_gtest(fault_dictionary_tests
+  SOURCES ${kv_catalog_tests_dir}/DeviceErrorTableTest.cpp
+  LIBS kv_catalog testsupport)
+kv_add_gtest(catalog_data_tests
+  SOURCES ${kv_catalog_tests_dir}/RobustnessTest.cpp ${kv_catalog_tests_dir}/ShippedDataTest.cpp
+  LIBS kv_catalog testsupport)
+add_dependencies(catalog_data_tests kv_data)
