@@ -641,6 +641,11 @@ void DriveSim::HandleFrame(const Bytes& frame, Clock::time_point arrived)
 
 std::optional<Bytes> DriveSim::Answer(const Bytes& f)
 {
+    // A frame cut by the gap may carry a known function with the wrong length.
+    if (f[1] != 0x10 && FrameLength(f) != 0 && f.size() != FrameLength(f))
+        return Exception(f[1], 3);
+    if (f[1] == 0x10 && f.size() < 9)
+        return Exception(f[1], 3);
     switch (f[1]) {
     case 0x03:
         return ReadRegisters(f);

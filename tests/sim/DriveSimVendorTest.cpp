@@ -250,6 +250,11 @@ TEST_F(DriveSimRaw, UnknownFunctionAnswersIllegalFunction)
     Bytes r = port->Read(5);
     ASSERT_EQ(r.size(), 5u);
     EXPECT_EQ(Bytes(r.begin(), r.begin() + 3), (Bytes{0x01, 0x84, 0x01}));
+    // a known function cut short (whole after the gap, CRC right) is refused as malformed
+    ASSERT_TRUE(port->Send({0x01, 0x03, 0x10}));
+    r = port->Read(5);
+    ASSERT_EQ(r.size(), 5u);
+    EXPECT_EQ(Bytes(r.begin(), r.begin() + 3), (Bytes{0x01, 0x83, 0x03}));
     // and it is back in step for the next request
     ASSERT_TRUE(port->Send(ReadRequest(0x1000, 1)));
     EXPECT_EQ(port->Read(7).size(), 7u);
