@@ -19,7 +19,9 @@ enum CommTypeValue {
     COMM_TYPE_CANOPEN = 4,
 };
 
-struct DeviceModel {
+class DeviceModel
+{
+public:
     int m_nModelID = 0;
     int m_nMappingID = 0;
     QString m_strName;

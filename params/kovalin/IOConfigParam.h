@@ -6,7 +6,7 @@
 
 namespace kovalin {
 
-struct DeviceModel;
+class DeviceModel;
 
 struct IOConfigParam {
     QString m_strName;         // "Name"
