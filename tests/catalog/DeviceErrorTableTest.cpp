@@ -163,3 +163,26 @@ TEST(DeviceErrorTable, MissingDictionaryIsNotCreated)
 }
 
 } // namespace
+
+namespace {
+
+TEST(DeviceErrorTable, MissingTableLeavesOnlyThatPartUnfilled)
+{
+    QString path = testenv::ScratchDir("fault_one_table") + "/InnerData.sqlite";
+    {
+        CSQLiteDatabase db;
+        QString e;
+        ASSERT_TRUE(db.Open(path, e));
+        ASSERT_TRUE(db.Execute("CREATE TABLE Table_GlbError (Code TEXT, A TEXT, B TEXT, C TEXT, D TEXT, E TEXT);"
+                               "INSERT INTO Table_GlbError VALUES ('0x02010000', 'a', 'b', 'c', 'd', 'e');",
+                               e));
+    }
+    CDeviceErrorTable table;
+    EXPECT_FALSE(table.LoadFromDatabase(path));
+    EXPECT_EQ(table.GetFaultCount(), 1);
+    QStringList devices;
+    table.GetDeviceList(devices);
+    EXPECT_TRUE(devices.isEmpty());
+}
+
+} // namespace
