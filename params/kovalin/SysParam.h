@@ -4,6 +4,7 @@
 //
 // Definitions are split: the parameter-model queries live in kv_parammodel, everything that
 // touches files, the database or the link lives in kv_params.
+#include "link/kovalin/ModbusRTUOper.h"
 #include "params/kovalin/DBParameter.h"
 #include "params/kovalin/ParamMap.h"
 #include "platform/WinTypes.h"
@@ -121,6 +122,7 @@ public:
     CParamMap m_ParamMap;
     CGroupParamMap m_GroupParams;          // GroupNO -> records, filled with the array
     CModbusRTU2* m_pModbus = nullptr;
+    CModbusRTUOper m_ModbusOper;           // the drive link (bus lock inside)
     int m_nComPort = 1;                    // ComNum, kept for the Windows files
     QString m_strPortName;                 // PortName: the device path
     BYTE m_nSlaveAddr = 1;
