@@ -113,11 +113,14 @@ int main(int argc, char** argv)
     drive.SeedStatusRegisters();
     if (!model.empty()) {
         std::string error;
-        int n = drive.SeedFromModelDatabase(model, &error);
+        std::vector<std::string> overlaps;
+        int n = drive.SeedFromModelDatabase(model, &error, &overlaps);
         if (n < 0) {
             std::fprintf(stderr, "drivesim: %s\n", error.c_str());
             return 1;
         }
+        for (const auto& o : overlaps)
+            std::fprintf(stderr, "drivesim: warning: %s (a register holds one value)\n", o.c_str());
         std::fprintf(stderr, "drivesim: %d parameters of %s\n", n, model.c_str());
     }
     drive.SetStreamInterval(std::chrono::milliseconds(streamMs));

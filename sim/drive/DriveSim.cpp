@@ -329,7 +329,8 @@ void DriveSim::SeedStatusRegisters()
         SetRegister(a, 0);         // fault history records
 }
 
-int DriveSim::SeedFromModelDatabase(const std::string& path, std::string* error)
+int DriveSim::SeedFromModelDatabase(const std::string& path, std::string* error,
+                                    std::vector<std::string>* overlaps)
 {
     auto fail = [&](const std::string& text) {
         if (error)
@@ -343,7 +344,7 @@ int DriveSim::SeedFromModelDatabase(const std::string& path, std::string* error)
         return fail(text);
     }
     sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db, "select Address, Width, DefaultValue from parameter", -1, &st, nullptr) !=
+    if (sqlite3_prepare_v2(db, "select NUM, Address, Width, DefaultValue from parameter", -1, &st, nullptr) !=
         SQLITE_OK) {
         std::string text = path + ": " + sqlite3_errmsg(db);
         sqlite3_close(db);
@@ -351,11 +352,20 @@ int DriveSim::SeedFromModelDatabase(const std::string& path, std::string* error)
     }
     int count = 0;
     int rc;
+    std::map<uint16_t, std::string> owner; // register -> code that claimed it
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-        auto address = static_cast<uint16_t>(sqlite3_column_int64(st, 0));
-        int width = sqlite3_column_int(st, 1);
+        const auto* num = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+        std::string code = num ? num : "?";
+        auto address = static_cast<uint16_t>(sqlite3_column_int64(st, 1));
+        int width = sqlite3_column_int(st, 2);
         // The parameter record keeps the default truncated toward zero.
-        auto raw = static_cast<int64_t>(std::trunc(sqlite3_column_double(st, 2)));
+        auto raw = static_cast<int64_t>(std::trunc(sqlite3_column_double(st, 3)));
+        for (int i = 0; i < (width == 16 ? 1 : 2); ++i) {
+            auto [it, fresh] = owner.emplace(static_cast<uint16_t>(address + i), code);
+            if (!fresh && overlaps)
+                overlaps->push_back(code + " overlaps " + it->second);
+            it->second = code;
+        }
         if (width == 16)
             SetRegister(address, static_cast<uint16_t>(raw & 0xFFFF));
         else

@@ -110,10 +110,12 @@ public:
     // state 0x2028 (ready), capability 0x303C, fault word 0x303F, pole identification 0x3044,
     // scope registers 0x3107-0x3119, history control 0x052A and the fault history 0xFF00-0xFF3F.
     void SeedStatusRegisters();
-    // Maps every parameter of a model database (SQLite, table `parameter`: Address, Width,
+    // Maps every parameter of a model database (SQLite, table `parameter`: NUM, Address, Width,
     // DefaultValue) to its default value, truncated toward zero as the parameter record stores it.
-    // Returns the number of parameters seeded, or -1 with *error set.
-    int SeedFromModelDatabase(const std::string& path, std::string* error = nullptr);
+    // Returns the number of parameters seeded, or -1 with *error set. Parameters that share a
+    // register (a 32-bit one and the next code) are listed in *overlaps; the later row wins.
+    int SeedFromModelDatabase(const std::string& path, std::string* error = nullptr,
+                              std::vector<std::string>* overlaps = nullptr);
 
     // Value that, written to 0x0500, unlocks factory access (0x0500 then reads 1). Unset: any
     // non-zero write unlocks.

@@ -4,6 +4,10 @@
 
 #include <QDir>
 
+#include <algorithm>
+#include <cmath>
+#include <iostream>
+
 #include "sim/drive/DriveSim.h"
 #include "support/TestEnv.h"
 
@@ -51,6 +55,22 @@ TEST(DriveSimSeed, EveryParameterOfTheModelAnswersItsDefault)
     }
 }
 
+TEST(DriveSimSeed, ParametersSharingARegisterAreReported)
+{
+    std::string path = MakeDatabase("sim_seed_overlap", R"(
+create table parameter (NUM text, Address integer, Width integer, DefaultValue double);
+insert into parameter values ('P0030', 48, 32, 65537);
+insert into parameter values ('P0031', 49, 16, 7);
+insert into parameter values ('P0032', 50, 16, 8);
+)");
+    sim::DriveSim drive;
+    std::vector<std::string> overlaps;
+    ASSERT_EQ(drive.SeedFromModelDatabase(path, nullptr, &overlaps), 3);
+    EXPECT_EQ(overlaps, std::vector<std::string>{"P0031 overlaps P0030"});
+    EXPECT_EQ(drive.GetRegister(49), 7); // the later row wins
+    EXPECT_EQ(drive.GetRegister(50), 8);
+}
+
 TEST(DriveSimSeed, UnreadableDatabaseIsReported)
 {
     struct Case
@@ -74,8 +94,9 @@ TEST(DriveSimSeed, UnreadableDatabaseIsReported)
 
 namespace {
 
-// Every model database that ships beside the programs seeds a drive that maps all its parameters.
-TEST(DriveSimSeed, ShippedModelsMapEveryParameter)
+// Every model database that ships beside the programs seeds a drive that answers each of its
+// parameters with the default.
+TEST(DriveSimSeed, ShippedModelsAnswerEveryParameter)
 {
     QStringList models;
     for (const char* folder : {"RoruZiza/Devices", "RoruZiza/Devices_En"}) {
@@ -89,21 +110,39 @@ TEST(DriveSimSeed, ShippedModelsMapEveryParameter)
         const std::string path = model.toStdString();
         sim::DriveSim drive;
         std::string error;
-        int seeded = drive.SeedFromModelDatabase(path, &error);
+        std::vector<std::string> overlaps;
+        int seeded = drive.SeedFromModelDatabase(path, &error, &overlaps);
         ASSERT_GT(seeded, 0) << path << ": " << error;
+        // Reported, not judged here: which codes share a register is the model data's business.
+        for (const auto& o : overlaps)
+            std::cout << path << ": " << o << "\n";
 
         sqlite3* db = nullptr;
         ASSERT_EQ(sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
         sqlite3_stmt* st = nullptr;
-        ASSERT_EQ(sqlite3_prepare_v2(db, "select NUM, Address, Width from parameter", -1, &st, nullptr), SQLITE_OK);
+        ASSERT_EQ(sqlite3_prepare_v2(db, "select NUM, Address, Width, DefaultValue from parameter", -1, &st, nullptr),
+                  SQLITE_OK);
         int rows = 0;
         while (sqlite3_step(st) == SQLITE_ROW) {
             ++rows;
+            const char* num = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+            std::string code = num ? num : "?";
             auto address = static_cast<uint16_t>(sqlite3_column_int(st, 1));
-            const char* code = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
-            EXPECT_TRUE(drive.GetRegister(address)) << path << " " << (code ? code : "?");
-            if (sqlite3_column_int(st, 2) != 16) {
-                EXPECT_TRUE(drive.GetRegister32(address)) << path << " " << (code ? code : "?");
+            auto raw = static_cast<int64_t>(std::trunc(sqlite3_column_double(st, 3)));
+            bool shared = std::any_of(overlaps.begin(), overlaps.end(), [&](const std::string& o) {
+                return o.find(code + " ") != std::string::npos || o.ends_with(" " + code);
+            });
+            if (sqlite3_column_int(st, 2) == 16) {
+                ASSERT_TRUE(drive.GetRegister(address)) << path << " " << code;
+                if (!shared) {
+                    EXPECT_EQ(*drive.GetRegister(address), static_cast<uint16_t>(raw & 0xFFFF)) << path << " " << code;
+                }
+            } else {
+                ASSERT_TRUE(drive.GetRegister32(address)) << path << " " << code;
+                if (!shared) {
+                    EXPECT_EQ(*drive.GetRegister32(address), static_cast<uint32_t>(raw & 0xFFFFFFFF))
+                        << path << " " << code;
+                }
             }
         }
         sqlite3_finalize(st);
