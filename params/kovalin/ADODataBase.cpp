@@ -102,8 +102,12 @@ BOOL CADODataBase::Open(const QString& connectionString)
         return FALSE;
     }
     sqlite3* db = nullptr;
-    // Read-write when the file allows it, else read-only (writes then fail).
-    int rc = sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    // Read-write when the file allows it, else read-only (writes then fail). "Mode=Read" asks
+    // for read-only access.
+    const QString mode = ConnectionStringValue(m_strConnection, QStringLiteral("Mode"));
+    const bool readOnly = mode.compare(QLatin1String("Read"), Qt::CaseInsensitive) == 0;
+    int rc = sqlite3_open_v2(path.toUtf8().constData(), &db, readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE,
+                             nullptr);
     if (rc == SQLITE_OK) {
         if (m_nConnectionTimeout > 0)
             sqlite3_busy_timeout(db, static_cast<int>(m_nConnectionTimeout * 1000));

@@ -193,6 +193,24 @@ void CParamArray::ForEachMutable(const std::function<void(CDBPARAMETER&)>& fn)
         fn(record);
 }
 
+CGroupParamMap::CGroupParamMap(const CGroupParamMap& other) : m_map(other.Snapshot()) {}
+
+CGroupParamMap& CGroupParamMap::operator=(const CGroupParamMap& other)
+{
+    if (this != &other) {
+        auto copy = other.Snapshot();
+        Guard g(m_lock);
+        m_map = std::move(copy);
+    }
+    return *this;
+}
+
+std::map<QString, QList<CDBPARAMETER>> CGroupParamMap::Snapshot() const
+{
+    Guard g(m_lock);
+    return m_map;
+}
+
 void CGroupParamMap::Append(const QString& groupNo, const CDBPARAMETER& record)
 {
     Guard g(m_lock);

@@ -99,6 +99,10 @@ private:
 class CGroupParamMap
 {
 public:
+    CGroupParamMap() = default;
+    CGroupParamMap(const CGroupParamMap& other);
+    CGroupParamMap& operator=(const CGroupParamMap& other);
+    std::map<QString, QList<CDBPARAMETER>> Snapshot() const;
     void Append(const QString& groupNo, const CDBPARAMETER& record);
     BOOL Lookup(const QString& groupNo, QList<CDBPARAMETER>& out) const;
     QStringList Groups() const;

@@ -5,6 +5,8 @@
 // Definitions are split: the parameter-model queries live in kv_parammodel, everything that
 // touches files, the database or the link lives in kv_params.
 #include "link/kovalin/ModbusRTUOper.h"
+#include "params/kovalin/ADODataBase.h"
+#include "params/kovalin/ADORecordset.h"
 #include "params/kovalin/DBParameter.h"
 #include "params/kovalin/ParamMap.h"
 #include "platform/WinTypes.h"
@@ -102,6 +104,10 @@ public:
     BOOL LoadGroups();
     BOOL LoadCustomParams();
     BOOL LoadScopeChannels();
+    // Position of the choice with that value in the parameter's select list, or -1.
+    int FindSelectIndex(const QString& code, std::int64_t value) const;
+    // The full path of the model database (database folder + file name).
+    QString GetDatabasePath() const;
 
     // Reads config.ini into the members (no file -> the defaults).
     void ReadConfig();
@@ -152,12 +158,21 @@ public:
 
     CAccessSettings m_Access;
 
+    CADODataBase m_Database;
+    CADORecordset m_Recordset;
+
 private:
     mutable std::mutex m_textLock;
     QString m_strCurrentFault;
+    QString m_strOpenedDatabase; // the file the connection was opened on
+    QString m_strParamSource;    // the file the parameter map was loaded from
 };
 
 // The process-wide settings object.
 CSysParam& GetSysParam();
+
+// Position of the choice with that value in the select list of the code (parameter map of the
+// settings object), or -1.
+int FindSelectIndex(const QString& code, std::int64_t value);
 
 } // namespace kovalin

@@ -5,3 +5,7 @@ kv_add_gtest(params_model_tests
 kv_add_gtest(params_db_tests
   SOURCES ${kv_params_test_dir}/ADODataBaseTest.cpp
   LIBS kv_params testsupport PkgConfig::SQLITE3)
+kv_add_gtest(params_loader_tests
+  SOURCES ${kv_params_test_dir}/ParamDatabaseTest.cpp
+  LIBS kv_params kv_params_ui testsupport PkgConfig::SQLITE3)
+add_dependencies(params_loader_tests kv_data)

@@ -1,0 +1,466 @@
+#!/usr/bin/env python3
+"""Writes the SQL text of the shipped model parameter databases.
+
+One table of parameters is shared by all models; each model takes it with its own differences
+(missing parameters, linear units, communication group). Run from the source root:
+    python3 tests/params/tools/make_model_sql.py
+and commit the files it writes under data/RoruZiza/Devices/ and data/RoruZiza/Devices_En/.
+"""
+import os
+
+ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", "..", ".."))
+
+# Groups: code, Chinese name, English name, show level.
+GROUPS = [
+    ("00", "基本控制", "Basic control", 0),
+    ("01", "电机参数", "Motor parameters", 0),
+    ("02", "驱动器信息", "Drive information", 0),
+    ("03", "端子输入", "Digital inputs", 0),
+    ("04", "端子输出", "Digital outputs", 0),
+    ("05", "位置控制", "Position control", 0),
+    ("06", "速度控制", "Speed control", 0),
+    ("07", "转矩控制", "Torque control", 0),
+    ("08", "增益参数", "Gains", 0),
+    ("09", "监控参数", "Monitor", 0),
+    ("0A", "通讯参数", "Communication", 0),
+    ("0B", "辅助功能", "Auxiliary functions", 0),
+    ("0C", "故障与保护", "Faults and protection", 0),
+    ("0D", "模拟量", "Analog signals", 0),
+    ("0E", "多段位置", "Multi-step position", 1),
+    ("0F", "多段速度", "Multi-step speed", 1),
+    ("10", "振动抑制", "Vibration suppression", 1),
+    ("11", "自适应滤波", "Adaptive filter", 1),
+    ("12", "全闭环", "Full closed loop", 1),
+    ("13", "电子凸轮", "Electronic cam", 1),
+    ("14", "原点回归", "Homing", 1),
+    ("15", "扩展功能", "Extended functions", 1),
+    ("16", "龙门同步", "Gantry synchronisation", 1),
+    ("17", "厂家参数", "Factory parameters", 2),
+    ("1A", "自整定", "Auto tuning", 1),
+    ("22", "龙门补偿", "Gantry compensation", 1),
+]
+
+SEL_ONOFF = [(0, "关闭", "Off"), (1, "打开", "On")]
+SEL_DIR = [(0, "正向", "Forward"), (1, "反向", "Reverse")]
+SEL_POL = [(0, "高电平有效", "Active high"), (1, "低电平有效", "Active low")]
+DI_FUNCS = [(0, "无功能", "None"), (1, "伺服使能", "Servo on"), (2, "故障复位", "Fault reset"),
+            (3, "增益切换", "Gain switch"), (14, "正向超程", "Forward limit"), (15, "反向超程", "Reverse limit"),
+            (16, "正向点动", "Jog forward"), (17, "反向点动", "Jog reverse"), (31, "原点开关", "Home switch")]
+DO_FUNCS = [(0, "无功能", "None"), (1, "伺服准备好", "Servo ready"), (2, "电机旋转", "Motor rotating"),
+            (5, "定位完成", "Positioning done"), (11, "故障输出", "Fault"), (12, "警告输出", "Warning")]
+
+# A parameter: code, zh, en, unit, min, max, default (engineering values), decimals, and options:
+# w=32 width, s=1 signed, sel=list, hex=1, rw, eff, motor=1, factory=1, level, curve of limits.
+P = []
+
+
+def par(code, zh, en, unit, lo, hi, default, dec=0, **kw):
+    P.append(dict(code=code, zh=zh, en=en, unit=unit, lo=lo, hi=hi, default=default, dec=dec, **kw))
+
+
+# 00 basic control
+par("P0000", "控制模式选择", "Control mode", "-", 0, 6, 0, sel=[
+    (0, "速度模式", "Speed mode"), (1, "位置模式", "Position mode"), (2, "转矩模式", "Torque mode"),
+    (3, "速度/转矩混合", "Speed/torque"), (4, "位置/速度混合", "Position/speed"),
+    (5, "位置/转矩混合", "Position/torque"), (6, "全闭环模式", "Full closed loop")], rw=1)
+par("P0001", "旋转方向", "Rotation direction", "-", 0, 1, 0, sel=SEL_DIR, rw=1, eff=1)
+par("P0002", "输出脉冲相位", "Output pulse phase", "-", 0, 1, 0, sel=SEL_DIR, rw=1, eff=1)
+par("P0003", "绝对值系统选择", "Absolute system", "-", 0, 2, 0, sel=[
+    (0, "增量模式", "Incremental"), (1, "绝对位置线性模式", "Absolute linear"), (2, "绝对位置旋转模式", "Absolute rotary")], rw=1, eff=1)
+par("P0004", "停机方式", "Stop method", "-", 0, 2, 0, sel=[
+    (0, "自由停机", "Coast"), (1, "零速停机", "Zero speed"), (2, "急停转矩停机", "Emergency torque")])
+par("P0005", "制动电阻设置", "Braking resistor", "-", 0, 3, 0, sel=[
+    (0, "内置电阻", "Built-in"), (1, "外接电阻自然冷却", "External, natural"),
+    (2, "外接电阻强制风冷", "External, forced"), (3, "不用电阻", "None")])
+par("P0006", "外接制动电阻功率", "External resistor power", "W", 0, 65535, 40)
+par("P0007", "外接制动电阻阻值", "External resistor value", "Ω", 1, 1000, 50)
+par("P0008", "刚性等级", "Rigidity level", "-", 0, 31, 12)
+par("P0009", "惯量比", "Load inertia ratio", "0.01", 0, 120.00, 1.00, dec=2)
+par("P0010", "前馈模式", "Feedforward mode", "-", 0, 1, 0, sel=SEL_ONOFF)
+par("P0011", "脉冲输入形态", "Pulse input form", "-", 0, 3, 0, sel=[
+    (0, "方向+脉冲正逻辑", "Pulse+direction, positive"), (1, "方向+脉冲负逻辑", "Pulse+direction, negative"),
+    (2, "A相+B相正交", "A/B quadrature"), (3, "CW+CCW", "CW+CCW")], rw=1, eff=1)
+par("P0012", "电机每转脉冲数", "Pulses per revolution", "p/r", 0, 1048576, 10000, w=32, rw=1)
+par("P0013", "电子齿轮比分子", "Gear ratio numerator", "-", 1, 1073741824, 8388608, w=32)
+par("P0014", "电子齿轮比分母", "Gear ratio denominator", "-", 1, 1073741824, 10000, w=32)
+par("P0015", "最大转速限制", "Maximum speed", "rpm", 0, 10000, 6000, linear="mm/s")
+par("P0016", "转矩限制", "Torque limit", "0.1%", 0, 500.0, 300.0, dec=1)
+par("P0017", "系统参数初始化", "Restore defaults", "-", 0, 2, 0, sel=[
+    (0, "无操作", "None"), (1, "恢复出厂设定", "Restore factory"), (2, "清除故障记录", "Clear fault log")], rw=1)
+
+# 01 motor parameters
+par("P0100", "电机编号", "Motor code", "-", 0, 65535, 14000, motor=1, rw=1, eff=1)
+par("P0101", "额定电压", "Rated voltage", "V", 0, 65535, 220, motor=1, rw=1)
+par("P0102", "额定功率", "Rated power", "0.01kW", 0, 655.35, 0.75, dec=2, motor=1, rw=1)
+par("P0103", "额定电流", "Rated current", "0.01A", 0, 655.35, 4.70, dec=2, motor=1, rw=1)
+par("P0104", "额定转矩", "Rated torque", "0.01Nm", 0, 655.35, 2.39, dec=2, motor=1, rw=1)
+par("P0105", "最大转矩", "Maximum torque", "0.01Nm", 0, 655.35, 7.16, dec=2, motor=1, rw=1)
+par("P0106", "额定转速", "Rated speed", "rpm", 0, 10000, 3000, motor=1, rw=1, linear="mm/s")
+par("P0107", "最高转速", "Maximum motor speed", "rpm", 0, 10000, 6000, motor=1, rw=1, linear="mm/s")
+par("P0108", "转动惯量", "Rotor inertia", "0.01kgcm2", 0, 655.35, 1.20, dec=2, motor=1, rw=1)
+par("P0109", "永磁同步电机极对数", "Pole pairs", "pair", 1, 360, 5, motor=1, rw=1)
+par("P0110", "定子电阻", "Stator resistance", "0.001Ω", 0, 65.535, 0.720, dec=3, motor=1, rw=1)
+par("P0111", "定子电感Lq", "Stator inductance Lq", "0.01mH", 0, 655.35, 2.85, dec=2, motor=1, rw=1)
+par("P0112", "定子电感Ld", "Stator inductance Ld", "0.01mH", 0, 655.35, 2.77, dec=2, motor=1, rw=1)
+par("P0113", "反电势系数", "Back EMF constant", "0.01mV/rpm", 0, 655.35, 32.50, dec=2, motor=1, rw=1)
+par("P0114", "转矩系数", "Torque constant", "0.01Nm/A", 0, 655.35, 0.51, dec=2, motor=1, rw=1)
+par("P0115", "编码器类型", "Encoder type", "-", 0, 3, 1, sel=[
+    (0, "增量编码器", "Incremental"), (1, "单圈绝对值", "Single-turn absolute"),
+    (2, "多圈绝对值", "Multi-turn absolute"), (3, "旋转变压器", "Resolver")], motor=1, rw=1, eff=1)
+par("P0116", "编码器分辨率", "Encoder resolution", "p/r", 0, 2147483647, 8388608, w=32, motor=1, rw=1)
+par("P0117", "初始角度", "Initial angle", "0.1°", 0, 360.0, 0, dec=1, motor=1, rw=1)
+par("P0118", "极距", "Pole pitch", "0.01mm", 0, 655.35, 32.00, dec=2, motor=1, rw=1, only="linear")
+
+# 02 drive information (read-only)
+par("P0200", "产品软件版本", "Firmware version", "-", 0, 65535, 1203, rw=2)
+par("P0201", "驱动器型号", "Drive model", "-", 0, 65535, 620, rw=2)
+par("P0202", "非标版本号", "Non-standard version", "-", 0, 4294967295, 0, w=32, rw=2)
+par("P0204", "驱动器额定功率", "Drive rated power", "0.01kW", 0, 655.35, 0.75, dec=2, rw=2)
+par("P0205", "驱动器额定电流", "Drive rated current", "0.1A", 0, 6553.5, 4.7, dec=1, rw=2)
+par("P0206", "FPGA版本", "FPGA version", "-", 0, 65535, 0x0102, hex=1, rw=2)
+par("P0207", "硬件版本", "Hardware version", "-", 0, 65535, 0x0A01, hex=1, rw=2)
+par("P0208", "产品序列号", "Serial number", "-", 0, 4294967295, 20240001, w=32, rw=2)
+
+# 03 digital inputs: function and polarity per terminal
+for n in range(1, 9):
+    par("P03%02d" % (2 * n - 1), "DI%d端子功能选择" % n, "DI%d function" % n, "-", 0, 31,
+        [1, 2, 3, 14, 15, 16, 17, 31][n - 1], sel=DI_FUNCS, rw=1)
+    par("P03%02d" % (2 * n), "DI%d端子逻辑选择" % n, "DI%d polarity" % n, "-", 0, 1, 0, sel=SEL_POL, rw=1)
+par("P0340", "DI滤波时间", "DI filter time", "0.1ms", 0, 50.0, 2.0, dec=1)
+par("P0344", "AI1偏置", "AI1 offset", "0.01V", -10.00, 10.00, 0, dec=2, s=1)
+par("P0346", "AI1增益", "AI1 gain", "0.01", -100.00, 100.00, 1.00, dec=2, s=1)
+par("P0348", "AI2偏置", "AI2 offset", "0.01V", -10.00, 10.00, 0, dec=2, s=1)
+par("P0350", "AI2增益", "AI2 gain", "0.01", -100.00, 100.00, 1.00, dec=2, s=1)
+par("P0364", "AI1滤波时间", "AI1 filter time", "0.01ms", 0, 655.35, 2.00, dec=2)
+par("P0365", "AI2滤波时间", "AI2 filter time", "0.01ms", 0, 655.35, 2.00, dec=2)
+
+# 04 digital outputs
+for n in range(1, 6):
+    par("P04%02d" % (2 * n - 1), "DO%d端子功能选择" % n, "DO%d function" % n, "-", 0, 12,
+        [1, 2, 5, 11, 12][n - 1], sel=DO_FUNCS, rw=1)
+    par("P04%02d" % (2 * n), "DO%d端子逻辑选择" % n, "DO%d polarity" % n, "-", 0, 1, 0, sel=SEL_POL, rw=1)
+par("P0420", "AO1信号选择", "AO1 signal", "-", 0, 9, 0, only="ao")
+par("P0421", "AO1偏置电压", "AO1 offset", "0.001V", -10.000, 10.000, 0, dec=3, s=1, only="ao")
+
+# 05 position control
+par("P0500", "厂家权限访问码", "Factory access code", "-", 0, 65535, 0, level=2, hex=1)
+par("P0501", "位置指令来源", "Position reference source", "-", 0, 2, 0, sel=[
+    (0, "脉冲指令", "Pulse input"), (1, "多段位置", "Multi-step position"), (2, "通讯给定", "Communication")])
+par("P0502", "定位完成幅度", "Positioning window", "unit", 0, 65535, 7)
+par("P0503", "位置偏差过大阈值", "Excess position error", "unit", 0, 2147483647, 30000000, w=32)
+par("P0504", "位置指令平滑滤波", "Position smoothing", "0.1ms", 0, 6553.5, 0, dec=1)
+par("P0505", "位置指令FIR滤波", "Position FIR filter", "0.1ms", 0, 128.0, 0, dec=1)
+par("P0506", "正向软件限位", "Forward software limit", "unit", -2147483648, 2147483647, 2147483647, w=32, s=1)
+par("P0508", "反向软件限位", "Reverse software limit", "unit", -2147483648, 2147483647, -2147483648, w=32, s=1)
+par("P0510", "软件限位使能", "Software limit enable", "-", 0, 1, 0, sel=SEL_ONOFF)
+par("P0512", "脉冲输入最高频率", "Maximum pulse frequency", "kHz", 0, 4000, 500, rw=1, eff=1)
+par("P0514", "原点偏置", "Home offset", "unit", -1073741824, 1073741824, 0, w=32, s=1)
+
+# 06 speed control
+par("P0600", "速度指令来源", "Speed reference source", "-", 0, 3, 0, sel=[
+    (0, "数字给定", "Digital"), (1, "AI1", "AI1"), (2, "AI2", "AI2"), (3, "多段速度", "Multi-step speed")])
+par("P0601", "数字速度给定", "Digital speed reference", "rpm", -6000, 6000, 200, s=1, linear="mm/s")
+par("P0602", "点动速度", "Jog speed", "rpm", 0, 6000, 100, linear="mm/s")
+par("P0603", "加速时间", "Acceleration time", "ms", 0, 65535, 0)
+par("P0604", "减速时间", "Deceleration time", "ms", 0, 65535, 0)
+par("P0605", "正向速度限制", "Forward speed limit", "rpm", 0, 6000, 6000, linear="mm/s")
+par("P0606", "反向速度限制", "Reverse speed limit", "rpm", 0, 6000, 6000, linear="mm/s")
+par("P0607", "零速钳位阈值", "Zero clamp level", "rpm", 0, 6000, 10, linear="mm/s")
+par("P0608", "速度到达阈值", "Speed reached level", "rpm", 10, 6000, 1000, linear="mm/s")
+par("P0609", "零速输出阈值", "Zero speed level", "rpm", 1, 6000, 10, linear="mm/s")
+# a limit pair: the lower limit of P0611 is the value of P0610
+par("P0610", "速度下限", "Speed lower bound", "rpm", 0, 6000, 0, linear="mm/s")
+par("P0611", "速度上限", "Speed upper bound", "rpm", 0, 6000, 3000, lref="P0610", linear="mm/s")
+
+# 07 torque control
+par("P0700", "转矩指令来源", "Torque reference source", "-", 0, 2, 0, sel=[
+    (0, "数字给定", "Digital"), (1, "AI1", "AI1"), (2, "AI2", "AI2")])
+par("P0701", "数字转矩给定", "Digital torque reference", "0.1%", -300.0, 300.0, 0, dec=1, s=1)
+par("P0702", "正向转矩限制", "Forward torque limit", "0.1%", 0, 300.0, 300.0, dec=1)
+par("P0703", "反向转矩限制", "Reverse torque limit", "0.1%", 0, 300.0, 300.0, dec=1)
+par("P0704", "转矩控制速度限制", "Speed limit in torque mode", "rpm", 0, 6000, 3000, linear="mm/s")
+par("P0705", "转矩指令滤波", "Torque reference filter", "0.01ms", 0, 30.00, 0.79, dec=2)
+par("P0706", "转矩到达阈值", "Torque reached level", "0.1%", 0, 300.0, 100.0, dec=1, uref="P0702")
+
+# 08 gains
+par("P0800", "速度环增益", "Speed loop gain", "0.1Hz", 0.1, 2000.0, 40.0, dec=1)
+par("P0801", "速度环积分时间", "Speed loop integral", "0.01ms", 0.15, 512.00, 19.89, dec=2)
+par("P0802", "位置环增益", "Position loop gain", "0.1Hz", 0.1, 2000.0, 48.0, dec=1)
+par("P0803", "第二速度环增益", "Second speed gain", "0.1Hz", 0.1, 2000.0, 75.0, dec=1)
+par("P0804", "第二速度环积分时间", "Second speed integral", "0.01ms", 0.15, 512.00, 10.61, dec=2)
+par("P0805", "第二位置环增益", "Second position gain", "0.1Hz", 0.1, 2000.0, 120.0, dec=1)
+par("P0806", "增益切换模式", "Gain switching", "-", 0, 10, 0)
+par("P0807", "速度前馈增益", "Speed feedforward", "0.1%", 0, 100.0, 0, dec=1)
+par("P0808", "转矩前馈增益", "Torque feedforward", "0.1%", 0, 200.0, 0, dec=1)
+par("P0809", "电流环带宽", "Current loop bandwidth", "Hz", 100, 4000, 1500, rw=1)
+
+# 09 monitor (read-only)
+MON = [
+    ("P0900", "速度指令", "Speed reference", "rpm", dict(s=1, linear="mm/s")),
+    ("P0901", "转矩指令", "Torque reference", "0.1%", dict(dec=1, s=1)),
+    ("P0902", "实际电流", "Actual current", "0.1%", dict(dec=1, s=1)),
+    ("P0903", "相电流有效值", "Phase current RMS", "0.01A", dict(dec=2)),
+    ("P0904", "电机转速", "Motor speed", "rpm", dict(s=1, linear="mm/s")),
+    ("P0906", "母线电压", "DC bus voltage", "0.1V", dict(dec=1)),
+    ("P0910", "驱动器温度", "Drive temperature", "℃", dict(s=1)),
+    ("P0911", "电机温度", "Motor temperature", "℃", dict(s=1)),
+    ("P0912", "平均负载率", "Average load ratio", "0.1%", dict(dec=1)),
+    ("P0913", "再生负载率", "Regeneration load ratio", "0.1%", dict(dec=1)),
+    ("P0914", "AI1电压", "AI1 voltage", "0.01V", dict(dec=2, s=1)),
+    ("P0915", "AI2电压", "AI2 voltage", "0.01V", dict(dec=2, s=1)),
+    ("P0917", "电角度", "Electrical angle", "0.1°", dict(dec=1)),
+    ("P0918", "DI状态", "DI status", "-", dict()),
+    ("P0920", "DO状态", "DO status", "-", dict()),
+    ("P0922", "位置指令累计", "Position reference count", "unit", dict(w=32, s=1)),
+    ("P0923", "机械角度", "Mechanical angle", "0.1°", dict(dec=1)),
+    ("P0930", "位置偏差", "Position error", "unit", dict(w=32, s=1)),
+    ("P0932", "输入脉冲频率", "Input pulse frequency", "0.1kHz", dict(w=32, s=1, dec=1)),
+    ("P0934", "位置反馈", "Position feedback", "unit", dict(w=32, s=1)),
+    ("P0936", "反馈脉冲计数", "Feedback pulse count", "p", dict(w=32, s=1)),
+    ("P0938", "编码器单圈位置", "Encoder position in turn", "p", dict(w=32)),
+    ("P0940", "累计运行时间", "Running time", "0.1h", dict(w=32, dec=1)),
+]
+for code, zh, en, unit, kw in MON:
+    w = kw.pop("w", 16)
+    s = kw.get("s", 0)
+    hi = (2147483647 if s else 4294967295) if w == 32 else (32767 if s else 65535)
+    lo = (-2147483648 if w == 32 else -32768) if s else 0
+    dec = kw.pop("dec", 0)
+    par(code, zh, en, unit, lo / 10 ** dec, hi / 10 ** dec, 0, dec=dec, w=w, rw=2, **kw)
+
+# 0A communication
+par("P0A00", "站号", "Station address", "-", 1, 247, 1)
+par("P0A01", "波特率", "Baud rate", "-", 0, 5, 2, sel=[
+    (0, "9600", "9600"), (1, "19200", "19200"), (2, "57600", "57600"), (3, "115200", "115200"),
+    (4, "230400", "230400"), (5, "460800", "460800")], comm="485")
+par("P0A02", "数据格式", "Data format", "-", 0, 3, 0, sel=[
+    (0, "8-N-2", "8-N-2"), (1, "8-E-1", "8-E-1"), (2, "8-O-1", "8-O-1"), (3, "8-N-1", "8-N-1")], comm="485")
+par("P0A03", "通讯应答延时", "Response delay", "ms", 0, 20, 0, comm="485")
+par("P0A04", "32位数据高低字顺序", "32-bit word order", "-", 0, 1, 1, sel=[
+    (0, "高字在前", "High word first"), (1, "低字在前", "Low word first")])
+par("P0A10", "CAN波特率", "CAN baud rate", "-", 0, 7, 5, comm="CANopen")
+par("P0A10", "EtherCAT站别名", "EtherCAT station alias", "-", 0, 65535, 0, comm="ECAT")
+par("P0A10", "PROFINET报文类型", "PROFINET telegram", "-", 0, 3, 1, comm="PN")
+par("P0A10", "通讯超时时间", "Communication time-out", "ms", 0, 65535, 0, comm="485")
+par("P0A10", "通讯超时时间", "Communication time-out", "ms", 0, 65535, 0, comm="Pulse")
+par("P0A13", "同步周期", "Sync cycle", "0.1ms", 0.5, 10.0, 1.0, dec=1)
+
+# 0B auxiliary
+par("P0B00", "软件复位", "Software reset", "-", 0, 1, 0, sel=SEL_ONOFF)
+par("P0B01", "故障复位", "Fault reset", "-", 0, 1, 0, sel=SEL_ONOFF)
+par("P0B02", "惯量辨识最大速度", "Inertia test speed", "rpm", 100, 2000, 800, linear="mm/s")
+par("P0B03", "惯量辨识加减速时间", "Inertia test ramp", "ms", 20, 800, 100)
+par("P0B04", "风扇控制", "Fan control", "-", 0, 2, 0)
+par("P0B05", "面板默认显示", "Default panel display", "-", 0, 50, 50)
+
+# 0C faults and protection
+par("P0C00", "电机过载保护系数", "Motor overload factor", "%", 50, 300, 100)
+par("P0C01", "欠压保护点", "Undervoltage level", "V", 150, 300, 200)
+par("P0C02", "过速故障阈值", "Overspeed level", "rpm", 0, 10000, 6400, linear="mm/s")
+par("P0C03", "缺相保护", "Phase loss protection", "-", 0, 1, 1, sel=SEL_ONOFF)
+par("P0C04", "制动电阻过载保护", "Resistor overload", "-", 0, 1, 1, sel=SEL_ONOFF)
+par("P0C05", "堵转保护时间", "Stall protection time", "ms", 10, 65535, 200)
+par("P0C06", "编码器断线检测", "Encoder break detection", "-", 0, 1, 1, sel=SEL_ONOFF)
+par("P0C07", "当前故障码", "Present fault code", "-", 0, 65535, 0, hex=1, rw=2)
+par("P0C08", "故障时转速", "Speed at fault", "rpm", -32768, 32767, 0, s=1, rw=2)
+par("P0C09", "故障时电流", "Current at fault", "0.01A", 0, 655.35, 0, dec=2, rw=2)
+
+# 0D analog
+par("P0D00", "AI1死区", "AI1 dead band", "0.001V", 0, 1.000, 0.010, dec=3, only="ai")
+par("P0D01", "AI2死区", "AI2 dead band", "0.001V", 0, 1.000, 0.010, dec=3, only="ai")
+par("P0D02", "10V对应速度值", "Speed at 10 V", "rpm", 0, 6000, 3000, only="ai", linear="mm/s")
+par("P0D03", "10V对应转矩值", "Torque at 10 V", "0.1%", 0, 800.0, 100.0, dec=1, only="ai")
+
+# 0E multi-step position, 0F multi-step speed
+par("P0E00", "多段位置运行方式", "Multi-position mode", "-", 0, 2, 1, sel=[
+    (0, "单次运行", "Single run"), (1, "循环运行", "Cycle"), (2, "DI切换运行", "DI selected")])
+par("P0E01", "位置指令段数", "Number of segments", "-", 1, 16, 1)
+for n in range(1, 17):
+    par("P0E%02d" % (2 + (n - 1) * 4), "第%d段移动位移" % n, "Segment %d distance" % n, "unit",
+        -1073741824, 1073741824, 10000, w=32, s=1, level=1)
+    par("P0E%02d" % (4 + (n - 1) * 4), "第%d段最大速度" % n, "Segment %d speed" % n, "rpm", 1, 6000, 200,
+        level=1, linear="mm/s")
+    par("P0E%02d" % (5 + (n - 1) * 4), "第%d段加减速时间" % n, "Segment %d ramp" % n, "ms", 0, 65535, 10, level=1)
+par("P0F00", "多段速度运行方式", "Multi-speed mode", "-", 0, 2, 1)
+for n in range(1, 17):
+    par("P0F%02d" % (n * 2 - 1), "第%d段速度指令" % n, "Speed %d" % n, "rpm", -6000, 6000, 100 * n, s=1,
+        level=1, linear="mm/s")
+    par("P0F%02d" % (n * 2), "第%d段运行时间" % n, "Speed %d time" % n, "0.1s", 0, 6553.5, 5.0, dec=1, level=1)
+
+# 10 vibration suppression, 11 adaptive filter
+for n in range(1, 5):
+    base = (n - 1) * 3
+    par("P10%02d" % base, "第%d陷波器频率" % n, "Notch %d frequency" % n, "Hz", 50, 4000, 4000, level=1)
+    par("P10%02d" % (base + 1), "第%d陷波器宽度等级" % n, "Notch %d width" % n, "-", 0, 20, 2, level=1)
+    par("P10%02d" % (base + 2), "第%d陷波器深度等级" % n, "Notch %d depth" % n, "-", 0, 99, 0, level=1)
+par("P1020", "低频抑制频率", "Low-frequency suppression", "0.1Hz", 1.0, 100.0, 100.0, dec=1, level=1)
+par("P1100", "自适应陷波模式", "Adaptive notch mode", "-", 0, 4, 0, sel=[
+    (0, "不更新", "Hold"), (1, "一个自适应陷波器", "One notch"), (2, "两个自适应陷波器", "Two notches"),
+    (3, "只检测共振频率", "Detect only"), (4, "清除", "Clear")], level=1)
+par("P1101", "共振检测阈值", "Resonance level", "0.1%", 0, 100.0, 5.0, dec=1, level=1)
+par("P1102", "共振频率识别结果", "Resonance frequency", "Hz", 0, 5000, 0, rw=2, level=1)
+
+# 12 full closed loop
+par("P1200", "外部编码器使用方式", "External encoder", "-", 0, 2, 0, level=1)
+par("P1201", "外部编码器每转脉冲数", "External encoder pulses", "p", 0, 1073741824, 10000, w=32, level=1)
+par("P1203", "混合偏差过大阈值", "Hybrid error limit", "unit", 0, 1073741824, 10000, w=32, level=1)
+par("P1205", "混合偏差清除圈数", "Hybrid clear turns", "r", 0, 100, 0, level=1)
+
+# 13 cam, 14 homing, 15 extension, 16 gantry
+par("P1300", "电子凸轮使能", "Cam enable", "-", 0, 1, 0, sel=SEL_ONOFF, level=1)
+par("P1301", "凸轮表点数", "Cam table points", "-", 2, 360, 36, level=1)
+par("P1302", "主轴周期", "Master period", "unit", 1, 1073741824, 36000, w=32, level=1)
+par("P1400", "原点回归使能", "Homing enable", "-", 0, 6, 0, level=1)
+par("P1401", "原点回归模式", "Homing method", "-", 0, 35, 0, level=1)
+par("P1402", "高速搜索原点速度", "Homing fast speed", "rpm", 0, 3000, 100, level=1, linear="mm/s")
+par("P1403", "低速搜索原点速度", "Homing slow speed", "rpm", 0, 1000, 10, level=1, linear="mm/s")
+par("P1404", "搜索原点加减速时间", "Homing ramp", "ms", 0, 1000, 1000, level=1)
+par("P1405", "搜索原点最大时间", "Homing time limit", "ms", 0, 65535, 10000, level=1)
+par("P1500", "抱闸输出延时", "Brake output delay", "ms", 0, 500, 250)
+par("P1501", "抱闸释放延时", "Brake release delay", "ms", 0, 500, 150)
+par("P1502", "抱闸动作速度", "Brake speed", "rpm", 0, 3000, 30, linear="mm/s")
+par("P1600", "龙门同步使能", "Gantry enable", "-", 0, 1, 0, sel=SEL_ONOFF, level=1)
+par("P1601", "龙门同步增益", "Gantry gain", "0.1Hz", 0, 1000.0, 10.0, dec=1, level=1)
+par("P1602", "同步偏差过大阈值", "Gantry error limit", "unit", 0, 1073741824, 100000, w=32, level=1)
+
+# 17 factory parameters (factory access code needed)
+par("P1700", "电流采样增益", "Current sense gain", "0.001", 0.500, 1.500, 1.000, dec=3, factory=1, level=2)
+par("P1701", "母线电压采样增益", "Bus voltage gain", "0.001", 0.500, 1.500, 1.000, dec=3, factory=1, level=2)
+par("P1702", "死区补偿", "Dead-time compensation", "0.01us", 0, 5.00, 1.50, dec=2, factory=1, level=2)
+par("P1703", "载波频率", "Carrier frequency", "0.1kHz", 2.0, 16.0, 8.0, dec=1, factory=1, level=2, rw=1, eff=1)
+par("P1704", "驱动器机型代码", "Drive type code", "-", 0, 65535, 0x6203, hex=1, factory=1, level=2, rw=1)
+par("P1705", "出厂日期", "Production date", "-", 0, 4294967295, 20240101, w=32, factory=1, level=2)
+par("P1706", "过流保护点", "Overcurrent level", "0.1A", 0, 6553.5, 25.0, dec=1, factory=1, level=2)
+par("P1707", "温度采样偏置", "Temperature offset", "℃", -50, 50, 0, s=1, factory=1, level=2)
+par("P1708", "速度观测带宽", "Speed observer bandwidth", "10Hz", 0, 65535, 100, dec=-1, factory=1, level=2)
+
+# 1A auto tuning; 22 gantry compensation
+par("P1A00", "自整定模式", "Self-tuning mode", "-", 0, 2, 0, sel=[
+    (0, "手动调整", "Manual"), (1, "自动调整", "Automatic"), (2, "定位调整", "Positioning")], only="tuning")
+par("P1A01", "自整定负载类型", "Tuning load type", "-", 0, 3, 0, only="tuning")
+par("P1A02", "自整定运行距离", "Tuning distance", "0.1r", 0.1, 100.0, 2.0, dec=1, only="tuning")
+par("P2200", "龙门补偿使能", "Gantry compensation enable", "-", 0, 1, 0, sel=SEL_ONOFF, only="gantry")
+par("P2233", "龙门同步偏差", "Gantry deviation", "unit", -2147483648, 2147483647, 0, w=32, s=1, rw=2, only="gantry")
+par("P2235", "绝对位置", "Absolute position", "unit", -2147483648, 2147483647, 0, w=32, s=1, rw=2, only="gantry")
+par("P2268", "龙门补偿系数", "Gantry compensation factor", "0.01", 0, 100.00, 1.00, dec=2, only="gantry")
+
+OSC = [
+    (0, "无", "None", 0, 0, 0, 0, ""),
+    (1, "DI", "DI", 0, 0, 0, 65535, ""),
+    (2, "DO", "DO", 0, 0, 0, 65535, ""),
+    (3, "速度反馈", "Speed feedback", 1, 0, -6000, 6000, "rpm"),
+    (4, "速度指令", "Speed reference", 1, 0, -6000, 6000, "rpm"),
+    (5, "转矩指令", "Torque reference", 1, 1, -300, 300, "%"),
+    (6, "转矩反馈", "Torque feedback", 1, 1, -300, 300, "%"),
+    (7, "位置偏差", "Position error", 1, 0, -100000, 100000, "unit"),
+    (8, "母线电压", "DC bus voltage", 0, 1, 0, 800, "V"),
+    (9, "相电流U", "Phase current U", 1, 2, -50, 50, "A"),
+    (10, "AI1电压", "AI1 voltage", 1, 2, -10, 10, "V"),
+    (11, "位置指令速度", "Position reference speed", 1, 0, -6000, 6000, "rpm"),
+]
+
+# name, communication type, linear motor, analog in, analog out, extra features, own defaults
+# (direct-drive motors report a motor code whose hundreds digit asks for pole identification)
+MODELS = [
+    ("KV620E", "ECAT", False, False, False, {"tuning", "gantry"}, {}),
+    ("KV620P", "PN", False, True, True, {"tuning", "gantry"}, {}),
+    ("KV620R", "485", False, False, False, {"tuning", "gantry"}, {}),
+    ("KV620A", "Pulse", False, True, False, set(), {}),
+    ("KV620C", "CANopen", False, False, False, {"tuning", "gantry"}, {}),
+    ("KV810L", "485", True, False, False, {"tuning"}, {"P0100": 14100}),
+    ("KV810R", "485", False, False, False, {"tuning", "gantry"}, {"P0100": 14300}),
+    ("KV620R-NS01", "485", False, False, False, {"tuning", "gantry"}, {"P0202": 1}),
+]
+
+
+def sql_text(s):
+    return "'" + s.replace("'", "''") + "'"
+
+
+def num(v):
+    if isinstance(v, float) and v.is_integer():
+        v = int(v)
+    return repr(v)
+
+
+def raw(v, dec):
+    r = v * (10 ** dec) if dec >= 0 else v / (10 ** -dec)
+    return int(round(r))
+
+
+def model_rows(comm, linear, ai, ao, features):
+    rows = []
+    for p in P:
+        if p.get("comm") not in (None, comm):
+            continue
+        only = p.get("only")
+        if only == "linear" and not linear:
+            continue
+        if only == "ai" and not ai:
+            continue
+        if only == "ao" and not ao:
+            continue
+        if only in ("tuning", "gantry") and only not in features:
+            continue
+        rows.append(p)
+    return rows
+
+
+def write_model(name, comm, linear, ai, ao, features, defaults, english):
+    lines = ["-- Parameter database of the %s drive (generated by tests/params/tools/make_model_sql.py)." % name,
+             "PRAGMA user_version = 1;",
+             "BEGIN;",
+             "CREATE TABLE parameter (NUM VARCHAR(8), GroupNO VARCHAR(4), Name VARCHAR(64), Address INTEGER,"
+             " CurValue DOUBLE, DefaultValue DOUBLE, UpperLmtFlag INTEGER, LowerLmtFlag INTEGER, Max DOUBLE,"
+             " Min DOUBLE, Unit VARCHAR(16), Sign INTEGER, Width INTEGER, Input INTEGER, RW INTEGER,"
+             " Effect INTEGER, IsMotorParam INTEGER, ShowLevel INTEGER, IsNeedFactoryPassword INTEGER,"
+             " ShowType INTEGER, DecimalPlaces INTEGER, isshow BOOLEAN);",
+             "CREATE TABLE selects (NUM VARCHAR(8), VALUE INTEGER, DESCRIPTION VARCHAR(64));",
+             "CREATE TABLE GROUPS (GroupNO VARCHAR(4), GroupName VARCHAR(64), ShowLevel INTEGER);",
+             "CREATE TABLE CUSTOMS (NUM VARCHAR(8));",
+             "CREATE TABLE OSCChanel (ChanelAddress INTEGER, ChanelName VARCHAR(32), Sign INTEGER,"
+             " Precision INTEGER, Min DOUBLE, Max DOUBLE, Note VARCHAR(64));"]
+    rows = model_rows(comm, linear, ai, ao, features)
+    used_groups = {p["code"][1:3] for p in rows}
+    for code, zh, en, level in GROUPS:
+        if code in used_groups:
+            lines.append("INSERT INTO GROUPS VALUES (%s, %s, %d);" % (sql_text(code), sql_text(en if english else zh), level))
+    addresses = {p["code"]: int(p["code"][1:], 16) for p in rows}
+    for p in rows:
+        dec = p["dec"]
+        unit = p.get("linear", p["unit"]) if linear else p["unit"]
+        upper = 1 if "uref" in p and p["uref"] in addresses else 0
+        lower = 1 if "lref" in p and p["lref"] in addresses else 0
+        hi = addresses[p["uref"]] if upper else raw(p["hi"], dec)
+        lo = addresses[p["lref"]] if lower else raw(p["lo"], dec)
+        default = raw(defaults.get(p["code"], p["default"]), dec)
+        sel = p.get("sel")
+        lines.append(
+            "INSERT INTO parameter VALUES (%s, %s, %s, %d, %s, %s, %d, %d, %s, %s, %s, %d, %d, %d, %d, %d, %d, %d, %d, %d, %d, TRUE);"
+            % (sql_text(p["code"]), sql_text(p["code"][1:3]), sql_text(p["en"] if english else p["zh"]),
+               addresses[p["code"]], num(default), num(default), upper, lower, num(hi), num(lo), sql_text(unit),
+               p.get("s", 0), p.get("w", 16), 1 if sel else 0, p.get("rw", 0), p.get("eff", 0), p.get("motor", 0),
+               p.get("level", 0), p.get("factory", 0), p.get("hex", 0), dec))
+        for value, zh, en in sel or []:
+            lines.append("INSERT INTO selects VALUES (%s, %d, %s);" % (sql_text(p["code"]), value,
+                                                                        sql_text(en if english else zh)))
+    for code in ("P0000", "P0800", "P0801", "P0802"):
+        lines.append("INSERT INTO CUSTOMS VALUES (%s);" % sql_text(code))
+    for addr, zh, en, sign, prec, lo, hi, note in OSC:
+        if linear and note == "rpm":
+            note = "mm/s"
+        lines.append("INSERT INTO OSCChanel VALUES (%d, %s, %d, %d, %s, %s, %s);" % (
+            addr, sql_text(en if english else zh), sign, prec, num(lo), num(hi), sql_text(note)))
+    lines.append("COMMIT;")
+    folder = os.path.join(ROOT, "data", "RoruZiza", "Devices_En" if english else "Devices")
+    os.makedirs(folder, exist_ok=True)
+    with open(os.path.join(folder, name + ".mdb.sql"), "w", encoding="utf-8", newline="\n") as f:
+        f.write("\n".join(lines) + "\n")
+    return len(rows)
+
+
+if __name__ == "__main__":
+    for model in MODELS:
+        for english in (False, True):
+            count = write_model(*model, english)
+        print("%s: %d parameters" % (model[0], count))
