@@ -8,3 +8,6 @@ if(TARGET PkgConfig::LIBMODBUS)
     SOURCES ${kv_link_test_dir}/ModbusRTU2Test.cpp
     LIBS kv_link kv_drivesim testsupport PkgConfig::LIBMODBUS)
 endif()
+kv_add_gtest(link_oper_tests
+  SOURCES ${kv_link_test_dir}/ModbusRTUOperTest.cpp
+  LIBS kv_link kv_params kv_drivesim testsupport)
