@@ -203,3 +203,17 @@ TEST_F(SerialTest, PulledAdapterReadsAsAccessDenied)
     EXPECT_EQ(n, 0u);
     EXPECT_EQ(port.Close(), 0u); // the listener, failing its waits, still stops
 }
+
+TEST_F(SerialTest, WriteThatCannotCompleteTimesOutWith1460)
+{
+    CSerial port;
+    ASSERT_EQ(port.Open(Path()), 0u);
+    // Nobody reads the far end, so the tty's queue fills up.
+    std::string big(1 << 20, 'x');
+    DWORD written = 0;
+    EXPECT_EQ(port.Write(big.data(), static_cast<DWORD>(big.size()), &written, 100), ERROR_TIMEOUT);
+    EXPECT_LT(written, big.size());
+    // After the far end drains, the port writes again.
+    pty.Drain();
+    EXPECT_EQ(port.Write("ok", nullptr, 2000), 0u);
+}
