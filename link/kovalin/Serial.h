@@ -113,7 +113,8 @@ public:
     bool IsListening() const { return m_thread.joinable(); }
 
 protected:
-    // Called on the listener thread.
+    // Called on the listener thread. A subclass stops the listener (Close) in its own destructor,
+    // before its OnEvent goes away.
     virtual void OnEvent(DWORD events, DWORD errors) = 0;
 
 private:

@@ -354,6 +354,15 @@ TEST_F(LinkTest, LinkStateAndConcurrentCallers)
         c.join();
     EXPECT_EQ(wrong.load(), 0);
 
+    // Stopping the stream uses the settings' slave address.
+    ASSERT_TRUE(Link().WriteReg16(REG_CONTINUOUS_UPLOAD, 1, 3));
+    EXPECT_TRUE(drive.IsStreaming());
+    {
+        platform::CSingleLock bus(Link().m_Lock);
+        EXPECT_TRUE(master.StopContinuousUpload());
+    }
+    EXPECT_FALSE(drive.IsStreaming());
+
     EXPECT_TRUE(IsLinkOpen(&Link()));
     EXPECT_TRUE(CloseLink(&Link()));
     EXPECT_FALSE(IsLinkOpen(&Link()));

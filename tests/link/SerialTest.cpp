@@ -25,6 +25,7 @@ protected:
 class RecordingPort : public CSerialEx
 {
 public:
+    ~RecordingPort() override { Close(); }
     void OnEvent(DWORD events, DWORD) override
     {
         BYTE buf[256];
