@@ -8,6 +8,9 @@
 #include "params/kovalin/ADODataBase.h"
 #include "params/kovalin/ADORecordset.h"
 #include "params/kovalin/DBParameter.h"
+#include "params/kovalin/DeviceCatalog.h"
+#include "params/kovalin/DeviceErrorTable.h"
+#include "params/kovalin/IOConfigParam.h"
 #include "params/kovalin/ParamMap.h"
 #include "platform/WinTypes.h"
 
@@ -16,12 +19,12 @@
 #include <QStringList>
 
 #include <atomic>
+#include <functional>
 #include <mutex>
 
 namespace kovalin {
 
 class CModbusRTU2;
-class DeviceModel;
 
 // One row of table GROUPS.
 struct CGroupsVal
@@ -158,18 +161,52 @@ public:
 
     CAccessSettings m_Access;
 
+    CDeviceErrorTable m_DeviceErrors;
+    CDeviceCatalog m_Catalogue;
+    IOConfigArray m_arrDIs;
+    IOConfigArray m_arrDOs;
+
     CADODataBase m_Database;
     CADORecordset m_Recordset;
 
 private:
     mutable std::mutex m_textLock;
     QString m_strCurrentFault;
+    BOOL IdentifyDrive();
+    void AfterIdentified(bool identified);
+    QString DatabaseSection() const;
+
     QString m_strOpenedDatabase; // the file the connection was opened on
     QString m_strParamSource;    // the file the parameter map was loaded from
 };
 
 // The process-wide settings object.
 CSysParam& GetSysParam();
+
+// What SaveMotorParamsAndRestart waits for: the progress dialog polls `reg` until it reads
+// `doneValue` or `failValue` or `timeLimitMs` runs out.
+struct ProgressRequest
+{
+    QString caption;
+    int reg = 0;
+    int doneValue = -1;
+    int failValue = -1;
+    int timeLimitMs = 0;
+};
+struct ProgressResult
+{
+    int button = IDCANCEL; // IDOK when the drive reported done
+    int endCode = 0;       // last report: 1 done, 0 time-out or read failure, -1 fail value
+};
+// The user interface installs the progress dialog; without one the register is polled here,
+// without a window.
+using ProgressRunner = std::function<ProgressResult(const ProgressRequest&)>;
+ProgressRunner SetProgressRunner(ProgressRunner runner);
+ProgressResult RunProgress(const ProgressRequest& request);
+
+// The main frame's pole-identification command, run when the user agrees to identify the poles.
+using PoleIdentifyCommand = std::function<void()>;
+PoleIdentifyCommand SetPoleIdentifyCommand(PoleIdentifyCommand command);
 
 // Position of the choice with that value in the select list of the code (parameter map of the
 // settings object), or -1.

@@ -7,8 +7,9 @@ add_library(kv_params STATIC
   ${CMAKE_CURRENT_LIST_DIR}/ParamDatabase.cpp)
 target_include_directories(kv_params PUBLIC ${CMAKE_SOURCE_DIR})
 target_link_libraries(kv_params PUBLIC kv_parammodel platform Qt6::Core PRIVATE PkgConfig::SQLITE3)
-# The settings object holds the drive link (CSysParam::m_ModbusOper).
-target_link_libraries(kv_params PUBLIC kv_link)
+# The settings object holds the drive link (CSysParam::m_ModbusOper), the catalogue, the fault
+# dictionary and the DI/DO definitions, and reads its files through the INI helpers.
+target_link_libraries(kv_params PUBLIC kv_link kv_catalog kv_inihelpers kv_langtext)
 
 add_library(kv_params_ui STATIC ${CMAKE_CURRENT_LIST_DIR}/WidgetSelectList.cpp)
 target_link_libraries(kv_params_ui PUBLIC kv_params Qt6::Widgets)

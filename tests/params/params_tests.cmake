@@ -9,3 +9,7 @@ kv_add_gtest(params_loader_tests
   SOURCES ${kv_params_test_dir}/ParamDatabaseTest.cpp
   LIBS kv_params kv_params_ui testsupport PkgConfig::SQLITE3)
 add_dependencies(params_loader_tests kv_data)
+kv_add_gtest(params_sysparam_tests
+  SOURCES ${kv_params_test_dir}/SysParamTest.cpp
+  LIBS kv_params kv_drivesim testsupport)
+add_dependencies(params_sysparam_tests kv_data)
