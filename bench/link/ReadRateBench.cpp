@@ -16,15 +16,16 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-bool Connect(sim::DriveSim& drive, CModbusRTU2& master)
+bool Connect(sim::DriveSim& drive)
 {
+    CModbusRTU2& master = *GetSysParam().m_pModbus;
+    master.ClosePort();
     if (!drive.Start())
         return false;
     drive.SeedStatusRegisters();
     drive.SetRegister(0x0902, 1234);
     if (!master.OpenPort(QString::fromStdString(drive.SlavePath()), 115200, 0, 2))
         return false;
-    GetSysParam().m_pModbus = &master;
     GetSysParam().m_nSlaveAddr = 1;
     return true;
 }
@@ -36,8 +37,7 @@ int main()
     CModbusRTUOper& link = GetSysParam().m_ModbusOper;
     {
         sim::DriveSim drive;
-        CModbusRTU2 master;
-        if (!Connect(drive, master))
+        if (!Connect(drive))
             return 1;
         auto pacing = sim::Pacing::FromFormat(115200, "8-N-2");
         drive.SetPacing(*pacing);
@@ -54,12 +54,10 @@ int main()
         std::printf("read_ratio_115200 %.3f\n", wire / perRead);
         std::printf("read_ms_115200 %.3f\n", perRead);
         std::printf("read_failures_115200 %d\n", failed);
-        GetSysParam().m_pModbus = nullptr;
     }
     {
         sim::DriveSim drive;
-        CModbusRTU2 master;
-        if (!Connect(drive, master))
+        if (!Connect(drive))
             return 1;
         std::vector<double> ms;
         UINT v = 0;
@@ -71,7 +69,6 @@ int main()
         std::sort(ms.begin(), ms.end());
         std::printf("read_overhead_median_ms %.4f\n", ms[ms.size() / 2]);
         std::printf("read_overhead_p99_ms %.4f\n", ms[ms.size() * 99 / 100]);
-        GetSysParam().m_pModbus = nullptr;
     }
     return 0;
 }

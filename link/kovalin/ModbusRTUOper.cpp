@@ -3,7 +3,6 @@
 #include "link/kovalin/ModbusRTU2.h"
 #include "params/kovalin/SysParam.h"
 #include "platform/Log.h"
-#include "platform/UserPrompt.h"
 
 #include <cstring>
 #include <mutex>
@@ -54,15 +53,6 @@ std::int64_t SignHandled(const CDBPARAMETER& rec, UINT raw)
 std::mutex g_promptLock;
 PoleIdentifyPrompt g_prompt;
 
-int DefaultPoleIdentifyPrompt()
-{
-    UINT done = 1;
-    if (!GetSysParam().m_ModbusOper.ReadReg16(0x3044, &done, 10) || done != 0)
-        return 0;
-    platform::MessageBox(nullptr, QStringLiteral("未进行磁极辨识，是否进入磁极辨识界面"), QString(),
-                         MB_YESNO | MB_ICONQUESTION);
-    return 1;
-}
 
 } // namespace
 
@@ -166,7 +156,7 @@ BOOL CModbusRTUOper::CheckPoleIdentify()
         std::lock_guard lk(g_promptLock);
         prompt = g_prompt;
     }
-    return prompt ? prompt() : DefaultPoleIdentifyPrompt();
+    return prompt ? prompt() : GetSysParam().PromptPoleIdentify();
 }
 
 PoleIdentifyPrompt SetPoleIdentifyPrompt(PoleIdentifyPrompt prompt)

@@ -37,9 +37,8 @@ public:
     platform::CCriticalSection m_Lock; // the bus lock
 };
 
-// What CheckPoleIdentify asks when the drive's identity says pole identification may be due.
-// The default reads 0x3044 and, when it reads 0, asks through the message-box service and
-// returns 1. The application installs the settings object's own prompt.
+// What CheckPoleIdentify asks when the drive's identity says pole identification may be due;
+// by default the settings object's PromptPoleIdentify. Returns the previous prompt.
 using PoleIdentifyPrompt = std::function<int()>;
 PoleIdentifyPrompt SetPoleIdentifyPrompt(PoleIdentifyPrompt prompt);
 

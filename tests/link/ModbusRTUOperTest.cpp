@@ -35,18 +35,18 @@ protected:
     {
         ASSERT_TRUE(drive.Start());
         drive.SeedStatusRegisters();
-        ASSERT_TRUE(master.OpenPort(QString::fromStdString(drive.SlavePath()), 115200, 0, 2));
         auto& sys = GetSysParam();
-        sys.m_pModbus = &master;
+        ASSERT_NE(sys.m_pModbus, nullptr);
+        ASSERT_TRUE(master.OpenPort(QString::fromStdString(drive.SlavePath()), 115200, 0, 2));
         sys.m_nSlaveAddr = 1;
         sys.m_bLowWordFirst = FALSE;
         sys.m_ParamMap.RemoveAll();
     }
     void TearDown() override
     {
-        GetSysParam().m_pModbus = nullptr;
+        master.ClearStreamConsumer();
+        master.ClosePort();
         platform::SetPromptHandler({});
-        SetPoleIdentifyPrompt({});
     }
     CModbusRTUOper& Link() { return GetSysParam().m_ModbusOper; }
     // The requests the drive got since `from`.
@@ -60,7 +60,7 @@ protected:
     }
 
     sim::DriveSim drive;
-    CModbusRTU2 master;
+    CModbusRTU2& master = *GetSysParam().m_pModbus; // the settings object's one master
 };
 
 } // namespace
@@ -320,8 +320,9 @@ TEST_F(LinkTest, PoleIdentifyAsksOnlyWhenTheDriveSaysSo)
     drive.ClearFaults();
     // The application's own prompt replaces the default.
     drive.SetRegister(0x0100, 1100);
-    SetPoleIdentifyPrompt([] { return 7; });
+    auto previous = SetPoleIdentifyPrompt([] { return 7; });
     EXPECT_EQ(Link().CheckPoleIdentify(), 7);
+    SetPoleIdentifyPrompt(previous);
 }
 
 TEST_F(LinkTest, LinkStateAndConcurrentCallers)
