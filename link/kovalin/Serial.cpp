@@ -188,8 +188,11 @@ DWORD CSerial::WaitEvent(DWORD timeoutMs)
     SetResult(0);
     if (m_fd < 0)
         return SetResult(ERROR_INVALID_HANDLE);
-    if (!m_overlapped && timeoutMs != INFINITE)
-        SetResult(ERROR_INVALID_FUNCTION);
+    // A port opened without overlapped I/O cannot time its operations: they work synchronously
+    // and report 1 (invalid function).
+    const bool misuse = !m_overlapped && timeoutMs != INFINITE;
+    if (misuse)
+        timeoutMs = INFINITE;
     const bool wantData = (m_dwEventMask.load() & (EV_RXCHAR | EV_RXFLAG)) != 0;
     pollfd fds[2] = {{m_wakeFd, POLLIN, 0}, {m_fd, static_cast<short>(wantData ? POLLIN : 0), 0}};
     const int nfds = wantData ? 2 : 1;
@@ -210,7 +213,7 @@ DWORD CSerial::WaitEvent(DWORD timeoutMs)
             return SetResult(ERROR_ACCESS_DENIED); // the adapter has gone
         if (nfds == 2 && (fds[1].revents & POLLIN)) {
             m_eEvent.fetch_or(EV_RXCHAR);
-            return m_lLastError.load() == ERROR_INVALID_FUNCTION ? ERROR_INVALID_FUNCTION : 0;
+            return misuse ? SetResult(ERROR_INVALID_FUNCTION) : 0;
         }
     }
 }
@@ -380,8 +383,9 @@ DWORD CSerial::Write(const void* data, DWORD length, DWORD* written, DWORD timeo
     SetResult(0);
     if (m_fd < 0)
         return SetResult(ERROR_INVALID_HANDLE);
-    if (!m_overlapped && timeoutMs != INFINITE)
-        return SetResult(ERROR_INVALID_FUNCTION);
+    const bool misuse = !m_overlapped && timeoutMs != INFINITE;
+    if (misuse)
+        timeoutMs = INFINITE;
     const auto* p = static_cast<const BYTE*>(data);
     DWORD done = 0;
     auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs == INFINITE ? 0 : timeoutMs);
@@ -411,7 +415,7 @@ DWORD CSerial::Write(const void* data, DWORD length, DWORD* written, DWORD timeo
         }
     }
     *written = done;
-    return 0;
+    return misuse ? SetResult(ERROR_INVALID_FUNCTION) : 0;
 }
 
 DWORD CSerial::Read(void* buffer, DWORD size, DWORD* read, DWORD timeoutMs)
@@ -423,8 +427,9 @@ DWORD CSerial::Read(void* buffer, DWORD size, DWORD* read, DWORD timeoutMs)
     SetResult(0);
     if (m_fd < 0)
         return SetResult(ERROR_INVALID_HANDLE);
-    if (!m_overlapped && timeoutMs != INFINITE)
-        return SetResult(ERROR_INVALID_FUNCTION);
+    const bool misuse = !m_overlapped && timeoutMs != INFINITE;
+    if (misuse)
+        timeoutMs = INFINITE;
     auto* p = static_cast<BYTE*>(buffer);
     DWORD done = 0;
     auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs == INFINITE ? 0 : timeoutMs);
@@ -457,7 +462,7 @@ DWORD CSerial::Read(void* buffer, DWORD size, DWORD* read, DWORD timeoutMs)
         }
     }
     *read = done;
-    return 0;
+    return misuse ? SetResult(ERROR_INVALID_FUNCTION) : 0;
 }
 
 // --- CSerialEx -------------------------------------------------------------------------------

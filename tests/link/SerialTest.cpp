@@ -218,3 +218,21 @@ TEST_F(SerialTest, WriteThatCannotCompleteTimesOutWith1460)
     pty.Drain();
     EXPECT_EQ(port.Write("ok", nullptr, 2000), 0u);
 }
+
+TEST_F(SerialTest, TimedUseOfANonOverlappedPortWorksSynchronouslyAndSays1)
+{
+    CSerial port;
+    ASSERT_EQ(port.Open(Path(), 0, 0, false), 0u);
+    DWORD written = 0;
+    EXPECT_EQ(port.Write("ab", &written, 100), ERROR_INVALID_FUNCTION);
+    EXPECT_EQ(written, 2u);
+    char buf[4] = {};
+    EXPECT_EQ(pty.Read(buf, 2, 2000, true), 2u);
+    EXPECT_EQ(port.Write("c", &written), 0u); // an infinite wait is fine
+    ASSERT_TRUE(pty.Write("z", 1));
+    EXPECT_EQ(port.WaitEvent(100), ERROR_INVALID_FUNCTION);
+    EXPECT_EQ(port.TakeReceivedEvents(), EV_RXCHAR);
+    DWORD n = 0;
+    EXPECT_EQ(port.Read(buf, sizeof buf, &n, 100), ERROR_INVALID_FUNCTION);
+    EXPECT_EQ(n, 1u);
+}
