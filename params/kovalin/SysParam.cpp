@@ -156,7 +156,11 @@ void CSysParam::ReadConfig()
         m_strDatabase = GetIniString(ini, section, QStringLiteral("DSN"), QString());
     const QString port = QStringLiteral("SerialPort");
     m_nComPort = platform::GetPrivateProfileInt(port, QStringLiteral("ComNum"), 1, ini);
-    m_strPortName = GetIniString(ini, port, QStringLiteral("PortName"), QString());
+    const QString portName = GetIniString(ini, port, QStringLiteral("PortName"), QString());
+    {
+        std::lock_guard<std::mutex> g(m_textLock);
+        m_strPortName = portName;
+    }
     m_nBaud = platform::GetPrivateProfileInt(port, QStringLiteral("ComBaud"), 57600, ini);
     m_nSlaveAddr = static_cast<BYTE>(platform::GetPrivateProfileInt(port, QStringLiteral("ModAddr"), 1, ini) & 0xFF);
     m_strProtocol = GetIniString(ini, port, QStringLiteral("Protocol"), QStringLiteral("8-N-2"));
@@ -180,6 +184,7 @@ void CSysParam::ReadSettingIni()
     t.m_nBgColor = ParseColour(GetIniString(ini, s, QStringLiteral("BgColor"), QStringLiteral("0")));
     t.m_strCopyright = GetIniString(ini, s, QStringLiteral("Copyright"), QString());
     t.m_bDKSpecial = platform::GetPrivateProfileInt(s, QStringLiteral("DKSpecial"), 0, ini) == 1;
+    m_strLanguage = t.m_strLanguage;
 }
 
 QString CSysParam::GetAccessIniPath() const
@@ -233,7 +238,7 @@ void CSysParam::SaveConfig()
     platform::WritePrivateProfileString(port, QStringLiteral("ComBaud"), QString::asprintf("%d", m_nBaud), ini);
     platform::WritePrivateProfileString(port, QStringLiteral("ModAddr"), QString::asprintf("%d", m_nSlaveAddr), ini);
     platform::WritePrivateProfileString(port, QStringLiteral("Protocol"), m_strProtocol, ini);
-    platform::WritePrivateProfileString(port, QStringLiteral("PortName"), m_strPortName, ini);
+    platform::WritePrivateProfileString(port, QStringLiteral("PortName"), GetPortName(), ini);
     const QString section = DatabaseSection();
     if (!section.isEmpty())
         platform::WritePrivateProfileString(section, QStringLiteral("DSN"), m_strDatabase, ini);
@@ -264,6 +269,7 @@ BOOL CSysParam::Connect()
     // Line format "8-N-2": parity at the third character, stop bits at the fifth; a short text
     // gives the defaults for what it lacks.
     const QString protocol = m_strProtocol;
+    const QString configuredPort = GetPortName();
     if (protocol.isEmpty() || !m_pModbus)
         return FALSE;
     int parity = NOPARITY;
@@ -279,7 +285,7 @@ BOOL CSysParam::Connect()
         return FALSE;
     const DWORD baud = static_cast<DWORD>(m_nBaud);
 
-    if (!m_strPortName.isEmpty() && m_pModbus->OpenPort(m_strPortName, baud, parity, stopBits)) {
+    if (!configuredPort.isEmpty() && m_pModbus->OpenPort(configuredPort, baud, parity, stopBits)) {
         // The configured port: a streaming drive would bury the reply, so stop the stream first.
         {
             platform::CSingleLock bus(m_ModbusOper.m_Lock);
@@ -295,7 +301,7 @@ BOOL CSysParam::Connect()
     std::vector<std::string> extra;
     for (const std::string& name : platform::EnumerateSerialPorts(extra)) {
         const QString path = QString::fromStdString(name);
-        if (path == m_strPortName)
+        if (path == configuredPort)
             continue;
         if (!m_pModbus->OpenPort(path, baud, parity, stopBits))
             continue;
@@ -303,7 +309,10 @@ BOOL CSysParam::Connect()
             m_pModbus->ClosePort();
             continue;
         }
-        m_strPortName = path;
+        {
+            std::lock_guard<std::mutex> g(m_textLock);
+            m_strPortName = path;
+        }
         {
             platform::CSingleLock bus(m_ModbusOper.m_Lock);
             m_pModbus->StopContinuousUpload(m_nSlaveAddr);

@@ -121,6 +121,9 @@ public:
     // The status poll writes these while the user-interface thread reads them.
     QString GetCurrentFaultText() const;
     void SetCurrentFaultText(const QString& text);
+    // Connect (which the status poll may run) stores the port it found; other threads read the
+    // port name through this.
+    QString GetPortName() const;
 
     // ---- members ----
     QString m_strDatabase;                 // config DSN

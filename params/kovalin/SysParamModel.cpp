@@ -72,4 +72,10 @@ void CSysParam::SetCurrentFaultText(const QString& text)
     m_strCurrentFault = text;
 }
 
+QString CSysParam::GetPortName() const
+{
+    std::lock_guard<std::mutex> g(m_textLock);
+    return m_strPortName;
+}
+
 } // namespace kovalin
