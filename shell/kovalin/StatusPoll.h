@@ -24,6 +24,7 @@ inline QColor ColorFromRef(DWORD ref)
 // What one poll cycle read. A value is replaced only when its read succeeded.
 struct StatusValues
 {
+    UINT identity = 0;    // register 0x0100, the drive identity word
     int state = 0;        // GetServoState: 1 ready, 2 running, 3 fault, 4 not ready, 0 unread
     DWORD fault = 0;      // register 0x303F
     BOOL estop = FALSE;   // register 0x2002 non-zero (a failed read counts as active)

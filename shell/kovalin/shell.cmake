@@ -14,3 +14,11 @@ target_link_libraries(kv_shell PUBLIC kv_langtext platform_ui Qt6::Widgets Qt6::
 # The progress dialog over the drive link.
 add_library(kv_progressdlg STATIC ${kv_shell_dir}/ProgressCustomDlg.cpp)
 target_link_libraries(kv_progressdlg PUBLIC kv_params kv_link platform_ui Qt6::Widgets)
+
+# The application: object, main frame, status poll, add-device dialog.
+add_library(kv_shell_app STATIC
+  ${kv_shell_dir}/DeviceAddDlg.cpp
+  ${kv_shell_dir}/DravelinApp.cpp
+  ${kv_shell_dir}/MainFrame.cpp
+  ${kv_shell_dir}/StatusPoll.cpp)
+target_link_libraries(kv_shell_app PUBLIC kv_shell kv_statuspanes kv_progressdlg kv_params kv_link kv_catalog)

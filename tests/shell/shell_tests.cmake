@@ -8,3 +8,15 @@ kv_add_gtest(kv_statuspanes_tests SOURCES ${kv_shell_ini_dir}/StatusPanesTest.cp
   LIBS kv_statuspanes testsupport PkgConfig::SQLITE3)
 kv_add_qtest(kv_progressdlg_tests SOURCES ${kv_shell_ini_dir}/ProgressCustomDlgTest.cpp
   LIBS kv_progressdlg kv_drivesim testsupport)
+if(TARGET kv_shell_app)
+  kv_add_qtest(kv_mainframe_tests SOURCES ${kv_shell_ini_dir}/MainFrameTest.cpp
+    LIBS kv_shell_app kv_drivesim testsupport)
+  add_dependencies(kv_mainframe_tests kv_data)
+  add_executable(kv_app_tests ${kv_shell_ini_dir}/DravelinAppTest.cpp)
+  target_link_libraries(kv_app_tests PRIVATE kv_shell_app testsupport Qt6::Test)
+  set_target_properties(kv_app_tests PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  add_dependencies(kv_app_tests kv_data)
+  add_test(NAME kv_app_tests COMMAND kv_app_tests WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  set_tests_properties(kv_app_tests PROPERTIES ENVIRONMENT
+    "QT_QPA_PLATFORM=offscreen;KV_BIN_DIR=${CMAKE_BINARY_DIR}/bin;KV_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+endif()

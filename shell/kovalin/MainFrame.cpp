@@ -1,0 +1,613 @@
+#include "shell/kovalin/MainFrame.h"
+
+#include "link/kovalin/ModbusRTUOper.h"
+#include "link/kovalin/Thread.h"
+#include "params/kovalin/DeviceCatalog.h"
+#include "params/kovalin/IniHelpers.h"
+#include "params/kovalin/SysParam.h"
+#include "platform/Log.h"
+#include "platform/UserPrompt.h"
+#include "shell/kovalin/DeviceAddDlg.h"
+#include "shell/kovalin/DialogText.h"
+#include "shell/kovalin/LangText.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QDialog>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QPainter>
+#include <QProcess>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include <chrono>
+#include <map>
+#include <thread>
+
+namespace kovalin {
+namespace {
+
+enum Rule {
+    Always,
+    NeedsModel,        // the connection label has a model
+    NeedsConnected,
+    NeedsDisconnected,
+    Unavailable,       // its window is not part of this build yet
+};
+
+std::map<ChildKind, CMainFrame::ChildFactory>& Factories()
+{
+    static std::map<ChildKind, CMainFrame::ChildFactory> factories;
+    return factories;
+}
+
+size_t Index(ChildKind kind)
+{
+    return static_cast<size_t>(kind);
+}
+
+bool Chinese()
+{
+    return GetUILanguage() == LANG_CHINESE_SIMPLIFIED;
+}
+
+// The empty MDI area shows the product's name, version, owner and logo from setting.ini.
+class MdiClient : public QMdiArea
+{
+public:
+    MdiClient(CSysParam& settings, QWidget* parent) : QMdiArea(parent), m_settings(settings) {}
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        QMdiArea::paintEvent(event);
+        const CSoftSettings& s = m_settings.m_Settings;
+        QPainter painter(viewport());
+        const QRect client = viewport()->rect();
+        painter.fillRect(client, ColorFromRef(s.m_nBgColor));
+        const int cx = client.center().x();
+        painter.setPen(ColorFromRef(s.m_nFontColor));
+
+        QFont title(QStringLiteral("Arial"));
+        title.setPointSizeF(qMax(1, s.m_nFontSize) / 10.0);
+        painter.setFont(title);
+        QRect line(cx - 300, client.top() + 50, 600, 60);
+        painter.drawText(line, Qt::AlignCenter, s.m_strSoftwareDescription);
+
+        QFont version(QStringLiteral("Arial"));
+        version.setPointSize(15);
+        painter.setFont(version);
+        line = QRect(cx - 75, line.bottom() + 10, 150, 30);
+        painter.drawText(line, Qt::AlignCenter, s.m_strVersion);
+
+        if (s.m_bShowOwner) {
+            QFont owner(QStringLiteral("Arial"));
+            owner.setPointSize(10);
+            painter.setFont(owner);
+            line = QRect(cx - 275, line.bottom() + 10, 550, 30);
+            painter.drawText(line, Qt::AlignCenter, s.m_strCopyright);
+            QImage logo(GetExeDirectory() + QStringLiteral("logo.png"));
+            if (!logo.isNull()) {
+                // 0x008080 is the logo's transparent colour.
+                QImage masked = logo.convertToFormat(QImage::Format_ARGB32);
+                const QImage mask = masked.createMaskFromColor(ColorFromRef(0x008080).rgb(), Qt::MaskOutColor);
+                masked.setAlphaChannel(mask);
+                const QSize room(static_cast<int>(client.width() * 0.6), static_cast<int>(client.height() * 0.6));
+                const QImage scaled = masked.scaled(room.boundedTo(masked.size()), Qt::KeepAspectRatio,
+                                                    Qt::SmoothTransformation);
+                painter.drawImage(QPoint(cx - scaled.width() / 2, line.bottom() + 50), scaled);
+            }
+        }
+    }
+
+private:
+    CSysParam& m_settings;
+};
+
+// A status pane: a double click on the fault or the state pane opens the fault manager.
+class PaneLabel : public QLabel
+{
+public:
+    PaneLabel(CMainFrame* frame, int id) : QLabel(frame), m_frame(frame), m_id(id)
+    {
+        setObjectName(QString::number(id));
+        setAutoFillBackground(true);
+    }
+
+protected:
+    void mouseDoubleClickEvent(QMouseEvent*) override
+    {
+        if (m_id == 2501 || m_id == 2506)
+            m_frame->RunCommand(ID_SERVO_ERRHELP);
+    }
+
+private:
+    CMainFrame* m_frame;
+    int m_id;
+};
+
+struct CommandDef
+{
+    int id;
+    const char* menuKey; // "MENU" key of the language file, or ""
+    const char* zh;
+    const char* en;
+    int menu;            // 0 device, 1 motion, 2 FRF, 3 window and help
+    int rule;
+    bool toolbar;
+};
+
+const CommandDef kCommands[] = {
+    {ID_ADD_DEVICE, "", "添加设备", "Add Device", 0, Always, true},
+    {ID_CONNECT, "", "连接", "Connect", 0, NeedsDisconnected, true},
+    {ID_DISCONNECT, "", "断开", "Disconnect", 0, NeedsConnected, true},
+    {ID_PARA_DISCONN_VIEW, "ID_PARA_DISCONN_VIEW", "打开数据库", "Open Database", 0, Always, true},
+    {ID_PARA_VIEW, "", "参数视图", "Parameter View", 0, NeedsModel, true},
+    {ID_FUNCTION_VIEW, "", "功能视图", "Function View", 0, NeedsModel, true},
+    {ID_SCOPE_VIEW, "", "示波器", "Osc View", 0, NeedsModel, true},
+    {ID_SOFT_RESET, "", "软件复位", "Software Reset", 0, Unavailable, false},
+    {ID_FAULT_RESET, "", "故障复位", "Fault Reset", 0, Unavailable, false},
+    {32884, "", "恢复出厂设置", "Restore Factory Settings", 0, Unavailable, false},
+    {ID_SERVO_ERRHELP, "ID_SERVO_ERRHELP", "故障管理", "Fault Manager", 0, Unavailable, false},
+    {32918, "", "故障字典", "Fault Dictionary", 0, Unavailable, false},
+    {32795, "ID_PARA_REALDATA_DISPLAY", "实时参数监控", "Real-time Parameters", 0, Unavailable, false},
+    {32807, "", "用户登录", "User Login", 0, Unavailable, false},
+    {32859, "", "DI/DO状态", "DI/DO Status", 0, Unavailable, false},
+    {32779, "ID_50PINDIDO", "DI/DO配置", "DI/DO Setting", 0, Unavailable, false},
+    {ID_FIRMWARE_LOADER, "", "固件烧录", "Firmware Loader", 0, Always, false},
+    {32923, "", "版本历史", "Version History", 0, Unavailable, false},
+    {32924, "", "制动电阻计算", "Braking Resistor", 0, Unavailable, false},
+    {ID_MOTOR_PARAM, "", "电机参数", "Motor Parameters", 1, Unavailable, false},
+    {32776, "ID_JOG", "速度点动", "Speed JOG", 1, Unavailable, false},
+    {32801, "", "速度点动", "Speed JOG", 1, Unavailable, false},
+    {32824, "", "位置点动", "Position JOG", 1, Unavailable, false},
+    {32778, "ID_POS_ADJUST", "位置调整", "Position Adjust", 1, Unavailable, false},
+    {32863, "", "多段运动", "Multi-segment Motion", 1, Unavailable, false},
+    {32876, "", "回原点", "Homing", 1, Unavailable, false},
+    {32869, "", "调谐", "Tuning", 1, Unavailable, false},
+    {32874, "", "惯量辨识", "Inertia Identification", 1, Unavailable, false},
+    {32847, "", "辨识", "Identification", 1, Unavailable, false},
+    {32925, "", "电流环调谐", "Current Loop Tuning", 1, Unavailable, false},
+    {32903, "", "精度补偿", "Precision Compensation", 1, Unavailable, false},
+    {32815, "", "频域分析", "Frequency Response", 2, Unavailable, false},
+    {ID_CHINESE_RPC, "ID_CHINESE_RPC", "简体中文", "Simplified Chinese", 3, Always, false},
+    {ID_CHINESE_TW, "ID_CHINESE_TW", "繁体中文", "Traditional Chinese", 3, Always, false},
+    {ID_ENGLISH_US, "ID_ENGLISH_US", "English", "English", 3, Always, false},
+    {ID_WINDOW_CASCADE, "ID_WINDOW_CASCADE", "层叠窗口", "Cascade", 3, Always, false},
+    {ID_WINDOW_TILE_HORZ, "ID_WINDOW_TILE_HORZ", "平铺窗口", "Tile", 3, Always, false},
+    {ID_VIEW_TOOLBAR, "ID_VIEW_TOOLBAR", "工具栏", "Toolbar", 3, Always, false},
+    {ID_VIEW_STATUS_BAR, "ID_VIEW_STATUS_BAR", "状态栏", "Status Bar", 3, Always, false},
+    {32797, "ID_SERVOONLINEHELP", "在线帮助", "Online Help", 3, Always, false},
+    {ID_APP_ABOUT, "ID_APP_ABOUT", "关于", "About", 3, Always, false},
+    {ID_APP_EXIT, "ID_APP_EXIT", "退出", "Exit", 3, Always, false},
+};
+
+} // namespace
+
+void CMainFrame::SetChildFactory(ChildKind kind, ChildFactory factory)
+{
+    Factories()[kind] = std::move(factory);
+}
+
+CMainFrame::CMainFrame(CSysParam& settings, QWidget* parent)
+    : QMainWindow(parent), platform::MessageReceiver(this), m_settings(settings)
+{
+    setObjectName(QStringLiteral("MainFrame"));
+    setProperty("special string", 2); // marks the running copy's window
+    m_mdi = new MdiClient(settings, this);
+    m_mdi->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_mdi->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setCentralWidget(m_mdi);
+    BuildCommands();
+    BuildStatusBar();
+    const QString icon = GetExeDirectory() + QStringLiteral("default.ico");
+    if (QFileInfo::exists(icon))
+        setWindowIcon(QIcon(icon));
+    SetConnectionLabel();
+    // The panes show their disconnected texts before any poll runs.
+    platform::PostMessage(this, WM_STATUS_REFRESH, 0, 0);
+}
+
+CMainFrame::~CMainFrame()
+{
+    Shutdown();
+    DetachReceiver();
+}
+
+void CMainFrame::BuildCommands()
+{
+    const char* menuNames[] = {"[--]Device[--]", "Motion", "FRF", Chinese() ? "窗口" : "Window"};
+    QMenu* menus[4];
+    for (int i = 0; i < 4; ++i)
+        menus[i] = menuBar()->addMenu(QString::fromUtf8(menuNames[i]));
+    QToolBar* toolbar = addToolBar(QStringLiteral("Device"));
+    toolbar->setObjectName(QStringLiteral("DeviceToolBar"));
+    toolbar->setMovable(false);
+
+    for (const CommandDef& def : kCommands) {
+        const QString text = QString::fromUtf8(Chinese() ? def.zh : def.en);
+        auto* action = new QAction(text, this);
+        action->setObjectName(QString::number(def.id));
+        m_actions.insert(def.id, action);
+        m_rules.insert(def.id, def.rule);
+        m_defaultTexts.insert(def.id, text);
+        if (*def.menuKey)
+            m_menuKeys.insert(def.id, QString::fromLatin1(def.menuKey));
+        menus[def.menu]->addAction(action);
+        if (def.toolbar)
+            toolbar->addAction(action);
+        const int id = def.id;
+        connect(action, &QAction::triggered, this, [this, id] { RunCommand(id); });
+    }
+    for (int id : {ID_CHINESE_RPC, ID_CHINESE_TW, ID_ENGLISH_US, ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR})
+        m_actions[id]->setCheckable(true);
+
+    toolbar->addSeparator();
+    m_connectionLabel = new QLabel(this);
+    m_connectionLabel->setObjectName(QStringLiteral("ConnectionLabel"));
+    toolbar->addWidget(m_connectionLabel);
+    UpdateCommandStates();
+}
+
+void CMainFrame::BuildStatusBar()
+{
+    QStatusBar* bar = statusBar();
+    bar->setObjectName(QString::number(ID_VIEW_STATUS_BAR));
+    for (int i = 0; i < PaneCount; ++i) {
+        auto* pane = new PaneLabel(this, kStatusPaneIds[static_cast<size_t>(i)]);
+        pane->setMinimumWidth(kStatusPaneWidths[static_cast<size_t>(i)]);
+        QPalette palette = pane->palette();
+        palette.setColor(QPalette::Window, Qt::white);
+        pane->setPalette(palette);
+        bar->addWidget(pane, i == PaneFault ? 1 : 0);
+        m_panes[static_cast<size_t>(i)] = pane;
+    }
+}
+
+void CMainFrame::UpdateCommandStates()
+{
+    const bool connected = m_settings.m_bConnected;
+    for (auto it = m_actions.cbegin(); it != m_actions.cend(); ++it) {
+        const int id = it.key();
+        QAction* action = it.value();
+        bool enabled = true;
+        switch (m_rules.value(id)) {
+        case NeedsModel: enabled = !m_strModelText.isEmpty(); break;
+        case NeedsConnected: enabled = connected; break;
+        case NeedsDisconnected: enabled = !connected; break;
+        case Unavailable: enabled = false; break;
+        default: break;
+        }
+        if (id == ID_PARA_VIEW)
+            enabled = enabled && Factories().count(ChildKind::Parameter);
+        else if (id == ID_FUNCTION_VIEW)
+            enabled = enabled && Factories().count(ChildKind::Function);
+        else if (id == ID_SCOPE_VIEW)
+            enabled = enabled && Factories().count(ChildKind::Scope);
+        action->setEnabled(enabled);
+        if (m_menuKeys.contains(id)) {
+            // A key the language file lacks keeps the built-in label.
+            const QString text = GetMenuText(m_menuKeys.value(id));
+            action->setText(text == QLatin1String("Not found") || text.isEmpty() ? m_defaultTexts.value(id) : text);
+        }
+    }
+    const bool chinese = Chinese();
+    for (int id : {ID_CHINESE_RPC, ID_CHINESE_TW, ID_ENGLISH_US})
+        m_actions[id]->setChecked(chinese);
+    m_actions[ID_VIEW_STATUS_BAR]->setChecked(statusBar()->isVisibleTo(this) || !isVisible());
+}
+
+void CMainFrame::RunCommand(int id)
+{
+    QAction* action = Action(id);
+    if (!action || !action->isEnabled())
+        return;
+    switch (id) {
+    case ID_ADD_DEVICE: OnAddDevice(); break;
+    case ID_CONNECT: OnConnect(); break;
+    case ID_DISCONNECT: OnDisconnect(); break;
+    case ID_PARA_DISCONN_VIEW: OnDatabaseSwitch(); break;
+    case ID_PARA_VIEW: OpenChild(ChildKind::Parameter); break;
+    case ID_FUNCTION_VIEW: OpenChild(ChildKind::Function); break;
+    case ID_SCOPE_VIEW: OpenChild(ChildKind::Scope); break;
+    case ID_FIRMWARE_LOADER: OnFirmwareLoader(); break;
+    case ID_WINDOW_CASCADE: m_mdi->cascadeSubWindows(); break;
+    case ID_WINDOW_TILE_HORZ: m_mdi->tileSubWindows(); break;
+    case ID_VIEW_TOOLBAR:
+        for (QToolBar* bar : findChildren<QToolBar*>())
+            bar->setVisible(!bar->isVisible());
+        break;
+    case ID_VIEW_STATUS_BAR: statusBar()->setVisible(!statusBar()->isVisible()); break;
+    case 32797: {
+        const QString file = GetExeDirectory() + (Chinese() ? QStringLiteral("Dravelin.chm") : QStringLiteral("Dravelin(En).chm"));
+        if (!QFileInfo::exists(file))
+            platform::MessageBox(this, GetLangString(QStringLiteral("IDS_MainFrm_34")));
+        break;
+    }
+    case ID_APP_ABOUT: OnAbout(); break;
+    case ID_APP_EXIT: close(); break;
+    default: break;
+    }
+    UpdateCommandStates();
+}
+
+// ---- child frames ----
+
+QMdiSubWindow* CMainFrame::ChildFrame(ChildKind kind) const
+{
+    return m_children[Index(kind)];
+}
+
+void CMainFrame::OpenChild(ChildKind kind)
+{
+    if (QMdiSubWindow* existing = m_children[Index(kind)]) {
+        m_mdi->setActiveSubWindow(existing);
+        existing->showMaximized();
+        return;
+    }
+    auto factory = Factories().find(kind);
+    if (factory == Factories().end() || !factory->second)
+        return;
+    QWidget* view = factory->second(this);
+    if (!view)
+        return;
+    QMdiSubWindow* child = m_mdi->addSubWindow(view);
+    child->setAttribute(Qt::WA_DeleteOnClose);
+    static const UINT closedMessages[] = {WM_PARA_FRAME_CLOSED, WM_FUNCTION_FRAME_CLOSED, WM_SCOPE_FRAME_CLOSED};
+    static const UINT titles[] = {35323, 35325, 35324};
+    const UINT closed = closedMessages[Index(kind)];
+    child->setWindowTitle(LoadResString(titles[Index(kind)]));
+    // By handle: a child destroyed with the frame finds no receiver and sends nothing.
+    const platform::HWND self = GetSafeHwnd();
+    connect(child, &QObject::destroyed, this, [self, closed] { platform::SendMessage(self, closed, 0, 0); });
+    m_children[Index(kind)] = child;
+    const QRect client = m_mdi->viewport()->rect();
+    child->setGeometry(0, 0, client.width() - 4, client.height() - 48);
+    child->showMaximized();
+}
+
+void CMainFrame::CloseChildren()
+{
+    for (QPointer<QMdiSubWindow>& child : m_children) {
+        if (child) {
+            QMdiSubWindow* window = child;
+            child = nullptr;
+            window->close();
+        }
+    }
+}
+
+void CMainFrame::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    const QRect client = m_mdi->viewport()->rect();
+    for (const QPointer<QMdiSubWindow>& child : m_children) {
+        if (child && !child->isMaximized()) {
+            child->setGeometry(0, 0, client.width() - 3, client.height() - 48);
+            child->update();
+        }
+    }
+}
+
+// ---- messages ----
+
+LRESULT CMainFrame::OnMessage(UINT msg, WPARAM, LPARAM)
+{
+    switch (msg) {
+    case WM_STATUS_REFRESH: return OnStatusRefresh();
+    case WM_SCOPE_FRAME_CLOSED: m_children[Index(ChildKind::Scope)] = nullptr; return 0;
+    case WM_PARA_FRAME_CLOSED: m_children[Index(ChildKind::Parameter)] = nullptr; return 0;
+    case WM_FUNCTION_FRAME_CLOSED: m_children[Index(ChildKind::Function)] = nullptr; return 0;
+    case WM_SHOW_MOTOR_PARAM_DLG: RunCommand(ID_MOTOR_PARAM); return 0;
+    case WM_SHOW_FRF_DLG: RunCommand(32815); return 0;
+    default: return 0;
+    }
+}
+
+// ---- status poll ----
+
+int CMainFrame::StartStatusPoll()
+{
+    if (m_pThread)
+        return 0;
+    m_pThread = new CThread;
+    m_pThread->SetExitTimeOut(2000);
+    m_pThread->SetCustomData(this);
+    m_pThread->StartThread(&CMainFrame::PollBody, 0, m_pThread);
+    return 1;
+}
+
+void CMainFrame::StopStatusPoll()
+{
+    if (!m_pThread)
+        return;
+    m_pThread->SetQuit(TRUE);
+    delete m_pThread; // waits for the cycle in progress; every read is bounded
+    m_pThread = nullptr;
+}
+
+DWORD CMainFrame::PollBody(void* param)
+{
+    auto* thread = static_cast<CThread*>(param);
+    auto* frame = static_cast<CMainFrame*>(thread->GetCustomData());
+    if (!frame || thread->IsQuit())
+        return 0;
+    const platform::HWND target = frame->GetSafeHwnd();
+    for (;;) {
+        StatusValues values = frame->m_status.Load();
+        ReadDriveStatus(frame->m_settings, values, frame->m_bReconnectAllowed);
+        frame->m_status.Store(values);
+        platform::PostMessage(target, WM_STATUS_REFRESH, 0, 0);
+        for (int i = 0; i < 51; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            if (thread->IsQuit())
+                return 0;
+        }
+    }
+}
+
+LRESULT CMainFrame::OnStatusRefresh()
+{
+    const bool connected = m_settings.m_bConnected;
+    QString currentFault;
+    const auto panes = MakeStatusPanes(connected, m_status.Load(), m_settings.m_DeviceErrors,
+                                       m_settings.m_bLinearMotor, m_blink, currentFault);
+    m_settings.SetCurrentFaultText(currentFault);
+    for (size_t i = 0; i < panes.size(); ++i) {
+        QLabel* pane = m_panes[i];
+        pane->setText(panes[i].text);
+        QPalette palette = pane->palette();
+        palette.setColor(QPalette::Window, panes[i].background);
+        palette.setColor(QPalette::WindowText, panes[i].foreground);
+        pane->setPalette(palette);
+    }
+    m_bConnected = connected;
+    UpdateCommandStates();
+    return 0;
+}
+
+// ---- commands ----
+
+QString CMainFrame::ConnectionLabelText() const
+{
+    return m_connectionLabel->text();
+}
+
+void CMainFrame::SetConnectionLabel()
+{
+    m_strModelText.clear();
+    if (m_settings.m_pDeviceModel && !m_settings.m_strDatabase.isEmpty()) {
+        const QString series = m_settings.m_pDeviceModel->m_pSeries ? m_settings.m_pDeviceModel->m_pSeries->m_strName
+                                                                   : QString();
+        m_strModelText = FormatText(QStringLiteral("[%s_%s]"), {series, StripFileExtension(m_settings.m_strDatabase)});
+    }
+    const QString port = m_settings.m_strPortName.isEmpty() ? QStringLiteral("--") : m_settings.m_strPortName;
+    const QString model = m_strModelText.isEmpty() ? QStringLiteral("--") : m_strModelText;
+    m_connectionLabel->setText(FormatText(QStringLiteral("[%s]_%s"), {model, port}));
+}
+
+void CMainFrame::OnAddDevice()
+{
+    // The poll must not reconnect or close the port under the dialog's Scan.
+    const bool wasPolling = IsStatusPollRunning();
+    StopStatusPoll();
+    CDeviceAddDlg dialog(m_settings, this);
+    if (dialog.exec() != QDialog::Accepted) {
+        if (wasPolling)
+            StartStatusPoll();
+        return;
+    }
+    CloseChildren();
+    m_settings.m_strDatabase = dialog.GetModelDatabase();
+    m_settings.SaveConfig();
+    if (!m_settings.Initialize())
+        platform::LogWarning(QStringLiteral("the model database %1 could not be loaded").arg(m_settings.m_strDatabase));
+    SetConnectionLabel();
+    OpenChild(ChildKind::Parameter);
+    OpenChild(ChildKind::Function);
+    StartStatusPoll();
+}
+
+void CMainFrame::OnConnect()
+{
+    const BOOL connected = m_settings.Connect();
+    m_settings.m_bConnected = connected;
+    if (!connected)
+        platform::MessageBox(this, LoadResString(35311));
+    m_bReconnectAllowed = true;
+}
+
+void CMainFrame::OnDisconnect()
+{
+    if (platform::MessageBox(this, GetLangString(QStringLiteral("IDS_MainFrm_14")), QString(), MB_YESNO) != IDYES)
+        return;
+    if (IsLinkOpen(&m_settings.m_ModbusOper))
+        CloseLink(&m_settings.m_ModbusOper);
+    m_bReconnectAllowed = false;
+}
+
+void CMainFrame::OnDatabaseSwitch()
+{
+    const QString folder = m_settings.m_strDatabaseDir;
+    const QString chosen = platform::GetOpenFileName(this, QString(), QStringLiteral("ACCESS Files(*.MDB) (*.mdb *.MDB)"), folder);
+    if (chosen.isEmpty())
+        return;
+    // Only the folder's own databases: the name alone is what the settings keep.
+    const QFileInfo file(chosen);
+    if (QDir(file.absolutePath()).canonicalPath() != QDir(folder).canonicalPath()) {
+        platform::MessageBox(this, Chinese() ? QString::fromUtf8("请选择数据库文件夹中的数据库：") + folder
+                                             : QStringLiteral("Please choose a database of the folder ") + folder);
+        return;
+    }
+    // The views read the parameter records: they close before the records are rebuilt.
+    CloseChildren();
+    platform::LogInfo(QStringLiteral("Set the local Database to : ") + file.fileName());
+    m_settings.m_strDatabase = file.fileName();
+    const char* failure = nullptr;
+    if (!m_settings.OpenParamDatabase())
+        failure = "Init Database Connection failed.";
+    else if (!m_settings.LoadParameters())
+        failure = "Get Data of Database Parameter failed.";
+    else if (!m_settings.LoadGroups())
+        failure = "Get Data of Database Groups failed.";
+    else if (!m_settings.LoadCustomParams())
+        failure = "Get Data of Database Customs failed.";
+    else if (!m_settings.LoadScopeChannels())
+        failure = "Get Data of Database osc failed.";
+    if (failure) {
+        platform::MessageBox(this, QString::fromLatin1(failure));
+        return;
+    }
+    SetConnectionLabel();
+}
+
+void CMainFrame::OnFirmwareLoader()
+{
+    platform::MessageBox(this, LoadResString(1062));
+    const QString loader = GetExeDirectory() + QStringLiteral("Fenwright");
+    if (!QFileInfo::exists(loader) || !QProcess::startDetached(loader, {}))
+        platform::LogWarning(QStringLiteral("the firmware loader %1 could not be started").arg(loader));
+}
+
+void CMainFrame::OnAbout()
+{
+    QDialog about(this);
+    about.setObjectName(QStringLiteral("100"));
+    about.setWindowTitle(QStringLiteral("About"));
+    auto* text = new QLabel(m_settings.m_Settings.m_strSoftwareDescription + u'\n' + m_settings.m_Settings.m_strVersion
+                                + u'\n' + m_settings.m_Settings.m_strCopyright,
+                            &about);
+    text->setObjectName(QStringLiteral("1"));
+    auto* layout = new QVBoxLayout(&about);
+    layout->addWidget(text);
+    TranslateDialog(&about, 100);
+    about.exec();
+}
+
+// ---- shutdown ----
+
+void CMainFrame::closeEvent(QCloseEvent* event)
+{
+    Shutdown();
+    QMainWindow::closeEvent(event);
+}
+
+void CMainFrame::Shutdown()
+{
+    if (m_shutDown)
+        return;
+    m_shutDown = true;
+    StopStatusPoll();
+    if (m_settings.m_pModbus)
+        CloseLink(&m_settings.m_ModbusOper); // bus lock, then the port lock
+    CloseChildren();
+    setProperty("special string", QVariant());
+}
+
+} // namespace kovalin

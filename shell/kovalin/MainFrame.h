@@ -1,0 +1,137 @@
+#pragma once
+// Kovalin's main window: an MDI area for the parameter, function and scope views, the commands as
+// actions keyed by their ids (with their enable rules), menus and a tool bar, the connection label,
+// the seven-pane status bar and the status-poll thread that feeds it.
+#include "platform/WindowMessage.h"
+#include "platform/WinTypes.h"
+#include "shell/kovalin/StatusPoll.h"
+
+#include <QHash>
+#include <QMainWindow>
+#include <QPointer>
+
+#include <array>
+#include <atomic>
+#include <functional>
+
+class QAction;
+class QLabel;
+class QMdiArea;
+class QMdiSubWindow;
+
+namespace kovalin {
+
+class CSysParam;
+class CThread;
+
+constexpr UINT WM_STATUS_REFRESH = platform::WM_USER + 1;          // 1025
+constexpr UINT WM_SCOPE_FRAME_CLOSED = platform::WM_USER + 200;     // 1224
+constexpr UINT WM_PARA_FRAME_CLOSED = platform::WM_USER + 202;      // 1226
+constexpr UINT WM_FUNCTION_FRAME_CLOSED = platform::WM_USER + 208;  // 1232
+constexpr UINT WM_SHOW_MOTOR_PARAM_DLG = platform::WM_USER + 273;   // 1297
+constexpr UINT WM_SHOW_FRF_DLG = platform::WM_USER + 274;           // 1298
+
+// Command ids of the frame.
+enum : int {
+    ID_CONNECT = 32771,
+    ID_DISCONNECT = 32772,
+    ID_PARA_VIEW = 32773,
+    ID_PARA_DISCONN_VIEW = 32774,
+    ID_SOFT_RESET = 32786,
+    ID_SCOPE_VIEW = 32798,
+    ID_MOTOR_PARAM = 32799,
+    ID_CHINESE_RPC = 32808,
+    ID_CHINESE_TW = 32809,
+    ID_ENGLISH_US = 32811,
+    ID_SERVO_ERRHELP = 32822,
+    ID_FAULT_RESET = 32871,
+    ID_ADD_DEVICE = 32875,
+    ID_FUNCTION_VIEW = 32905,
+    ID_FIRMWARE_LOADER = 32922,
+    ID_WINDOW_CASCADE = 57650,
+    ID_WINDOW_TILE_HORZ = 57651,
+    ID_APP_ABOUT = 57664,
+    ID_APP_EXIT = 57665,
+    ID_VIEW_TOOLBAR = 59392,
+    ID_VIEW_STATUS_BAR = 59393,
+};
+
+enum class ChildKind { Parameter, Function, Scope };
+
+class CMainFrame : public QMainWindow, public platform::MessageReceiver
+{
+    Q_OBJECT
+public:
+    explicit CMainFrame(CSysParam& settings, QWidget* parent = nullptr);
+    ~CMainFrame() override;
+
+    LRESULT OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
+
+    // The action of a command id (null for an unknown id); its objectName is the id.
+    QAction* Action(int id) const { return m_actions.value(id); }
+    // Runs a command as the menu would (nothing when it is disabled).
+    void RunCommand(int id);
+    // Applies the enable, check and text rules of every command.
+    void UpdateCommandStates();
+
+    // Views that other areas build plug in here; a kind without a factory keeps its command disabled.
+    using ChildFactory = std::function<QWidget*(CMainFrame*)>;
+    static void SetChildFactory(ChildKind kind, ChildFactory factory);
+    QMdiSubWindow* ChildFrame(ChildKind kind) const;
+    QMdiArea* MdiArea() const { return m_mdi; }
+
+    // 1 when the poll was started, 0 when one already runs.
+    int StartStatusPoll();
+    void StopStatusPoll();
+    bool IsStatusPollRunning() const { return m_pThread != nullptr; }
+    LRESULT OnStatusRefresh();
+
+    QLabel* StatusPaneLabel(int index) const { return m_panes[static_cast<size_t>(index)]; }
+    QString ConnectionLabelText() const;
+    BOOL IsConnectedCopy() const { return m_bConnected; }
+
+    // The add-device command: the dialog, then database, connection and status poll.
+    void OnAddDevice();
+    void OnConnect();
+    void OnDisconnect();
+    void OnDatabaseSwitch();
+
+    // Stops the poll and closes the port; also run when the window closes.
+    void Shutdown();
+
+    std::atomic<bool> m_bReconnectAllowed{true};
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    struct Command;
+    void BuildCommands();
+    void BuildStatusBar();
+    void OpenChild(ChildKind kind);
+    void CloseChildren();
+    void SetConnectionLabel();
+    void OnFirmwareLoader();
+    void OnAbout();
+    static DWORD PollBody(void* param);
+
+    CSysParam& m_settings;
+    QMdiArea* m_mdi = nullptr;
+    std::array<QPointer<QMdiSubWindow>, 3> m_children;
+    QHash<int, QAction*> m_actions;
+    QHash<int, int> m_rules; // command id -> enable rule
+    QHash<int, QString> m_menuKeys;
+    QHash<int, QString> m_defaultTexts;
+    QLabel* m_connectionLabel = nullptr;
+    std::array<QLabel*, PaneCount> m_panes{};
+    QString m_strModelText;
+    BOOL m_bConnected = FALSE;
+    bool m_blink = false;
+    bool m_shutDown = false;
+
+    CThread* m_pThread = nullptr;
+    StatusMailbox m_status;
+};
+
+} // namespace kovalin

@@ -1,0 +1,355 @@
+// The main frame, its commands, the add-device dialog and the status poll against the simulated
+// drive on a pty, in a copy of the shipped installation.
+#include "link/kovalin/ModbusRTU2.h"
+#include "link/kovalin/ModbusRTUOper.h"
+#include "params/kovalin/DeviceCatalog.h"
+#include "params/kovalin/DeviceErrorTable.h"
+#include "params/kovalin/IniHelpers.h"
+#include "params/kovalin/SysParam.h"
+#include "platform/UserPrompt.h"
+#include "shell/kovalin/DeviceAddDlg.h"
+#include "shell/kovalin/LangText.h"
+#include "shell/kovalin/MainFrame.h"
+#include "sim/drive/DriveSim.h"
+#include "support/TestEnv.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest>
+
+#include <memory>
+
+using namespace kovalin;
+
+namespace {
+
+bool CopyTree(const QString& from, const QString& to)
+{
+    QDir source(from);
+    if (!QDir().mkpath(to))
+        return false;
+    for (const QFileInfo& entry : source.entryInfoList(QDir::NoDotAndDotDot | QDir::AllEntries)) {
+        const QString target = to + '/' + entry.fileName();
+        if (entry.isDir() ? !CopyTree(entry.filePath(), target) : !QFile::copy(entry.filePath(), target))
+            return false;
+    }
+    return true;
+}
+
+// Runs `action` on the first top-level dialog of type T once it shows up.
+template <class T>
+void WhenDialogShows(std::function<void(T*)> action)
+{
+    auto* timer = new QTimer;
+    timer->setInterval(20);
+    QObject::connect(timer, &QTimer::timeout, [timer, action] {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (auto* dialog = qobject_cast<T*>(widget); dialog && dialog->isVisible()) {
+                timer->stop();
+                timer->deleteLater();
+                action(dialog);
+                return;
+            }
+        }
+    });
+    timer->start();
+}
+
+QString PaneText(CMainFrame& frame, int pane)
+{
+    return frame.StatusPaneLabel(pane)->text();
+}
+
+QColor PaneColor(CMainFrame& frame, int pane)
+{
+    return frame.StatusPaneLabel(pane)->palette().color(QPalette::Window);
+}
+
+} // namespace
+
+class MainFrameTest : public QObject
+{
+    Q_OBJECT
+    QString m_install;
+    QString m_port; // a link to the simulator's pty, so that a restarted simulator keeps the name
+    sim::DriveSim m_sim;
+    QStringList m_prompts;
+    int m_answer = IDYES;
+    QString m_openFile;
+
+    bool StartSim()
+    {
+        if (!m_sim.Start())
+            return false;
+        m_sim.SeedFromModelDatabase((m_install + "/RoruZiza/Devices_En/KV620R.mdb").toStdString());
+        m_sim.SeedStatusRegisters();
+        m_sim.SetLowWordFirst(true);     // as the settings read 32-bit pairs
+        m_sim.SetRegister(0x0100, 2003); // identity: model mapping 3 (KV620R)
+        QFile::remove(m_port);
+        return QFile::link(QString::fromStdString(m_sim.SlavePath()), m_port);
+    }
+
+    // The add-device command confirmed with the configured port and model.
+    void AddDevice(CMainFrame& frame)
+    {
+        WhenDialogShows<CDeviceAddDlg>([](CDeviceAddDlg* dialog) { dialog->OnConfirm(); });
+        frame.RunCommand(ID_ADD_DEVICE);
+    }
+
+    bool WaitForPane(CMainFrame& frame, int pane, const std::function<bool(const QString&)>& test, int ms = 15000)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (timer.elapsed() < ms) {
+            if (test(PaneText(frame, pane)))
+                return true;
+            QTest::qWait(20);
+        }
+        return false;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        m_install = testenv::ScratchDir(QStringLiteral("mainframe_%1").arg(QCoreApplication::applicationPid()));
+        QVERIFY(CopyTree(testenv::BinDir() + "/RoruZiza", m_install + "/RoruZiza"));
+        SetExeDirectory(m_install);
+        m_port = m_install + "/ttyDrive";
+        QVERIFY(StartSim());
+
+        platform::SetPromptHandler([this](const platform::PromptRequest& request) {
+            platform::PromptAnswer answer = platform::DefaultAnswer(request);
+            if (request.kind == platform::PromptRequest::MessageBox) {
+                m_prompts.append(request.text);
+                if (request.style & MB_YESNO)
+                    answer.button = m_answer;
+            } else {
+                answer.path = m_openFile;
+            }
+            return answer;
+        });
+
+        CSysParam& settings = GetSysParam();
+        settings.m_Settings.m_strLanguage = "EN";
+        SetUILanguage(LANG_ENGLISH_US);
+        SetLanguageTextFile(LanguageTextFileFor(m_install, LANG_ENGLISH_US));
+        settings.InitDeviceFolders();
+        settings.m_strPortName = m_port;
+        settings.m_strDatabase = "KV620R.mdb";
+        settings.m_nBaud = 57600;
+        settings.m_strProtocol = "8-N-2";
+        settings.m_nSlaveAddr = 1;
+        QVERIFY(settings.m_DeviceErrors.LoadFromDatabase(m_install + "/RoruZiza/InnerData_En.sqlite"));
+    }
+    void init()
+    {
+        m_prompts.clear();
+        m_answer = IDYES;
+        m_sim.ClearFaults();
+    }
+    void cleanupTestCase()
+    {
+        CloseLink(&GetSysParam().m_ModbusOper);
+        m_sim.Stop();
+        SetExeDirectory(QString());
+    }
+
+    void cancelledAddDeviceLeavesTheFrameUnconnected()
+    {
+        CMainFrame frame(GetSysParam());
+        frame.show();
+        WhenDialogShows<CDeviceAddDlg>([](CDeviceAddDlg* dialog) { dialog->reject(); });
+        frame.RunCommand(ID_ADD_DEVICE);
+        QVERIFY(!frame.IsStatusPollRunning());
+        QTRY_COMPARE(PaneText(frame, PaneFirmware), QString("MCU: --"));
+        QCOMPARE(PaneText(frame, PaneState), QString("--"));
+        QCOMPARE(frame.ConnectionLabelText(), QString("[--]_") + m_port);
+        QVERIFY(frame.Action(ID_CONNECT)->isEnabled());
+        QVERIFY(!frame.Action(ID_DISCONNECT)->isEnabled());
+        QVERIFY(!frame.Action(ID_PARA_VIEW)->isEnabled()); // no model yet
+        QVERIFY(!frame.Action(32815)->isEnabled());        // windows of later areas
+    }
+
+    void addDeviceDialogListsPortsAndScans()
+    {
+        CSysParam& settings = GetSysParam();
+        CDeviceAddDlg dialog(settings);
+        QVERIFY(dialog.PortNames().contains(m_port));
+        auto* port = dialog.findChild<QComboBox*>("1046");
+        QCOMPARE(port->currentText(), m_port);
+        QCOMPARE(dialog.findChild<QComboBox*>("1047")->currentText(), QString("57600"));
+        QCOMPARE(dialog.findChild<QComboBox*>("1049")->count(), 4);
+        QCOMPARE(dialog.findChild<QComboBox*>("6359")->currentText(), QString("KV620R"));
+
+        // Against the drive: the model of its identity is selected and the port stays open.
+        auto* model = dialog.findChild<QComboBox*>("6359");
+        model->setCurrentIndex(0);
+        dialog.OnScan();
+        QCOMPARE(model->currentText(), QString("KV620R"));
+        QCOMPARE(m_prompts.size(), 1);
+        QVERIFY(m_prompts[0].contains("KV620R"));
+        QVERIFY(IsLinkOpen(&settings.m_ModbusOper));
+
+        // A silent device: the port is closed again and the user told so.
+        m_prompts.clear();
+        m_sim.SetSilent();
+        dialog.OnScan();
+        QCOMPARE(m_prompts, QStringList{LoadResString(37001)});
+        QVERIFY(!IsLinkOpen(&settings.m_ModbusOper));
+    }
+
+    void connectedFrameShowsTheDriveAndScreenshot()
+    {
+        CSysParam& settings = GetSysParam();
+        CMainFrame frame(settings);
+        frame.resize(1280, 800);
+        frame.show();
+        AddDevice(frame);
+        QVERIFY(frame.IsStatusPollRunning());
+        QVERIFY(WaitForPane(frame, PaneFirmware, [](const QString& t) { return t != "MCU: --" && t.startsWith("MCU: "); }));
+        QTRY_COMPARE(PaneText(frame, PaneState), QString("RDY"));
+        QCOMPARE(PaneColor(frame, PaneState), ColorFromRef(0xF7F5C1));
+        QVERIFY(frame.ConnectionLabelText().endsWith("_KV620R]]_" + m_port));
+        QVERIFY(frame.Action(ID_DISCONNECT)->isEnabled());
+        QVERIFY(!frame.Action(ID_CONNECT)->isEnabled());
+        QVERIFY(PaneText(frame, PaneSpeed).endsWith(" rpm"));
+
+        // The poll started twice stays one thread.
+        QCOMPARE(frame.StartStatusPoll(), 0);
+
+        QTest::qWait(300);
+        const QString shot = testenv::BinDir() + "/../kovalin-main-window.png";
+        QVERIFY(frame.grab().save(shot, "PNG"));
+
+        // A fault of the dictionary shows with its grade colour; the settings get its key.
+        std::vector<CErrorItem> faults;
+        QStringList devices;
+        settings.m_DeviceErrors.GetDeviceList(devices);
+        for (const QString& device : devices) {
+            settings.m_DeviceErrors.GetDeviceFaults(device, faults);
+            if (!faults.empty())
+                break;
+        }
+        QVERIFY(!faults.empty());
+        const CErrorItem& item = faults.front();
+        // Key "XYZ.D" is what the 32-bit value 0xD0000XYZ reads as.
+        const QString key = item.m_strKey;
+        const DWORD value = (key.mid(4, 1).toUInt(nullptr, 16) << 28) | key.left(3).toUInt(nullptr, 16);
+        m_sim.SetRegister32(0x303F, value);
+        QVERIFY2(WaitForPane(frame, PaneFault, [&](const QString& t) { return t.contains(key); }),
+                 qPrintable(PaneText(frame, PaneFault) + " / " + key));
+        QVERIFY(PaneText(frame, PaneFault).contains(item.m_strText1));
+        QVERIFY(PaneText(frame, PaneFault).contains(item.m_nGrade == 3 ? "] A" : "] E"));
+        const DWORD gradeColors[] = {0xFFFFFF, 0x1B49E9, 0x5174EE, 0x80FFFF};
+        QCOMPARE(PaneColor(frame, PaneFault), ColorFromRef(gradeColors[qBound(0, item.m_nGrade, 3)]));
+        QCOMPARE(settings.GetCurrentFaultText(), key);
+        m_sim.SetRegister32(0x303F, 0);
+        QVERIFY(WaitForPane(frame, PaneFault, [](const QString& t) { return t.endsWith("Message"); }));
+    }
+
+    void pulledAdapterShowsWithinOnePollAndReconnects()
+    {
+        CSysParam& settings = GetSysParam();
+        CMainFrame frame(settings);
+        frame.show();
+        AddDevice(frame);
+        QVERIFY(WaitForPane(frame, PaneFirmware, [](const QString& t) { return t != "MCU: --"; }));
+
+        m_sim.Stop(); // the adapter is gone
+        QVERIFY(WaitForPane(frame, PaneFirmware, [](const QString& t) { return t == "MCU: --"; }, 8000));
+        QCOMPARE(PaneText(frame, PaneState), QString("--"));
+        QVERIFY(!frame.Action(ID_DISCONNECT)->isEnabled());
+        QVERIFY(frame.Action(ID_CONNECT)->isEnabled());
+
+        QVERIFY(StartSim()); // plugged in again
+        QVERIFY(WaitForPane(frame, PaneFirmware, [](const QString& t) { return t != "MCU: --"; }));
+        QVERIFY(frame.Action(ID_DISCONNECT)->isEnabled());
+
+        // Disconnect forbids the reconnect.
+        frame.RunCommand(ID_DISCONNECT);
+        QCOMPARE(m_prompts.last(), GetLangString("IDS_MainFrm_14"));
+        QVERIFY(WaitForPane(frame, PaneFirmware, [](const QString& t) { return t == "MCU: --"; }, 8000));
+        QTest::qWait(1200); // two more cycles: still down
+        QCOMPARE(PaneText(frame, PaneFirmware), QString("MCU: --"));
+        QVERIFY(!IsLinkOpen(&settings.m_ModbusOper));
+        frame.RunCommand(ID_CONNECT);
+        QVERIFY(WaitForPane(frame, PaneFirmware, [](const QString& t) { return t != "MCU: --"; }));
+    }
+
+    void shutdownSendsNothingAfterThePortClosed()
+    {
+        CSysParam& settings = GetSysParam();
+        auto frame = std::make_unique<CMainFrame>(settings);
+        frame->show();
+        AddDevice(*frame);
+        QVERIFY(WaitForPane(*frame, PaneFirmware, [](const QString& t) { return t != "MCU: --"; }));
+        const platform::HWND handle = frame->GetSafeHwnd();
+        frame->close();
+        QVERIFY(!frame->IsStatusPollRunning());
+        QVERIFY(!IsLinkOpen(&settings.m_ModbusOper));
+        m_sim.ClearRequests();
+        frame.reset();
+        QVERIFY(!platform::PostMessage(handle, WM_STATUS_REFRESH)); // the frame is gone: harmless
+        QTest::qWait(1200);
+        QCOMPARE(m_sim.RequestCount(), size_t(0));
+    }
+
+    void childFramesAreKeptOnce()
+    {
+        CMainFrame::SetChildFactory(ChildKind::Parameter, [](CMainFrame*) { return new QLabel("parameters"); });
+        CSysParam& settings = GetSysParam();
+        {
+            CMainFrame frame(settings);
+            frame.show();
+            AddDevice(frame); // opens the parameter view with the device
+            QMdiSubWindow* first = frame.ChildFrame(ChildKind::Parameter);
+            QVERIFY(first);
+            QCOMPARE(first->windowTitle(), QString("Parameter View"));
+            frame.RunCommand(ID_PARA_VIEW);
+            QCOMPARE(frame.ChildFrame(ChildKind::Parameter), first);
+            QCOMPARE(frame.MdiArea()->subWindowList().size(), 1);
+
+            first->close(); // deleted on close: the frame hears 1226 and forgets it
+            QTRY_VERIFY(!frame.ChildFrame(ChildKind::Parameter));
+            frame.RunCommand(ID_PARA_VIEW);
+            QVERIFY(frame.ChildFrame(ChildKind::Parameter));
+            QCOMPARE(frame.MdiArea()->subWindowList().size(), 1);
+            frame.close();
+        }
+        CMainFrame::SetChildFactory(ChildKind::Parameter, nullptr);
+    }
+
+    void databaseSwitchStaysInTheDatabaseFolder()
+    {
+        CSysParam& settings = GetSysParam();
+        CMainFrame frame(settings);
+        m_openFile = testenv::BinDir() + "/RoruZiza/Devices_En/KV620A.mdb"; // same name, other folder
+        frame.RunCommand(ID_PARA_DISCONN_VIEW);
+        QCOMPARE(m_prompts.size(), 1);
+        QCOMPARE(settings.m_strDatabase, QString("KV620R.mdb"));
+
+        m_prompts.clear();
+        m_openFile = settings.m_strDatabaseDir + "/KV620A.mdb";
+        frame.RunCommand(ID_PARA_DISCONN_VIEW);
+        QVERIFY2(m_prompts.isEmpty(), qPrintable(m_prompts.join('|')));
+        QCOMPARE(settings.m_strDatabase, QString("KV620A.mdb"));
+        CDBPARAMETER record;
+        QVERIFY(!settings.GetParam("P2268", record)); // KV620A lacks it
+
+        m_openFile = settings.m_strDatabaseDir + "/KV620R.mdb";
+        frame.RunCommand(ID_PARA_DISCONN_VIEW);
+        QCOMPARE(settings.m_strDatabase, QString("KV620R.mdb"));
+        QVERIFY(settings.GetParam("P2268", record));
+        m_openFile.clear();
+    }
+};
+
+QTEST_MAIN(MainFrameTest)
+#include "MainFrameTest.moc"
