@@ -1,0 +1,197 @@
+// lrzsz's `rb` as an independent YModem receiver. The boot loader's block CRC is not standard, so a
+// small proxy between our sender and `rb` rewrites each block's CRC to CRC-16/XMODEM (checking the
+// CRC-16/MODBUS on the way), forwards the first EOT, answers the second EOT itself and hands the
+// null header to `rb` when it asks for the next file.
+#include "LoaderTestUtil.h"
+
+#include "loader/Crc16.h"
+#include "loader/SeriesPort.h"
+#include "loader/YModemProtocol.h"
+#include "platform/Pty.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <csignal>
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace fenwright;
+
+namespace {
+
+WORD Crc16Xmodem(const BYTE* p, std::size_t n)
+{
+    WORD crc = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        crc ^= static_cast<WORD>(p[i] << 8);
+        for (int b = 0; b < 8; ++b)
+            crc = (crc & 0x8000) ? static_cast<WORD>((crc << 1) ^ 0x1021) : static_cast<WORD>(crc << 1);
+    }
+    return crc;
+}
+
+class Proxy
+{
+public:
+    Proxy(platform::Pty& sender, platform::Pty& rb) : m_sender(sender), m_rb(rb) {}
+    ~Proxy() { Stop(); }
+    void Start() { m_thread = std::thread([this] { Run(); }); }
+    void Stop()
+    {
+        m_stop = true;
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+    std::atomic<int> badCrc{0};
+
+private:
+    void Run()
+    {
+        std::vector<BYTE> fromSender;
+        bool eot1Sent = false, eot1Acked = false, rbWantsHeader = false;
+        std::vector<BYTE> nullHeader;
+        while (!m_stop) {
+            BYTE buf[4096];
+            // From rb to the sender, until rb has acknowledged the first EOT.
+            size_t n = m_rb.Read(buf, sizeof buf, 5);
+            for (size_t i = 0; i < n; ++i) {
+                if (!eot1Acked) {
+                    m_sender.Write(&buf[i], 1);
+                    if (eot1Sent && buf[i] == 0x06)
+                        eot1Acked = true;
+                } else if (buf[i] == 'C') {
+                    rbWantsHeader = true;
+                }
+            }
+            n = m_sender.Read(buf, sizeof buf, 5);
+            fromSender.insert(fromSender.end(), buf, buf + n);
+            while (!fromSender.empty()) {
+                const BYTE first = fromSender[0];
+                if (first == 0x04) {
+                    fromSender.erase(fromSender.begin());
+                    if (!eot1Sent) {
+                        eot1Sent = true;
+                        m_rb.Write(&first, 1);
+                    } else {
+                        const BYTE ack = 0x06;
+                        m_sender.Write(&ack, 1);
+                    }
+                    continue;
+                }
+                const size_t area = first == 0x01 ? 128 : first == 0x02 ? 1024 : 0;
+                if (area == 0) {
+                    fromSender.erase(fromSender.begin());
+                    continue;
+                }
+                if (fromSender.size() < area + 5)
+                    break;
+                std::vector<BYTE> packet(fromSender.begin(), fromSender.begin() + static_cast<long>(area + 5));
+                fromSender.erase(fromSender.begin(), fromSender.begin() + static_cast<long>(area + 5));
+                const WORD modbus = Crc16Modbus(packet.data() + 3, area);
+                if (packet[area + 3] != (modbus >> 8) || packet[area + 4] != (modbus & 0xFF))
+                    ++badCrc;
+                const WORD x = Crc16Xmodem(packet.data() + 3, area);
+                packet[area + 3] = static_cast<BYTE>(x >> 8);
+                packet[area + 4] = static_cast<BYTE>(x & 0xFF);
+                if (eot1Sent)
+                    nullHeader = packet;
+                else
+                    m_rb.Write(packet.data(), packet.size());
+            }
+            if (rbWantsHeader && !nullHeader.empty()) {
+                m_rb.Write(nullHeader.data(), nullHeader.size());
+                nullHeader.clear();
+                rbWantsHeader = false;
+            }
+        }
+    }
+
+    platform::Pty& m_sender;
+    platform::Pty& m_rb;
+    std::thread m_thread;
+    std::atomic<bool> m_stop{false};
+};
+
+class NoCallback : public ICallbackEvent
+{
+public:
+    void Notify(int, int, int) override {}
+    BOOL IsQuit() override { return FALSE; }
+};
+
+pid_t StartRb(const std::string& tty, const std::string& dir)
+{
+    const std::string errPath = dir + "/rb.log";
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::setsid();
+        int fd = ::open(tty.c_str(), O_RDWR);
+        int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (fd < 0 || err < 0 || ::chdir(dir.c_str()) != 0)
+            ::_exit(126);
+        ::dup2(fd, 0);
+        ::dup2(fd, 1);
+        ::dup2(err, 2);
+        ::execlp("rb", "rb", "-vv", static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    return pid;
+}
+
+int WaitExit(pid_t pid, int timeoutMs)
+{
+    for (int waited = 0; waited < timeoutMs; waited += 10) {
+        int status = 0;
+        if (::waitpid(pid, &status, WNOHANG) == pid)
+            return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, nullptr, 0);
+    return -2;
+}
+
+} // namespace
+
+class Lrzsz : public ::testing::TestWithParam<std::size_t>
+{
+};
+
+TEST_P(Lrzsz, RbReceivesByteIdenticalFile)
+{
+    if (::access("/usr/bin/rb", X_OK) != 0)
+        GTEST_SKIP() << "lrzsz is not installed";
+    {
+        const std::size_t n = GetParam();
+        const QString dir = testenv::ScratchDir(QStringLiteral("fw_lrzsz_%1").arg(n));
+        platform::Pty senderSide, rbSide;
+        ASSERT_TRUE(senderSide.Open());
+        ASSERT_TRUE(rbSide.Open());
+        CSeriesPort port(dir + QStringLiteral("/log.txt"));
+        ASSERT_EQ(port.Open(senderSide.SlavePath(), 115200, 8, 0, 2), TRUE);
+        Proxy proxy(senderSide, rbSide);
+        proxy.Start();
+        const pid_t rb = StartRb(rbSide.SlavePath(), dir.toStdString());
+        ASSERT_GT(rb, 0);
+
+        const auto payload = fwtest::Pattern(n, static_cast<unsigned>(n));
+        NoCallback cb;
+        CYModemProtocol sender(&cb);
+        EXPECT_EQ(sender.Transfer(static_cast<std::int64_t>(n), &port, QStringLiteral("fw%1.bin").arg(n),
+                                  payload.data()),
+                  TRUE);
+        EXPECT_EQ(WaitExit(rb, 15000), 0);
+        proxy.Stop();
+        EXPECT_EQ(proxy.badCrc.load(), 0);
+        QFile got(dir + QStringLiteral("/fw%1.bin").arg(n));
+        ASSERT_TRUE(got.open(QIODevice::ReadOnly));
+        const QByteArray bytes = got.readAll();
+        EXPECT_EQ(bytes, QByteArray(reinterpret_cast<const char*>(payload.data()), static_cast<qsizetype>(n)));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Payloads, Lrzsz, ::testing::Values(1, 1024, 1025, 300000));
