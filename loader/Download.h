@@ -12,6 +12,7 @@
 #include <QString>
 
 #include <array>
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -84,7 +85,7 @@ public:
     std::unique_ptr<IPort> m_pPort;
     threadlib::CThread* m_pWorker = nullptr;
     CModbusRTU m_protocol;
-    std::int64_t m_curPayloadLength = 0;
+    std::atomic<std::int64_t> m_curPayloadLength{0};
     QString m_strCheckError;
     WORD m_lastStatus = 0;
     Timings m_timings;

@@ -1,0 +1,5 @@
+# Shared custom controls (widgets) that Kovalin's pages and Fenwright embed.
+file(GLOB kv_controls_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/*.cpp ${CMAKE_CURRENT_LIST_DIR}/*.h)
+add_library(kv_controls STATIC ${kv_controls_sources})
+target_include_directories(kv_controls PUBLIC ${CMAKE_SOURCE_DIR})
+target_link_libraries(kv_controls PUBLIC platform Qt6::Widgets)
