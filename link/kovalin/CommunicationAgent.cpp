@@ -22,7 +22,7 @@ void CSerialAgent::OnEvent(DWORD events, DWORD /*errors*/)
 }
 
 CCommunicationAgent::CCommunicationAgent(CFrameSink* sink)
-    : m_pPort(std::make_unique<CSerialAgent>(this)), m_pBuffer(std::make_unique<CDataParser>()), m_pSink(sink)
+    : m_pPort(std::make_shared<CSerialAgent>(this)), m_pBuffer(std::make_unique<CDataParser>()), m_pSink(sink)
 {
 }
 
@@ -36,29 +36,43 @@ BOOL CCommunicationAgent::Open(const CSerialCommParam& settings)
     if (!m_pSettings)
         m_pSettings = std::make_unique<CSerialCommParam>();
     *m_pSettings = settings;
-    if (!m_pPort)
-        m_pPort = std::make_unique<CSerialAgent>(this);
+    std::shared_ptr<CSerialAgent> port;
+    {
+        std::lock_guard lk(m_portMutex);
+        if (!m_pPort)
+            m_pPort = std::make_shared<CSerialAgent>(this);
+        port = m_pPort;
+    }
     if (!m_pWorker) {
         m_pWorker = std::make_unique<CThread>();
         m_pWorker->SetExitTimeOut(INFINITE);
         m_pWorker->SetCustomData(this);
         m_pWorker->StartThread(&CCommunicationAgent::WorkerRoutine, 0, m_pWorker.get());
     }
-    if (m_pPort->Open(m_pSettings->m_strPort, 0, 0, false) != 0)
+    if (port->Open(m_pSettings->m_strPort, 0, 0, false) != 0)
         return FALSE;
-    m_pPort->Setup(m_pSettings->m_dwBaudrate, static_cast<BYTE>(m_pSettings->m_dwDataBits), m_pSettings->m_dwParity,
-                   static_cast<BYTE>(m_pSettings->m_dwStopBits));
-    m_pPort->SetMask(EV_DEFAULT_MASK);
-    m_pPort->StartListener();
+    port->Setup(m_pSettings->m_dwBaudrate, static_cast<BYTE>(m_pSettings->m_dwDataBits), m_pSettings->m_dwParity,
+                static_cast<BYTE>(m_pSettings->m_dwStopBits));
+    port->SetMask(EV_DEFAULT_MASK);
+    port->StartListener();
     return TRUE;
+}
+
+std::shared_ptr<CSerialAgent> CCommunicationAgent::Port() const
+{
+    std::lock_guard lk(m_portMutex);
+    return m_pPort;
 }
 
 BOOL CCommunicationAgent::Close()
 {
-    if (m_pPort) {
-        m_pPort->Close();
-        m_pPort.reset();
+    std::shared_ptr<CSerialAgent> port;
+    {
+        std::lock_guard lk(m_portMutex);
+        port.swap(m_pPort);
     }
+    if (port)
+        port->Close();
     m_pSettings.reset();
     if (m_pWorker) {
         m_pWorker->SetQuit(TRUE);
@@ -70,7 +84,8 @@ BOOL CCommunicationAgent::Close()
 
 BOOL CCommunicationAgent::HasOpenPort() const
 {
-    return m_pPort && m_pPort->IsOpen() ? TRUE : FALSE;
+    auto port = Port();
+    return port && port->IsOpen() ? TRUE : FALSE;
 }
 
 DWORD CCommunicationAgent::Write(const BYTE* data, DWORD length, DWORD* written)
@@ -79,15 +94,18 @@ DWORD CCommunicationAgent::Write(const BYTE* data, DWORD length, DWORD* written)
     if (!written)
         written = &dummy;
     *written = 0;
-    if (!m_pPort)
+    auto port = Port();
+    if (!port)
         return ERROR_ACCESS_DENIED;
     if (!data || length > kSendBufferSize)
         return E_INVALIDARG;
-    DWORD r = m_pPort->Write(data, length, written, INFINITE);
-    if (*written == 0 && m_pPort->GetLastError() == ERROR_ACCESS_DENIED) {
+    DWORD r = port->Write(data, length, written, INFINITE);
+    if (*written == 0 && port->GetLastError() == ERROR_ACCESS_DENIED) {
         // The adapter has gone: drop the port until the next Open.
-        m_pPort->Close();
-        m_pPort.reset();
+        port->Close();
+        std::lock_guard lk(m_portMutex);
+        if (m_pPort == port)
+            m_pPort.reset();
     }
     return r;
 }

@@ -59,7 +59,7 @@ public:
 
     // TRUE when a port object exists and its device is open.
     BOOL HasOpenPort() const;
-    CSerialAgent* GetPort() const { return m_pPort.get(); }
+    CSerialAgent* GetPort() const { return Port().get(); }
     const CSerialCommParam* GetSettings() const { return m_pSettings.get(); }
 
     // Appends received bytes (the listener's path) and wakes the receive worker.
@@ -79,10 +79,14 @@ public:
 
 private:
     static DWORD WorkerRoutine(void* arg);
+    std::shared_ptr<CSerialAgent> Port() const;
 
     std::unique_ptr<CSerialCommParam> m_pSettings;
     mutable std::mutex m_Lock; // guards the receive buffer
-    std::unique_ptr<CSerialAgent> m_pPort;
+    // The port object; a write that finds the adapter gone drops it while other threads may ask
+    // for it, so the pointer is swapped under its own lock and users hold a reference.
+    mutable std::mutex m_portMutex;
+    std::shared_ptr<CSerialAgent> m_pPort;
     std::unique_ptr<CDataParser> m_pBuffer;
     std::unique_ptr<CThread> m_pWorker;
     CFrameSink* m_pSink;
