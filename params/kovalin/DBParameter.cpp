@@ -58,7 +58,11 @@ std::int64_t CDBPARAMETER::ValueToRaw(double value) const
 {
     const double p = std::pow(10.0, m_nDecimalPlaces);
     const double r = value * p;
-    return TruncToInt64(value >= 0 ? r + 0.5 / p : r - 0.5 / p);
+    // The addend only absorbs representation error: 0.5 / 10^decimals. With a negative decimal
+    // count that would be several raw steps (120 with -1 decimals would give 17), so it is
+    // 0.5 / 10^-decimals there.
+    const double addend = m_nDecimalPlaces >= 0 ? 0.5 / p : 0.5 * p;
+    return TruncToInt64(value >= 0 ? r + addend : r - addend);
 }
 
 QString CDBPARAMETER::GetPlainUnit() const

@@ -109,6 +109,10 @@ TEST(ParamRecord, ValueToRawRounding)
         {1, 1.25, 12},
         {3, 65.535, 65535},
         {0, 0.0, 0},
+        {-1, 120.0, 12}, // negative decimals: no extra steps from the addend
+        {-1, -120.0, -12},
+        {-1, 129.0, 12},
+        {-2, 700.0, 7},
     };
     for (const RawCase& c : cases) {
         CDBPARAMETER p = Param("P0100", c.decimals);
