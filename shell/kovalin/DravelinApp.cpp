@@ -6,6 +6,7 @@
 #include "platform/WidgetPrompt.h"
 #include "shell/kovalin/LangText.h"
 #include "shell/kovalin/MainFrame.h"
+#include "shell/kovalin/ProgressCustomDlg.h"
 #include "shell/kovalin/SingleInstance.h"
 
 #include <QSettings>
@@ -21,6 +22,7 @@ CDravelinApp::CDravelinApp(int& argc, char** argv, const QString& instanceName)
 
 CDravelinApp::~CDravelinApp()
 {
+    SetProgressRunner(nullptr);
     delete m_frame; // its destroy handler stops the poll and closes the port
 }
 
@@ -73,6 +75,19 @@ BOOL CDravelinApp::InitInstance()
     QSettings registry(QStringLiteral("Kovalin"), QStringLiteral("Kovalin"));
     registry.setValue(QStringLiteral("ApplicationLook"), 213);
     LoadFaultDictionary();
+    // Long drive operations of the settings object wait in the progress dialog.
+    SetProgressRunner([this](const ProgressRequest& request) {
+        CProgressCustomDlg dialog(m_frame);
+        dialog.m_strCaption = request.caption;
+        dialog.m_nRegister = request.reg;
+        dialog.m_nDoneValue = request.doneValue;
+        dialog.m_nFailValue = request.failValue;
+        dialog.m_nTimeLimit = request.timeLimitMs;
+        ProgressResult result;
+        result.button = dialog.DoModal();
+        result.endCode = dialog.EndCode();
+        return result;
+    });
 
     m_frame = new CMainFrame(m_settings);
     m_frame->showMaximized();

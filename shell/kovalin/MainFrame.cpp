@@ -468,6 +468,7 @@ LRESULT CMainFrame::OnStatusRefresh()
         pane->setPalette(palette);
     }
     m_bConnected = connected;
+    SetConnectionLabel();
     UpdateCommandStates();
     return 0;
 }
@@ -487,7 +488,8 @@ void CMainFrame::SetConnectionLabel()
                                                                    : QString();
         m_strModelText = FormatText(QStringLiteral("[%s_%s]"), {series, StripFileExtension(m_settings.m_strDatabase)});
     }
-    const QString port = m_settings.m_strPortName.isEmpty() ? QStringLiteral("--") : m_settings.m_strPortName;
+    const QString portName = m_settings.GetPortName(); // a reconnect may have found another port
+    const QString port = portName.isEmpty() ? QStringLiteral("--") : portName;
     const QString model = m_strModelText.isEmpty() ? QStringLiteral("--") : m_strModelText;
     m_connectionLabel->setText(FormatText(QStringLiteral("[%s]_%s"), {model, port}));
 }

@@ -123,13 +123,16 @@ LRESULT CProgressCustomDlg::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam)
         m_progress->setValue(static_cast<int>(std::clamp<LPARAM>(lParam, 0, 100)));
         break;
     case 1:
+        m_nEndCode = 1;
         m_progress->setValue(100);
         done(IDOK);
         break;
     case 0:
+        m_nEndCode = 0;
         done(IDCANCEL);
         break;
     case -1:
+        m_nEndCode = -1;
         done(IDCANCEL);
         platform::MessageBox(parentWidget(), QString::fromUtf8("操作失败"), QString(), MB_OK);
         break;

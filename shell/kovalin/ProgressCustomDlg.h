@@ -37,6 +37,8 @@ public:
     int DoModal();
 
     LRESULT OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
+    // The worker's last end report: 1 done, 0 time-out or read failure, -1 fail value.
+    int EndCode() const { return m_nEndCode; }
 
     CThread* m_pThread = nullptr;
     QProgressBar* m_progress = nullptr;
@@ -51,6 +53,7 @@ private:
     void StopWorker();
 
     CInterfaceModbusRtu* m_pLink;
+    int m_nEndCode = 0;
     QLabel* m_caption = nullptr;
 };
 

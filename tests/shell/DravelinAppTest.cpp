@@ -9,6 +9,7 @@
 #include "shell/kovalin/SingleInstance.h"
 #include "support/TestEnv.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QProcess>
 #include <QSignalSpy>
@@ -98,6 +99,25 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(second.state() == QProcess::NotRunning, 30000);
         QCOMPARE(second.exitCode(), 3); // refused to start
         QTRY_VERIFY_WITH_TIMEOUT(raised.count() > 0, 10000);
+
+        // The settings object's long operations wait in the progress dialog (no drive: it ends at once).
+        bool progressShown = false;
+        QTimer probe;
+        connect(&probe, &QTimer::timeout, [&] {
+            for (QWidget* widget : QApplication::topLevelWidgets())
+                progressShown = progressShown || (widget->objectName() == "6173" && widget->isVisible());
+        });
+        probe.start(1);
+        ProgressRequest request;
+        request.caption = "Saving";
+        request.reg = 0x2006;
+        request.doneValue = 0;
+        request.failValue = 3;
+        request.timeLimitMs = 10000;
+        const ProgressResult result = RunProgress(request);
+        QCOMPARE(result.button, IDCANCEL);
+        QCOMPARE(result.endCode, 0);
+        QVERIFY(progressShown);
         frame->close();
     }
 };

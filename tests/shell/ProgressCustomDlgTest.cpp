@@ -40,10 +40,12 @@ class ProgressCustomDlgTest : public QObject
         const int result = dialog.DoModal();
         lastBarValue = dialog.m_progress->value();
         lastCaption = dialog.findChild<QLabel*>("6785")->text();
+        lastEndCode = dialog.EndCode();
         return result;
     }
     int lastBarValue = -1;
     QString lastCaption;
+    int lastEndCode = 99;
 
 private slots:
     void initTestCase()
@@ -75,6 +77,7 @@ private slots:
     {
         m_sim.SetRegister(0x2006, 0);
         QCOMPARE(Run(10000, 0, 3), IDOK);
+        QCOMPARE(lastEndCode, 1);
         QCOMPARE(ReadsOf(0x2006), size_t(1));
         QCOMPARE(lastBarValue, 100);
         QCOMPARE(lastCaption, QString("Saving"));
@@ -85,6 +88,7 @@ private slots:
     {
         m_sim.SetRegister(0x2006, 1); // busy for ever
         QCOMPARE(Run(1000, 0, 3), IDCANCEL);
+        QCOMPARE(lastEndCode, 0);
         QCOMPARE(ReadsOf(0x2006), size_t(11));
         QCOMPARE(lastBarValue, 100);
         QVERIFY(m_prompts.isEmpty()); // the owner tells the user
@@ -94,6 +98,7 @@ private slots:
     {
         m_sim.SetRegister(0x2006, 3);
         QCOMPARE(Run(10000, 0, 3), IDCANCEL);
+        QCOMPARE(lastEndCode, -1);
         QCOMPARE(m_prompts, QStringList{QString::fromUtf8("操作失败")});
     }
 
