@@ -51,8 +51,8 @@ BOOL CCommunicationAgent::Open(const CSerialCommParam& settings)
     }
     if (port->Open(m_pSettings->m_strPort, 0, 0, false) != 0)
         return FALSE;
-    port->Setup(m_pSettings->m_dwBaudrate, static_cast<BYTE>(m_pSettings->m_dwDataBits), m_pSettings->m_dwParity,
-                static_cast<BYTE>(m_pSettings->m_dwStopBits));
+    port->Setup(m_pSettings->m_dwBaudrate, static_cast<BYTE>(m_pSettings->m_dwDataBits),
+                m_pSettings->m_dwParity, static_cast<BYTE>(m_pSettings->m_dwStopBits));
     port->SetMask(EV_DEFAULT_MASK);
     port->StartListener();
     return TRUE;
@@ -138,8 +138,16 @@ bool CCommunicationAgent::FrameStartOk(const BYTE* data, DWORD length)
     if (length < 2 || length > kMaxPending)
         return false;
     switch (data[1]) {
-    case 0x03: case 0x06: case 0x10: case 0x45: case 0x7B:
-    case 0x83: case 0x86: case 0x90: case 0xC5: case 0xFB:
+    case 0x03:
+    case 0x06:
+    case 0x10:
+    case 0x45:
+    case 0x7B:
+    case 0x83:
+    case 0x86:
+    case 0x90:
+    case 0xC5:
+    case 0xFB:
         return true;
     default:
         return false;
@@ -151,12 +159,23 @@ DWORD CCommunicationAgent::FrameLength(const BYTE* data, DWORD length, DWORD pos
     if (pos + 2 >= length)
         return 0;
     switch (data[pos + 1]) {
-    case 0x03: case 0x45: return static_cast<DWORD>(data[pos + 2]) + 5;
-    case 0x06: case 0x10: return 8;
-    case 0x7B: return length >= 6 ? 137 : 0;
-    case 0x83: case 0x86: case 0x90: case 0xC5: return 5;
-    case 0xFB: return 10;
-    default: return 0; // unknown: stop here, the next pass's start check discards it
+    case 0x03:
+    case 0x45:
+        return static_cast<DWORD>(data[pos + 2]) + 5;
+    case 0x06:
+    case 0x10:
+        return 8;
+    case 0x7B:
+        return length >= 6 ? 137 : 0;
+    case 0x83:
+    case 0x86:
+    case 0x90:
+    case 0xC5:
+        return 5;
+    case 0xFB:
+        return 10;
+    default:
+        return 0; // unknown: stop here, the next pass's start check discards it
     }
 }
 

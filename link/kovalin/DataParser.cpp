@@ -36,11 +36,26 @@ BOOL CDataParser::Take(void* out, size_t length)
     return TRUE;
 }
 
-BOOL CDataParser::PutDWord(DWORD v) { return Append(&v, sizeof v); }
-BOOL CDataParser::PutInt64(std::int64_t v) { return Append(&v, sizeof v); }
-BOOL CDataParser::PutDouble(double v) { return Append(&v, sizeof v); }
-BOOL CDataParser::PutWord(WORD v) { return Append(&v, sizeof v); }
-BOOL CDataParser::PutByte(BYTE v) { return Append(&v, sizeof v); }
+BOOL CDataParser::PutDWord(DWORD v)
+{
+    return Append(&v, sizeof v);
+}
+BOOL CDataParser::PutInt64(std::int64_t v)
+{
+    return Append(&v, sizeof v);
+}
+BOOL CDataParser::PutDouble(double v)
+{
+    return Append(&v, sizeof v);
+}
+BOOL CDataParser::PutWord(WORD v)
+{
+    return Append(&v, sizeof v);
+}
+BOOL CDataParser::PutByte(BYTE v)
+{
+    return Append(&v, sizeof v);
+}
 
 BOOL CDataParser::PutTime(const TimeRecord& t)
 {
@@ -84,12 +99,30 @@ const BYTE* CDataParser::GetBuffer() const
     return m_owned ? m_data.data() : m_external;
 }
 
-BOOL CDataParser::GetDWord(DWORD* v) { return v && Take(v, sizeof *v); }
-BOOL CDataParser::GetInt64(std::int64_t* v) { return v && Take(v, sizeof *v); }
-BOOL CDataParser::GetDouble(double* v) { return v && Take(v, sizeof *v); }
-BOOL CDataParser::GetWord(WORD* v) { return v && Take(v, sizeof *v); }
-BOOL CDataParser::GetByte(BYTE* v) { return v && Take(v, sizeof *v); }
-BOOL CDataParser::GetBytes(void* out, DWORD count) { return out && Take(out, count); }
+BOOL CDataParser::GetDWord(DWORD* v)
+{
+    return v && Take(v, sizeof *v);
+}
+BOOL CDataParser::GetInt64(std::int64_t* v)
+{
+    return v && Take(v, sizeof *v);
+}
+BOOL CDataParser::GetDouble(double* v)
+{
+    return v && Take(v, sizeof *v);
+}
+BOOL CDataParser::GetWord(WORD* v)
+{
+    return v && Take(v, sizeof *v);
+}
+BOOL CDataParser::GetByte(BYTE* v)
+{
+    return v && Take(v, sizeof *v);
+}
+BOOL CDataParser::GetBytes(void* out, DWORD count)
+{
+    return out && Take(out, count);
+}
 
 BOOL CDataParser::GetTime(TimeRecord* t)
 {

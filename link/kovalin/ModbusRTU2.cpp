@@ -44,7 +44,8 @@ void PutBE16(BYTE* p, WORD v)
 } // namespace
 
 CModbusRTU2::CModbusRTU2()
-    : m_pDispatch(std::make_unique<CEventDispatch>(this)), m_pAgent(std::make_unique<CCommunicationAgent>(this))
+    : m_pDispatch(std::make_unique<CEventDispatch>(this)),
+      m_pAgent(std::make_unique<CCommunicationAgent>(this))
 {
     m_reply.reserve(kReplyCapacity);
 }
@@ -136,7 +137,8 @@ int CModbusRTU2::BuildWrite32Frame(BYTE* buf, BYTE slave, WORD address, DWORD va
     return AppendCrc(buf, 11);
 }
 
-int CModbusRTU2::BuildWriteWordsFrame(BYTE* buf, int bufSize, BYTE slave, WORD address, int count, const WORD* words)
+int CModbusRTU2::BuildWriteWordsFrame(BYTE* buf, int bufSize, BYTE slave, WORD address, int count,
+                                      const WORD* words)
 {
     if (!buf || !words || count < 1 || count > 127 || 2 * count + 9 > bufSize)
         return 0;
@@ -152,7 +154,8 @@ int CModbusRTU2::BuildWriteWordsFrame(BYTE* buf, int bufSize, BYTE slave, WORD a
     return AppendCrc(buf, 7 + 2 * count);
 }
 
-int CModbusRTU2::BuildWriteBytesFrame(BYTE* buf, int bufSize, BYTE slave, WORD address, int byteCount, const BYTE* bytes)
+int CModbusRTU2::BuildWriteBytesFrame(BYTE* buf, int bufSize, BYTE slave, WORD address, int byteCount,
+                                      const BYTE* bytes)
 {
     if (!buf || !bytes || byteCount < 1 || byteCount > 255 || byteCount + 9 > bufSize)
         return 0;
@@ -174,7 +177,8 @@ int CModbusRTU2::BuildLabelFrame(BYTE* buf, BYTE slave)
 
 int CModbusRTU2::BuildScopeBlockFrame(BYTE* buf, BYTE slave, WORD block)
 {
-    const BYTE body[] = {slave, 0x7B, 0xAD, static_cast<BYTE>(block & 0xFF), static_cast<BYTE>(block >> 8), 0x40};
+    const BYTE body[] = {slave, 0x7B, 0xAD, static_cast<BYTE>(block & 0xFF), static_cast<BYTE>(block >> 8),
+                         0x40};
     std::memcpy(buf, body, sizeof body);
     return AppendCrc(buf, 6);
 }
@@ -195,8 +199,8 @@ bool CModbusRTU2::ReplyMatches(const BYTE* frame, int length) const
     return true;
 }
 
-CModbusRTU2::Outcome CModbusRTU2::Transact(const BYTE* request, int length, DWORD waitMs, std::vector<BYTE>* reply,
-                                            bool waitAfterFailedSend)
+CModbusRTU2::Outcome CModbusRTU2::Transact(const BYTE* request, int length, DWORD waitMs,
+                                           std::vector<BYTE>* reply, bool waitAfterFailedSend)
 {
     if (reply)
         reply->clear();

@@ -80,13 +80,20 @@ public:
     // Value bytes most significant first, or low word first (15-8, 7-0, 31-24, 23-16) with the flag.
     static int BuildWrite32Frame(BYTE* buf, BYTE slave, WORD address, DWORD value, BOOL lowWordFirst);
     // Each word low byte first on the wire; at most 127 words.
-    static int BuildWriteWordsFrame(BYTE* buf, int bufSize, BYTE slave, WORD address, int count, const WORD* words);
+    static int BuildWriteWordsFrame(BYTE* buf, int bufSize, BYTE slave, WORD address, int count,
+                                    const WORD* words);
     // The bytes as given; register count = byteCount / 2; at most 255 bytes.
-    static int BuildWriteBytesFrame(BYTE* buf, int bufSize, BYTE slave, WORD address, int byteCount, const BYTE* bytes);
+    static int BuildWriteBytesFrame(BYTE* buf, int bufSize, BYTE slave, WORD address, int byteCount,
+                                    const BYTE* bytes);
     static int BuildLabelFrame(BYTE* buf, BYTE slave);
     static int BuildScopeBlockFrame(BYTE* buf, BYTE slave, WORD block);
 
-    enum class Outcome { Reply, NoReply, SendFailed };
+    enum class Outcome
+    {
+        Reply,
+        NoReply,
+        SendFailed
+    };
     // One exchange without reply checks: sends the frame and waits up to waitMs for the reply,
     // which goes to *reply. waitAfterFailedSend waits the full time even when the send failed.
     Outcome Transact(const BYTE* request, int length, DWORD waitMs, std::vector<BYTE>* reply,

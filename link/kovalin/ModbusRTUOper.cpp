@@ -24,8 +24,7 @@ BYTE Slave()
 }
 
 // Runs attempt() up to `retries` times, 10 ms apart, under the bus lock.
-template <typename F>
-BOOL WithRetries(CModbusRTUOper& oper, int retries, F attempt)
+template <typename F> BOOL WithRetries(CModbusRTUOper& oper, int retries, F attempt)
 {
     platform::CSingleLock bus(oper.m_Lock);
     if (retries < 1)
@@ -47,12 +46,12 @@ std::int64_t SignHandled(const CDBPARAMETER& rec, UINT raw)
     if (rec.m_nWidth == 16)
         return rec.m_nSign ? static_cast<std::int64_t>(static_cast<std::int16_t>(raw & 0xFFFF))
                            : static_cast<std::int64_t>(raw & 0xFFFF);
-    return rec.m_nSign ? static_cast<std::int64_t>(static_cast<std::int32_t>(raw)) : static_cast<std::int64_t>(raw);
+    return rec.m_nSign ? static_cast<std::int64_t>(static_cast<std::int32_t>(raw))
+                       : static_cast<std::int64_t>(raw);
 }
 
 std::mutex g_promptLock;
 PoleIdentifyPrompt g_prompt;
-
 
 } // namespace
 
@@ -174,9 +173,9 @@ BOOL ReadParamByCode(const QString& code, CInterfaceModbusRtu* link, double* val
     if (!link || !GetSysParam().GetParam(code, rec))
         return FALSE;
     UINT raw = 0;
-    const BOOL ok = rec.m_nWidth == 16
-                        ? link->ReadReg16(static_cast<UINT>(rec.m_nAddress), &raw, retries)
-                        : link->ReadReg32(static_cast<UINT>(rec.m_nAddress), &raw, GetSysParam().m_bLowWordFirst.load(), retries);
+    const BOOL ok = rec.m_nWidth == 16 ? link->ReadReg16(static_cast<UINT>(rec.m_nAddress), &raw, retries)
+                                       : link->ReadReg32(static_cast<UINT>(rec.m_nAddress), &raw,
+                                                         GetSysParam().m_bLowWordFirst.load(), retries);
     if (!ok)
         return FALSE;
     if (value)
@@ -190,9 +189,9 @@ BOOL ReadParamTextByCode(const QString& code, CInterfaceModbusRtu* link, QString
     if (!link || !GetSysParam().GetParam(code, rec))
         return FALSE;
     UINT raw = 0;
-    const BOOL ok = rec.m_nWidth == 16
-                        ? link->ReadReg16(static_cast<UINT>(rec.m_nAddress), &raw, 10)
-                        : link->ReadReg32(static_cast<UINT>(rec.m_nAddress), &raw, GetSysParam().m_bLowWordFirst.load(), retries);
+    const BOOL ok = rec.m_nWidth == 16 ? link->ReadReg16(static_cast<UINT>(rec.m_nAddress), &raw, 10)
+                                       : link->ReadReg32(static_cast<UINT>(rec.m_nAddress), &raw,
+                                                         GetSysParam().m_bLowWordFirst.load(), retries);
     if (!ok)
         return FALSE;
     if (text)
@@ -273,10 +272,12 @@ BOOL WriteRegisters(CModbusRTUOper* oper, UINT start, int count, const WORD* wor
     if (!oper)
         return FALSE;
     // The slave address goes in per attempt; build once to refuse what does not fit.
-    if (CModbusRTU2::BuildWriteWordsFrame(frame, sizeof frame, Slave(), static_cast<WORD>(start), count, words) == 0)
+    if (CModbusRTU2::BuildWriteWordsFrame(frame, sizeof frame, Slave(), static_cast<WORD>(start), count,
+                                          words) == 0)
         return FALSE;
     return WithRetries(*oper, 10, [&](CModbusRTU2& m) {
-        int n = CModbusRTU2::BuildWriteWordsFrame(frame, sizeof frame, Slave(), static_cast<WORD>(start), count, words);
+        int n = CModbusRTU2::BuildWriteWordsFrame(frame, sizeof frame, Slave(), static_cast<WORD>(start),
+                                                  count, words);
         return m.Exchange(frame, n, CModbusRTUOper::kBlockWriteWaitMs, nullptr) != FALSE;
     });
 }
@@ -286,10 +287,12 @@ BOOL WriteRegisterBytes(CModbusRTUOper* oper, UINT start, int byteCount, const B
     BYTE frame[CModbusRTUOper::kBlockFrameBuffer];
     if (!oper)
         return FALSE;
-    if (CModbusRTU2::BuildWriteBytesFrame(frame, sizeof frame, Slave(), static_cast<WORD>(start), byteCount, bytes) == 0)
+    if (CModbusRTU2::BuildWriteBytesFrame(frame, sizeof frame, Slave(), static_cast<WORD>(start), byteCount,
+                                          bytes) == 0)
         return FALSE;
     return WithRetries(*oper, 10, [&](CModbusRTU2& m) {
-        int n = CModbusRTU2::BuildWriteBytesFrame(frame, sizeof frame, Slave(), static_cast<WORD>(start), byteCount, bytes);
+        int n = CModbusRTU2::BuildWriteBytesFrame(frame, sizeof frame, Slave(), static_cast<WORD>(start),
+                                                  byteCount, bytes);
         return m.Exchange(frame, n, CModbusRTUOper::kBlockWriteWaitMs, nullptr) != FALSE;
     });
 }

@@ -22,12 +22,12 @@ struct BaudEntry
 };
 
 constexpr BaudEntry kBauds[] = {
-    {50, B50},         {75, B75},         {110, B110},       {134, B134},       {150, B150},
-    {200, B200},       {300, B300},       {600, B600},       {1200, B1200},     {1800, B1800},
-    {2400, B2400},     {4800, B4800},     {9600, B9600},     {19200, B19200},   {38400, B38400},
-    {57600, B57600},   {115200, B115200}, {230400, B230400}, {460800, B460800}, {500000, B500000},
-    {576000, B576000}, {921600, B921600}, {1000000, B1000000}, {1152000, B1152000},
-    {1500000, B1500000}, {2000000, B2000000}, {2500000, B2500000}, {3000000, B3000000},
+    {50, B50},           {75, B75},           {110, B110},         {134, B134},         {150, B150},
+    {200, B200},         {300, B300},         {600, B600},         {1200, B1200},       {1800, B1800},
+    {2400, B2400},       {4800, B4800},       {9600, B9600},       {19200, B19200},     {38400, B38400},
+    {57600, B57600},     {115200, B115200},   {230400, B230400},   {460800, B460800},   {500000, B500000},
+    {576000, B576000},   {921600, B921600},   {1000000, B1000000}, {1152000, B1152000}, {1500000, B1500000},
+    {2000000, B2000000}, {2500000, B2500000}, {3000000, B3000000},
 };
 
 bool SpeedFromBaud(DWORD baud, speed_t* code)
@@ -50,7 +50,9 @@ int BaudFromSpeed(speed_t code)
 
 long MsLeft(std::chrono::steady_clock::time_point deadline)
 {
-    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
+    auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now())
+            .count();
     return left < 0 ? 0 : left;
 }
 
@@ -134,11 +136,20 @@ DWORD CSerial::Setup(DWORD baud, BYTE dataBits, DWORD parity, BYTE stopBits)
         return SetResult(E_INVALIDARG);
     tcflag_t size;
     switch (dataBits) {
-    case 5: size = CS5; break;
-    case 6: size = CS6; break;
-    case 7: size = CS7; break;
-    case 8: size = CS8; break;
-    default: return SetResult(E_INVALIDARG);
+    case 5:
+        size = CS5;
+        break;
+    case 6:
+        size = CS6;
+        break;
+    case 7:
+        size = CS7;
+        break;
+    case 8:
+        size = CS8;
+        break;
+    default:
+        return SetResult(E_INVALIDARG);
     }
     if (parity > SPACEPARITY || (stopBits != ONESTOPBIT && stopBits != TWOSTOPBITS))
         return SetResult(E_INVALIDARG); // one and a half stop bits do not exist on a tty
@@ -148,11 +159,20 @@ DWORD CSerial::Setup(DWORD baud, BYTE dataBits, DWORD parity, BYTE stopBits)
     if (stopBits == TWOSTOPBITS)
         tio.c_cflag |= CSTOPB;
     switch (parity) {
-    case ODDPARITY: tio.c_cflag |= PARENB | PARODD; break;
-    case EVENPARITY: tio.c_cflag |= PARENB; break;
-    case MARKPARITY: tio.c_cflag |= PARENB | PARODD | CMSPAR; break;
-    case SPACEPARITY: tio.c_cflag |= PARENB | CMSPAR; break;
-    default: break;
+    case ODDPARITY:
+        tio.c_cflag |= PARENB | PARODD;
+        break;
+    case EVENPARITY:
+        tio.c_cflag |= PARENB;
+        break;
+    case MARKPARITY:
+        tio.c_cflag |= PARENB | PARODD | CMSPAR;
+        break;
+    case SPACEPARITY:
+        tio.c_cflag |= PARENB | CMSPAR;
+        break;
+    default:
+        break;
     }
     if (parity != NOPARITY)
         tio.c_iflag |= INPCK;
@@ -196,7 +216,8 @@ DWORD CSerial::WaitEvent(DWORD timeoutMs)
     const bool wantData = (m_dwEventMask.load() & (EV_RXCHAR | EV_RXFLAG)) != 0;
     pollfd fds[2] = {{m_wakeFd, POLLIN, 0}, {m_fd, static_cast<short>(wantData ? POLLIN : 0), 0}};
     const int nfds = wantData ? 2 : 1;
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs == INFINITE ? 0 : timeoutMs);
+    auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs == INFINITE ? 0 : timeoutMs);
     for (;;) {
         int wait = timeoutMs == INFINITE ? -1 : static_cast<int>(MsLeft(deadline));
         int r = ::poll(fds, nfds, wait);
@@ -294,10 +315,14 @@ int CSerial::GetDataBits()
         return -1;
     }
     switch (tio.c_cflag & CSIZE) {
-    case CS5: return 5;
-    case CS6: return 6;
-    case CS7: return 7;
-    default: return 8;
+    case CS5:
+        return 5;
+    case CS6:
+        return 6;
+    case CS7:
+        return 7;
+    default:
+        return 8;
     }
 }
 
@@ -388,7 +413,8 @@ DWORD CSerial::Write(const void* data, DWORD length, DWORD* written, DWORD timeo
         timeoutMs = INFINITE;
     const auto* p = static_cast<const BYTE*>(data);
     DWORD done = 0;
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs == INFINITE ? 0 : timeoutMs);
+    auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs == INFINITE ? 0 : timeoutMs);
     while (done < length) {
         ssize_t n = ::write(m_fd, p + done, length - done);
         if (n > 0) {
@@ -432,7 +458,8 @@ DWORD CSerial::Read(void* buffer, DWORD size, DWORD* read, DWORD timeoutMs)
         timeoutMs = INFINITE;
     auto* p = static_cast<BYTE*>(buffer);
     DWORD done = 0;
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs == INFINITE ? 0 : timeoutMs);
+    auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs == INFINITE ? 0 : timeoutMs);
     while (done < size) {
         ssize_t n = ::read(m_fd, p + done, size - done);
         if (n > 0) {

@@ -38,8 +38,17 @@ public:
 class CSerial
 {
 public:
-    enum Handshake { HandshakeOff = 0, HandshakeHardware = 1, HandshakeSoftware = 2 };
-    enum ReadTimeouts { ReadTimeoutNonblocking = 0, ReadTimeoutBlocking = 1 };
+    enum Handshake
+    {
+        HandshakeOff = 0,
+        HandshakeHardware = 1,
+        HandshakeSoftware = 2
+    };
+    enum ReadTimeouts
+    {
+        ReadTimeoutNonblocking = 0,
+        ReadTimeoutBlocking = 1
+    };
 
     CSerial() = default;
     virtual ~CSerial();
@@ -104,7 +113,8 @@ public:
     ~CSerialEx() override;
 
     // Always opens for overlapped use; starts the listener when asked.
-    DWORD Open(const QString& device, DWORD inQueue = 0, DWORD outQueue = 0, bool startListener = true) override;
+    DWORD Open(const QString& device, DWORD inQueue = 0, DWORD outQueue = 0,
+               bool startListener = true) override;
     DWORD Close() override;
     virtual DWORD StartListener();
     // Wakes the listener and waits for it up to timeoutMs (then keeps waiting, as it is already

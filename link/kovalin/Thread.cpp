@@ -46,7 +46,8 @@ void CThread::Join(DWORD timeoutMs)
     if (timeoutMs != INFINITE) {
         std::unique_lock lk(m_doneMutex);
         if (!m_doneCv.wait_for(lk, std::chrono::milliseconds(timeoutMs), [this] { return m_done; }))
-            platform::LogWarning(QStringLiteral("worker thread did not end within %1 ms; waiting for it").arg(timeoutMs));
+            platform::LogWarning(
+                QStringLiteral("worker thread did not end within %1 ms; waiting for it").arg(timeoutMs));
     }
     m_thread.join();
 }

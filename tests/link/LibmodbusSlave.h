@@ -23,8 +23,8 @@ public:
         modbus_set_slave(m_ctx, slave);
         modbus_set_socket(m_ctx, m_pty.MasterFd());
         modbus_set_indication_timeout(m_ctx, 0, 50000);
-        m_map = modbus_mapping_new_start_address(0, 0, 0, 0, static_cast<unsigned>(start), static_cast<unsigned>(count),
-                                                 0, 0);
+        m_map = modbus_mapping_new_start_address(0, 0, 0, 0, static_cast<unsigned>(start),
+                                                 static_cast<unsigned>(count), 0, 0);
         m_thread = std::thread([this] { Serve(); });
     }
     ~LibmodbusSlave()

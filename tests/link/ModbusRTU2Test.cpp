@@ -1,5 +1,5 @@
-#include "LibmodbusSlave.h"
 #include "link/kovalin/ModbusRTU2.h"
+#include "LibmodbusSlave.h"
 #include "sim/drive/DriveSim.h"
 
 #include <gtest/gtest.h>
@@ -49,18 +49,28 @@ TEST(ModbusFrames, CrcAndRequestLayouts)
     const WORD words[] = {0x1234, 0xABCD};
     const BYTE bytes[] = {1, 2, 3, 4};
     const Case cases[] = {
-        {"read one", Frame(buf, CModbusRTU2::BuildReadFrame(buf, 1, 0x0100, 1)), {1, 0x03, 0x01, 0x00, 0x00, 0x01}},
-        {"write single", Frame(buf, CModbusRTU2::BuildWriteSingleFrame(buf, 2, 0x3114, 2)), {2, 0x06, 0x31, 0x14, 0, 2}},
-        {"32-bit high word first", Frame(buf, CModbusRTU2::BuildWrite32Frame(buf, 1, 0x0922, 0x12345678, FALSE)),
+        {"read one",
+         Frame(buf, CModbusRTU2::BuildReadFrame(buf, 1, 0x0100, 1)),
+         {1, 0x03, 0x01, 0x00, 0x00, 0x01}},
+        {"write single",
+         Frame(buf, CModbusRTU2::BuildWriteSingleFrame(buf, 2, 0x3114, 2)),
+         {2, 0x06, 0x31, 0x14, 0, 2}},
+        {"32-bit high word first",
+         Frame(buf, CModbusRTU2::BuildWrite32Frame(buf, 1, 0x0922, 0x12345678, FALSE)),
          {1, 0x10, 0x09, 0x22, 0, 2, 4, 0x12, 0x34, 0x56, 0x78}},
-        {"32-bit low word first", Frame(buf, CModbusRTU2::BuildWrite32Frame(buf, 1, 0x0922, 0x12345678, TRUE)),
+        {"32-bit low word first",
+         Frame(buf, CModbusRTU2::BuildWrite32Frame(buf, 1, 0x0922, 0x12345678, TRUE)),
          {1, 0x10, 0x09, 0x22, 0, 2, 4, 0x56, 0x78, 0x12, 0x34}},
-        {"words low byte first", Frame(buf, CModbusRTU2::BuildWriteWordsFrame(buf, 1024, 1, 0x2000, 2, words)),
+        {"words low byte first",
+         Frame(buf, CModbusRTU2::BuildWriteWordsFrame(buf, 1024, 1, 0x2000, 2, words)),
          {1, 0x10, 0x20, 0x00, 0, 2, 4, 0x34, 0x12, 0xCD, 0xAB}},
-        {"bytes as given", Frame(buf, CModbusRTU2::BuildWriteBytesFrame(buf, 1024, 1, 0x2000, 4, bytes)),
+        {"bytes as given",
+         Frame(buf, CModbusRTU2::BuildWriteBytesFrame(buf, 1024, 1, 0x2000, 4, bytes)),
          {1, 0x10, 0x20, 0x00, 0, 2, 4, 1, 2, 3, 4}},
         {"device label", Frame(buf, CModbusRTU2::BuildLabelFrame(buf, 1)), {1, 0x45, 0x00, 0x10, 0x00, 0x10}},
-        {"scope block", Frame(buf, CModbusRTU2::BuildScopeBlockFrame(buf, 1, 0x0102)), {1, 0x7B, 0xAD, 0x02, 0x01, 0x40}},
+        {"scope block",
+         Frame(buf, CModbusRTU2::BuildScopeBlockFrame(buf, 1, 0x0102)),
+         {1, 0x7B, 0xAD, 0x02, 0x01, 0x40}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

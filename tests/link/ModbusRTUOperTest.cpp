@@ -1,5 +1,5 @@
-#include "link/kovalin/ModbusRTU2.h"
 #include "link/kovalin/ModbusRTUOper.h"
+#include "link/kovalin/ModbusRTU2.h"
 #include "params/kovalin/SysParam.h"
 #include "platform/UserPrompt.h"
 #include "sim/drive/DriveSim.h"
@@ -75,7 +75,10 @@ TEST_F(LinkTest, RetriesSendExactlyThatManyFrames)
         bool ok;
         size_t sent;
     };
-    const Case cases[] = {{0, 0, false, 0}, {1, 1, false, 1}, {3, sim::DriveSim::kAlways, false, 3}, {3, 2, true, 3},
+    const Case cases[] = {{0, 0, false, 0},
+                          {1, 1, false, 1},
+                          {3, sim::DriveSim::kAlways, false, 3},
+                          {3, 2, true, 3},
                           {5, 0, true, 1}};
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.retries << " retries, silent for " << c.silentFor);
@@ -340,7 +343,8 @@ TEST_F(LinkTest, LinkStateAndConcurrentCallers)
         callers.emplace_back([&, t] {
             for (int i = 0; i < 15; ++i) {
                 UINT v = 0;
-                if (!Link().ReadReg16(static_cast<UINT>(0x2200 + t), &v, 3) || v != static_cast<UINT>(1000 + t))
+                if (!Link().ReadReg16(static_cast<UINT>(0x2200 + t), &v, 3) ||
+                    v != static_cast<UINT>(1000 + t))
                     ++wrong;
             }
         });
