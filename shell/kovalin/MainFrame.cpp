@@ -152,7 +152,7 @@ const CommandDef kCommands[] = {
     {ID_FUNCTION_VIEW, "", "功能视图", "Function View", 0, NeedsModel, true},
     {ID_SCOPE_VIEW, "", "示波器", "Osc View", 0, NeedsModel, true},
     {ID_SOFT_RESET, "", "软件复位", "Software Reset", 0, Unavailable, false},
-    {ID_FAULT_RESET, "", "故障复位", "Fault Reset", 0, Unavailable, false},
+    {ID_FAULT_RESET, "", "故障复位", "Fault Reset", 0, NeedsConnected, true},
     {32884, "", "恢复出厂设置", "Restore Factory Settings", 0, Unavailable, false},
     {ID_SERVO_ERRHELP, "ID_SERVO_ERRHELP", "故障管理", "Fault Manager", 0, Unavailable, false},
     {32918, "", "故障字典", "Fault Dictionary", 0, Unavailable, false},
@@ -317,6 +317,7 @@ void CMainFrame::RunCommand(int id)
     case ID_FUNCTION_VIEW: OpenChild(ChildKind::Function); break;
     case ID_SCOPE_VIEW: OpenChild(ChildKind::Scope); break;
     case ID_FIRMWARE_LOADER: OnFirmwareLoader(); break;
+    case ID_FAULT_RESET: OnFaultReset(); break;
     case ID_WINDOW_CASCADE: m_mdi->cascadeSubWindows(); break;
     case ID_WINDOW_TILE_HORZ: m_mdi->tileSubWindows(); break;
     case ID_VIEW_TOOLBAR:
@@ -567,6 +568,20 @@ void CMainFrame::OnDatabaseSwitch()
         return;
     }
     SetConnectionLabel();
+}
+
+void CMainFrame::OnFaultReset()
+{
+    if (!m_settings.m_bConnected) {
+        platform::MessageBox(this, LoadResString(6277));
+        return;
+    }
+    if (m_settings.GetServoState(10) == 2) { // servo enabled
+        platform::MessageBox(this, LoadResString(35315));
+        return;
+    }
+    if (!m_settings.m_ModbusOper.WriteReg16(0x2003, 1, 10))
+        platform::MessageBox(this, LoadResString(35316));
 }
 
 void CMainFrame::OnFirmwareLoader()

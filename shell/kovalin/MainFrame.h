@@ -113,6 +113,7 @@ private:
     void CloseChildren();
     void SetConnectionLabel();
     void OnFirmwareLoader();
+    void OnFaultReset();
     void OnAbout();
     static DWORD PollBody(void* param);
 

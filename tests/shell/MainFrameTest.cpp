@@ -250,8 +250,23 @@ private slots:
         const DWORD gradeColors[] = {0xFFFFFF, 0x1B49E9, 0x5174EE, 0x80FFFF};
         QCOMPARE(PaneColor(frame, PaneFault), ColorFromRef(gradeColors[qBound(0, item.m_nGrade, 3)]));
         QCOMPARE(settings.GetCurrentFaultText(), key);
-        m_sim.SetRegister32(0x303F, 0);
+
+        // Fault reset: refused while the servo is enabled, else register 0x2003 clears the fault.
+        m_sim.SetRegister(0x2028, 0x2000);
+        frame.RunCommand(ID_FAULT_RESET);
+        QCOMPARE(m_prompts, QStringList{LoadResString(35315)});
+        QCOMPARE(m_sim.GetRegister32(0x303F).value_or(0), value);
+        m_prompts.clear();
+        m_sim.SetRegister(0x2028, 0x3000);
+        frame.RunCommand(ID_FAULT_RESET);
+        QVERIFY(m_prompts.isEmpty());
+        QCOMPARE(m_sim.GetRegister32(0x303F).value_or(1), 0u);
         QVERIFY(WaitForPane(frame, PaneFault, [](const QString& t) { return t.endsWith("Message"); }));
+        QTRY_COMPARE(PaneText(frame, PaneState), QString("RDY"));
+        m_sim.SetSilent();
+        frame.RunCommand(ID_FAULT_RESET);
+        m_sim.ClearFaults();
+        QCOMPARE(m_prompts, QStringList{LoadResString(35316)});
     }
 
     void pulledAdapterShowsWithinOnePollAndReconnects()
