@@ -11,5 +11,7 @@ target_link_libraries(kv_params PUBLIC kv_parammodel platform Qt6::Core PRIVATE 
 # dictionary and the DI/DO definitions, and reads its files through the INI helpers.
 target_link_libraries(kv_params PUBLIC kv_link kv_catalog kv_inihelpers kv_langtext)
 
-add_library(kv_params_ui STATIC ${CMAKE_CURRENT_LIST_DIR}/WidgetSelectList.cpp)
-target_link_libraries(kv_params_ui PUBLIC kv_params Qt6::Widgets)
+add_library(kv_params_ui STATIC
+  ${CMAKE_CURRENT_LIST_DIR}/WidgetSelectList.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/WidgetProgressRunner.cpp)
+target_link_libraries(kv_params_ui PUBLIC kv_params kv_progressdlg Qt6::Widgets)
