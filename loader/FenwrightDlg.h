@@ -1,7 +1,7 @@
 #pragma once
 // Fenwright's download dialog: port, baud rate, station and container; the records with their
 // catalogue names; the burn runs on a worker that reports by posted messages.
-#include "loader/Download.h"
+#include "loader/DownloadHost.h"
 #include "platform/WindowMessage.h"
 
 #include <QDialog>

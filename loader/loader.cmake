@@ -2,7 +2,7 @@
 set(fw_dir ${CMAKE_CURRENT_LIST_DIR})
 add_library(fw_core STATIC
   ${fw_dir}/MemoryFile.cpp ${fw_dir}/SeriesPort.cpp ${fw_dir}/BootData.cpp ${fw_dir}/Catalogue.cpp
-  ${fw_dir}/ModbusRTU.cpp ${fw_dir}/YModemProtocol.cpp ${fw_dir}/Download.cpp)
+  ${fw_dir}/ModbusRTU.cpp ${fw_dir}/YModemProtocol.cpp ${fw_dir}/DownloadHost.cpp)
 target_include_directories(fw_core PUBLIC ${CMAKE_SOURCE_DIR})
 target_link_libraries(fw_core PUBLIC platform kv_templatelist Thread PkgConfig::PUGIXML Qt6::Core)
 

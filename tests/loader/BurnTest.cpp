@@ -1,6 +1,6 @@
 #include "LoaderTestUtil.h"
 
-#include "loader/Download.h"
+#include "loader/DownloadHost.h"
 #include "platform/Pty.h"
 #include "sim/boot/BootSim.h"
 
@@ -149,6 +149,16 @@ TEST(Burn, FailuresGiveTheirErrorCodes)
         expect.push_back(-c.error);
         EXPECT_EQ(rig.host.LogCodes(), expect);
     }
+}
+
+TEST(Burn, LoaderSilentAfterTheJumpFailsTheBaudSwitch)
+{
+    sim::BootSimConfig cfg = Rig::DefaultConfig();
+    cfg.silentAfterJump = true;
+    Rig rig(cfg);
+    CBootData r = Good();
+    EXPECT_EQ(rig.Burn(r), 13);
+    EXPECT_EQ(rig.host.LogCodes(), std::vector<int>({3, 5, 7, 9, 12, -13}));
 }
 
 TEST(Burn, ErrorTextsIncludingTheMendedOnes)

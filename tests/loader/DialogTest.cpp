@@ -324,3 +324,19 @@ TEST(FenwrightDlg, ClosingDuringTransferEndsTheBlockAndTheBatch)
     // No further record was started.
     EXPECT_EQ(f.loader.RequestFormats().size(), 1u);
 }
+
+// The shipped sample container burns into a loader with the label the run script gives it.
+TEST(FenwrightDlg, ShippedSampleBurnsIntoTheDemoLoader)
+{
+    Fixture f;
+    f.openPath = testenv::BinDir() + QStringLiteral("/firmware/KV620R-demo.bin");
+    Ctl<QPushButton>(*f.dlg, CFenwrightDlg::IDC_BROWSE)->click();
+    auto* list = Ctl<QTreeWidget>(*f.dlg, CFenwrightDlg::IDC_RECORDS);
+    ASSERT_EQ(list->topLevelItemCount(), 2);
+    EXPECT_EQ(list->topLevelItem(0)->text(1), QStringLiteral("KV620R"));
+    f.Burn();
+    ASSERT_TRUE(f.WaitIdle());
+    EXPECT_EQ(f.Result()->text(), QStringLiteral("下载成功"));
+    ASSERT_EQ(f.loader.Images().size(), 2u);
+    EXPECT_TRUE(f.loader.Images()[1].complete);
+}

@@ -2,7 +2,7 @@
 // Shared fixtures of Fenwright's tests: records, containers and a download host that records
 // what the worker posts.
 #include "loader/BootData.h"
-#include "loader/Download.h"
+#include "loader/DownloadHost.h"
 #include "support/TestEnv.h"
 
 #include <gtest/gtest.h>

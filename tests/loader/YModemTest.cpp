@@ -187,6 +187,16 @@ TEST(YModemTransfer, NoCFailsWithEraseErrorAndSendsTheEndSequence)
     EXPECT_GE(s.loader.EotCount(), 1);
 }
 
+TEST(YModemTransfer, EraseLongerThanTheSenderWaitsFails)
+{
+    sim::BootSimConfig cfg;
+    cfg.eraseMs = CYModemProtocol::kWaitErase + 500;
+    Session s(cfg);
+    EXPECT_EQ(s.Send(fwtest::Pattern(100)), FALSE);
+    EXPECT_EQ(s.cb.log, std::vector<int>({19, -21}));
+    EXPECT_TRUE(s.loader.BlockNumbers().empty());
+}
+
 TEST(YModemTransfer, NakedFirstEotFailsTheTransfer)
 {
     sim::BootSimConfig cfg;

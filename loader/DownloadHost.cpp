@@ -1,4 +1,4 @@
-#include "loader/Download.h"
+#include "loader/DownloadHost.h"
 
 #include "loader/YModemProtocol.h"
 #include "platform/Log.h"
