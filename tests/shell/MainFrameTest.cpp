@@ -316,6 +316,28 @@ private slots:
         QCOMPARE(m_sim.RequestCount(), size_t(0));
     }
 
+    void pollPausesWhileTheAddDeviceDialogIsOpen()
+    {
+        CMainFrame frame(GetSysParam());
+        frame.show();
+        AddDevice(frame);
+        QVERIFY(frame.IsStatusPollRunning());
+        bool pausedWhileOpen = false;
+        size_t requestsWhileOpen = 1;
+        WhenDialogShows<CDeviceAddDlg>([&](CDeviceAddDlg* dialog) {
+            pausedWhileOpen = !frame.IsStatusPollRunning();
+            m_sim.ClearRequests();
+            QTest::qWait(1200); // two poll periods
+            requestsWhileOpen = m_sim.RequestCount();
+            dialog->reject();
+        });
+        frame.RunCommand(ID_ADD_DEVICE);
+        QVERIFY(pausedWhileOpen);
+        QCOMPARE(requestsWhileOpen, size_t(0));
+        QVERIFY(frame.IsStatusPollRunning()); // cancelled: the poll goes on
+        frame.close();
+    }
+
     void childFramesAreKeptOnce()
     {
         CMainFrame::SetChildFactory(ChildKind::Parameter, [](CMainFrame*) { return new QLabel("parameters"); });
