@@ -329,6 +329,21 @@ TEST(ShippedModels, SampleModelsLoad)
                     EXPECT_FALSE(r.m_arrSelects.isEmpty()) << r.m_strCode.toStdString();
                 }
             });
+            // The model's DI/DO terminals name parameters the model has.
+            CDeviceCatalog catalogue;
+            ASSERT_TRUE(catalogue.Load(testenv::BinDir() + "/RoruZiza/Devices.xml"));
+            const DeviceModel* device = catalogue.FindModelByName(model);
+            ASSERT_NE(device, nullptr) << model;
+            IOConfigArray dis, dos;
+            LoadModelIOConfig(testenv::BinDir() + "/", device, dis, dos);
+            EXPECT_FALSE(dis.empty()) << model;
+            for (const auto& arr : {dis, dos}) {
+                for (const IOConfigParam& io : arr) {
+                    EXPECT_TRUE(sys.m_ParamMap.Contains(io.m_strFuncName)) << model << " " << io.m_strFuncName.toStdString();
+                    EXPECT_TRUE(sys.m_ParamMap.Contains(io.m_strPolarityName))
+                        << model << " " << io.m_strPolarityName.toStdString();
+                }
+            }
             ASSERT_GE(sys.m_arrOscChanels.size(), 3);
             EXPECT_EQ(sys.m_arrOscChanels[1].m_strName, "DI");
             EXPECT_EQ(sys.m_arrOscChanels[2].m_strName, "DO");

@@ -123,9 +123,9 @@ par("P0208", "产品序列号", "Serial number", "-", 0, 4294967295, 20240001, w
 
 # 03 digital inputs: function and polarity per terminal
 for n in range(1, 9):
-    par("P03%02d" % (2 * n - 1), "DI%d端子功能选择" % n, "DI%d function" % n, "-", 0, 31,
+    par("P03%02d" % (2 * n - 2), "DI%d端子功能选择" % n, "DI%d function" % n, "-", 0, 31,
         [1, 2, 3, 14, 15, 16, 17, 31][n - 1], sel=DI_FUNCS, rw=1)
-    par("P03%02d" % (2 * n), "DI%d端子逻辑选择" % n, "DI%d polarity" % n, "-", 0, 1, 0, sel=SEL_POL, rw=1)
+    par("P03%02d" % (2 * n - 1), "DI%d端子逻辑选择" % n, "DI%d polarity" % n, "-", 0, 1, 0, sel=SEL_POL, rw=1)
 par("P0340", "DI滤波时间", "DI filter time", "0.1ms", 0, 50.0, 2.0, dec=1)
 par("P0344", "AI1偏置", "AI1 offset", "0.01V", -10.00, 10.00, 0, dec=2, s=1)
 par("P0346", "AI1增益", "AI1 gain", "0.01", -100.00, 100.00, 1.00, dec=2, s=1)
@@ -136,9 +136,9 @@ par("P0365", "AI2滤波时间", "AI2 filter time", "0.01ms", 0, 655.35, 2.00, de
 
 # 04 digital outputs
 for n in range(1, 6):
-    par("P04%02d" % (2 * n - 1), "DO%d端子功能选择" % n, "DO%d function" % n, "-", 0, 12,
+    par("P04%02d" % (2 * n - 2), "DO%d端子功能选择" % n, "DO%d function" % n, "-", 0, 12,
         [1, 2, 5, 11, 12][n - 1], sel=DO_FUNCS, rw=1)
-    par("P04%02d" % (2 * n), "DO%d端子逻辑选择" % n, "DO%d polarity" % n, "-", 0, 1, 0, sel=SEL_POL, rw=1)
+    par("P04%02d" % (2 * n - 1), "DO%d端子逻辑选择" % n, "DO%d polarity" % n, "-", 0, 1, 0, sel=SEL_POL, rw=1)
 par("P0420", "AO1信号选择", "AO1 signal", "-", 0, 9, 0, only="ao")
 par("P0421", "AO1偏置电压", "AO1 offset", "0.001V", -10.000, 10.000, 0, dec=3, s=1, only="ao")
 
