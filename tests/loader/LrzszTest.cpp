@@ -136,7 +136,7 @@ pid_t StartRb(const std::string& tty, const std::string& dir)
         ::dup2(fd, 0);
         ::dup2(fd, 1);
         ::dup2(err, 2);
-        ::execlp("rb", "rb", "-vv", static_cast<char*>(nullptr));
+        ::execl("/usr/bin/rb", "rb", "-vv", static_cast<char*>(nullptr));
         ::_exit(127);
     }
     return pid;
