@@ -57,8 +57,6 @@ private slots:
         QVERIFY(m_sim.Start());
         m_sim.SeedStatusRegisters();
         CSysParam& settings = GetSysParam();
-        if (!settings.m_pModbus)
-            settings.m_pModbus = new CModbusRTU2; // the settings object of a full program makes its own
         QVERIFY(settings.m_pModbus->OpenPort(QString::fromStdString(m_sim.SlavePath()), 57600, NOPARITY, TWOSTOPBITS));
     }
     void init()
