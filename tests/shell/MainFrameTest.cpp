@@ -175,6 +175,16 @@ private slots:
         QVERIFY(!frame.Action(ID_DISCONNECT)->isEnabled());
         QVERIFY(!frame.Action(ID_PARA_VIEW)->isEnabled()); // no model yet
         QVERIFY(!frame.Action(32815)->isEnabled());        // windows of later areas
+
+        // Menu labels come from the language file; a file without the key keeps the built-in label.
+        QCOMPARE(frame.Action(ID_SERVO_ERRHELP)->text(), QString("Fault Manager"));
+        SetLanguageTextFile(LanguageTextFileFor(m_install, LANG_CHINESE_SIMPLIFIED));
+        frame.UpdateCommandStates();
+        QCOMPARE(frame.Action(ID_APP_EXIT)->text(), QString::fromUtf8("退出"));
+        SetLanguageTextFile(m_install + "/none.ini");
+        frame.UpdateCommandStates();
+        QCOMPARE(frame.Action(ID_APP_EXIT)->text(), QString("Exit"));
+        SetLanguageTextFile(LanguageTextFileFor(m_install, LANG_ENGLISH_US));
     }
 
     void addDeviceDialogListsPortsAndScans()
