@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QString>
 
@@ -16,6 +17,13 @@
 #include <vector>
 
 namespace fwtest {
+
+// Ports made by the tests keep their traffic logs under the build tree, not in the user's home.
+inline const bool kLogsInBuildTree = [] {
+    qputenv("XDG_DATA_HOME",
+            testenv::ScratchDir(QStringLiteral("fw_xdg_%1").arg(QCoreApplication::applicationPid())).toLocal8Bit());
+    return true;
+}();
 
 // A scratch folder of the running test case (ctest runs the cases of one binary in parallel).
 inline QString TestDir()
