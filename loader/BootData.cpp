@@ -28,6 +28,53 @@ std::vector<BYTE> CSNSArchive::Detach()
     return out;
 }
 
+std::unique_ptr<CSNSArchive> CSNSArchive::Clone() const
+{
+    auto copy = std::make_unique<CSNSArchive>();
+    copy->CopyFrom(*this);
+    return copy;
+}
+
+void CSNSArchive::CopyFrom(const CSNSArchive& other)
+{
+    if (&other == this)
+        return;
+    m_data = other.m_data;
+    m_pos = other.m_pos;
+    m_mode = other.m_mode;
+}
+
+void CSNSArchive::StoreDouble(double v)
+{
+    std::uint64_t u;
+    std::memcpy(&u, &v, 8);
+    StoreU32(static_cast<DWORD>(u));
+    StoreU32(static_cast<DWORD>(u >> 32));
+}
+
+bool CSNSArchive::LoadDouble(double& v)
+{
+    if (Remaining() < 8)
+        return false;
+    DWORD lo = 0, hi = 0;
+    LoadU32(lo);
+    LoadU32(hi);
+    const std::uint64_t u = (static_cast<std::uint64_t>(hi) << 32) | lo;
+    std::memcpy(&v, &u, 8);
+    return true;
+}
+
+void CSNSArchive::StoreGuid(const BYTE g[16])
+{
+    // The GUID's fields are kept in memory order; each is written little-endian as it stands.
+    Write(g, 16);
+}
+
+bool CSNSArchive::LoadGuid(BYTE g[16])
+{
+    return Read(g, 16) == 16;
+}
+
 void CSNSArchive::Write(const void* bytes, std::size_t count)
 {
     const auto* p = static_cast<const BYTE*>(bytes);

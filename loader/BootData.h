@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace fenwright {
@@ -36,6 +37,15 @@ class CSNSArchive
 public:
     CSNSArchive() = default;
     virtual ~CSNSArchive() = default;
+    CSNSArchive(const CSNSArchive&) = delete;
+    CSNSArchive& operator=(const CSNSArchive&) = delete;
+
+    std::unique_ptr<CSNSArchive> Clone() const;
+    // Length, position, mode and a private copy of the bytes of `other`.
+    void CopyFrom(const CSNSArchive& other);
+    void SetMode(int mode) { m_mode = mode; }
+    bool IsModeOne() const { return m_mode == 1; }
+    bool IsModeZero() const { return m_mode == 0; }
 
     // Uses a copy of the bytes; position 0.
     void Attach(const BYTE* data, std::size_t length);
@@ -49,11 +59,19 @@ public:
     std::size_t Read(void* bytes, std::size_t count); // 0 unless all `count` bytes are there
 
     void StoreU8(BYTE v) { Write(&v, 1); }
+    void StoreDouble(double v);
+    // 32-bit, 16-bit, 16-bit, then 8 single bytes.
+    void StoreGuid(const BYTE guid[16]);
+    void StoreBlock16(const BYTE block[16]) { Write(block, 16); }
     void StoreU16(WORD v);
     void StoreU32(DWORD v);
     void StoreI64(std::int64_t v);
     void StoreString(const QString& s);
 
+    bool LoadU8(BYTE& v) { return Read(&v, 1) == 1; }
+    bool LoadDouble(double& v);
+    bool LoadGuid(BYTE guid[16]);
+    bool LoadBlock16(BYTE block[16]) { return Read(block, 16) == 16; }
     bool LoadU16(WORD& v);
     bool LoadU32(DWORD& v);
     bool LoadI64(std::int64_t& v);
@@ -66,6 +84,7 @@ public:
 private:
     std::vector<BYTE> m_data;
     std::size_t m_pos = 0;
+    int m_mode = 0;
 };
 
 // Reads the records of a container into `list` (cleared first). TRUE when at least one record was

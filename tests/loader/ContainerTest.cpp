@@ -4,6 +4,8 @@
 
 #include <QFileInfo>
 
+#include <cstring>
+
 #include <gtest/gtest.h>
 
 using namespace fenwright;
@@ -165,4 +167,36 @@ TEST(Archive, LoadsNeedTheWholeValueAndPeekNeedsMoreThanFourBytes)
     ASSERT_TRUE(r.LoadString(s)); // a length of 0 or less: empty, only the length consumed
     EXPECT_TRUE(s.isEmpty());
     EXPECT_EQ(r.Remaining(), 4u);
+}
+
+TEST(Archive, EveryValueKindRoundTripsAndCloneCopiesThePosition)
+{
+    const BYTE guid[16] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
+    CSNSArchive w;
+    w.SetMode(1);
+    w.StoreU8(0xAB);
+    w.StoreU16(0xBEEF);
+    w.StoreDouble(-2.5);
+    w.StoreGuid(guid);
+    w.StoreBlock16(guid);
+    EXPECT_EQ(w.GetLength(), 1 + 2 + 8 + 16 + 16);
+    std::unique_ptr<CSNSArchive> c = w.Clone();
+    EXPECT_TRUE(c->IsModeOne());
+    EXPECT_EQ(c->GetPosition(), w.GetPosition());
+    std::vector<BYTE> bytes = w.Detach();
+    CSNSArchive r;
+    r.Attach(bytes.data(), bytes.size());
+    EXPECT_TRUE(r.IsModeZero());
+    BYTE b = 0;
+    WORD s = 0;
+    double d = 0;
+    BYTE g1[16] = {}, g2[16] = {};
+    ASSERT_TRUE(r.LoadU8(b) && r.LoadU16(s) && r.LoadDouble(d) && r.LoadGuid(g1) && r.LoadBlock16(g2));
+    EXPECT_EQ(b, 0xAB);
+    EXPECT_EQ(s, 0xBEEF);
+    EXPECT_EQ(d, -2.5);
+    EXPECT_EQ(std::memcmp(g1, guid, 16), 0);
+    EXPECT_EQ(std::memcmp(g2, guid, 16), 0);
+    EXPECT_FALSE(r.LoadU8(b)); // at the end: nothing taken
+    EXPECT_EQ(b, 0xAB);
 }
