@@ -297,9 +297,10 @@ TEST_F(ParamDatabase, ComboFromSelectList)
 // The shipped model databases: the sample models as the catalogue names them.
 TEST(ShippedModels, SampleModelsLoad)
 {
+    // The monitor codes (no P0923: that register is the high word of the 32-bit P0922).
     const QStringList monitor = {"P0900", "P0901", "P0902", "P0903", "P0904", "P0906", "P0910", "P0911",
                                  "P0912", "P0913", "P0914", "P0915", "P0917", "P0918", "P0920", "P0922",
-                                 "P0923", "P0930", "P0932", "P0934", "P0936", "P0938", "P0940"};
+                                 "P0930", "P0932", "P0934", "P0936", "P0938", "P0940"};
     for (const char* folder : {"Devices", "Devices_En"}) {
         for (const char* model : {"KV620E", "KV620P", "KV620R", "KV620A", "KV620C", "KV810L", "KV810R"}) {
             CSysParam sys;

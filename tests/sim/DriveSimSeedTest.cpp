@@ -4,9 +4,7 @@
 
 #include <QDir>
 
-#include <algorithm>
 #include <cmath>
-#include <iostream>
 
 #include "sim/drive/DriveSim.h"
 #include "support/TestEnv.h"
@@ -113,9 +111,11 @@ TEST(DriveSimSeed, ShippedModelsAnswerEveryParameter)
         std::vector<std::string> overlaps;
         int seeded = drive.SeedFromModelDatabase(path, &error, &overlaps);
         ASSERT_GT(seeded, 0) << path << ": " << error;
-        // Reported, not judged here: which codes share a register is the model data's business.
+        // A register holds one value: no code may sit in the second register of a 32-bit one.
+        std::string shared;
         for (const auto& o : overlaps)
-            std::cout << path << ": " << o << "\n";
+            shared += "\n  " + o;
+        EXPECT_TRUE(overlaps.empty()) << path << ":" << shared;
 
         sqlite3* db = nullptr;
         ASSERT_EQ(sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
@@ -129,20 +129,13 @@ TEST(DriveSimSeed, ShippedModelsAnswerEveryParameter)
             std::string code = num ? num : "?";
             auto address = static_cast<uint16_t>(sqlite3_column_int(st, 1));
             auto raw = static_cast<int64_t>(std::trunc(sqlite3_column_double(st, 3)));
-            bool shared = std::any_of(overlaps.begin(), overlaps.end(), [&](const std::string& o) {
-                return o.find(code + " ") != std::string::npos || o.ends_with(" " + code);
-            });
             if (sqlite3_column_int(st, 2) == 16) {
                 ASSERT_TRUE(drive.GetRegister(address)) << path << " " << code;
-                if (!shared) {
-                    EXPECT_EQ(*drive.GetRegister(address), static_cast<uint16_t>(raw & 0xFFFF)) << path << " " << code;
-                }
+                EXPECT_EQ(*drive.GetRegister(address), static_cast<uint16_t>(raw & 0xFFFF)) << path << " " << code;
             } else {
                 ASSERT_TRUE(drive.GetRegister32(address)) << path << " " << code;
-                if (!shared) {
-                    EXPECT_EQ(*drive.GetRegister32(address), static_cast<uint32_t>(raw & 0xFFFFFFFF))
-                        << path << " " << code;
-                }
+                EXPECT_EQ(*drive.GetRegister32(address), static_cast<uint32_t>(raw & 0xFFFFFFFF))
+                    << path << " " << code;
             }
         }
         sqlite3_finalize(st);

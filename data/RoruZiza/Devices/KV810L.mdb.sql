@@ -5,7 +5,7 @@ DELETE FROM parameter WHERE NUM IN ('P0420', 'P0421', 'P0D00', 'P0D01', 'P0D02',
     'P2235', 'P2268');
 DELETE FROM parameter WHERE NUM = 'P0A10' AND Name <> '通讯超时时间';
 UPDATE parameter SET CurValue = 14100, DefaultValue = 14100 WHERE NUM = 'P0100';
-UPDATE parameter SET Unit = 'mm/s' WHERE NUM IN ('P0015', 'P0106', 'P0107', 'P0601', 'P0602', 'P0605', 'P0606', 'P0607',
+UPDATE parameter SET Unit = 'mm/s' WHERE NUM IN ('P0020', 'P0106', 'P0107', 'P0601', 'P0602', 'P0605', 'P0606', 'P0607',
     'P0608', 'P0609', 'P0610', 'P0611', 'P0704', 'P0900', 'P0904', 'P0B02',
     'P0C02', 'P0E04', 'P0E08', 'P0E12', 'P0E16', 'P0E20', 'P0E24', 'P0E28',
     'P0E32', 'P0E36', 'P0E40', 'P0E44', 'P0E48', 'P0E52', 'P0E56', 'P0E60',

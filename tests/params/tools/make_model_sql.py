@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
 """Writes the SQL text of the shipped model parameter databases.
 
-One table of parameters is shared by all models; each model takes it with its own differences
-(missing parameters, linear units, communication group). Run from the source root:
+One table of parameters is shared by all models. Per language it writes Common.sql.inc, every
+model's parameters once, and for each model <Model>.mdb.sql, which reads Common.sql.inc and then
+applies that model's differences (missing parameters, linear units, communication group, own
+defaults); the build turns each <Model>.mdb.sql into <Model>.mdb. Run from the source root:
     python3 tests/params/tools/make_model_sql.py
 and commit the files it writes under data/RoruZiza/Devices/ and data/RoruZiza/Devices_En/.
 """
@@ -81,12 +83,12 @@ par("P0011", "脉冲输入形态", "Pulse input form", "-", 0, 3, 0, sel=[
     (0, "方向+脉冲正逻辑", "Pulse+direction, positive"), (1, "方向+脉冲负逻辑", "Pulse+direction, negative"),
     (2, "A相+B相正交", "A/B quadrature"), (3, "CW+CCW", "CW+CCW")], rw=1, eff=1)
 par("P0012", "电机每转脉冲数", "Pulses per revolution", "p/r", 0, 1048576, 10000, w=32, rw=1)
-par("P0013", "电子齿轮比分子", "Gear ratio numerator", "-", 1, 1073741824, 8388608, w=32)
 par("P0014", "电子齿轮比分母", "Gear ratio denominator", "-", 1, 1073741824, 10000, w=32)
-par("P0015", "最大转速限制", "Maximum speed", "rpm", 0, 10000, 6000, linear="mm/s")
 par("P0016", "转矩限制", "Torque limit", "0.1%", 0, 500.0, 300.0, dec=1)
 par("P0017", "系统参数初始化", "Restore defaults", "-", 0, 2, 0, sel=[
     (0, "无操作", "None"), (1, "恢复出厂设定", "Restore factory"), (2, "清除故障记录", "Clear fault log")], rw=1)
+par("P0018", "电子齿轮比分子", "Gear ratio numerator", "-", 1, 1073741824, 8388608, w=32)
+par("P0020", "最大转速限制", "Maximum speed", "rpm", 0, 10000, 6000, linear="mm/s")
 
 # 01 motor parameters
 par("P0100", "电机编号", "Motor code", "-", 0, 65535, 14000, motor=1, rw=1, eff=1)
@@ -108,8 +110,8 @@ par("P0115", "编码器类型", "Encoder type", "-", 0, 3, 1, sel=[
     (0, "增量编码器", "Incremental"), (1, "单圈绝对值", "Single-turn absolute"),
     (2, "多圈绝对值", "Multi-turn absolute"), (3, "旋转变压器", "Resolver")], motor=1, rw=1, eff=1)
 par("P0116", "编码器分辨率", "Encoder resolution", "p/r", 0, 2147483647, 8388608, w=32, motor=1, rw=1)
-par("P0117", "初始角度", "Initial angle", "0.1°", 0, 360.0, 0, dec=1, motor=1, rw=1)
 par("P0118", "极距", "Pole pitch", "0.01mm", 0, 655.35, 32.00, dec=2, motor=1, rw=1, only="linear")
+par("P0119", "初始角度", "Initial angle", "0.1°", 0, 360.0, 0, dec=1, motor=1, rw=1)
 
 # 02 drive information (read-only)
 par("P0200", "产品软件版本", "Firmware version", "-", 0, 65535, 1203, rw=2)
@@ -148,11 +150,11 @@ par("P0501", "位置指令来源", "Position reference source", "-", 0, 2, 0, se
     (0, "脉冲指令", "Pulse input"), (1, "多段位置", "Multi-step position"), (2, "通讯给定", "Communication")])
 par("P0502", "定位完成幅度", "Positioning window", "unit", 0, 65535, 7)
 par("P0503", "位置偏差过大阈值", "Excess position error", "unit", 0, 2147483647, 30000000, w=32)
-par("P0504", "位置指令平滑滤波", "Position smoothing", "0.1ms", 0, 6553.5, 0, dec=1)
 par("P0505", "位置指令FIR滤波", "Position FIR filter", "0.1ms", 0, 128.0, 0, dec=1)
 par("P0506", "正向软件限位", "Forward software limit", "unit", -2147483648, 2147483647, 2147483647, w=32, s=1)
 par("P0508", "反向软件限位", "Reverse software limit", "unit", -2147483648, 2147483647, -2147483648, w=32, s=1)
 par("P0510", "软件限位使能", "Software limit enable", "-", 0, 1, 0, sel=SEL_ONOFF)
+par("P0511", "位置指令平滑滤波", "Position smoothing", "0.1ms", 0, 6553.5, 0, dec=1)
 par("P0512", "脉冲输入最高频率", "Maximum pulse frequency", "kHz", 0, 4000, 500, rw=1, eff=1)
 par("P0514", "原点偏置", "Home offset", "unit", -1073741824, 1073741824, 0, w=32, s=1)
 
@@ -212,7 +214,7 @@ MON = [
     ("P0918", "DI状态", "DI status", "-", dict()),
     ("P0920", "DO状态", "DO status", "-", dict()),
     ("P0922", "位置指令累计", "Position reference count", "unit", dict(w=32, s=1)),
-    ("P0923", "机械角度", "Mechanical angle", "0.1°", dict(dec=1)),
+    ("P0924", "机械角度", "Mechanical angle", "0.1°", dict(dec=1)),
     ("P0930", "位置偏差", "Position error", "unit", dict(w=32, s=1)),
     ("P0932", "输入脉冲频率", "Input pulse frequency", "0.1kHz", dict(w=32, s=1, dec=1)),
     ("P0934", "位置反馈", "Position feedback", "unit", dict(w=32, s=1)),
@@ -330,9 +332,9 @@ par("P1702", "死区补偿", "Dead-time compensation", "0.01us", 0, 5.00, 1.50, 
 par("P1703", "载波频率", "Carrier frequency", "0.1kHz", 2.0, 16.0, 8.0, dec=1, factory=1, level=2, rw=1, eff=1)
 par("P1704", "驱动器机型代码", "Drive type code", "-", 0, 65535, 0x6203, hex=1, factory=1, level=2, rw=1)
 par("P1705", "出厂日期", "Production date", "-", 0, 4294967295, 20240101, w=32, factory=1, level=2)
-par("P1706", "过流保护点", "Overcurrent level", "0.1A", 0, 6553.5, 25.0, dec=1, factory=1, level=2)
 par("P1707", "温度采样偏置", "Temperature offset", "℃", -50, 50, 0, s=1, factory=1, level=2)
 par("P1708", "速度观测带宽", "Speed observer bandwidth", "10Hz", 0, 65535, 100, dec=-1, factory=1, level=2)
+par("P1709", "过流保护点", "Overcurrent level", "0.1A", 0, 6553.5, 25.0, dec=1, factory=1, level=2)
 
 # 1A auto tuning; 22 gantry compensation
 par("P1A00", "自整定模式", "Self-tuning mode", "-", 0, 2, 0, sel=[
@@ -464,9 +466,8 @@ def write(folder, name, lines):
 def write_common(folder, english):
     rows = shared_rows()
     codes = {p["code"] for p in rows}
-    lines = ["-- The parameters of every sample model, each model's database is cut from them"
-             " (generated by tests/params/tools/make_model_sql.py).",
-             "-- Read by the model files inside their transaction, with the working directory at this folder.",
+    lines = ["-- Tables and rows of every sample model; each model file reads this and then deletes or changes"
+             " what it does not share (generated by tests/params/tools/make_model_sql.py).",
              "PRAGMA user_version = 1;"] + SCHEMA + DROP_TRIGGER
     for code, zh, en, level in GROUPS:
         lines.append("INSERT INTO GROUPS VALUES (%s, %s, %d);" % (sql_text(code), sql_text(en if english else zh), level))
@@ -500,6 +501,12 @@ def write_common(folder, english):
 def write_model(folder, name, comm, linear, ai, ao, features, defaults, english):
     rows = model_rows(comm, linear, ai, ao, features)
     kept = {p["code"] for p in rows}
+    taken = {}  # a 32-bit parameter takes its code's register and the next one
+    for p in rows:
+        address = int(p["code"][1:], 16)
+        for a in range(address, address + p.get("w", 16) // 16):
+            assert a not in taken, "%s: %s shares register 0x%04X with %s" % (name, p["code"], a, taken.get(a))
+            taken[a] = p["code"]
     for p in rows:
         for ref in (p.get("uref"), p.get("lref")):
             assert ref is None or ref in kept, "%s: %s needs %s" % (name, p["code"], ref)
