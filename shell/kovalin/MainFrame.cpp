@@ -151,9 +151,9 @@ const CommandDef kCommands[] = {
     {ID_PARA_VIEW, "", "参数视图", "Parameter View", 0, NeedsModel, true},
     {ID_FUNCTION_VIEW, "", "功能视图", "Function View", 0, NeedsModel, true},
     {ID_SCOPE_VIEW, "", "示波器", "Osc View", 0, NeedsModel, true},
-    {ID_SOFT_RESET, "", "软件复位", "Software Reset", 0, Unavailable, false},
+    {ID_SOFT_RESET, "", "软件复位", "Software Reset", 0, NeedsConnected, false},
     {ID_FAULT_RESET, "", "故障复位", "Fault Reset", 0, NeedsConnected, true},
-    {32884, "", "恢复出厂设置", "Restore Factory Settings", 0, Unavailable, false},
+    {ID_RESTORE_FACTORY, "", "恢复出厂设置", "Restore Factory Settings", 0, NeedsConnected, false},
     {ID_SERVO_ERRHELP, "ID_SERVO_ERRHELP", "故障管理", "Fault Manager", 0, Unavailable, false},
     {32918, "", "故障字典", "Fault Dictionary", 0, Unavailable, false},
     {32795, "ID_PARA_REALDATA_DISPLAY", "实时参数监控", "Real-time Parameters", 0, Unavailable, false},
@@ -317,7 +317,9 @@ void CMainFrame::RunCommand(int id)
     case ID_FUNCTION_VIEW: OpenChild(ChildKind::Function); break;
     case ID_SCOPE_VIEW: OpenChild(ChildKind::Scope); break;
     case ID_FIRMWARE_LOADER: OnFirmwareLoader(); break;
+    case ID_SOFT_RESET: OnSoftReset(); break;
     case ID_FAULT_RESET: OnFaultReset(); break;
+    case ID_RESTORE_FACTORY: OnRestoreFactory(); break;
     case ID_WINDOW_CASCADE: m_mdi->cascadeSubWindows(); break;
     case ID_WINDOW_TILE_HORZ: m_mdi->tileSubWindows(); break;
     case ID_VIEW_TOOLBAR:
@@ -570,18 +572,47 @@ void CMainFrame::OnDatabaseSwitch()
     SetConnectionLabel();
 }
 
+// The link may drop after the menu was last updated.
+bool CMainFrame::CheckConnected()
+{
+    if (m_settings.m_bConnected)
+        return true;
+    platform::MessageBox(this, LoadResString(6277));
+    return false;
+}
+
+// Writes 1 to a command register of the drive. The drive takes none of these while the servo is
+// enabled (state 2 in bits 12-13 of 0x2028), so they are refused then; a failed state read does
+// not refuse. A text id of 0 shows nothing; a question id asks Yes/No before the write.
+void CMainFrame::WriteDriveCommand(UINT reg, int refusedId, int failedId, int doneId, int questionId)
+{
+    if (m_settings.GetServoState(10) == 2) {
+        platform::MessageBox(this, LoadResString(refusedId));
+        return;
+    }
+    if (questionId
+        && platform::MessageBox(this, LoadResString(questionId), QString(), MB_YESNO | MB_ICONQUESTION) != IDYES)
+        return;
+    const int textId = m_settings.m_ModbusOper.WriteReg16(reg, 1, 10) ? doneId : failedId;
+    if (textId)
+        platform::MessageBox(this, LoadResString(textId));
+}
+
+void CMainFrame::OnSoftReset()
+{
+    if (CheckConnected())
+        WriteDriveCommand(0x2004, 35312, 35313, 35314);
+}
+
 void CMainFrame::OnFaultReset()
 {
-    if (!m_settings.m_bConnected) {
-        platform::MessageBox(this, LoadResString(6277));
-        return;
-    }
-    if (m_settings.GetServoState(10) == 2) { // servo enabled
-        platform::MessageBox(this, LoadResString(35315));
-        return;
-    }
-    if (!m_settings.m_ModbusOper.WriteReg16(0x2003, 1, 10))
-        platform::MessageBox(this, LoadResString(35316));
+    if (CheckConnected())
+        WriteDriveCommand(0x2003, 35315, 35316, 0);
+}
+
+void CMainFrame::OnRestoreFactory()
+{
+    WriteDriveCommand(0x0501, 1063, 0, 0, 1064);
 }
 
 void CMainFrame::OnFirmwareLoader()

@@ -46,6 +46,7 @@ enum : int {
     ID_SERVO_ERRHELP = 32822,
     ID_FAULT_RESET = 32871,
     ID_ADD_DEVICE = 32875,
+    ID_RESTORE_FACTORY = 32884,
     ID_FUNCTION_VIEW = 32905,
     ID_FIRMWARE_LOADER = 32922,
     ID_WINDOW_CASCADE = 57650,
@@ -113,7 +114,11 @@ private:
     void CloseChildren();
     void SetConnectionLabel();
     void OnFirmwareLoader();
+    void OnSoftReset();
     void OnFaultReset();
+    void OnRestoreFactory();
+    bool CheckConnected();
+    void WriteDriveCommand(UINT reg, int refusedId, int failedId, int doneId, int questionId = 0);
     void OnAbout();
     static DWORD PollBody(void* param);
 

@@ -311,6 +311,7 @@ void DriveSim::SeedStatusRegisters()
     SetRegister(0x0200, 10203);    // product (firmware) version
     SetRegister32(0x0202, 0);      // non-standard version
     SetRegister(kRegAccess, 0);    // factory access locked
+    SetRegister(0x0501, 0);        // factory restore command
     SetRegister(0x052A, 0);        // fault history control
     SetRegister(0x0902, 0);        // torque
     SetRegister(0x0904, 0);        // speed

@@ -106,9 +106,10 @@ public:
     size_t MappedCount() const;
 
     // Plausible status registers of a healthy, ready drive: identity 0x0100, versions 0x0200 and
-    // 0x0202, access 0x0500, monitors 0x0902/0x0904/0x0922, 0x1A00, commands 0x2002-0x2006,
-    // state 0x2028 (ready), capability 0x303C, fault word 0x303F, pole identification 0x3044,
-    // scope registers 0x3107-0x3119, history control 0x052A and the fault history 0xFF00-0xFF3F.
+    // 0x0202, access 0x0500, factory restore 0x0501, monitors 0x0902/0x0904/0x0922, 0x1A00,
+    // commands 0x2002-0x2006, state 0x2028 (ready), capability 0x303C, fault word 0x303F, pole
+    // identification 0x3044, scope registers 0x3107-0x3119, history control 0x052A and the fault
+    // history 0xFF00-0xFF3F.
     void SeedStatusRegisters();
     // Maps every parameter of a model database (SQLite, table `parameter`: NUM, Address, Width,
     // DefaultValue) to its default value, truncated toward zero as the parameter record stores it.

@@ -67,6 +67,20 @@ QString PaneText(CMainFrame& frame, int pane)
     return frame.StatusPaneLabel(pane)->text();
 }
 
+// Single-register writes (function 06) the drive received, to `reg` or (-1) to any register.
+int WritesTo(const sim::DriveSim& drive, int reg)
+{
+    int count = 0;
+    for (const sim::DriveSim::Request& request : drive.Requests()) {
+        const auto& f = request.frame;
+        if (f.size() >= 6 && f[1] == 0x06 && (reg < 0 || ((f[2] << 8) | f[3]) == reg))
+            ++count;
+        else if (f.size() >= 2 && f[1] == 0x10 && reg < 0)
+            ++count;
+    }
+    return count;
+}
+
 QColor PaneColor(CMainFrame& frame, int pane)
 {
     return frame.StatusPaneLabel(pane)->palette().color(QPalette::Window);
@@ -277,6 +291,76 @@ private slots:
         frame.RunCommand(ID_FAULT_RESET);
         m_sim.ClearFaults();
         QCOMPARE(m_prompts, QStringList{LoadResString(35316)});
+    }
+
+    void resetCommandsWriteTheirRegisterUnlessTheServoIsEnabled()
+    {
+        CSysParam& settings = GetSysParam();
+        CMainFrame frame(settings); // no poll: the drive sees only the commands
+        settings.m_bConnected = FALSE;
+        frame.UpdateCommandStates();
+        for (int id : {ID_SOFT_RESET, ID_FAULT_RESET, ID_RESTORE_FACTORY})
+            QVERIFY(!frame.Action(id)->isEnabled());
+        frame.RunCommand(ID_CONNECT);
+        QVERIFY(settings.m_bConnected);
+        for (int id : {ID_SOFT_RESET, ID_FAULT_RESET, ID_RESTORE_FACTORY})
+            QVERIFY(frame.Action(id)->isEnabled());
+
+        constexpr uint16_t ready = 0x1000, enabled = 0x2000;
+        struct Case
+        {
+            const char* what;
+            int command;
+            uint16_t state;    // 0x2028
+            int answer;        // to a Yes/No question
+            int unmapped;      // a register the drive refuses, or -1
+            uint16_t reg;      // the command register
+            int writes;        // writes to it, -1: not counted
+            QList<int> texts;  // the messages shown, in order
+        } cases[] = {
+            {"software reset", ID_SOFT_RESET, ready, IDYES, -1, 0x2004, 1, {35314}},
+            {"software reset, servo enabled", ID_SOFT_RESET, enabled, IDYES, -1, 0x2004, 0, {35312}},
+            {"software reset, state unreadable", ID_SOFT_RESET, ready, IDYES, 0x2028, 0x2004, 1, {35314}},
+            {"software reset refused by the drive", ID_SOFT_RESET, ready, IDYES, 0x2004, 0x2004, -1, {35313}},
+            {"fault reset", ID_FAULT_RESET, 0x3000, IDYES, -1, 0x2003, 1, {}},
+            {"fault reset, servo enabled", ID_FAULT_RESET, enabled, IDYES, -1, 0x2003, 0, {35315}},
+            {"factory restore, servo enabled", ID_RESTORE_FACTORY, enabled, IDYES, -1, 0x0501, 0, {1063}},
+            {"factory restore answered No", ID_RESTORE_FACTORY, ready, IDNO, -1, 0x0501, 0, {1064}},
+            {"factory restore answered Yes", ID_RESTORE_FACTORY, ready, IDYES, -1, 0x0501, 1, {1064}},
+        };
+        for (const Case& c : cases) {
+            m_sim.SeedStatusRegisters();
+            m_sim.SetRegister(0x0100, 2003);
+            m_sim.SetRegister(0x2028, c.state);
+            if (c.unmapped >= 0)
+                m_sim.UnmapRegister(static_cast<uint16_t>(c.unmapped));
+            m_sim.ClearRequests();
+            m_prompts.clear();
+            m_answer = c.answer;
+            frame.RunCommand(c.command);
+            QStringList texts;
+            for (int id : c.texts)
+                texts << LoadResString(id);
+            QVERIFY2(m_prompts == texts, qPrintable(QString(c.what) + ": " + m_prompts.join('|')));
+            if (c.writes >= 0) {
+                QVERIFY2(WritesTo(m_sim, c.reg) == c.writes, c.what);
+                QVERIFY2(WritesTo(m_sim, -1) == c.writes, c.what); // nothing else was written
+            }
+            if (c.writes > 0)
+                QVERIFY2(m_sim.GetRegister(c.reg) == (c.reg == 0x2003 ? 0 : 1), c.what); // fault reset clears itself
+        }
+        m_sim.SeedStatusRegisters();
+        m_sim.SetRegister(0x0100, 2003);
+
+        // The link dropped after the menu was updated: the resets say so and send nothing.
+        settings.m_bConnected = FALSE;
+        m_prompts.clear();
+        m_sim.ClearRequests();
+        frame.RunCommand(ID_SOFT_RESET);
+        frame.RunCommand(ID_FAULT_RESET); // the first command updated the menu: disabled now
+        QCOMPARE(m_prompts, QStringList{LoadResString(6277)});
+        QCOMPARE(m_sim.RequestCount(), size_t(0));
+        QVERIFY(!frame.Action(ID_RESTORE_FACTORY)->isEnabled());
     }
 
     void pulledAdapterShowsWithinOnePollAndReconnects()
