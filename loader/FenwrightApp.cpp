@@ -1,6 +1,7 @@
 #include "loader/FenwrightApp.h"
 
 #include "loader/FenwrightDlg.h"
+#include "loader/InstanceBeacon.h"
 #include "platform/WidgetPrompt.h"
 
 namespace fenwright {
@@ -15,6 +16,15 @@ int CFenwrightApp::InitInstance()
 {
     platform::InstallWidgetPromptHandler();
     CFenwrightDlg dlg;
+    // Found by its name as a window by its title: a second request brings it to the front.
+    CInstanceBeacon beacon;
+    beacon.Listen();
+    QObject::connect(&beacon, &CInstanceBeacon::activationRequested, &dlg, [&dlg] {
+        if (dlg.isMinimized())
+            dlg.showNormal();
+        dlg.raise();
+        dlg.activateWindow();
+    });
     dlg.exec();
     return 0;
 }

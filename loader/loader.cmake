@@ -7,5 +7,6 @@ target_include_directories(fw_core PUBLIC ${CMAKE_SOURCE_DIR})
 target_link_libraries(fw_core PUBLIC platform kv_templatelist Thread PkgConfig::PUGIXML Qt6::Core)
 
 # The download dialog and the application object (widgets).
-add_library(fw_ui STATIC ${fw_dir}/FenwrightDlg.cpp ${fw_dir}/FenwrightDlg.h ${fw_dir}/FenwrightApp.cpp)
-target_link_libraries(fw_ui PUBLIC fw_core kv_controls platform_ui Qt6::Widgets)
+add_library(fw_ui STATIC ${fw_dir}/FenwrightDlg.cpp ${fw_dir}/FenwrightDlg.h ${fw_dir}/FenwrightApp.cpp
+  ${fw_dir}/InstanceBeacon.cpp ${fw_dir}/InstanceBeacon.h)
+target_link_libraries(fw_ui PUBLIC fw_core kv_controls platform_ui Qt6::Widgets Qt6::Network)

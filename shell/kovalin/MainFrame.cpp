@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLocalSocket>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
@@ -29,6 +30,7 @@
 #include <chrono>
 #include <map>
 #include <thread>
+#include <vector>
 
 namespace kovalin {
 namespace {
@@ -550,7 +552,12 @@ void CMainFrame::OnDatabaseSwitch()
                                              : QStringLiteral("Please choose a database of the folder ") + folder);
         return;
     }
-    // The views read the parameter records: they close before the records are rebuilt.
+    // The views read the parameter records: they close before the records are rebuilt and open
+    // again on the new ones.
+    std::vector<ChildKind> reopen;
+    for (ChildKind kind : {ChildKind::Parameter, ChildKind::Function, ChildKind::Scope})
+        if (m_children[Index(kind)])
+            reopen.push_back(kind);
     CloseChildren();
     platform::LogInfo(QStringLiteral("Set the local Database to : ") + file.fileName());
     m_settings.m_strDatabase = file.fileName();
@@ -570,6 +577,8 @@ void CMainFrame::OnDatabaseSwitch()
         return;
     }
     SetConnectionLabel();
+    for (ChildKind kind : reopen)
+        OpenChild(kind);
 }
 
 // The link may drop after the menu was last updated.
@@ -615,8 +624,28 @@ void CMainFrame::OnRestoreFactory()
     WriteDriveCommand(0x0501, 1063, 0, 0, 1064);
 }
 
+static QString& FirmwareLoaderName()
+{
+    static QString name = QStringLiteral("Fenwright");
+    return name;
+}
+
+void CMainFrame::SetFirmwareLoaderName(const QString& name)
+{
+    FirmwareLoaderName() = name;
+}
+
 void CMainFrame::OnFirmwareLoader()
 {
+    // A loader that runs already only comes to the front, without the message.
+    QLocalSocket running;
+    running.connectToServer(FirmwareLoaderName());
+    if (running.waitForConnected(500)) {
+        running.write("activate\n");
+        running.waitForBytesWritten(500);
+        running.disconnectFromServer();
+        return;
+    }
     platform::MessageBox(this, LoadResString(1062));
     const QString loader = GetExeDirectory() + QStringLiteral("Fenwright");
     if (!QFileInfo::exists(loader) || !QProcess::startDetached(loader, {}))

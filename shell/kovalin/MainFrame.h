@@ -79,6 +79,8 @@ public:
     using ChildFactory = std::function<QWidget*(CMainFrame*)>;
     static void SetChildFactory(ChildKind kind, ChildFactory factory);
     QMdiSubWindow* ChildFrame(ChildKind kind) const;
+    // The name a running firmware loader answers under ("Fenwright").
+    static void SetFirmwareLoaderName(const QString& name);
     QMdiArea* MdiArea() const { return m_mdi; }
 
     // 1 when the poll was started, 0 when one already runs.

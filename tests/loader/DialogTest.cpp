@@ -2,6 +2,7 @@
 #include "LoaderTestUtil.h"
 
 #include "loader/FenwrightDlg.h"
+#include "loader/InstanceBeacon.h"
 #include "platform/SerialPorts.h"
 #include "platform/UserPrompt.h"
 #include "shell/controls/Label.h"
@@ -13,6 +14,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocalSocket>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -339,4 +341,23 @@ TEST(FenwrightDlg, ShippedSampleBurnsIntoTheDemoLoader)
     EXPECT_EQ(f.Result()->text(), QStringLiteral("下载成功"));
     ASSERT_EQ(f.loader.Images().size(), 2u);
     EXPECT_TRUE(f.loader.Images()[1].complete);
+}
+
+TEST(FenwrightApp, RunningCopyIsFoundByItsName)
+{
+    App();
+    const QString name = QStringLiteral("fw-beacon-%1").arg(QCoreApplication::applicationPid());
+    CInstanceBeacon first;
+    CInstanceBeacon second;
+    ASSERT_TRUE(first.Listen(name));
+    EXPECT_FALSE(second.Listen(name)); // the copy that runs keeps the name
+    int asked = 0;
+    QObject::connect(&first, &CInstanceBeacon::activationRequested, [&] { ++asked; });
+    QLocalSocket client;
+    client.connectToServer(name);
+    ASSERT_TRUE(client.waitForConnected(5000));
+    client.write("activate\n");
+    client.waitForBytesWritten(5000);
+    client.disconnectFromServer();
+    EXPECT_TRUE(WaitUntil([&] { return asked == 1; }, 10000));
 }

@@ -18,6 +18,8 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
+#include <QLocalServer>
+#include <QLocalSocket>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
@@ -457,6 +459,29 @@ private slots:
         CMainFrame::SetChildFactory(ChildKind::Parameter, nullptr);
     }
 
+    void firmwareLoaderThatRunsOnlyComesToTheFront()
+    {
+        CMainFrame frame(GetSysParam());
+        const QString name = QStringLiteral("fenwright-test-%1").arg(QCoreApplication::applicationPid());
+        CMainFrame::SetFirmwareLoaderName(name);
+        // None runs: the advice, then the start (the scratch installation has no loader to start).
+        frame.RunCommand(ID_FIRMWARE_LOADER);
+        QCOMPARE(m_prompts, QStringList{LoadResString(1062)});
+
+        m_prompts.clear();
+        QLocalServer loader;
+        QVERIFY(loader.listen(name));
+        QByteArray asked;
+        connect(&loader, &QLocalServer::newConnection, this, [&] {
+            while (QLocalSocket* socket = loader.nextPendingConnection())
+                connect(socket, &QLocalSocket::readyRead, this, [&asked, socket] { asked += socket->readAll(); });
+        });
+        frame.RunCommand(ID_FIRMWARE_LOADER);
+        QVERIFY(m_prompts.isEmpty());
+        QTRY_VERIFY(asked.contains("activate"));
+        CMainFrame::SetFirmwareLoaderName(QStringLiteral("Fenwright"));
+    }
+
     void databaseSwitchStaysInTheDatabaseFolder()
     {
         CSysParam& settings = GetSysParam();
@@ -474,10 +499,23 @@ private slots:
         CDBPARAMETER record;
         QVERIFY(!settings.GetParam("P2268", record)); // KV620A lacks it
 
+        // An open parameter view is rebuilt on the new records, not left closed.
+        int views = 0;
+        CMainFrame::SetChildFactory(ChildKind::Parameter, [&views](CMainFrame*) {
+            ++views;
+            return new QLabel("parameters");
+        });
+        frame.show();
+        frame.RunCommand(ID_PARA_VIEW);
+        QVERIFY(frame.ChildFrame(ChildKind::Parameter));
         m_openFile = settings.m_strDatabaseDir + "/KV620R.mdb";
         frame.RunCommand(ID_PARA_DISCONN_VIEW);
         QCOMPARE(settings.m_strDatabase, QString("KV620R.mdb"));
         QVERIFY(settings.GetParam("P2268", record));
+        QCOMPARE(views, 2);
+        QVERIFY(frame.ChildFrame(ChildKind::Parameter));
+        QCOMPARE(frame.MdiArea()->subWindowList().size(), 1);
+        CMainFrame::SetChildFactory(ChildKind::Parameter, nullptr);
         m_openFile.clear();
     }
 };
