@@ -313,9 +313,9 @@ void DriveSim::SeedStatusRegisters()
     SetRegister(kRegAccess, 0);    // factory access locked
     SetRegister(0x0501, 0);        // factory restore command
     SetRegister(0x052A, 0);        // fault history control
-    SetRegister(0x0902, 0);        // torque
-    SetRegister(0x0904, 0);        // speed
-    SetRegister32(0x0922, 0);      // position
+    SetRegister(0x0902, 0);        // torque (P0902)
+    SetRegister(0x0904, 0);        // speed (P0904)
+    SetRegister32(0x0922, 0);      // position (P0934, 32-bit)
     SetRegister(0x1A00, 0);        // self-tuning mode
     for (uint16_t a = 0x2002; a <= 0x2006; ++a)
         SetRegister(a, 0);         // emergency stop, fault reset, restart, save

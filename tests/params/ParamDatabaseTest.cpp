@@ -250,7 +250,7 @@ TEST_F(ParamDatabase, OpenFailureShowsTheReportWithoutThePassword)
 
 TEST_F(ParamDatabase, AnotherModelLeavesNoEntryOfThePrevious)
 {
-    WriteModel(Path("a.mdb"), false, true, "INSERT INTO parameter VALUES ('P2268', '22', 'Gantry', 8808, 0, 0, 0, 0,"
+    WriteModel(Path("a.mdb"), false, true, "INSERT INTO parameter VALUES ('P2268', '22', 'Gantry', 8772, 0, 0, 0, 0,"
                                            " 100, 0, '', 0, 16, 0, 0, 0, 0, 0, 0, 0, 0, TRUE);");
     WriteModel(Path("b.mdb"), false);
     sys.m_strDatabase = "a.mdb";
@@ -294,13 +294,46 @@ TEST_F(ParamDatabase, ComboFromSelectList)
     EXPECT_EQ(combo.currentIndex(), -1);
 }
 
+namespace {
+
+// A code is "P", the group in two hexadecimal digits and the index in two decimal digits; its
+// register is group * 256 + index. -1 for text that is no code.
+int RegisterOfCode(const QString& code)
+{
+    bool groupOk = false;
+    const int group = code.mid(1, 2).toInt(&groupOk, 16);
+    const QString index = code.mid(3);
+    if (code.size() != 5 || !code.startsWith('P') || !groupOk || index.size() != 2 || !index.at(0).isDigit()
+        || !index.at(1).isDigit())
+        return -1;
+    return group * 256 + index.toInt();
+}
+
+} // namespace
+
+TEST(ShippedModels, CodeNamesGroupAndDecimalIndex)
+{
+    const std::pair<const char*, int> cases[] = {
+        {"P0923", 0x0917}, {"P0010", 0x000A}, {"P1A05", 0x1A05}, {"P0934", 0x0922}, {"P0902", 0x0902},
+        {"P2268", 0x2244}, {"P0099", 0x0063}, {"P001A", -1},     {"P092", -1},
+    };
+    for (const auto& [code, address] : cases)
+        EXPECT_EQ(RegisterOfCode(code), address) << code;
+}
+
 // The shipped model databases: the sample models as the catalogue names them.
 TEST(ShippedModels, SampleModelsLoad)
 {
-    // The monitor codes (no P0923: that register is the high word of the 32-bit P0922).
+    // The candidates of the real-time monitor: every model has all of them.
     const QStringList monitor = {"P0900", "P0901", "P0902", "P0903", "P0904", "P0906", "P0910", "P0911",
                                  "P0912", "P0913", "P0914", "P0915", "P0917", "P0918", "P0920", "P0922",
-                                 "P0930", "P0932", "P0934", "P0936", "P0938", "P0940"};
+                                 "P0923", "P0930", "P0932", "P0934", "P0936", "P0938", "P0940"};
+    // The status bar's registers: torque, speed and the 32-bit position.
+    const struct
+    {
+        const char* code;
+        int address, width;
+    } status[] = {{"P0902", 0x0902, 16}, {"P0904", 0x0904, 16}, {"P0934", 0x0922, 32}};
     for (const char* folder : {"Devices", "Devices_En"}) {
         for (const char* model : {"KV620E", "KV620P", "KV620R", "KV620A", "KV620C", "KV810L", "KV810R"}) {
             CSysParam sys;
@@ -321,11 +354,15 @@ TEST(ShippedModels, SampleModelsLoad)
             const bool pulse = QLatin1String(model) == QLatin1String("KV620A");
             EXPECT_EQ(sys.HasParamP2268(), !pulse && QLatin1String(model) != QLatin1String("KV810L")) << model;
             EXPECT_EQ(sys.m_ParamMap.Contains("P1A00"), !pulse) << model;
-            ASSERT_TRUE(sys.GetParam("P0922", p));
-            EXPECT_EQ(p.m_nWidth, 32);
-            EXPECT_EQ(p.m_nSign, 1);
+            for (const auto& st : status) {
+                ASSERT_TRUE(sys.GetParam(st.code, p)) << model << " " << st.code;
+                EXPECT_EQ(p.m_nAddress, st.address) << model << " " << st.code;
+                EXPECT_EQ(p.m_nWidth, st.width) << model << " " << st.code;
+                EXPECT_EQ(p.m_nSign, 1) << model << " " << st.code;
+            }
+            EXPECT_FALSE(sys.m_ParamMap.Contains("P0935")) << model; // the high word of P0934
             sys.m_arrParams.ForEachMutable([&](CDBPARAMETER& r) {
-                EXPECT_EQ(r.m_nAddress, r.m_strCode.mid(1).toInt(nullptr, 16)) << r.m_strCode.toStdString();
+                EXPECT_EQ(r.m_nAddress, RegisterOfCode(r.m_strCode)) << r.m_strCode.toStdString();
                 if (r.m_nInput == 1) {
                     EXPECT_FALSE(r.m_arrSelects.isEmpty()) << r.m_strCode.toStdString();
                 }

@@ -26,12 +26,12 @@ std::string MakeDatabase(const QString& folder, const char* sql)
 const char* kModel = R"(
 create table parameter (NUM text, GroupNO text, Name text, Address integer, CurValue double,
   DefaultValue double, Sign integer, Width integer, DecimalPlaces integer, isshow boolean);
-insert into parameter values ('P0011', '00', 'plain', 17, 0, 100, 0, 16, 0, 1);
-insert into parameter values ('P0012', '00', 'signed', 18, 0, -2.9, 1, 16, 1, 1);
-insert into parameter values ('P0013', '00', 'decimals', 19, 0, 12.7, 0, 16, 2, 0);
-insert into parameter values ('P0020', '00', 'wide', 32, 0, 305419896, 0, 32, 0, 1);
-insert into parameter values ('P0022', '00', 'wide signed', 34, 0, -5, 1, 32, 0, 1);
-insert into parameter values ('P0024', '00', 'no default', 36, 0, null, 0, 16, 0, 1);
+insert into parameter values ('P0011', '00', 'plain', 11, 0, 100, 0, 16, 0, 1);
+insert into parameter values ('P0012', '00', 'signed', 12, 0, -2.9, 1, 16, 1, 1);
+insert into parameter values ('P0013', '00', 'decimals', 13, 0, 12.7, 0, 16, 2, 0);
+insert into parameter values ('P0020', '00', 'wide', 20, 0, 305419896, 0, 32, 0, 1);
+insert into parameter values ('P0022', '00', 'wide signed', 22, 0, -5, 1, 32, 0, 1);
+insert into parameter values ('P0024', '00', 'no default', 24, 0, null, 0, 16, 0, 1);
 )";
 
 TEST(DriveSimSeed, EveryParameterOfTheModelAnswersItsDefault)
@@ -43,13 +43,13 @@ TEST(DriveSimSeed, EveryParameterOfTheModelAnswersItsDefault)
         std::string error;
         ASSERT_EQ(drive.SeedFromModelDatabase(path, &error), 6) << error;
         EXPECT_EQ(drive.MappedCount(), 8u); // two 32-bit parameters span two registers each
-        EXPECT_EQ(drive.GetRegister(17), 100);
-        EXPECT_EQ(drive.GetRegister(18), 0xFFFE); // -2.9 truncated toward zero
-        EXPECT_EQ(drive.GetRegister(19), 12);
-        EXPECT_EQ(drive.GetRegister(36), 0);
-        EXPECT_EQ(drive.GetRegister32(32), 0x12345678u);
-        EXPECT_EQ(drive.GetRegister(32), lowFirst ? 0x5678 : 0x1234);
-        EXPECT_EQ(drive.GetRegister32(34), 0xFFFFFFFBu);
+        EXPECT_EQ(drive.GetRegister(11), 100);
+        EXPECT_EQ(drive.GetRegister(12), 0xFFFE); // -2.9 truncated toward zero
+        EXPECT_EQ(drive.GetRegister(13), 12);
+        EXPECT_EQ(drive.GetRegister(24), 0);
+        EXPECT_EQ(drive.GetRegister32(20), 0x12345678u);
+        EXPECT_EQ(drive.GetRegister(20), lowFirst ? 0x5678 : 0x1234);
+        EXPECT_EQ(drive.GetRegister32(22), 0xFFFFFFFBu);
     }
 }
 
@@ -57,16 +57,16 @@ TEST(DriveSimSeed, ParametersSharingARegisterAreReported)
 {
     std::string path = MakeDatabase("sim_seed_overlap", R"(
 create table parameter (NUM text, Address integer, Width integer, DefaultValue double);
-insert into parameter values ('P0030', 48, 32, 65537);
-insert into parameter values ('P0031', 49, 16, 7);
-insert into parameter values ('P0032', 50, 16, 8);
+insert into parameter values ('P0030', 30, 32, 65537);
+insert into parameter values ('P0031', 31, 16, 7);
+insert into parameter values ('P0032', 32, 16, 8);
 )");
     sim::DriveSim drive;
     std::vector<std::string> overlaps;
     ASSERT_EQ(drive.SeedFromModelDatabase(path, nullptr, &overlaps), 3);
     EXPECT_EQ(overlaps, std::vector<std::string>{"P0031 overlaps P0030"});
-    EXPECT_EQ(drive.GetRegister(49), 7); // the later row wins
-    EXPECT_EQ(drive.GetRegister(50), 8);
+    EXPECT_EQ(drive.GetRegister(31), 7); // the later row wins
+    EXPECT_EQ(drive.GetRegister(32), 8);
 }
 
 TEST(DriveSimSeed, UnreadableDatabaseIsReported)

@@ -25,7 +25,7 @@ TEST(DrivesimProgram, PrintsItsPortAndAnswersUntilTerminated)
     ASSERT_EQ(sqlite3_open(db.c_str(), &h), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(h,
                            "create table parameter (NUM text, Address integer, Width integer, DefaultValue double);"
-                           "insert into parameter values ('P0011', 17, 16, 321);",
+                           "insert into parameter values ('P0011', 11, 16, 321);",
                            nullptr, nullptr, nullptr),
               SQLITE_OK);
     sqlite3_close(h);
@@ -46,7 +46,7 @@ TEST(DrivesimProgram, PrintsItsPortAndAnswersUntilTerminated)
     modbus_set_response_timeout(ctx, 3, 0);
     ASSERT_EQ(modbus_connect(ctx), 0);
     uint16_t v = 0;
-    EXPECT_EQ(modbus_read_registers(ctx, 17, 1, &v), 1);
+    EXPECT_EQ(modbus_read_registers(ctx, 11, 1, &v), 1);
     EXPECT_EQ(v, 321);
     EXPECT_EQ(modbus_read_registers(ctx, 0x2028, 1, &v), 1);
     EXPECT_EQ(v & 0x3000, 0x1000); // ready

@@ -200,7 +200,7 @@ par("P0809", "电流环带宽", "Current loop bandwidth", "Hz", 100, 4000, 1500,
 MON = [
     ("P0900", "速度指令", "Speed reference", "rpm", dict(s=1, linear="mm/s")),
     ("P0901", "转矩指令", "Torque reference", "0.1%", dict(dec=1, s=1)),
-    ("P0902", "实际电流", "Actual current", "0.1%", dict(dec=1, s=1)),
+    ("P0902", "实际转矩", "Actual torque", "0.1%", dict(dec=1, s=1)),
     ("P0903", "相电流有效值", "Phase current RMS", "0.01A", dict(dec=2)),
     ("P0904", "电机转速", "Motor speed", "rpm", dict(s=1, linear="mm/s")),
     ("P0906", "母线电压", "DC bus voltage", "0.1V", dict(dec=1)),
@@ -213,10 +213,12 @@ MON = [
     ("P0917", "电角度", "Electrical angle", "0.1°", dict(dec=1)),
     ("P0918", "DI状态", "DI status", "-", dict()),
     ("P0920", "DO状态", "DO status", "-", dict()),
-    ("P0922", "位置指令累计", "Position reference count", "unit", dict(w=32, s=1)),
-    ("P0924", "机械角度", "Mechanical angle", "0.1°", dict(dec=1)),
+    ("P0922", "机械角度", "Mechanical angle", "0.1°", dict(dec=1)),
+    ("P0923", "位置指令速度", "Position reference speed", "rpm", dict(s=1, linear="mm/s")),
+    ("P0924", "位置指令累计", "Position reference count", "unit", dict(w=32, s=1)),
     ("P0930", "位置偏差", "Position error", "unit", dict(w=32, s=1)),
     ("P0932", "输入脉冲频率", "Input pulse frequency", "0.1kHz", dict(w=32, s=1, dec=1)),
+    # register 0x0922, the position the status bar shows
     ("P0934", "位置反馈", "Position feedback", "unit", dict(w=32, s=1)),
     ("P0936", "反馈脉冲计数", "Feedback pulse count", "p", dict(w=32, s=1)),
     ("P0938", "编码器单圈位置", "Encoder position in turn", "p", dict(w=32)),
@@ -375,6 +377,12 @@ MODELS = [
 ]
 
 
+def address(code):
+    """The register of a code: "P" + hexadecimal group + decimal index 00-99; group * 256 + index."""
+    assert len(code) == 5 and code[0] == "P" and code[3:].isdigit(), code
+    return int(code[1:3], 16) * 256 + int(code[3:], 10)
+
+
 def sql_text(s):
     return "'" + s.replace("'", "''") + "'"
 
@@ -476,15 +484,15 @@ def write_common(folder, english):
         # limit references name parameters every model has (checked in write_model)
         upper = 1 if "uref" in p else 0
         lower = 1 if "lref" in p else 0
-        hi = int(p["uref"][1:], 16) if upper else raw(p["hi"], dec)
-        lo = int(p["lref"][1:], 16) if lower else raw(p["lo"], dec)
+        hi = address(p["uref"]) if upper else raw(p["hi"], dec)
+        lo = address(p["lref"]) if lower else raw(p["lo"], dec)
         assert not upper or p["uref"] in codes
         default = raw(p["default"], dec)
         sel = p.get("sel")
         lines.append(
             "INSERT INTO parameter VALUES (%s, %s, %s, %d, %s, %s, %d, %d, %s, %s, %s, %d, %d, %d, %d, %d, %d, %d, %d, %d, %d, TRUE);"
             % (sql_text(p["code"]), sql_text(p["code"][1:3]), sql_text(text(p, english)),
-               int(p["code"][1:], 16), num(default), num(default), upper, lower, num(hi), num(lo), sql_text(p["unit"]),
+               address(p["code"]), num(default), num(default), upper, lower, num(hi), num(lo), sql_text(p["unit"]),
                p.get("s", 0), p.get("w", 16), 1 if sel else 0, p.get("rw", 0), p.get("eff", 0), p.get("motor", 0),
                p.get("level", 0), p.get("factory", 0), p.get("hex", 0), dec))
         for value, zh, en in sel or []:
@@ -501,10 +509,11 @@ def write_common(folder, english):
 def write_model(folder, name, comm, linear, ai, ao, features, defaults, english):
     rows = model_rows(comm, linear, ai, ao, features)
     kept = {p["code"] for p in rows}
-    taken = {}  # a 32-bit parameter takes its code's register and the next one
+    taken = {}  # a 32-bit parameter takes its code's register and the next one (index n + 1)
     for p in rows:
-        address = int(p["code"][1:], 16)
-        for a in range(address, address + p.get("w", 16) // 16):
+        first = address(p["code"])
+        assert p.get("w", 16) == 16 or first % 256 < 99, "%s: %s has no room for its high word" % (name, p["code"])
+        for a in range(first, first + p.get("w", 16) // 16):
             assert a not in taken, "%s: %s shares register 0x%04X with %s" % (name, p["code"], a, taken.get(a))
             taken[a] = p["code"]
     for p in rows:
