@@ -523,20 +523,28 @@ void CMainFrame::OnAddDevice()
 
 void CMainFrame::OnConnect()
 {
-    const BOOL connected = m_settings.Connect();
+    // The poll reconnects by itself while the port is closed; two connects at once would race
+    // for the port and the link's settings.
+    const bool wasPolling = IsStatusPollRunning();
+    StopStatusPoll();
+    // The poll's own attempt, just finished, may have connected already.
+    const BOOL connected = m_settings.m_bConnected ? TRUE : m_settings.Connect();
     m_settings.m_bConnected = connected;
+    m_bReconnectAllowed = true;
+    if (wasPolling)
+        StartStatusPoll();
     if (!connected)
         platform::MessageBox(this, LoadResString(35311));
-    m_bReconnectAllowed = true;
 }
 
 void CMainFrame::OnDisconnect()
 {
     if (platform::MessageBox(this, GetLangString(QStringLiteral("IDS_MainFrm_14")), QString(), MB_YESNO) != IDYES)
         return;
+    // Forbidden before the port closes: a poll cycle that finds it closed must not reopen it.
+    m_bReconnectAllowed = false;
     if (IsLinkOpen(&m_settings.m_ModbusOper))
         CloseLink(&m_settings.m_ModbusOper);
-    m_bReconnectAllowed = false;
 }
 
 void CMainFrame::OnDatabaseSwitch()

@@ -394,6 +394,29 @@ private slots:
         QVERIFY(WaitForPane(frame, PaneFirmware, [](const QString& t) { return t != "MCU: --"; }));
     }
 
+    void connectCommandDoesNotRaceThePollsReconnect()
+    {
+        CSysParam& settings = GetSysParam();
+        CMainFrame frame(settings);
+        frame.show();
+        AddDevice(frame);
+        QVERIFY(WaitForPane(frame, PaneFirmware, [](const QString& t) { return t != "MCU: --"; }));
+        // A silent drive: the poll keeps trying to reconnect; when it answers again the user
+        // connects as well, while the poll may be in its own attempt.
+        for (int i = 0; i < 2; ++i) {
+            m_sim.SetSilent();
+            QVERIFY(WaitForPane(frame, PaneFirmware, [](const QString& t) { return t == "MCU: --"; }, 8000));
+            QTest::qWait(560 + i * 250); // into the poll's next cycle
+            m_sim.ClearFaults();
+            frame.RunCommand(ID_CONNECT);
+            QVERIFY2(m_prompts.isEmpty(), qPrintable(QString::number(i) + ": " + m_prompts.join('|')));
+            QVERIFY(IsLinkOpen(&settings.m_ModbusOper));
+            QVERIFY(frame.IsStatusPollRunning());
+            QVERIFY(WaitForPane(frame, PaneFirmware, [](const QString& t) { return t != "MCU: --"; }));
+        }
+        frame.close();
+    }
+
     void shutdownSendsNothingAfterThePortClosed()
     {
         CSysParam& settings = GetSysParam();
