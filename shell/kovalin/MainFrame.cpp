@@ -13,6 +13,7 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QDesktopServices>
 #include <QDialog>
 #include <QDir>
 #include <QFileInfo>
@@ -25,6 +26,7 @@
 #include <QProcess>
 #include <QStatusBar>
 #include <QToolBar>
+#include <QUrl>
 #include <QVBoxLayout>
 
 #include <chrono>
@@ -333,6 +335,8 @@ void CMainFrame::RunCommand(int id)
         const QString file = GetExeDirectory() + (Chinese() ? QStringLiteral("Dravelin.chm") : QStringLiteral("Dravelin(En).chm"));
         if (!QFileInfo::exists(file))
             platform::MessageBox(this, GetLangString(QStringLiteral("IDS_MainFrm_34")));
+        else if (!QDesktopServices::openUrl(QUrl::fromLocalFile(file))) // the desktop's viewer for it
+            platform::LogWarning(QStringLiteral("no viewer opened the help file %1").arg(file));
         break;
     }
     case ID_APP_ABOUT: OnAbout(); break;

@@ -16,6 +16,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDesktopServices>
 #include <QDir>
 #include <QLabel>
 #include <QLocalServer>
@@ -87,6 +88,16 @@ QColor PaneColor(CMainFrame& frame, int pane)
 {
     return frame.StatusPaneLabel(pane)->palette().color(QPalette::Window);
 }
+
+// Stands in for the desktop's viewer of local files.
+class HelpOpener : public QObject
+{
+    Q_OBJECT
+public:
+    QList<QUrl> opened;
+public slots:
+    void Open(const QUrl& url) { opened.append(url); }
+};
 
 } // namespace
 
@@ -503,6 +514,28 @@ private slots:
         QVERIFY(m_prompts.isEmpty());
         QTRY_VERIFY(asked.contains("activate"));
         CMainFrame::SetFirmwareLoaderName(QStringLiteral("Fenwright"));
+    }
+
+    void helpCommandOpensTheHelpFileOfTheLanguage()
+    {
+        CMainFrame frame(GetSysParam());
+        HelpOpener opener;
+        QDesktopServices::setUrlHandler("file", &opener, "Open");
+        const QString file = m_install + "/Dravelin(En).chm";
+        QFile::remove(file);
+        frame.RunCommand(32797);
+        QCOMPARE(m_prompts, QStringList{GetLangString("IDS_MainFrm_34")});
+        QVERIFY(opener.opened.isEmpty());
+
+        m_prompts.clear();
+        QFile help(file);
+        QVERIFY(help.open(QIODevice::WriteOnly));
+        help.close();
+        frame.RunCommand(32797);
+        QVERIFY(m_prompts.isEmpty());
+        QCOMPARE(opener.opened, QList<QUrl>{QUrl::fromLocalFile(file)});
+        QDesktopServices::unsetUrlHandler("file");
+        QFile::remove(file);
     }
 
     void databaseSwitchStaysInTheDatabaseFolder()
