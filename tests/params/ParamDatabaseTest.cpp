@@ -375,6 +375,10 @@ TEST(ShippedModels, SampleModelsLoad)
             IOConfigArray dis, dos;
             LoadModelIOConfig(testenv::BinDir() + "/", device, dis, dos);
             EXPECT_FALSE(dis.empty()) << model;
+            // The identity word the drive reports (P0100's default on a simulated drive) names the
+            // catalogue model by its last two decimal digits, which is how Scan finds it.
+            ASSERT_TRUE(sys.GetParam("P0100", p)) << model;
+            EXPECT_EQ(p.m_nDefault % 100, device->m_nMappingID) << model;
             for (const auto& arr : {dis, dos}) {
                 for (const IOConfigParam& io : arr) {
                     EXPECT_TRUE(sys.m_ParamMap.Contains(io.m_strFuncName)) << model << " " << io.m_strFuncName.toStdString();

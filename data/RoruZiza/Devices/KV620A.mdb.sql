@@ -4,4 +4,5 @@ BEGIN;
 DELETE FROM parameter WHERE NUM IN ('P0118', 'P0420', 'P0421', 'P0A01', 'P0A02', 'P0A03', 'P1A00', 'P1A01',
     'P1A02', 'P2200', 'P2233', 'P2235', 'P2268');
 DELETE FROM parameter WHERE NUM = 'P0A10' AND Name <> '通讯超时时间';
+UPDATE parameter SET CurValue = 14004, DefaultValue = 14004 WHERE NUM = 'P0100';
 COMMIT;

@@ -3,4 +3,5 @@ BEGIN;
 .read Common.sql.inc
 DELETE FROM parameter WHERE NUM IN ('P0118', 'P0A01', 'P0A02', 'P0A03');
 DELETE FROM parameter WHERE NUM = 'P0A10' AND Name <> 'PROFINET报文类型';
+UPDATE parameter SET CurValue = 14002, DefaultValue = 14002 WHERE NUM = 'P0100';
 COMMIT;

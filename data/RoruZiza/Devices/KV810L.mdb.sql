@@ -4,7 +4,7 @@ BEGIN;
 DELETE FROM parameter WHERE NUM IN ('P0420', 'P0421', 'P0D00', 'P0D01', 'P0D02', 'P0D03', 'P2200', 'P2233',
     'P2235', 'P2268');
 DELETE FROM parameter WHERE NUM = 'P0A10' AND Name <> '通讯超时时间';
-UPDATE parameter SET CurValue = 14100, DefaultValue = 14100 WHERE NUM = 'P0100';
+UPDATE parameter SET CurValue = 14111, DefaultValue = 14111 WHERE NUM = 'P0100';
 UPDATE parameter SET Unit = 'mm/s' WHERE NUM IN ('P0020', 'P0106', 'P0107', 'P0601', 'P0602', 'P0605', 'P0606', 'P0607',
     'P0608', 'P0609', 'P0610', 'P0611', 'P0704', 'P0900', 'P0904', 'P0923',
     'P0B02', 'P0C02', 'P0E04', 'P0E08', 'P0E12', 'P0E16', 'P0E20', 'P0E24',

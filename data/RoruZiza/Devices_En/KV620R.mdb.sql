@@ -3,4 +3,5 @@ BEGIN;
 .read Common.sql.inc
 DELETE FROM parameter WHERE NUM IN ('P0118', 'P0420', 'P0421', 'P0D00', 'P0D01', 'P0D02', 'P0D03');
 DELETE FROM parameter WHERE NUM = 'P0A10' AND Name <> 'Communication time-out';
+UPDATE parameter SET CurValue = 14003, DefaultValue = 14003 WHERE NUM = 'P0100';
 COMMIT;

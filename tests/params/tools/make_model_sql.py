@@ -363,17 +363,19 @@ OSC = [
     (11, "位置指令速度", "Position reference speed", 1, 0, -6000, 6000, "rpm"),
 ]
 
-# name, communication type, linear motor, analog in, analog out, extra features, own defaults
-# (direct-drive motors report a motor code whose hundreds digit asks for pole identification)
+# name, communication type, linear motor, analog in, analog out, extra features, own defaults.
+# P0100 is the identity word the drive reports in register 0x0100: its last two decimal digits are
+# the model's MappingID in Devices.xml (the connect dialog's Scan finds the model by them), and
+# direct-drive motors report a hundreds digit that asks for pole identification.
 MODELS = [
-    ("KV620E", "ECAT", False, False, False, {"tuning", "gantry"}, {}),
-    ("KV620P", "PN", False, True, True, {"tuning", "gantry"}, {}),
-    ("KV620R", "485", False, False, False, {"tuning", "gantry"}, {}),
-    ("KV620A", "Pulse", False, True, False, set(), {}),
-    ("KV620C", "CANopen", False, False, False, {"tuning", "gantry"}, {}),
-    ("KV810L", "485", True, False, False, {"tuning"}, {"P0100": 14100}),
-    ("KV810R", "485", False, False, False, {"tuning", "gantry"}, {"P0100": 14300}),
-    ("KV620R-NS01", "485", False, False, False, {"tuning", "gantry"}, {"P0202": 1}),
+    ("KV620E", "ECAT", False, False, False, {"tuning", "gantry"}, {"P0100": 14001}),
+    ("KV620P", "PN", False, True, True, {"tuning", "gantry"}, {"P0100": 14002}),
+    ("KV620R", "485", False, False, False, {"tuning", "gantry"}, {"P0100": 14003}),
+    ("KV620A", "Pulse", False, True, False, set(), {"P0100": 14004}),
+    ("KV620C", "CANopen", False, False, False, {"tuning", "gantry"}, {"P0100": 14005}),
+    ("KV810L", "485", True, False, False, {"tuning"}, {"P0100": 14111}),
+    ("KV810R", "485", False, False, False, {"tuning", "gantry"}, {"P0100": 14312}),
+    ("KV620R-NS01", "485", False, False, False, {"tuning", "gantry"}, {"P0100": 14003, "P0202": 1}),
 ]
 
 
