@@ -196,9 +196,10 @@ void CSysParam::ReadAccessIni()
 {
     const QString ini = GetAccessIniPath();
     const QString s = QStringLiteral("Access");
-    m_Access.m_strDatabasePassword = GetIniString(ini, s, QStringLiteral("DatabasePassword"), QStringLiteral("Tirpa8265"));
-    m_Access.m_strFactoryParamCode = GetIniString(ini, s, QStringLiteral("FactoryParamCode"), QStringLiteral("Vemsa907"));
-    m_Access.m_strFactoryPassword = GetIniString(ini, s, QStringLiteral("FactoryPassword"), QStringLiteral("9052"));
+    // The codes live only in the installation's file; without it there are none.
+    m_Access.m_strDatabasePassword = GetIniString(ini, s, QStringLiteral("DatabasePassword"), QString());
+    m_Access.m_strFactoryParamCode = GetIniString(ini, s, QStringLiteral("FactoryParamCode"), QString());
+    m_Access.m_strFactoryPassword = GetIniString(ini, s, QStringLiteral("FactoryPassword"), QString());
     m_Access.m_strUserName = GetIniString(ini, s, QStringLiteral("UserName"), QString());
     m_Access.m_strUserPasswordHash = GetIniString(ini, s, QStringLiteral("UserPasswordHash"), QString());
     m_strUserName = m_Access.m_strUserName;

@@ -129,9 +129,10 @@ TEST(SysParamSettings, MissingFilesGiveTheDefaults)
     EXPECT_EQ(sys.m_Settings.m_nFontSize, 200);
     EXPECT_EQ(sys.m_Settings.m_nFontColor, 0u);
     EXPECT_FALSE(sys.m_Settings.m_bDKSpecial);
-    EXPECT_EQ(sys.m_Access.m_strDatabasePassword, "Tirpa8265");
-    EXPECT_EQ(sys.m_Access.m_strFactoryParamCode, "Vemsa907");
-    EXPECT_EQ(sys.m_Access.m_strFactoryPassword, "9052");
+    // No access codes are built into the program: without access.ini there are none.
+    EXPECT_EQ(sys.m_Access.m_strDatabasePassword, "");
+    EXPECT_EQ(sys.m_Access.m_strFactoryParamCode, "");
+    EXPECT_EQ(sys.m_Access.m_strFactoryPassword, "");
     EXPECT_EQ(sys.m_strUserName, "");
     EXPECT_EQ(sys.m_Catalogue.m_SeriesList.GetCount(), 0);
 }
@@ -162,7 +163,7 @@ TEST(SysParamSettings, FilesAreRead)
     EXPECT_EQ(sys.m_Settings.m_nBgColor, 255u);
     EXPECT_TRUE(sys.m_Settings.m_bDKSpecial);
     EXPECT_EQ(sys.m_Access.m_strDatabasePassword, "other");
-    EXPECT_EQ(sys.m_Access.m_strFactoryParamCode, "Vemsa907"); // not in the file: the default
+    EXPECT_EQ(sys.m_Access.m_strFactoryParamCode, ""); // not in the file: none
     EXPECT_EQ(sys.m_Access.m_strFactoryPassword, "1234");
     EXPECT_EQ(sys.m_strUserName, "service");
     EXPECT_EQ(sys.m_strUserPassword, "abc");
@@ -464,6 +465,8 @@ TEST_F(LinkedSysParam, ShippedInstallationConnects)
     SetExeDirectory(dir);
     sys.ReadSettingIni();
     sys.ReadAccessIni();
+    EXPECT_FALSE(sys.m_Access.m_strFactoryPassword.isEmpty()); // the installation's file carries the codes
+    EXPECT_FALSE(sys.m_Access.m_strFactoryParamCode.isEmpty());
     ASSERT_TRUE(sys.m_Catalogue.Load(dir + "/RoruZiza/Devices.xml"));
     SetUILanguage(LanguageFromSetting(sys.m_Settings.m_strLanguage));
     sys.InitDeviceFolders();
