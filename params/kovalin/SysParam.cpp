@@ -273,6 +273,10 @@ BOOL CSysParam::Connect()
     const QString configuredPort = GetPortName();
     if (protocol.isEmpty() || !m_pModbus)
         return FALSE;
+    // The status poll and the connect command may both get here: the whole sequence (is the
+    // port open, open it, identify) runs under the bus lock, so one caller's open or close never
+    // interleaves with another's. Lock order as everywhere: bus lock, then the port lock.
+    platform::CSingleLock whole(m_ModbusOper.m_Lock);
     int parity = NOPARITY;
     if (protocol.size() > 2) {
         const QChar p = protocol.at(2);

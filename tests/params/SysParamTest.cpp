@@ -505,3 +505,53 @@ TEST_F(LinkedSysParam, ShippedInstallationConnects)
     SetUILanguage(LANG_ENGLISH_US);
     SetExeDirectory(QString());
 }
+
+// The status poll reconnects on its thread while the connect and disconnect commands run on the
+// user-interface thread: each connection attempt runs whole, nothing of another caller between
+// its stream stop and its identification.
+TEST_F(LinkedSysParam, ConnectFromThePollAndTheCommandAtOnce)
+{
+    sys.m_strPortName = QString::fromStdString(drive.SlavePath());
+    std::atomic<bool> stop{false};
+    std::thread poll([&] {
+        while (!stop) {
+            if (!IsLinkOpen(&sys.m_ModbusOper))
+                sys.Connect();
+            UINT v = 0;
+            sys.m_ModbusOper.ReadReg16(0x0100, &v, 1);
+        }
+    });
+    std::thread page([&] { // a page worker reading all the time
+        while (!stop) {
+            UINT v = 0;
+            sys.m_ModbusOper.ReadReg16(0x0902, &v, 1);
+            std::this_thread::yield();
+        }
+    });
+    for (int i = 0; i < 30; ++i) {
+        sys.Connect();
+        if (i % 2 == 0)
+            CloseLink(&sys.m_ModbusOper);
+        std::this_thread::sleep_for(5ms);
+    }
+    stop = true;
+    poll.join();
+    page.join();
+
+    const auto log = drive.Requests();
+    int identifications = 0;
+    for (size_t i = 0; i < log.size(); ++i) {
+        if (log[i].frame.size() < 2 || log[i].frame[1] != 0x45)
+            continue;
+        ++identifications;
+        ASSERT_GT(i, 0u);
+        EXPECT_EQ(log[i - 1].frame[1], 0x06) << "request " << i;
+        EXPECT_EQ((log[i - 1].frame[2] << 8) | log[i - 1].frame[3], 0x3114) << "request " << i;
+    }
+    EXPECT_GE(identifications, 5);
+    if (!IsLinkOpen(&sys.m_ModbusOper)) {
+        ASSERT_TRUE(sys.Connect());
+    }
+    UINT identity = 0;
+    EXPECT_TRUE(sys.m_ModbusOper.ReadReg16(0x0100, &identity, 3));
+}
