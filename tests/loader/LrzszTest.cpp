@@ -15,7 +15,11 @@
 
 #include <atomic>
 #include <csignal>
+#include <optional>
+#include <string>
 #include <fcntl.h>
+#include <poll.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -34,30 +38,83 @@ WORD Crc16Xmodem(const BYTE* p, std::size_t n)
     return crc;
 }
 
+// Whether `pid` sleeps in read() on its standard input; empty when the kernel does not tell.
+// rb discards its tty input right after each byte it sends (ACK, 'C', NAK), so whatever reaches it
+// before then is lost.
+std::optional<bool> BlockedInStdinRead(pid_t pid)
+{
+    const std::string path = "/proc/" + std::to_string(pid) + "/syscall";
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return std::nullopt;
+    char text[256] = {};
+    const ssize_t n = ::read(fd, text, sizeof text - 1);
+    ::close(fd);
+    if (n <= 0)
+        return std::nullopt;
+    const std::string s(text, static_cast<size_t>(n));
+    if (s.rfind("running", 0) == 0)
+        return false;
+    return s.rfind(std::to_string(SYS_read) + " 0x0 ", 0) == 0;
+}
+
 class Proxy
 {
 public:
     Proxy(platform::Pty& sender, platform::Pty& rb) : m_sender(sender), m_rb(rb) {}
     ~Proxy() { Stop(); }
-    void Start() { m_thread = std::thread([this] { Run(); }); }
+    void Start(pid_t rbPid)
+    {
+        m_rbPid = rbPid;
+        m_thread = std::thread([this] { Run(); });
+    }
     void Stop()
     {
         m_stop = true;
         if (m_thread.joinable())
             m_thread.join();
     }
+    // Waits (bounded) until rb has sent its first byte on to the sender.
+    bool WaitRbStarted(int timeoutMs) const
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+        while (m_fromRb == 0 && std::chrono::steady_clock::now() < end)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        return m_fromRb > 0;
+    }
     std::atomic<int> badCrc{0};
 
 private:
+    // rb never reads between sending and purging, so once it sleeps in read() the purge of
+    // what it sent last is done. Bounded, so a dead rb fails the test instead of hanging it.
+    void WriteToRb(const BYTE* data, size_t n)
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!m_stop && std::chrono::steady_clock::now() < end) {
+            const std::optional<bool> reading = BlockedInStdinRead(m_rbPid);
+            if (!reading) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(50)); // cannot see it: give it time
+                break;
+            }
+            if (*reading)
+                break;
+            std::this_thread::sleep_for(std::chrono::microseconds(500));
+        }
+        m_rb.Write(data, n);
+    }
+
     void Run()
     {
         std::vector<BYTE> fromSender;
         bool eot1Sent = false, eot1Acked = false, rbWantsHeader = false;
         std::vector<BYTE> nullHeader;
         while (!m_stop) {
+            pollfd fds[2] = {{m_rb.MasterFd(), POLLIN, 0}, {m_sender.MasterFd(), POLLIN, 0}};
+            ::poll(fds, 2, 20);
             BYTE buf[4096];
             // From rb to the sender, until rb has acknowledged the first EOT.
-            size_t n = m_rb.Read(buf, sizeof buf, 5);
+            size_t n = m_rb.Read(buf, sizeof buf, 0);
+            m_fromRb += static_cast<int>(n);
             for (size_t i = 0; i < n; ++i) {
                 if (!eot1Acked) {
                     m_sender.Write(&buf[i], 1);
@@ -67,7 +124,7 @@ private:
                     rbWantsHeader = true;
                 }
             }
-            n = m_sender.Read(buf, sizeof buf, 5);
+            n = m_sender.Read(buf, sizeof buf, 0);
             fromSender.insert(fromSender.end(), buf, buf + n);
             while (!fromSender.empty()) {
                 const BYTE first = fromSender[0];
@@ -75,7 +132,7 @@ private:
                     fromSender.erase(fromSender.begin());
                     if (!eot1Sent) {
                         eot1Sent = true;
-                        m_rb.Write(&first, 1);
+                        WriteToRb(&first, 1);
                     } else {
                         const BYTE ack = 0x06;
                         m_sender.Write(&ack, 1);
@@ -100,11 +157,11 @@ private:
                 if (eot1Sent)
                     nullHeader = packet;
                 else
-                    m_rb.Write(packet.data(), packet.size());
+                    WriteToRb(packet.data(), packet.size());
             }
+            // Kept: should rb time out and ask again, it gets the null header again.
             if (rbWantsHeader && !nullHeader.empty()) {
-                m_rb.Write(nullHeader.data(), nullHeader.size());
-                nullHeader.clear();
+                WriteToRb(nullHeader.data(), nullHeader.size());
                 rbWantsHeader = false;
             }
         }
@@ -112,6 +169,8 @@ private:
 
     platform::Pty& m_sender;
     platform::Pty& m_rb;
+    pid_t m_rbPid = -1;
+    std::atomic<int> m_fromRb{0};
     std::thread m_thread;
     std::atomic<bool> m_stop{false};
 };
@@ -173,10 +232,13 @@ TEST_P(Lrzsz, RbReceivesByteIdenticalFile)
         ASSERT_TRUE(rbSide.Open());
         CSeriesPort port(dir + QStringLiteral("/log.txt"));
         ASSERT_EQ(port.Open(senderSide.SlavePath(), 115200, 8, 0, 2), TRUE);
-        Proxy proxy(senderSide, rbSide);
-        proxy.Start();
         const pid_t rb = StartRb(rbSide.SlavePath(), dir.toStdString());
         ASSERT_GT(rb, 0);
+        Proxy proxy(senderSide, rbSide);
+        proxy.Start(rb);
+        // rb listens for a quiet second before its first 'C'; the sender waits for it only
+        // kWaitC, so it starts once the 'C' is queued on its port.
+        EXPECT_TRUE(proxy.WaitRbStarted(30000));
 
         const auto payload = fwtest::Pattern(n, static_cast<unsigned>(n));
         NoCallback cb;

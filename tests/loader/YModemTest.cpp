@@ -228,12 +228,13 @@ TEST(YModemTransfer, CBeforeAckIsSkipped)
 {
     platform::Pty pty;
     ASSERT_TRUE(pty.Open());
-    std::atomic<bool> stop{false};
+    std::atomic<bool> stop{false}, sawNullHeader{false};
     std::vector<BYTE> seen;
     std::thread peer([&] {
         std::vector<BYTE> buf;
         bool started = false;
-        while (!stop) {
+        int eots = 0;
+        while (!stop && !sawNullHeader) {
             if (!started)
                 pty.Write("C", 1);
             BYTE chunk[2048];
@@ -245,6 +246,9 @@ TEST(YModemTransfer, CBeforeAckIsSkipped)
                     break;
                 seen.push_back(buf[0]);
                 started = true;
+                eots += buf[0] == 0x04;
+                if (eots == 2 && buf[0] == 0x01)
+                    sawNullHeader = true;
                 buf.erase(buf.begin(), buf.begin() + static_cast<long>(need));
                 pty.Write("CC\x06", 3);
             }
@@ -256,6 +260,10 @@ TEST(YModemTransfer, CBeforeAckIsSkipped)
     Y y(&cb);
     const auto payload = fwtest::Pattern(2100);
     EXPECT_EQ(y.Transfer(static_cast<std::int64_t>(payload.size()), &port, QStringLiteral("a"), payload.data()), TRUE);
+    // The null header is on the line when Transfer returns, but the peer may not have read it yet.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!sawNullHeader && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
     stop = true;
     peer.join();
     EXPECT_EQ(seen, std::vector<BYTE>({0x01, 0x02, 0x02, 0x01, 0x04, 0x04, 0x01})); // 2100 = 1024 + 1024 + 52
