@@ -20,6 +20,26 @@ Bytes Frame(const BYTE* buf, int n)
     return Bytes(buf, buf + n);
 }
 
+// Counts the response frames the receive worker has handed over (kept or dropped).
+class CountingMaster : public CModbusRTU2
+{
+public:
+    ~CountingMaster() override { ClosePort(); } // stops the receive worker before this part goes
+    void OnResponseFrame(const BYTE* frame, int length) override
+    {
+        CModbusRTU2::OnResponseFrame(frame, length);
+        ++responses;
+    }
+    bool WaitForResponses(int count, std::chrono::milliseconds timeout) const
+    {
+        const auto until = std::chrono::steady_clock::now() + timeout;
+        while (responses < count && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(1ms);
+        return responses >= count;
+    }
+    std::atomic<int> responses{0};
+};
+
 class DriveSimTest : public ::testing::Test
 {
 protected:
@@ -30,7 +50,7 @@ protected:
         ASSERT_TRUE(master.OpenPort(QString::fromStdString(drive.SlavePath()), 115200, 0, 2));
     }
     sim::DriveSim drive;
-    CModbusRTU2 master;
+    CountingMaster master;
 };
 
 } // namespace
@@ -165,8 +185,10 @@ TEST_F(DriveSimTest, LateReplyIsDroppedAndNeverSatisfiesTheNextRequest)
     DWORD v = 0;
     // Late reply arriving with no request outstanding.
     drive.SetLate(300ms, 1);
+    const int before = master.responses;
     EXPECT_FALSE(master.ReadHoldingRegister(0x0902, 1, &v));
-    std::this_thread::sleep_for(250ms);
+    // Until it has come and gone: arriving during the next read, it would answer that one.
+    ASSERT_TRUE(master.WaitForResponses(before + 1, 10s));
     drive.SetSilent(1);
     EXPECT_FALSE(master.ReadHoldingRegister(0x0902, 1, &v));
     EXPECT_EQ(master.m_nLastError, 0);
@@ -262,7 +284,7 @@ TEST_F(DriveSimTest, StopContinuousUploadNeedsAnOpenPortAndGivesUpAfterFive)
     drive.SetSilent();
     const size_t before = drive.RequestCount();
     EXPECT_FALSE(master.StopContinuousUpload(1));
-    EXPECT_TRUE(drive.WaitForRequests(before + 5, 2s));
+    EXPECT_TRUE(drive.WaitForRequests(before + 5, 10s));
     EXPECT_EQ(drive.RequestCount(), before + 5);
     drive.ClearFaults();
     EXPECT_TRUE(master.ClosePort());

@@ -4,16 +4,39 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <mutex>
+#include <optional>
+#include <string>
 #include <thread>
 #include <vector>
+
+#include <fcntl.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 using namespace kovalin;
 using Bytes = std::vector<BYTE>;
 using Clock = std::chrono::steady_clock;
 
 namespace {
+
+// Whether thread `tid` of this process sleeps in futex() (a mutex or condition wait); empty when
+// the kernel does not tell.
+std::optional<bool> SleepsInFutex(pid_t tid)
+{
+    const std::string path = "/proc/self/task/" + std::to_string(tid) + "/syscall";
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return std::nullopt;
+    char text[256] = {};
+    const ssize_t n = ::read(fd, text, sizeof text - 1);
+    ::close(fd);
+    if (n <= 0)
+        return std::nullopt;
+    return std::string(text, static_cast<size_t>(n)).rfind(std::to_string(SYS_futex) + " ", 0) == 0;
+}
 
 struct Frame
 {
@@ -276,14 +299,24 @@ TEST(ReceivePath, DestroyingTheDispatcherWakesAWaitingRequest)
     EXPECT_EQ(dispatch->WaitAny(10), WAIT_OBJECT_0);
     EXPECT_EQ(dispatch->WaitAny(10), WAIT_TIMEOUT); // auto reset
     std::atomic<DWORD> result{12345};
-    std::atomic<bool> waiting{false};
+    std::atomic<pid_t> tid{0};
     std::thread requester([&] {
-        waiting = true;
+        tid = static_cast<pid_t>(::syscall(SYS_gettid));
         result = dispatch->WaitAny(60000);
     });
-    while (!waiting)
+    while (tid == 0)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    // Deleted only once the requester sleeps in its wait: earlier, it would wait on a freed object.
+    for (const auto until = Clock::now() + std::chrono::seconds(10); Clock::now() < until;) {
+        const std::optional<bool> sleeping = SleepsInFutex(tid);
+        if (!sleeping) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20)); // the kernel does not tell
+            break;
+        }
+        if (*sleeping)
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     delete dispatch;
     requester.join();
     EXPECT_EQ(result.load(), WAIT_OBJECT_0 + CEventDispatch::kClosingEvent);

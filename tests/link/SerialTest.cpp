@@ -9,6 +9,8 @@
 #include <string>
 #include <thread>
 
+#include <sys/ioctl.h>
+
 using namespace kovalin;
 using Clock = std::chrono::steady_clock;
 
@@ -90,7 +92,11 @@ TEST_F(SerialTest, NonBlockingReadOnIdlePortReturnsAtOnceEmpty)
     EXPECT_EQ(n, 0u);
     // What is there comes back, without waiting for the rest of the buffer.
     ASSERT_TRUE(pty.Write("\x01\x02", 2));
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    // The pty hands the bytes over asynchronously: wait until both are queued.
+    int queued = 0;
+    for (auto until = Clock::now() + std::chrono::seconds(5);
+         Clock::now() < until && (::ioctl(port.Handle(), FIONREAD, &queued) != 0 || queued < 2);)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     EXPECT_EQ(port.Read(buf, sizeof buf, &n), 0u);
     EXPECT_EQ(n, 2u);
 }

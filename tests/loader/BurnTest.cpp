@@ -199,7 +199,7 @@ TEST(Burn, HigherRateReopensThePortAtThatRate)
         EXPECT_EQ(rig.loader.ExpectedBaud(), index == 7 ? 230400 : 115200);
         EXPECT_EQ(rig.loader.LineErrors(), 0);
         EXPECT_EQ(rig.Opens(), index == 7 ? 3 : 2);
-        ASSERT_TRUE(rig.loader.WaitForImages(1, 5000));
+        ASSERT_TRUE(rig.loader.WaitForImages(1, 30000));
     }
 }
 
@@ -227,7 +227,7 @@ TEST(Burn, ReconnectAdoptsOnlyAPortThatAppearedSinceTheJump)
     EXPECT_EQ(rig.host.GetPortName(), rig.loader.SlavePath());
     BYTE buf[8];
     EXPECT_EQ(foreign.Read(buf, sizeof buf, 50), 0u);
-    ASSERT_TRUE(rig.loader.WaitForImages(1, 5000));
+    ASSERT_TRUE(rig.loader.WaitForImages(1, 30000));
     EXPECT_TRUE(rig.loader.Images()[0].data == r.payload);
 }
 

@@ -319,7 +319,7 @@ TEST(FenwrightDlg, ClosingDuringTransferEndsTheBlockAndTheBatch)
     EXPECT_LT(blocks.size(), 60u);
     EXPECT_EQ(f.loader.EotCount(), 2);
     // The null header needs no answer: the loader may still be taking it.
-    ASSERT_TRUE(WaitUntil([&] { return !f.loader.Images().empty(); }, 5000));
+    ASSERT_TRUE(WaitUntil([&] { return !f.loader.Images().empty(); }, 30000));
     const auto images = f.loader.Images();
     ASSERT_EQ(images.size(), 1u);
     EXPECT_FALSE(images[0].complete);

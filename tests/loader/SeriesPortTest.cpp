@@ -10,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include <termios.h>
 
 using namespace fenwright;
@@ -57,9 +60,10 @@ TEST(SeriesPort, TrafficIsLoggedAndFirstSettingsStay)
         BYTE far[2];
         ASSERT_EQ(pty.Read(far, 2, 2000, true), 2u);
         pty.Write("\x10\x20\x30", 3);
-        port.WaitReadable(2000);
-        for (int i = 0; i < 100 && port.Queued() < 3; ++i)
-            port.WaitReadable(10);
+        // WaitReadable returns with the first byte; the others may still be on their way.
+        for (auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+             port.Queued() < 3 && std::chrono::steady_clock::now() < until;)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         EXPECT_EQ(port.Read(buf, 2), 2); // at most the maximum
         EXPECT_EQ(port.Read(buf, 16), 1);
         port.Close();

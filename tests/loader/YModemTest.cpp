@@ -134,7 +134,7 @@ TEST(YModemTransfer, DeliversPayloadsByteForByte)
         Session s({});
         const auto payload = fwtest::Pattern(n, static_cast<unsigned>(n));
         EXPECT_EQ(s.Send(payload), TRUE);
-        ASSERT_TRUE(s.loader.WaitForImages(1, 5000));
+        ASSERT_TRUE(s.loader.WaitForImages(1, 30000));
         const auto img = s.loader.Images().at(0);
         EXPECT_EQ(img.name, "app.bin");
         EXPECT_EQ(img.size, static_cast<long>(n));
@@ -161,7 +161,7 @@ TEST(YModemTransfer, NakOnceIsResentAndTaken)
     const auto payload = fwtest::Pattern(3000);
     EXPECT_EQ(s.Send(payload), TRUE);
     EXPECT_EQ(s.loader.BlockNumbers(), std::vector<int>({1, 2, 2, 3}));
-    ASSERT_TRUE(s.loader.WaitForImages(1, 5000));
+    ASSERT_TRUE(s.loader.WaitForImages(1, 30000));
     EXPECT_TRUE(s.loader.Images()[0].data == payload);
 }
 

@@ -37,6 +37,23 @@ bool CopyTree(const QString& from, const QString& to)
 }
 } // namespace
 
+// Notes the show event of the widget named `name`.
+class ShowWatcher : public QObject
+{
+public:
+    explicit ShowWatcher(const QString& name) : m_name(name) {}
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && watched->isWidgetType() && watched->objectName() == m_name)
+            seen = true;
+        return false;
+    }
+    bool seen = false;
+
+private:
+    QString m_name;
+};
+
 class DravelinAppTest : public QObject
 {
     Q_OBJECT
@@ -77,14 +94,19 @@ private slots:
         GetSysParam().m_Settings.m_strLanguage = "EN";
         GetSysParam().m_Settings.m_strSoftwareDescription = "Servo Tool";
         bool dialogSeen = false;
-        QTimer::singleShot(50, [&] {
+        // Looks until the dialog is up, however long the start takes to get there.
+        QTimer closer;
+        connect(&closer, &QTimer::timeout, [&] {
             for (QWidget* widget : QApplication::topLevelWidgets())
                 if (auto* dialog = qobject_cast<CDeviceAddDlg*>(widget); dialog && dialog->isVisible()) {
                     dialogSeen = true;
+                    closer.stop();
                     dialog->reject();
                 }
         });
+        closer.start(20);
         QVERIFY(m_app.InitInstance());
+        closer.stop();
         QVERIFY(dialogSeen);
         CMainFrame* frame = m_app.MainFrame();
         QVERIFY(frame && frame->isVisible());
@@ -101,13 +123,9 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(raised.count() > 0, 10000);
 
         // The settings object's long operations wait in the progress dialog (no drive: it ends at once).
-        bool progressShown = false;
-        QTimer probe;
-        connect(&probe, &QTimer::timeout, [&] {
-            for (QWidget* widget : QApplication::topLevelWidgets())
-                progressShown = progressShown || (widget->objectName() == "6173" && widget->isVisible());
-        });
-        probe.start(1);
+        // Seen by its show event: a timer probe can miss a dialog that closes at once.
+        ShowWatcher progressShown("6173");
+        qApp->installEventFilter(&progressShown);
         ProgressRequest request;
         request.caption = "Saving";
         request.reg = 0x2006;
@@ -117,7 +135,8 @@ private slots:
         const ProgressResult result = RunProgress(request);
         QCOMPARE(result.button, IDCANCEL);
         QCOMPARE(result.endCode, 0);
-        QVERIFY(progressShown);
+        qApp->removeEventFilter(&progressShown);
+        QVERIFY(progressShown.seen);
         frame->close();
     }
 };

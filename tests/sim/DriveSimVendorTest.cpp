@@ -213,8 +213,9 @@ TEST_F(DriveSimRaw, ModbusReplyFaults)
 TEST_F(DriveSimRaw, LateReplyIsNotOvertakenByTheNextOne)
 {
     drive.SetLate(250ms, 1);
+    const size_t before = drive.RequestCount();
     ASSERT_TRUE(port->Send(ReadRequest(0x1000, 1)));
-    std::this_thread::sleep_for(20ms);
+    ASSERT_TRUE(drive.WaitForRequests(before + 1, 5s)); // two requests, not one run-together frame
     ASSERT_TRUE(port->Send(ReadRequest(0x2028, 1)));
     Bytes r = port->Read(14);
     ASSERT_EQ(r.size(), 14u);
