@@ -249,6 +249,19 @@ TEST_P(Lrzsz, RbReceivesByteIdenticalFile)
         EXPECT_EQ(WaitExit(rb, 15000), 0);
         proxy.Stop();
         EXPECT_EQ(proxy.badCrc.load(), 0);
+        if (HasFailure()) {
+            QFile rbLog(dir + QStringLiteral("/rb.log"));
+            if (rbLog.open(QIODevice::ReadOnly))
+                ADD_FAILURE() << "rb said: " << rbLog.readAll().replace('\r', '\n').toStdString();
+            QFile traffic(dir + QStringLiteral("/log.txt"));
+            if (traffic.open(QIODevice::ReadOnly)) {
+                const QList<QByteArray> lines = traffic.readAll().split('\n');
+                std::string tail;
+                for (qsizetype i = lines.size() > 12 ? lines.size() - 12 : 0; i < lines.size(); ++i)
+                    tail += lines[i].left(90).toStdString() + "\n";
+                ADD_FAILURE() << "the sender's last traffic:\n" << tail;
+            }
+        }
         QFile got(dir + QStringLiteral("/fw%1.bin").arg(n));
         ASSERT_TRUE(got.open(QIODevice::ReadOnly));
         const QByteArray bytes = got.readAll();
