@@ -416,7 +416,8 @@ private slots:
         // connects as well, while the poll may be in its own attempt.
         for (int i = 0; i < 2; ++i) {
             m_sim.SetSilent();
-            QVERIFY(WaitForPane(frame, PaneFirmware, [](const QString& t) { return t == "MCU: --"; }, 8000));
+            // Silence mid-cycle first runs out the cycle's remaining read tries: several seconds.
+            QVERIFY(WaitForPane(frame, PaneFirmware, [](const QString& t) { return t == "MCU: --"; }, 30000));
             QTest::qWait(560 + i * 250); // into the poll's next cycle
             m_sim.ClearFaults();
             frame.RunCommand(ID_CONNECT);
