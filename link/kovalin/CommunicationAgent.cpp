@@ -100,7 +100,9 @@ DWORD CCommunicationAgent::Write(const BYTE* data, DWORD length, DWORD* written)
     if (!data || length > kSendBufferSize)
         return E_INVALIDARG;
     DWORD r = port->Write(data, length, written, INFINITE);
-    if (*written == 0 && port->GetLastError() == ERROR_ACCESS_DENIED) {
+    // The write's own result: the port's last error is shared with the listener thread, whose
+    // next wait resets it.
+    if (*written == 0 && r == ERROR_ACCESS_DENIED) {
         // The adapter has gone: drop the port until the next Open.
         port->Close();
         std::lock_guard lk(m_portMutex);

@@ -47,7 +47,9 @@ PoleIdentifyPrompt SetPoleIdentifyPrompt(PoleIdentifyPrompt prompt);
 BOOL ReadParamByCode(const QString& code, CInterfaceModbusRtu* link, double* value, int retries);
 BOOL ReadParamTextByCode(const QString& code, CInterfaceModbusRtu* link, QString* text, int retries);
 BOOL WriteParamByCode(const QString& code, CInterfaceModbusRtu* link, double value);
-// Reads straight on the master into the record's value text ("--" on failure).
+// Reads straight on the master into the record's value text ("--" on failure). Pass a copy, not
+// a record held through a CParamMap::Ref: the read takes the bus lock, and workers look records
+// up while they hold the bus lock, so holding the map's lock across the read can deadlock.
 BOOL ReadParamToRecord(CDBPARAMETER* record, CModbusRTUOper* oper, int retries);
 
 // Block access, 10 attempts each. ReadRegisters copies the reply's data bytes as sent (high byte
