@@ -374,7 +374,9 @@ void CMainFrame::OpenChild(ChildKind kind)
     child->setWindowTitle(LoadResString(titles[Index(kind)]));
     // By handle: a child destroyed with the frame finds no receiver and sends nothing.
     const platform::HWND self = GetSafeHwnd();
-    connect(child, &QObject::destroyed, this, [self, closed] { platform::SendMessage(self, closed, 0, 0); });
+    // A closed child is deleted later: it names itself, so that it cannot clear a successor.
+    const auto which = reinterpret_cast<WPARAM>(child);
+    connect(child, &QObject::destroyed, this, [self, closed, which] { platform::SendMessage(self, closed, which, 0); });
     m_children[Index(kind)] = child;
     const QRect client = m_mdi->viewport()->rect();
     child->setGeometry(0, 0, client.width() - 4, client.height() - 48);
@@ -406,13 +408,20 @@ void CMainFrame::resizeEvent(QResizeEvent* event)
 
 // ---- messages ----
 
-LRESULT CMainFrame::OnMessage(UINT msg, WPARAM, LPARAM)
+LRESULT CMainFrame::OnMessage(UINT msg, WPARAM wParam, LPARAM)
 {
+    // wParam: the closed child, or 0 for whichever is held.
+    auto forget = [this, wParam](ChildKind kind) {
+        QPointer<QMdiSubWindow>& held = m_children[Index(kind)];
+        if (wParam == 0 || reinterpret_cast<WPARAM>(held.data()) == wParam)
+            held = nullptr;
+        return 0;
+    };
     switch (msg) {
     case WM_STATUS_REFRESH: return OnStatusRefresh();
-    case WM_SCOPE_FRAME_CLOSED: m_children[Index(ChildKind::Scope)] = nullptr; return 0;
-    case WM_PARA_FRAME_CLOSED: m_children[Index(ChildKind::Parameter)] = nullptr; return 0;
-    case WM_FUNCTION_FRAME_CLOSED: m_children[Index(ChildKind::Function)] = nullptr; return 0;
+    case WM_SCOPE_FRAME_CLOSED: return forget(ChildKind::Scope);
+    case WM_PARA_FRAME_CLOSED: return forget(ChildKind::Parameter);
+    case WM_FUNCTION_FRAME_CLOSED: return forget(ChildKind::Function);
     case WM_SHOW_MOTOR_PARAM_DLG: RunCommand(ID_MOTOR_PARAM); return 0;
     case WM_SHOW_FRF_DLG: RunCommand(32815); return 0;
     default: return 0;

@@ -489,6 +489,15 @@ private slots:
             frame.RunCommand(ID_PARA_VIEW);
             QVERIFY(frame.ChildFrame(ChildKind::Parameter));
             QCOMPARE(frame.MdiArea()->subWindowList().size(), 1);
+
+            // Another device: the old view goes later than the new one opens; the frame keeps the new.
+            AddDevice(frame);
+            QMdiSubWindow* renewed = frame.ChildFrame(ChildKind::Parameter);
+            QVERIFY(renewed);
+            QTest::qWait(100);
+            QCOMPARE(frame.ChildFrame(ChildKind::Parameter), renewed);
+            frame.RunCommand(ID_PARA_VIEW);
+            QCOMPARE(frame.MdiArea()->subWindowList().size(), 1);
             frame.close();
         }
         CMainFrame::SetChildFactory(ChildKind::Parameter, nullptr);
@@ -570,6 +579,7 @@ private slots:
         QCOMPARE(settings.m_strDatabase, QString("KV620R.mdb"));
         QVERIFY(settings.GetParam("P2268", record));
         QCOMPARE(views, 2);
+        QTest::qWait(100); // the closed view is deleted meanwhile
         QVERIFY(frame.ChildFrame(ChildKind::Parameter));
         QCOMPARE(frame.MdiArea()->subWindowList().size(), 1);
         CMainFrame::SetChildFactory(ChildKind::Parameter, nullptr);
