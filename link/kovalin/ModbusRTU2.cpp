@@ -199,6 +199,14 @@ bool CModbusRTU2::ReplyMatches(const BYTE* frame, int length) const
     return true;
 }
 
+bool CModbusRTU2::MatchesOwed(const BYTE* frame, int length) const
+{
+    if (!m_owed.active || std::chrono::steady_clock::now() > m_owed.until || length < 2 ||
+        frame[0] != m_owed.slave || frame[1] != m_owed.function)
+        return false; // exceptions and other functions are not taken for a late read or write
+    return m_owed.dataBytes < 0 || (length >= 3 && frame[2] == m_owed.dataBytes);
+}
+
 CModbusRTU2::Outcome CModbusRTU2::Transact(const BYTE* request, int length, DWORD waitMs,
                                            std::vector<BYTE>* reply, bool waitAfterFailedSend)
 {
@@ -215,6 +223,12 @@ CModbusRTU2::Outcome CModbusRTU2::Transact(const BYTE* request, int length, DWOR
         m_expectSlave = request[0];
         m_expectFunction = request[1];
         m_expectDataBytes = (request[1] == 0x03 && length >= 6) ? 2 * ((request[4] << 8) | request[5]) : -1;
+        m_replyCount = 0;
+        m_replyMayBeStale = m_owed.active && std::chrono::steady_clock::now() <= m_owed.until &&
+                            m_owed.slave == m_expectSlave && m_owed.function == m_expectFunction &&
+                            m_owed.dataBytes == m_expectDataBytes && m_expectFunction != 0x7B;
+        if (!m_replyMayBeStale)
+            m_owed.active = false;
     }
     auto finish = [this](std::vector<BYTE>* out) {
         std::lock_guard lk(m_ReplyLock);
@@ -233,9 +247,29 @@ CModbusRTU2::Outcome CModbusRTU2::Transact(const BYTE* request, int length, DWOR
         return Outcome::SendFailed;
     }
     const DWORD w = m_pDispatch->WaitAny(waitMs);
+    if (w == WAIT_OBJECT_0 + CEventDispatch::kReplyEvent && m_replyMayBeStale) {
+        // The first reply may be the late one of the request that timed out; this request's
+        // own reply then follows at once and replaces it.
+        m_pDispatch->WaitAny(kStaleReplyWindowMs);
+    }
     // Whatever happened, the slot closes under the lock: a late reply finds it closed.
     const bool filled = finish(reply);
-    if (w != WAIT_OBJECT_0 + CEventDispatch::kReplyEvent || !filled)
+    const bool replied = w == WAIT_OBJECT_0 + CEventDispatch::kReplyEvent && filled;
+    {
+        std::lock_guard lk(m_ReplyLock);
+        if (replied || !sent) {
+            m_owed.active = false;
+        } else if (request[1] != 0x7B) {
+            // Timed out: its reply may still come.
+            m_owed.active = true;
+            m_owed.slave = request[0];
+            m_owed.function = request[1];
+            m_owed.dataBytes = (request[1] == 0x03 && length >= 6) ? 2 * ((request[4] << 8) | request[5]) : -1;
+            m_owed.until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kOwedReplyMs);
+        }
+        m_replyMayBeStale = false;
+    }
+    if (!replied)
         return sent ? Outcome::NoReply : Outcome::SendFailed;
     return Outcome::Reply;
 }
@@ -319,11 +353,15 @@ void CModbusRTU2::OnResponseFrame(const BYTE* frame, int length)
     bool filled = false;
     {
         std::lock_guard lk(m_ReplyLock);
-        if (m_replyActive && !m_replyFilled && ReplyMatches(frame, length)) {
+        if (m_replyActive && ReplyMatches(frame, length) &&
+            (!m_replyFilled || (m_replyMayBeStale && m_replyCount == 1))) {
             const int n = std::min(length, kReplyCapacity);
             m_reply.assign(frame, frame + n);
             m_replyFilled = true;
+            ++m_replyCount;
             filled = true;
+        } else if (!m_replyActive && MatchesOwed(frame, length)) {
+            m_owed.active = false; // the late reply came between requests and is dropped
         }
     }
     if (filled && m_pDispatch && m_pDispatch->GetEventCount() >= 1)

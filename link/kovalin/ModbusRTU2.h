@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -46,6 +47,10 @@ class CModbusRTU2 : public CFrameSink
 public:
     static constexpr int kReplyCapacity = 4096;
     static constexpr DWORD kReplyWaitMs = 200;
+    // How long after its time-out a reply is still expected, and how long the first reply of
+    // the same kind to the next request waits for a second one that would replace it.
+    static constexpr int kOwedReplyMs = 1000;
+    static constexpr DWORD kStaleReplyWindowMs = 50;
 
     CModbusRTU2();
     ~CModbusRTU2() override;
@@ -122,6 +127,7 @@ public:
 
 private:
     bool ReplyMatches(const BYTE* frame, int length) const;
+    bool MatchesOwed(const BYTE* frame, int length) const;
 
     std::unique_ptr<CEventDispatch> m_pDispatch;
     std::unique_ptr<CCommunicationAgent> m_pAgent;
@@ -135,6 +141,21 @@ private:
     BYTE m_expectFunction = 0;
     int m_expectDataBytes = -1; // function 0x03: 2 x count
     std::vector<BYTE> m_reply;
+
+    // A request that timed out may still be answered, and a read's reply does not say which
+    // register it carries. While such a reply is owed, the first reply of the same kind to the
+    // next request may be that late one: a second reply shortly after replaces it.
+    struct Owed
+    {
+        bool active = false;
+        BYTE slave = 0;
+        BYTE function = 0;
+        int dataBytes = -1;
+        std::chrono::steady_clock::time_point until;
+    };
+    Owed m_owed;                  // guarded by m_ReplyLock
+    bool m_replyMayBeStale = false; // this request's first reply may be the owed one
+    int m_replyCount = 0;
 };
 
 } // namespace kovalin

@@ -202,6 +202,19 @@ TEST_F(DriveSimTest, LateReplyIsDroppedAndNeverSatisfiesTheNextRequest)
     std::this_thread::sleep_for(150ms);
     ASSERT_TRUE(master.ReadHoldingRegister(0x0902, 1, &v));
     EXPECT_EQ(v, 111u);
+
+    // Late reply arriving while the next read of the same kind (another register) waits: a read's
+    // reply does not name its register, so the late one must not pass for the next one's.
+    drive.SetRegister(0x0904, 222);
+    drive.SetLate(300ms, 1);
+    EXPECT_FALSE(master.ReadHoldingRegister(0x0902, 1, &v));
+    v = 0;
+    ASSERT_TRUE(master.ReadHoldingRegister(0x0904, 1, &v));
+    EXPECT_EQ(v, 222u);
+    ASSERT_TRUE(master.ReadHoldingRegister(0x0902, 1, &v));
+    EXPECT_EQ(v, 111u);
+    ASSERT_TRUE(master.ReadHoldingRegister(0x0904, 1, &v));
+    EXPECT_EQ(v, 222u);
 }
 
 TEST_F(DriveSimTest, DeviceLabelCopyIsBounded)
