@@ -374,9 +374,10 @@ void CMainFrame::OpenChild(ChildKind kind)
     child->setWindowTitle(LoadResString(titles[Index(kind)]));
     // By handle: a child destroyed with the frame finds no receiver and sends nothing.
     const platform::HWND self = GetSafeHwnd();
-    // A closed child is deleted later: it names itself, so that it cannot clear a successor.
-    const auto which = reinterpret_cast<WPARAM>(child);
-    connect(child, &QObject::destroyed, this, [self, closed, which] { platform::SendMessage(self, closed, which, 0); });
+    // A closed child is deleted later: it names its opening, so that it cannot clear a successor.
+    const WPARAM serial = ++m_nextChildSerial;
+    m_childSerials[Index(kind)] = serial;
+    connect(child, &QObject::destroyed, this, [self, closed, serial] { platform::SendMessage(self, closed, serial, 0); });
     m_children[Index(kind)] = child;
     const QRect client = m_mdi->viewport()->rect();
     child->setGeometry(0, 0, client.width() - 4, client.height() - 48);
@@ -410,11 +411,10 @@ void CMainFrame::resizeEvent(QResizeEvent* event)
 
 LRESULT CMainFrame::OnMessage(UINT msg, WPARAM wParam, LPARAM)
 {
-    // wParam: the closed child, or 0 for whichever is held.
+    // wParam: the opening of the closed child, or 0 for whichever is held.
     auto forget = [this, wParam](ChildKind kind) {
-        QPointer<QMdiSubWindow>& held = m_children[Index(kind)];
-        if (wParam == 0 || reinterpret_cast<WPARAM>(held.data()) == wParam)
-            held = nullptr;
+        if (wParam == 0 || m_childSerials[Index(kind)] == wParam)
+            m_children[Index(kind)] = nullptr;
         return 0;
     };
     switch (msg) {

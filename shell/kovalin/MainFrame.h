@@ -127,6 +127,8 @@ private:
     CSysParam& m_settings;
     QMdiArea* m_mdi = nullptr;
     std::array<QPointer<QMdiSubWindow>, 3> m_children;
+    std::array<WPARAM, 3> m_childSerials{}; // which opening each held child is
+    WPARAM m_nextChildSerial = 0;
     QHash<int, QAction*> m_actions;
     QHash<int, int> m_rules; // command id -> enable rule
     QHash<int, QString> m_menuKeys;
