@@ -100,23 +100,25 @@ DWORD CSerial::Open(const QString& device, DWORD /*inQueue*/, DWORD /*outQueue*/
         ::close(fd);
         return SetResult(code);
     }
-    m_fd = fd;
     m_wakeFd = wake;
     m_overlapped = overlapped;
     m_eEvent.store(0);
-    SetMask(EV_DEFAULT_MASK);
-    SetupReadTimeouts(ReadTimeoutNonblocking);
+    m_dwEventMask.store(EV_DEFAULT_MASK);
+    m_readMode = ReadTimeoutNonblocking;
+    // Published last: another thread that sees the port open sees it set up.
+    m_fd.store(fd);
     return SetResult(0);
 }
 
 DWORD CSerial::Close()
 {
     SetResult(0);
-    if (m_fd < 0)
+    // Taken once: two closing threads never close the same descriptor twice.
+    const int fd = m_fd.exchange(-1);
+    if (fd < 0)
         return 0;
-    ::ioctl(m_fd, TIOCNXCL);
-    ::close(m_fd);
-    m_fd = -1;
+    ::ioctl(fd, TIOCNXCL);
+    ::close(fd);
     if (m_wakeFd >= 0)
         ::close(m_wakeFd);
     m_wakeFd = -1;

@@ -79,9 +79,9 @@ public:
     // bytes came or the time-out ran out (1460).
     virtual DWORD Read(void* buffer, DWORD size, DWORD* read = nullptr, DWORD timeoutMs = INFINITE);
 
-    bool IsOpen() const { return m_fd >= 0; }
+    bool IsOpen() const { return m_fd.load() >= 0; }
     DWORD GetLastError() const { return m_lLastError.load(); }
-    int Handle() const { return m_fd; }
+    int Handle() const { return m_fd.load(); }
 
     // The received event set of the last WaitEvent; cleared by the caller.
     DWORD TakeReceivedEvents() { return m_eEvent.exchange(0); }
@@ -97,7 +97,7 @@ protected:
     void DrainWake();
 
     std::atomic<DWORD> m_lLastError{0};
-    int m_fd = -1;
+    std::atomic<int> m_fd{-1}; // asked from any thread (is the port open?)
     std::atomic<DWORD> m_eEvent{0};
     std::atomic<DWORD> m_dwEventMask{0};
     bool m_overlapped = false;

@@ -376,3 +376,41 @@ TEST_F(LinkTest, LinkStateAndConcurrentCallers)
     EXPECT_FALSE(Link().ReadReg16(0x2200, &v, 2));
     EXPECT_EQ(drive.RequestCount(), before);
 }
+
+// The port is closed and opened again (disconnect, connect dialog) while a worker keeps reading
+// and another asks whether the link is up: the workers see a port that is open and set up, or
+// none, and the link works again after the last open.
+TEST_F(LinkTest, PortReopenedUnderBusyWorkers)
+{
+    std::atomic<bool> stop{false};
+    std::atomic<int> answered{0};
+    std::thread reader([&] {
+        while (!stop) {
+            UINT v = 0;
+            if (Link().ReadReg16(0x0100, &v, 1))
+                ++answered;
+        }
+    });
+    std::thread asker([&] {
+        while (!stop) {
+            IsLinkOpen(&Link());
+            std::this_thread::sleep_for(1ms);
+        }
+    });
+    for (int i = 0; i < 5; ++i) {
+        std::this_thread::sleep_for(50ms);
+        CloseLink(&Link());
+        std::this_thread::sleep_for(20ms);
+        ASSERT_TRUE(master.OpenPort(QString::fromStdString(drive.SlavePath()), 115200, 0, 2));
+    }
+    const int before = answered.load();
+    const auto until = std::chrono::steady_clock::now() + 5s;
+    while (answered.load() == before && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(1ms);
+    stop = true;
+    reader.join();
+    asker.join();
+    EXPECT_GT(answered.load(), before);
+    UINT identity = 0;
+    EXPECT_TRUE(Link().ReadReg16(0x0100, &identity, 3));
+}
