@@ -1,8 +1,8 @@
 #include "loader/InstanceBeacon.h"
 
+#include "platform/ActivationServer.h"
 #include "platform/Log.h"
 
-#include <QLocalServer>
 #include <QLocalSocket>
 
 namespace fenwright {
@@ -24,24 +24,13 @@ bool CInstanceBeacon::Listen(const QString& name)
             return false;
         }
     }
-    // What is left under the name belongs to a copy that is gone.
-    QLocalServer::removeServer(name);
-    auto* server = new QLocalServer(this);
-    server->setSocketOptions(QLocalServer::UserAccessOption);
-    if (!server->listen(name)) {
-        platform::LogWarning(QStringLiteral("Cannot listen on %1: %2").arg(name, server->errorString()));
+    auto* server = new platform::ActivationServer(this);
+    if (!server->Listen(name)) {
+        platform::LogWarning(QStringLiteral("Cannot listen on %1: %2").arg(name, server->ErrorString()));
         delete server;
         return false;
     }
-    connect(server, &QLocalServer::newConnection, this, [this, server] {
-        while (QLocalSocket* socket = server->nextPendingConnection()) {
-            connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
-                if (socket->readAll().contains("activate"))
-                    emit activationRequested();
-            });
-            connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        }
-    });
+    connect(server, &platform::ActivationServer::activationRequested, this, &CInstanceBeacon::activationRequested);
     m_server = server;
     return true;
 }

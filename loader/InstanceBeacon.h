@@ -4,7 +4,9 @@
 #include <QObject>
 #include <QString>
 
-class QLocalServer;
+namespace platform {
+class ActivationServer;
+}
 
 namespace fenwright {
 
@@ -24,7 +26,7 @@ signals:
     void activationRequested();
 
 private:
-    QLocalServer* m_server = nullptr;
+    platform::ActivationServer* m_server = nullptr;
 };
 
 } // namespace fenwright

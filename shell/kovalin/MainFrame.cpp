@@ -5,6 +5,7 @@
 #include "params/kovalin/DeviceCatalog.h"
 #include "params/kovalin/IniHelpers.h"
 #include "params/kovalin/SysParam.h"
+#include "platform/ActivationServer.h"
 #include "platform/Log.h"
 #include "platform/UserPrompt.h"
 #include "shell/kovalin/DeviceAddDlg.h"
@@ -18,7 +19,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
-#include <QLocalSocket>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
@@ -659,14 +659,8 @@ void CMainFrame::SetFirmwareLoaderName(const QString& name)
 void CMainFrame::OnFirmwareLoader()
 {
     // A loader that runs already only comes to the front, without the message.
-    QLocalSocket running;
-    running.connectToServer(FirmwareLoaderName());
-    if (running.waitForConnected(500)) {
-        running.write("activate\n");
-        running.waitForBytesWritten(500);
-        running.disconnectFromServer();
+    if (platform::ActivationServer::RequestActivation(FirmwareLoaderName(), 500))
         return;
-    }
     platform::MessageBox(this, LoadResString(1062));
     const QString loader = GetExeDirectory() + QStringLiteral("Fenwright");
     if (!QFileInfo::exists(loader) || !QProcess::startDetached(loader, {}))

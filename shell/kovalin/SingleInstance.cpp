@@ -1,10 +1,9 @@
 #include "shell/kovalin/SingleInstance.h"
 
+#include "platform/ActivationServer.h"
 #include "platform/Log.h"
 
 #include <QDir>
-#include <QLocalServer>
-#include <QLocalSocket>
 #include <QStandardPaths>
 
 namespace kovalin {
@@ -24,30 +23,14 @@ bool SingleInstance::Acquire()
     m_lock->setStaleLockTime(0); // only a lock whose process is gone is stale
     if (!m_lock->tryLock(0)) {
         m_lock.reset();
-        QLocalSocket socket;
-        socket.connectToServer(m_name);
-        if (socket.waitForConnected(1000)) {
-            socket.write("activate\n");
-            socket.waitForBytesWritten(1000);
-            socket.disconnectFromServer();
-        }
+        platform::ActivationServer::RequestActivation(m_name, 1000);
         return false;
     }
     // We own the name now; a socket left by a copy that crashed is stale.
-    QLocalServer::removeServer(m_name);
-    auto* server = new QLocalServer(this);
-    server->setSocketOptions(QLocalServer::UserAccessOption);
-    if (!server->listen(m_name))
-        platform::LogWarning(QStringLiteral("single instance: cannot listen on %1: %2").arg(m_name, server->errorString()));
-    connect(server, &QLocalServer::newConnection, this, [this, server] {
-        while (QLocalSocket* socket = server->nextPendingConnection()) {
-            connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
-                if (socket->readAll().contains("activate"))
-                    emit activationRequested();
-            });
-            connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        }
-    });
+    auto* server = new platform::ActivationServer(this);
+    if (!server->Listen(m_name))
+        platform::LogWarning(QStringLiteral("single instance: cannot listen on %1: %2").arg(m_name, server->ErrorString()));
+    connect(server, &platform::ActivationServer::activationRequested, this, &SingleInstance::activationRequested);
     m_server = server;
     return true;
 }

@@ -7,7 +7,9 @@
 
 #include <memory>
 
-class QLocalServer;
+namespace platform {
+class ActivationServer;
+}
 
 namespace kovalin {
 
@@ -30,7 +32,7 @@ signals:
 private:
     QString m_name;
     std::unique_ptr<QLockFile> m_lock;
-    QLocalServer* m_server = nullptr;
+    platform::ActivationServer* m_server = nullptr;
 };
 
 } // namespace kovalin
