@@ -1,6 +1,7 @@
 #include "link/kovalin/CommunicationAgent.h"
 #include "link/kovalin/EventDispatch.h"
 #include "platform/Pty.h"
+#include "support/TestEnv.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +13,6 @@
 #include <thread>
 #include <vector>
 
-#include <fcntl.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -26,16 +26,10 @@ namespace {
 // the kernel does not tell.
 std::optional<bool> SleepsInFutex(pid_t tid)
 {
-    const std::string path = "/proc/self/task/" + std::to_string(tid) + "/syscall";
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
+    const std::optional<std::string> line = testenv::SyscallLine("/proc/self/task/" + std::to_string(tid));
+    if (!line)
         return std::nullopt;
-    char text[256] = {};
-    const ssize_t n = ::read(fd, text, sizeof text - 1);
-    ::close(fd);
-    if (n <= 0)
-        return std::nullopt;
-    return std::string(text, static_cast<size_t>(n)).rfind(std::to_string(SYS_futex) + " ", 0) == 0;
+    return line->rfind(std::to_string(SYS_futex) + " ", 0) == 0;
 }
 
 struct Frame

@@ -43,16 +43,10 @@ WORD Crc16Xmodem(const BYTE* p, std::size_t n)
 // before then is lost.
 std::optional<bool> BlockedInStdinRead(pid_t pid)
 {
-    const std::string path = "/proc/" + std::to_string(pid) + "/syscall";
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
+    const std::optional<std::string> line = testenv::SyscallLine("/proc/" + std::to_string(pid));
+    if (!line)
         return std::nullopt;
-    char text[256] = {};
-    const ssize_t n = ::read(fd, text, sizeof text - 1);
-    ::close(fd);
-    if (n <= 0)
-        return std::nullopt;
-    const std::string s(text, static_cast<size_t>(n));
+    const std::string& s = *line;
     if (s.rfind("running", 0) == 0)
         return false;
     return s.rfind(std::to_string(SYS_read) + " 0x0 ", 0) == 0;

@@ -23,18 +23,6 @@ using namespace kovalin;
 namespace {
 QString g_name;
 
-bool CopyTree(const QString& from, const QString& to)
-{
-    QDir source(from);
-    if (!QDir().mkpath(to))
-        return false;
-    for (const QFileInfo& entry : source.entryInfoList(QDir::NoDotAndDotDot | QDir::AllEntries)) {
-        const QString target = to + '/' + entry.fileName();
-        if (entry.isDir() ? !CopyTree(entry.filePath(), target) : !QFile::copy(entry.filePath(), target))
-            return false;
-    }
-    return true;
-}
 } // namespace
 
 // Notes the show event of the widget named `name`.
@@ -151,7 +139,7 @@ int main(int argc, char** argv)
     g_name = QStringLiteral("KovalinAppTest-%1").arg(QCoreApplication::applicationPid());
     CDravelinApp app(argc, argv, g_name);
     const QString install = testenv::ScratchDir(QStringLiteral("app_%1").arg(QCoreApplication::applicationPid()));
-    if (!CopyTree(testenv::BinDir() + "/RoruZiza", install + "/RoruZiza"))
+    if (!testenv::CopyTree(testenv::BinDir() + "/RoruZiza", install + "/RoruZiza"))
         return 1;
     SetExeDirectory(install);
     DravelinAppTest test(app);

@@ -33,18 +33,6 @@ using namespace kovalin;
 
 namespace {
 
-bool CopyTree(const QString& from, const QString& to)
-{
-    QDir source(from);
-    if (!QDir().mkpath(to))
-        return false;
-    for (const QFileInfo& entry : source.entryInfoList(QDir::NoDotAndDotDot | QDir::AllEntries)) {
-        const QString target = to + '/' + entry.fileName();
-        if (entry.isDir() ? !CopyTree(entry.filePath(), target) : !QFile::copy(entry.filePath(), target))
-            return false;
-    }
-    return true;
-}
 
 // Runs `action` on the first top-level dialog of type T once it shows up.
 template <class T>
@@ -146,7 +134,7 @@ private slots:
     void initTestCase()
     {
         m_install = testenv::ScratchDir(QStringLiteral("mainframe_%1").arg(QCoreApplication::applicationPid()));
-        QVERIFY(CopyTree(testenv::BinDir() + "/RoruZiza", m_install + "/RoruZiza"));
+        QVERIFY(testenv::CopyTree(testenv::BinDir() + "/RoruZiza", m_install + "/RoruZiza"));
         SetExeDirectory(m_install);
         m_port = m_install + "/ttyDrive";
         QVERIFY(StartSim());

@@ -1,6 +1,11 @@
 #include "support/TestEnv.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace testenv {
 
@@ -21,6 +26,33 @@ QString ScratchDir(const QString& name)
     QDir(path).removeRecursively();
     QDir().mkpath(path);
     return path;
+}
+
+bool CopyTree(const QString& from, const QString& to)
+{
+    QDir source(from);
+    if (!QDir().mkpath(to))
+        return false;
+    for (const QFileInfo& entry : source.entryInfoList(QDir::NoDotAndDotDot | QDir::AllEntries)) {
+        const QString target = to + '/' + entry.fileName();
+        if (entry.isDir() ? !CopyTree(entry.filePath(), target) : !QFile::copy(entry.filePath(), target))
+            return false;
+    }
+    return true;
+}
+
+std::optional<std::string> SyscallLine(const std::string& procDir)
+{
+    const std::string path = procDir + "/syscall";
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return std::nullopt;
+    char text[256] = {};
+    const ssize_t n = ::read(fd, text, sizeof text - 1);
+    ::close(fd);
+    if (n <= 0)
+        return std::nullopt;
+    return std::string(text, static_cast<size_t>(n));
 }
 
 } // namespace testenv
