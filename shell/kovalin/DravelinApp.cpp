@@ -76,18 +76,7 @@ BOOL CDravelinApp::InitInstance()
     registry.setValue(QStringLiteral("ApplicationLook"), 213);
     LoadFaultDictionary();
     // Long drive operations of the settings object wait in the progress dialog.
-    SetProgressRunner([this](const ProgressRequest& request) {
-        CProgressCustomDlg dialog(m_frame);
-        dialog.m_strCaption = request.caption;
-        dialog.m_nRegister = request.reg;
-        dialog.m_nDoneValue = request.doneValue;
-        dialog.m_nFailValue = request.failValue;
-        dialog.m_nTimeLimit = request.timeLimitMs;
-        ProgressResult result;
-        result.button = dialog.DoModal();
-        result.endCode = dialog.EndCode();
-        return result;
-    });
+    SetProgressRunner([this](const ProgressRequest& request) { return RunProgressDialog(m_frame, request); });
 
     m_frame = new CMainFrame(m_settings);
     m_frame->showMaximized();

@@ -142,4 +142,18 @@ LRESULT CProgressCustomDlg::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam)
     return 0;
 }
 
+ProgressResult RunProgressDialog(QWidget* parent, const ProgressRequest& request)
+{
+    CProgressCustomDlg dialog(parent);
+    dialog.m_strCaption = request.caption;
+    dialog.m_nRegister = request.reg;
+    dialog.m_nDoneValue = request.doneValue;
+    dialog.m_nFailValue = request.failValue;
+    dialog.m_nTimeLimit = request.timeLimitMs;
+    ProgressResult result;
+    result.button = dialog.DoModal();
+    result.endCode = dialog.EndCode();
+    return result;
+}
+
 } // namespace kovalin

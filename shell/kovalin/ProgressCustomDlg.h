@@ -15,6 +15,8 @@ namespace kovalin {
 
 class CInterfaceModbusRtu;
 class CThread;
+struct ProgressRequest;
+struct ProgressResult;
 
 // Posted by the worker: wParam 2 running (lParam percent), 1 done, 0 time-out or read failure,
 // -1 the fail value was read.
@@ -56,5 +58,9 @@ private:
     int m_nEndCode = 0;
     QLabel* m_caption = nullptr;
 };
+
+// Shows the dialog for one request of the settings object's progress seam (on the user-interface
+// thread, through the settings object's link) and tells how it ended.
+ProgressResult RunProgressDialog(QWidget* parent, const ProgressRequest& request);
 
 } // namespace kovalin
