@@ -1,7 +1,7 @@
 // lrzsz's `rb` as an independent YModem receiver. The boot loader's block CRC is not standard, so a
 // small proxy between our sender and `rb` rewrites each block's CRC to CRC-16/XMODEM (checking the
-// CRC-16/MODBUS on the way), forwards the first EOT, answers the second EOT itself and hands the
-// null header to `rb` when it asks for the next file.
+// CRC-16/MODBUS on the way), answers both EOTs itself while passing the first one on to `rb`, and
+// hands the null header to `rb` when it asks for the next file.
 #include "LoaderTestUtil.h"
 
 #include "loader/Crc16.h"
@@ -15,6 +15,7 @@
 
 #include <atomic>
 #include <csignal>
+#include <deque>
 #include <optional>
 #include <string>
 #include <fcntl.h>
@@ -77,46 +78,45 @@ public:
         return m_fromRb > 0;
     }
     std::atomic<int> badCrc{0};
+    std::atomic<bool> rbAckedEot{false};
 
 private:
-    // rb never reads between sending and purging, so once it sleeps in read() the purge of
-    // what it sent last is done. Bounded, so a dead rb fails the test instead of hanging it.
-    void WriteToRb(const BYTE* data, size_t n)
+    // rb never reads between sending and purging, so once it sleeps in read() the purge of what it
+    // sent last is done.
+    bool RbReadsNow()
     {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (!m_stop && std::chrono::steady_clock::now() < end) {
-            const std::optional<bool> reading = BlockedInStdinRead(m_rbPid);
-            if (!reading) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(50)); // cannot see it: give it time
-                break;
-            }
-            if (*reading)
-                break;
-            std::this_thread::sleep_for(std::chrono::microseconds(500));
-        }
-        m_rb.Write(data, n);
+        const std::optional<bool> reading = BlockedInStdinRead(m_rbPid);
+        if (!reading)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50)); // cannot see it: give it time
+        return !reading || *reading;
     }
 
     void Run()
     {
         std::vector<BYTE> fromSender;
-        bool eot1Sent = false, eot1Acked = false, rbWantsHeader = false;
+        // One packet at a time goes to rb, each once rb has answered the one before: should the
+        // sender resend a block whose ACK came late, the copies still reach rb one by one.
+        std::deque<std::vector<BYTE>> toRb;
+        bool rbAnswered = true;
+        bool eotFromSender = false, eot1Written = false, eot1Acked = false, rbWantsHeader = false;
         std::vector<BYTE> nullHeader;
         while (!m_stop) {
             pollfd fds[2] = {{m_rb.MasterFd(), POLLIN, 0}, {m_sender.MasterFd(), POLLIN, 0}};
-            ::poll(fds, 2, 20);
+            const bool waitingForRb = rbAnswered && (!toRb.empty() || (rbWantsHeader && !nullHeader.empty()));
+            ::poll(fds, 2, waitingForRb ? 1 : 20);
             BYTE buf[4096];
-            // From rb to the sender, until rb has acknowledged the first EOT.
+            // From rb to the sender, until the sender's first EOT.
             size_t n = m_rb.Read(buf, sizeof buf, 0);
             m_fromRb += static_cast<int>(n);
+            if (n > 0)
+                rbAnswered = true;
             for (size_t i = 0; i < n; ++i) {
-                if (!eot1Acked) {
+                if (!eotFromSender)
                     m_sender.Write(&buf[i], 1);
-                    if (eot1Sent && buf[i] == 0x06)
-                        eot1Acked = true;
-                } else if (buf[i] == 'C') {
+                if (!eot1Acked && eot1Written && buf[i] == 0x06)
+                    eot1Acked = rbAckedEot = true;
+                else if (eot1Acked && buf[i] == 'C')
                     rbWantsHeader = true;
-                }
             }
             n = m_sender.Read(buf, sizeof buf, 0);
             fromSender.insert(fromSender.end(), buf, buf + n);
@@ -124,13 +124,14 @@ private:
                 const BYTE first = fromSender[0];
                 if (first == 0x04) {
                     fromSender.erase(fromSender.begin());
-                    if (!eot1Sent) {
-                        eot1Sent = true;
-                        WriteToRb(&first, 1);
-                    } else {
-                        const BYTE ack = 0x06;
-                        m_sender.Write(&ack, 1);
+                    // Both EOTs are answered here: rb acknowledges its one EOT only after a quiet
+                    // second, half of the sender's wait. That rb took it shows in rbAckedEot.
+                    if (!eotFromSender) {
+                        eotFromSender = true;
+                        toRb.push_back({first});
                     }
+                    const BYTE ack = 0x06;
+                    m_sender.Write(&ack, 1);
                     continue;
                 }
                 const size_t area = first == 0x01 ? 128 : first == 0x02 ? 1024 : 0;
@@ -148,15 +149,25 @@ private:
                 const WORD x = Crc16Xmodem(packet.data() + 3, area);
                 packet[area + 3] = static_cast<BYTE>(x >> 8);
                 packet[area + 4] = static_cast<BYTE>(x & 0xFF);
-                if (eot1Sent)
+                if (eotFromSender)
                     nullHeader = packet;
                 else
-                    WriteToRb(packet.data(), packet.size());
+                    toRb.push_back(std::move(packet));
             }
-            // Kept: should rb time out and ask again, it gets the null header again.
-            if (rbWantsHeader && !nullHeader.empty()) {
-                WriteToRb(nullHeader.data(), nullHeader.size());
+            if (!rbAnswered)
+                continue;
+            if (!toRb.empty()) {
+                if (RbReadsNow()) {
+                    m_rb.Write(toRb.front().data(), toRb.front().size());
+                    eot1Written = eot1Written || toRb.front() == std::vector<BYTE>{0x04};
+                    toRb.pop_front();
+                    rbAnswered = false;
+                }
+            } else if (eot1Acked && rbWantsHeader && !nullHeader.empty() && RbReadsNow()) {
+                // Kept: should rb time out and ask again, it gets the null header again.
+                m_rb.Write(nullHeader.data(), nullHeader.size());
                 rbWantsHeader = false;
+                rbAnswered = false;
             }
         }
     }
@@ -243,6 +254,7 @@ TEST_P(Lrzsz, RbReceivesByteIdenticalFile)
         EXPECT_EQ(WaitExit(rb, 15000), 0);
         proxy.Stop();
         EXPECT_EQ(proxy.badCrc.load(), 0);
+        EXPECT_TRUE(proxy.rbAckedEot.load());
         if (HasFailure()) {
             QFile rbLog(dir + QStringLiteral("/rb.log"));
             if (rbLog.open(QIODevice::ReadOnly))
