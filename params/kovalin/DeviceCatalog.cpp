@@ -58,9 +58,7 @@ bool CDeviceCatalog::Load(const QString& path)
 {
     Clear();
     pugi::xml_document doc;
-    if (!LoadXmlFile(path, doc))
-        return false;
-    pugi::xml_node version = FindElementFrom(doc.first_child(), "Version");
+    pugi::xml_node version = LoadVersionElement(path, doc);
     if (!version)
         return false;
 

@@ -28,9 +28,7 @@ void ReadTerminals(const pugi::xml_node& group, const char* name, IOConfigArray&
 bool LoadIOConfigFile(const QString& path, IOConfigArray& arrDIs, IOConfigArray& arrDOs)
 {
     pugi::xml_document doc;
-    if (!LoadXmlFile(path, doc))
-        return false;
-    pugi::xml_node version = FindElementFrom(doc.first_child(), "Version");
+    pugi::xml_node version = LoadVersionElement(path, doc);
     if (!version)
         return false;
     pugi::xml_node position = version.first_child();

@@ -62,6 +62,13 @@ bool LoadXmlFile(const QString& path, pugi::xml_document& doc)
     return true;
 }
 
+pugi::xml_node LoadVersionElement(const QString& path, pugi::xml_document& doc)
+{
+    if (!LoadXmlFile(path, doc))
+        return {};
+    return FindElementFrom(doc.first_child(), "Version");
+}
+
 pugi::xml_node FindElementFrom(pugi::xml_node from, const char* name)
 {
     for (pugi::xml_node n = from; n; n = n.next_sibling()) {

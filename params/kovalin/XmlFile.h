@@ -10,6 +10,10 @@ namespace kovalin {
 // converted, or not well-formed XML (the document is then empty).
 bool LoadXmlFile(const QString& path, pugi::xml_document& doc);
 
+// Loads the file and finds its top "Version" element, under which the data files keep their
+// content; empty when the file cannot be loaded or has none.
+pugi::xml_node LoadVersionElement(const QString& path, pugi::xml_document& doc);
+
 // Searches the siblings from `from` onwards (from included) for the first element of that name:
 // the data files are read front to back, so an element before the current position is not found.
 pugi::xml_node FindElementFrom(pugi::xml_node from, const char* name);
