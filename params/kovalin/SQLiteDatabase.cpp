@@ -213,54 +213,44 @@ BOOL CSQLiteDatabase::GetParameterIndex(CAbstractRecordset* pRecordset, const QS
     return FALSE;
 }
 
-BOOL CSQLiteDatabase::BindDouble(CAbstractRecordset* pRecordset, int nIndex, double dValue, QString& strError)
+template <class Bind>
+BOOL CSQLiteDatabase::BindWith(CAbstractRecordset* pRecordset, QString& strError, Bind bind)
 {
     sqlite3_stmt* stmt = StatementOf(pRecordset, strError);
     if (!stmt)
         return FALSE;
-    if (sqlite3_bind_double(stmt, nIndex + 1, dValue) != SQLITE_OK) {
+    if (bind(stmt) != SQLITE_OK) {
         strError = LastError();
         return FALSE;
     }
     return TRUE;
+}
+
+BOOL CSQLiteDatabase::BindDouble(CAbstractRecordset* pRecordset, int nIndex, double dValue, QString& strError)
+{
+    return BindWith(pRecordset, strError,
+                    [&](sqlite3_stmt* stmt) { return sqlite3_bind_double(stmt, nIndex + 1, dValue); });
 }
 
 BOOL CSQLiteDatabase::BindText(CAbstractRecordset* pRecordset, int nIndex, const QString& text, QString& strError)
 {
-    sqlite3_stmt* stmt = StatementOf(pRecordset, strError);
-    if (!stmt)
-        return FALSE;
-    QByteArray utf8 = text.toUtf8();
-    if (sqlite3_bind_text(stmt, nIndex + 1, utf8.constData(), static_cast<int>(utf8.size()), SQLITE_TRANSIENT) !=
-        SQLITE_OK) {
-        strError = LastError();
-        return FALSE;
-    }
-    return TRUE;
+    return BindWith(pRecordset, strError, [&](sqlite3_stmt* stmt) {
+        const QByteArray utf8 = text.toUtf8();
+        return sqlite3_bind_text(stmt, nIndex + 1, utf8.constData(), static_cast<int>(utf8.size()),
+                                 SQLITE_TRANSIENT);
+    });
 }
 
 BOOL CSQLiteDatabase::BindInt64(CAbstractRecordset* pRecordset, int nIndex, qint64 nValue, QString& strError)
 {
-    sqlite3_stmt* stmt = StatementOf(pRecordset, strError);
-    if (!stmt)
-        return FALSE;
-    if (sqlite3_bind_int64(stmt, nIndex + 1, nValue) != SQLITE_OK) {
-        strError = LastError();
-        return FALSE;
-    }
-    return TRUE;
+    return BindWith(pRecordset, strError,
+                    [&](sqlite3_stmt* stmt) { return sqlite3_bind_int64(stmt, nIndex + 1, nValue); });
 }
 
 BOOL CSQLiteDatabase::BindInt(CAbstractRecordset* pRecordset, int nIndex, int nValue, QString& strError)
 {
-    sqlite3_stmt* stmt = StatementOf(pRecordset, strError);
-    if (!stmt)
-        return FALSE;
-    if (sqlite3_bind_int(stmt, nIndex + 1, nValue) != SQLITE_OK) {
-        strError = LastError();
-        return FALSE;
-    }
-    return TRUE;
+    return BindWith(pRecordset, strError,
+                    [&](sqlite3_stmt* stmt) { return sqlite3_bind_int(stmt, nIndex + 1, nValue); });
 }
 
 BOOL CSQLiteDatabase::Step(CAbstractRecordset* pRecordset, QString& strError)

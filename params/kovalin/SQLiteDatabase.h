@@ -81,6 +81,8 @@ private:
     BOOL OpenWithFlags(const QString& path, int flags, QString& strError);
     BOOL EndWith(const char* sql, QString& strError);
     sqlite3_stmt* StatementOf(CAbstractRecordset* pRecordset, QString& strError) const;
+    // Runs `bind(statement)` (an sqlite3_bind_* call) on the recordset's statement.
+    template <class Bind> BOOL BindWith(CAbstractRecordset* pRecordset, QString& strError, Bind bind);
     QString LastError() const;
 
     sqlite3* m_pDb = nullptr;
