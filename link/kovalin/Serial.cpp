@@ -125,14 +125,22 @@ DWORD CSerial::Close()
     return 0;
 }
 
-DWORD CSerial::Setup(DWORD baud, BYTE dataBits, DWORD parity, BYTE stopBits)
+DWORD CSerial::ReadAttributes(termios& tio)
 {
     SetResult(0);
-    if (m_fd < 0)
+    const int fd = m_fd.load();
+    if (fd < 0)
         return SetResult(ERROR_INVALID_HANDLE);
-    termios tio{};
-    if (::tcgetattr(m_fd, &tio) != 0)
+    if (::tcgetattr(fd, &tio) != 0)
         return SetResult(platform::Win32FromErrno(errno));
+    return 0;
+}
+
+DWORD CSerial::Setup(DWORD baud, BYTE dataBits, DWORD parity, BYTE stopBits)
+{
+    termios tio{};
+    if (const DWORD error = ReadAttributes(tio))
+        return error;
     speed_t speed;
     if (!SpeedFromBaud(baud, &speed))
         return SetResult(E_INVALIDARG);
@@ -265,8 +273,8 @@ DWORD CSerial::SetupHandshaking(int mode)
     if (mode < HandshakeOff || mode > HandshakeSoftware)
         return SetResult(E_INVALIDARG);
     termios tio{};
-    if (::tcgetattr(m_fd, &tio) != 0)
-        return SetResult(platform::Win32FromErrno(errno));
+    if (const DWORD error = ReadAttributes(tio))
+        return error;
     tio.c_cflag &= ~CRTSCTS;
     tio.c_iflag &= ~(IXON | IXOFF);
     if (mode == HandshakeHardware)
@@ -291,31 +299,17 @@ DWORD CSerial::SetupReadTimeouts(int mode)
 
 int CSerial::GetBaudrate()
 {
-    SetResult(0);
     termios tio{};
-    if (m_fd < 0) {
-        SetResult(ERROR_INVALID_HANDLE);
+    if (ReadAttributes(tio) != 0)
         return -1;
-    }
-    if (::tcgetattr(m_fd, &tio) != 0) {
-        SetResult(platform::Win32FromErrno(errno));
-        return -1;
-    }
     return BaudFromSpeed(::cfgetospeed(&tio));
 }
 
 int CSerial::GetDataBits()
 {
-    SetResult(0);
     termios tio{};
-    if (m_fd < 0) {
-        SetResult(ERROR_INVALID_HANDLE);
+    if (ReadAttributes(tio) != 0)
         return -1;
-    }
-    if (::tcgetattr(m_fd, &tio) != 0) {
-        SetResult(platform::Win32FromErrno(errno));
-        return -1;
-    }
     switch (tio.c_cflag & CSIZE) {
     case CS5:
         return 5;
@@ -330,16 +324,9 @@ int CSerial::GetDataBits()
 
 int CSerial::GetParity()
 {
-    SetResult(0);
     termios tio{};
-    if (m_fd < 0) {
-        SetResult(ERROR_INVALID_HANDLE);
+    if (ReadAttributes(tio) != 0)
         return -1;
-    }
-    if (::tcgetattr(m_fd, &tio) != 0) {
-        SetResult(platform::Win32FromErrno(errno));
-        return -1;
-    }
     if (!(tio.c_iflag & INPCK) || !(tio.c_cflag & PARENB))
         return NOPARITY;
     const bool odd = tio.c_cflag & PARODD;
@@ -350,31 +337,17 @@ int CSerial::GetParity()
 
 int CSerial::GetStopBits()
 {
-    SetResult(0);
     termios tio{};
-    if (m_fd < 0) {
-        SetResult(ERROR_INVALID_HANDLE);
+    if (ReadAttributes(tio) != 0)
         return -1;
-    }
-    if (::tcgetattr(m_fd, &tio) != 0) {
-        SetResult(platform::Win32FromErrno(errno));
-        return -1;
-    }
     return (tio.c_cflag & CSTOPB) ? TWOSTOPBITS : ONESTOPBIT;
 }
 
 int CSerial::GetHandshaking()
 {
-    SetResult(0);
     termios tio{};
-    if (m_fd < 0) {
-        SetResult(ERROR_INVALID_HANDLE);
+    if (ReadAttributes(tio) != 0)
         return -1;
-    }
-    if (::tcgetattr(m_fd, &tio) != 0) {
-        SetResult(platform::Win32FromErrno(errno));
-        return -1;
-    }
     if (tio.c_cflag & CRTSCTS)
         return HandshakeHardware;
     if ((tio.c_iflag & IXON) && (tio.c_iflag & IXOFF))

@@ -12,6 +12,8 @@
 #include <mutex>
 #include <thread>
 
+struct termios;
+
 namespace kovalin {
 
 // Port event bits.
@@ -95,6 +97,9 @@ protected:
         return code;
     }
     void DrainWake();
+    // The port's current settings; 0, or the error (also the last result): no port open, or what
+    // the tty said.
+    DWORD ReadAttributes(termios& tio);
 
     std::atomic<DWORD> m_lLastError{0};
     std::atomic<int> m_fd{-1}; // asked from any thread (is the port open?)
