@@ -41,6 +41,16 @@ void PutBE16(BYTE* p, WORD v)
     p[1] = static_cast<BYTE>(v & 0xFF);
 }
 
+// The six bytes every request here starts with: slave, function, then the register address and one
+// more word (the count or the value), both big-endian.
+void PutRequestHead(BYTE* buf, BYTE slave, BYTE function, WORD address, WORD word)
+{
+    buf[0] = slave;
+    buf[1] = function;
+    PutBE16(buf + 2, address);
+    PutBE16(buf + 4, word);
+}
+
 } // namespace
 
 CModbusRTU2::CModbusRTU2()
@@ -108,28 +118,19 @@ BOOL CModbusRTU2::StopContinuousUpload()
 
 int CModbusRTU2::BuildReadFrame(BYTE* buf, BYTE slave, WORD address, WORD count)
 {
-    buf[0] = slave;
-    buf[1] = 0x03;
-    PutBE16(buf + 2, address);
-    PutBE16(buf + 4, count);
+    PutRequestHead(buf, slave, 0x03, address, count);
     return AppendCrc(buf, 6);
 }
 
 int CModbusRTU2::BuildWriteSingleFrame(BYTE* buf, BYTE slave, WORD address, WORD value)
 {
-    buf[0] = slave;
-    buf[1] = 0x06;
-    PutBE16(buf + 2, address);
-    PutBE16(buf + 4, value);
+    PutRequestHead(buf, slave, 0x06, address, value);
     return AppendCrc(buf, 6);
 }
 
 int CModbusRTU2::BuildWrite32Frame(BYTE* buf, BYTE slave, WORD address, DWORD value, BOOL lowWordFirst)
 {
-    buf[0] = slave;
-    buf[1] = 0x10;
-    PutBE16(buf + 2, address);
-    PutBE16(buf + 4, 2);
+    PutRequestHead(buf, slave, 0x10, address, 2);
     buf[6] = 4;
     const WORD hi = static_cast<WORD>(value >> 16), lo = static_cast<WORD>(value & 0xFFFF);
     PutBE16(buf + 7, lowWordFirst ? lo : hi);
@@ -142,10 +143,7 @@ int CModbusRTU2::BuildWriteWordsFrame(BYTE* buf, int bufSize, BYTE slave, WORD a
 {
     if (!buf || !words || count < 1 || count > 127 || 2 * count + 9 > bufSize)
         return 0;
-    buf[0] = slave;
-    buf[1] = 0x10;
-    PutBE16(buf + 2, address);
-    PutBE16(buf + 4, static_cast<WORD>(count));
+    PutRequestHead(buf, slave, 0x10, address, static_cast<WORD>(count));
     buf[6] = static_cast<BYTE>(2 * count);
     for (int i = 0; i < count; ++i) {
         buf[7 + 2 * i] = static_cast<BYTE>(words[i] & 0xFF); // low byte first, as the drive expects here
@@ -159,10 +157,7 @@ int CModbusRTU2::BuildWriteBytesFrame(BYTE* buf, int bufSize, BYTE slave, WORD a
 {
     if (!buf || !bytes || byteCount < 1 || byteCount > 255 || byteCount + 9 > bufSize)
         return 0;
-    buf[0] = slave;
-    buf[1] = 0x10;
-    PutBE16(buf + 2, address);
-    PutBE16(buf + 4, static_cast<WORD>(byteCount / 2));
+    PutRequestHead(buf, slave, 0x10, address, static_cast<WORD>(byteCount / 2));
     buf[6] = static_cast<BYTE>(byteCount);
     std::memcpy(buf + 7, bytes, static_cast<size_t>(byteCount));
     return AppendCrc(buf, 7 + byteCount);
