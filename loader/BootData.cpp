@@ -101,7 +101,8 @@ void CSNSArchive::StoreU16(WORD v)
 
 void CSNSArchive::StoreU32(DWORD v)
 {
-    BYTE b[4] = {static_cast<BYTE>(v), static_cast<BYTE>(v >> 8), static_cast<BYTE>(v >> 16), static_cast<BYTE>(v >> 24)};
+    BYTE b[4] = {static_cast<BYTE>(v), static_cast<BYTE>(v >> 8), static_cast<BYTE>(v >> 16),
+                 static_cast<BYTE>(v >> 24)};
     Write(b, 4);
 }
 
@@ -212,8 +213,8 @@ BOOL ReadContainer(const QString& path, BootDataList& list, QString& error)
             break;
         }
         QString tag;
-        WORD* fields[] = {&record->company, &record->productLine, &record->series, &record->model,
-                          &record->mcu, &record->fpga, &record->chipType};
+        WORD* fields[] = {&record->company, &record->productLine, &record->series,  &record->model,
+                          &record->mcu,     &record->fpga,        &record->chipType};
         broken = !ar.LoadString(tag);
         for (WORD* f : fields)
             broken = broken || !ar.LoadU16(*f);
@@ -256,9 +257,10 @@ BOOL ReadContainer(const QString& path, BootDataList& list, QString& error)
         }
     }
     if (broken) {
-        platform::LogWarning(QStringLiteral("Container %1: a record runs past the end of the file at byte %2; file refused")
-                                 .arg(path)
-                                 .arg(ar.GetPosition()));
+        platform::LogWarning(
+            QStringLiteral("Container %1: a record runs past the end of the file at byte %2; file refused")
+                .arg(path)
+                .arg(ar.GetPosition()));
         list.RemoveAll(TRUE);
         error.clear();
         return FALSE;

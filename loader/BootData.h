@@ -1,8 +1,8 @@
 #pragma once
 // Firmware containers: a sequence of records, each naming the product it is for and carrying the
 // firmware image as an opaque payload.
+#include "platform/TemplateList.h"
 #include "platform/WinTypes.h"
-#include "shell/TemplateList.h"
 
 #include <QString>
 

@@ -1,8 +1,8 @@
 #pragma once
 // The product catalogue "config.dat": MCU and FPGA types and one company with its product lines,
 // series and models. Each node owns its children and knows its parent.
+#include "platform/TemplateList.h"
 #include "platform/WinTypes.h"
-#include "shell/TemplateList.h"
 
 #include <QString>
 

@@ -33,8 +33,7 @@ QString Num(int v)
 }
 
 // Name in the catalogue, else `fallback`.
-template <class Node>
-QString NameOr(const Node* node, const QString& fallback)
+template <class Node> QString NameOr(const Node* node, const QString& fallback)
 {
     return node ? node->GetName() : fallback;
 }
@@ -58,8 +57,7 @@ QString AnyModelName(const CManufacturer& company, DWORD id)
     return QStringLiteral("未知");
 }
 
-template <class List>
-QString TypeName(const List& list, DWORD id)
+template <class List> QString TypeName(const List& list, DWORD id)
 {
     auto* t = list.Find(id);
     return t ? t->GetName() : Num(static_cast<int>(id));
@@ -70,37 +68,61 @@ QString TypeName(const List& list, DWORD id)
 QString StepText(int code, std::int64_t payloadLength)
 {
     switch (code) {
-    case 3: return QStringLiteral("串口打开成功");
-    case 5: return QStringLiteral("读电子标签成功");
-    case 7: return QStringLiteral("电子标签校验成功");
-    case 9: return QStringLiteral("读伺服状态成功");
-    case 12: return QStringLiteral("跳转请求成功");
-    case 14: return QStringLiteral("设置波特率成功");
-    case 16: return QStringLiteral("设置请求格式成功");
-    case 17: return QStringLiteral("数据长度%1字节,开始下载数据...").arg(payloadLength);
-    case 19: return QStringLiteral("开始擦除数据，请等待.....");
-    case 20: return QStringLiteral("擦除数据完成，开始下载.....");
-    default: return {};
+    case 3:
+        return QStringLiteral("串口打开成功");
+    case 5:
+        return QStringLiteral("读电子标签成功");
+    case 7:
+        return QStringLiteral("电子标签校验成功");
+    case 9:
+        return QStringLiteral("读伺服状态成功");
+    case 12:
+        return QStringLiteral("跳转请求成功");
+    case 14:
+        return QStringLiteral("设置波特率成功");
+    case 16:
+        return QStringLiteral("设置请求格式成功");
+    case 17:
+        return QStringLiteral("数据长度%1字节,开始下载数据...").arg(payloadLength);
+    case 19:
+        return QStringLiteral("开始擦除数据，请等待.....");
+    case 20:
+        return QStringLiteral("擦除数据完成，开始下载.....");
+    default:
+        return {};
     }
 }
 
 QString ErrorText(int code, const QString& checkMessage, WORD status)
 {
     switch (code) {
-    case 1: return QStringLiteral("内部错误");
-    case 2: return QStringLiteral("串口打开失败");
-    case 4: return QStringLiteral("读电子标签失败");
-    case 6: return checkMessage;
-    case 8: return QStringLiteral("读伺服状态失败");
+    case 1:
+        return QStringLiteral("内部错误");
+    case 2:
+        return QStringLiteral("串口打开失败");
+    case 4:
+        return QStringLiteral("读电子标签失败");
+    case 6:
+        return checkMessage;
+    case 8:
+        return QStringLiteral("读伺服状态失败");
     case 10:
-        return QStringLiteral("伺服状态不允许升级(0x%1)").arg(QStringLiteral("%1").arg(status, 4, 16, QLatin1Char('0')).toUpper());
-    case 11: return QStringLiteral("跳转请求失败");
-    case 13: return QStringLiteral("设置波特率失败");
-    case 15: return QStringLiteral("设置请求格式失败");
-    case 18: return QStringLiteral("数据下载失败");
-    case 21: return QStringLiteral("擦除数据失败");
-    case 22: return QStringLiteral("重连串口失败");
-    default: return {};
+        return QStringLiteral("伺服状态不允许升级(0x%1)")
+            .arg(QStringLiteral("%1").arg(status, 4, 16, QLatin1Char('0')).toUpper());
+    case 11:
+        return QStringLiteral("跳转请求失败");
+    case 13:
+        return QStringLiteral("设置波特率失败");
+    case 15:
+        return QStringLiteral("设置请求格式失败");
+    case 18:
+        return QStringLiteral("数据下载失败");
+    case 21:
+        return QStringLiteral("擦除数据失败");
+    case 22:
+        return QStringLiteral("重连串口失败");
+    default:
+        return {};
     }
 }
 
@@ -110,11 +132,13 @@ BOOL CheckLabel(const BYTE* label, const CBootData& r, const CCatalogue* catalog
     if (!label || !catalogue)
         return FALSE;
     const CManufacturer& company = catalogue->company;
-    const WORD dCompany = Word(label, 0), dLine = Word(label, 1), dSeries = Word(label, 2), dModel = Word(label, 3),
-               dMcu = Word(label, 4), dFpga = Word(label, 5);
+    const WORD dCompany = Word(label, 0), dLine = Word(label, 1), dSeries = Word(label, 2),
+               dModel = Word(label, 3), dMcu = Word(label, 4), dFpga = Word(label, 5);
 
     if (dCompany != 0xFFFF && dCompany != r.company) {
-        message = QStringLiteral("公司代码校验失败, 烧录文件中公司代码为%1, 在线设备公司代码为%2").arg(r.company).arg(dCompany);
+        message = QStringLiteral("公司代码校验失败, 烧录文件中公司代码为%1, 在线设备公司代码为%2")
+                      .arg(r.company)
+                      .arg(dCompany);
         return FALSE;
     }
     if (dLine != 0xFFFF && dLine != r.productLine) {
@@ -171,7 +195,8 @@ QString OnlineDeviceText(const BYTE* label, const CCatalogue* catalogue)
     const CModuleType* model = line->FindModelByLabel(label, 32);
     if (!series || !model)
         return {};
-    return QStringLiteral("在线设备:\r\n产品系列:%1\r\n产品型号:%2\r\n").arg(series->GetName(), model->GetName());
+    return QStringLiteral("在线设备:\r\n产品系列:%1\r\n产品型号:%2\r\n")
+        .arg(series->GetName(), model->GetName());
 }
 
 CDownloadHost::CDownloadHost()
@@ -262,7 +287,8 @@ bool Reconnect(CDownloadHost* host, IPort* port, const std::vector<std::string>&
             return true;
         // Only a port that appeared since the jump can be the drive coming back under a new name;
         // any other port that opens is someone else's device.
-        const std::vector<std::string> now = host->m_portLister ? host->m_portLister() : std::vector<std::string>{};
+        const std::vector<std::string> now =
+            host->m_portLister ? host->m_portLister() : std::vector<std::string>{};
         for (const std::string& p : now) {
             if (p == current || std::find(before.begin(), before.end(), p) != before.end())
                 continue;
@@ -315,7 +341,8 @@ int BurnRecord(CDownloadHost* host, IPort* port, threadlib::CThread* worker, CBo
         return fail(10);
     }
     step(9);
-    const std::vector<std::string> before = host->m_portLister ? host->m_portLister() : std::vector<std::string>{};
+    const std::vector<std::string> before =
+        host->m_portLister ? host->m_portLister() : std::vector<std::string>{};
     WORD jump = 0;
     if (!host->m_protocol.RequestJump(station, port, kAttempts, &jump) || jump != 1)
         return fail(11);

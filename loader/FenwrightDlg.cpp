@@ -26,8 +26,7 @@ namespace {
 constexpr int kDx = 2;
 constexpr int kDy = 2;
 
-template <class W>
-W* Place(W* w, int id, int x, int y, int cx, int cy)
+template <class W> W* Place(W* w, int id, int x, int y, int cx, int cy)
 {
     if (id)
         w->setObjectName(QString::number(id));
@@ -44,7 +43,8 @@ QString Unknown(int id)
 
 CFenwrightDlg::CFenwrightDlg(QWidget* parent)
     : QDialog(parent), platform::MessageReceiver(this),
-      m_strCataloguePath(QCoreApplication::applicationDirPath() + QStringLiteral("/firmware/") + names::kConfigFile)
+      m_strCataloguePath(QCoreApplication::applicationDirPath() + QStringLiteral("/firmware/") +
+                         names::kConfigFile)
 {
     setObjectName(QString::number(IDD));
     setWindowTitle(QStringLiteral("Fenwright"));
@@ -79,8 +79,8 @@ CFenwrightDlg::CFenwrightDlg(QWidget* parent)
     m_list = Place(new QTreeWidget(this), IDC_RECORDS, 29, 123, 251, 50);
     m_list->setRootIsDecorated(false);
     m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_list->setHeaderLabels({QStringLiteral("产品系列"), QStringLiteral("产品型号"), QStringLiteral("软件类型"),
-                             QStringLiteral("芯片型号")});
+    m_list->setHeaderLabels({QStringLiteral("产品系列"), QStringLiteral("产品型号"),
+                             QStringLiteral("软件类型"), QStringLiteral("芯片型号")});
     const int widths[] = {100, 120, 80, 120}; // the first column also holds the check box
     for (int i = 0; i < 4; ++i)
         m_list->setColumnWidth(i, widths[i]);

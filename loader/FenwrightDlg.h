@@ -23,7 +23,8 @@ class CFenwrightDlg : public QDialog, public platform::MessageReceiver, public C
 {
     Q_OBJECT
 public:
-    enum ControlId {
+    enum ControlId
+    {
         IDD = 103,
         IDC_PORT = 1000,
         IDC_BAUD = 1001,

@@ -30,7 +30,8 @@ bool CInstanceBeacon::Listen(const QString& name)
         delete server;
         return false;
     }
-    connect(server, &platform::ActivationServer::activationRequested, this, &CInstanceBeacon::activationRequested);
+    connect(server, &platform::ActivationServer::activationRequested, this,
+            &CInstanceBeacon::activationRequested);
     m_server = server;
     return true;
 }

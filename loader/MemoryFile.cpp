@@ -33,7 +33,9 @@ BOOL CMemoryFile::Open(const QString& path, BOOL bReadOnly, DWORD disposition)
         return FALSE;
     }
     // A folder opens read-only on Linux; it is not a file.
-    struct stat st{};
+    struct stat st
+    {
+    };
     if (::fstat(m_fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(m_fd);
         m_fd = -1;
@@ -58,7 +60,9 @@ std::int64_t CMemoryFile::GetSize()
     platform::CSingleLock lock(m_lock);
     if (m_fd < 0)
         return -1;
-    struct stat st{};
+    struct stat st
+    {
+    };
     if (::fstat(m_fd, &st) != 0)
         return -1;
     return static_cast<std::int64_t>(st.st_size);
@@ -95,7 +99,9 @@ std::int64_t CMemoryFile::Append(const void* src, std::size_t count)
     platform::CSingleLock lock(m_lock);
     if (m_fd < 0)
         return 0;
-    struct stat st{};
+    struct stat st
+    {
+    };
     if (::fstat(m_fd, &st) != 0)
         return 0;
     const off_t oldSize = st.st_size;

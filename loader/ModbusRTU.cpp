@@ -29,7 +29,8 @@ BOOL CModbusRTU::Exchange(IPort* port, const std::vector<BYTE>& request, int rep
         return FALSE;
     platform::CSingleLock lock(m_lock);
     for (WORD attempt = 0; attempt < attempts; ++attempt) {
-        if (port->Write(request.data(), static_cast<int>(request.size())) != static_cast<int>(request.size())) {
+        if (port->Write(request.data(), static_cast<int>(request.size())) !=
+            static_cast<int>(request.size())) {
             m_lastError = kErrorWriteFailed;
             if (endOnWriteFailure)
                 return FALSE;
@@ -65,8 +66,9 @@ BOOL CModbusRTU::Exchange(IPort* port, const std::vector<BYTE>& request, int rep
 BOOL CModbusRTU::ReadLabel(BYTE station, IPort* port, WORD attempts, BYTE label[32], int* count)
 {
     BYTE reply[37];
-    if (!Exchange(port, BuildRequest(station, {0x45, 0x00, 0x10, 0x00, 0x10}), 37, attempts, true,
-                  [](const BYTE* r) { return r[1] == 0x45 && r[2] == 0x20; }, reply))
+    if (!Exchange(
+            port, BuildRequest(station, {0x45, 0x00, 0x10, 0x00, 0x10}), 37, attempts, true,
+            [](const BYTE* r) { return r[1] == 0x45 && r[2] == 0x20; }, reply))
         return FALSE;
     if (label)
         std::memcpy(label, reply + 3, 32);
@@ -78,8 +80,9 @@ BOOL CModbusRTU::ReadLabel(BYTE station, IPort* port, WORD attempts, BYTE label[
 BOOL CModbusRTU::ReadStatus(BYTE station, IPort* port, WORD attempts, WORD* value)
 {
     BYTE reply[7];
-    if (!Exchange(port, BuildRequest(station, {0x45, 0x00, 0x04, 0x00, 0x01}), 7, attempts, false,
-                  [](const BYTE* r) { return r[1] == 0x45 && r[2] == 0x02; }, reply))
+    if (!Exchange(
+            port, BuildRequest(station, {0x45, 0x00, 0x04, 0x00, 0x01}), 7, attempts, false,
+            [](const BYTE* r) { return r[1] == 0x45 && r[2] == 0x02; }, reply))
         return FALSE;
     if (value)
         *value = static_cast<WORD>((reply[3] << 8) | reply[4]);
@@ -89,8 +92,9 @@ BOOL CModbusRTU::ReadStatus(BYTE station, IPort* port, WORD attempts, WORD* valu
 BOOL CModbusRTU::RequestJump(BYTE station, IPort* port, WORD attempts, WORD* value)
 {
     BYTE reply[8];
-    if (!Exchange(port, BuildRequest(station, {0x46, 0x00, 0x05, 0x00, 0x01, 0x02, 0x00, 0x01}), 8, attempts, false,
-                  [](const BYTE* r) { return r[1] == 0x46 && r[2] == 0x00 && r[3] == 0x05; }, reply))
+    if (!Exchange(
+            port, BuildRequest(station, {0x46, 0x00, 0x05, 0x00, 0x01, 0x02, 0x00, 0x01}), 8, attempts, false,
+            [](const BYTE* r) { return r[1] == 0x46 && r[2] == 0x00 && r[3] == 0x05; }, reply))
         return FALSE;
     if (value)
         *value = static_cast<WORD>((reply[4] << 8) | reply[5]);
@@ -100,17 +104,18 @@ BOOL CModbusRTU::RequestJump(BYTE station, IPort* port, WORD attempts, WORD* val
 BOOL CModbusRTU::SetBaudRate(BYTE station, IPort* port, WORD code, WORD attempts)
 {
     BYTE reply[8];
-    return Exchange(port,
-                    BuildRequest(station, {0x56, 0x00, 0x01, static_cast<BYTE>(code >> 8), static_cast<BYTE>(code)}),
-                    8, attempts, false, [](const BYTE* r) { return r[1] == 0x56 && r[2] == 0x00 && r[3] == 0x01; },
-                    reply);
+    return Exchange(
+        port,
+        BuildRequest(station, {0x56, 0x00, 0x01, static_cast<BYTE>(code >> 8), static_cast<BYTE>(code)}), 8,
+        attempts, false, [](const BYTE* r) { return r[1] == 0x56 && r[2] == 0x00 && r[3] == 0x01; }, reply);
 }
 
 BOOL CModbusRTU::SetRequestFormat(BYTE station, IPort* port, BYTE high, BYTE low, WORD attempts)
 {
     BYTE reply[8];
-    return Exchange(port, BuildRequest(station, {0x56, 0x00, 0x02, high, low}), 8, attempts, false,
-                    [](const BYTE* r) { return r[1] == 0x56 && r[2] == 0x00 && r[3] == 0x02; }, reply);
+    return Exchange(
+        port, BuildRequest(station, {0x56, 0x00, 0x02, high, low}), 8, attempts, false,
+        [](const BYTE* r) { return r[1] == 0x56 && r[2] == 0x00 && r[3] == 0x02; }, reply);
 }
 
 } // namespace fenwright

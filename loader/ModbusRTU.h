@@ -40,8 +40,8 @@ protected:
     DWORD m_lastError = 0;
 
 private:
-    BOOL Exchange(IPort* port, const std::vector<BYTE>& request, int replyLength, WORD attempts, bool endOnWriteFailure,
-                  const std::function<bool(const BYTE*)>& check, BYTE* reply);
+    BOOL Exchange(IPort* port, const std::vector<BYTE>& request, int replyLength, WORD attempts,
+                  bool endOnWriteFailure, const std::function<bool(const BYTE*)>& check, BYTE* reply);
 };
 
 } // namespace fenwright

@@ -8,8 +8,8 @@ inline const QString kConfigFile = QStringLiteral("config.dat");
 inline const QString kContainerTag = QStringLiteral("AAAAAAAAAA");
 
 // Chip types 0 to 4, in this order.
-inline const QString kChipNames[5] = {QStringLiteral("主MCU"), QStringLiteral("辅MCU"), QStringLiteral("FPGA"),
-                                      QStringLiteral("200P"), QStringLiteral("xml")};
+inline const QString kChipNames[5] = {QStringLiteral("主MCU"), QStringLiteral("辅MCU"),
+                                      QStringLiteral("FPGA"), QStringLiteral("200P"), QStringLiteral("xml")};
 
 inline constexpr const char* kVersion = "Version";
 inline constexpr const char* kValue = "Value";

@@ -20,18 +20,30 @@ namespace {
 speed_t SpeedOf(int baud)
 {
     switch (baud) {
-    case 1200: return B1200;
-    case 2400: return B2400;
-    case 4800: return B4800;
-    case 9600: return B9600;
-    case 19200: return B19200;
-    case 38400: return B38400;
-    case 57600: return B57600;
-    case 115200: return B115200;
-    case 230400: return B230400;
-    case 460800: return B460800;
-    case 921600: return B921600;
-    default: return 0;
+    case 1200:
+        return B1200;
+    case 2400:
+        return B2400;
+    case 4800:
+        return B4800;
+    case 9600:
+        return B9600;
+    case 19200:
+        return B19200;
+    case 38400:
+        return B38400;
+    case 57600:
+        return B57600;
+    case 115200:
+        return B115200;
+    case 230400:
+        return B230400;
+    case 460800:
+        return B460800;
+    case 921600:
+        return B921600;
+    default:
+        return 0;
     }
 }
 
@@ -41,8 +53,8 @@ QByteArray FormatTrafficLine(const QDateTime& when, bool write, const BYTE* data
 {
     const QDate d = when.date();
     const QTime t = when.time();
-    QByteArray line = QString::asprintf("%04d-%02d-%02d %02d:%02d:%02d:%04d", d.year(), d.month(), d.day(), t.hour(),
-                                        t.minute(), t.second(), t.msec())
+    QByteArray line = QString::asprintf("%04d-%02d-%02d %02d:%02d:%02d:%04d", d.year(), d.month(), d.day(),
+                                        t.hour(), t.minute(), t.second(), t.msec())
                           .toLatin1();
     line += QString::asprintf(write ? " writeData:len:%d:" : " readData:len:%d:", count).toLatin1();
     static const char hex[] = "0123456789ABCDEF";
@@ -91,8 +103,9 @@ BOOL CSeriesPort::Open(const std::string& device, int baud, int dataBits, int pa
 
     int fd = ::open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
-        m_openError = errno == ENOENT ? NotFound : (errno == EACCES || errno == EBUSY) ? AccessDenied
-                                                                                        : OtherOpenFailure;
+        m_openError = errno == ENOENT                       ? NotFound
+                      : (errno == EACCES || errno == EBUSY) ? AccessDenied
+                                                            : OtherOpenFailure;
         return FALSE;
     }
     // Exclusive use, as a COM port is: a second opener finds it in use.
@@ -111,11 +124,20 @@ BOOL CSeriesPort::Open(const std::string& device, int baud, int dataBits, int pa
         tio.c_cflag &= ~(CSIZE | PARENB | PARODD | CMSPAR | CSTOPB | CRTSCTS);
         tio.c_cflag |= dataBits == 5 ? CS5 : dataBits == 6 ? CS6 : dataBits == 7 ? CS7 : CS8;
         switch (parity) {
-        case 1: tio.c_cflag |= PARENB | PARODD; break;
-        case 2: tio.c_cflag |= PARENB; break;
-        case 3: tio.c_cflag |= PARENB | PARODD | CMSPAR; break;
-        case 4: tio.c_cflag |= PARENB | CMSPAR; break;
-        default: break;
+        case 1:
+            tio.c_cflag |= PARENB | PARODD;
+            break;
+        case 2:
+            tio.c_cflag |= PARENB;
+            break;
+        case 3:
+            tio.c_cflag |= PARENB | PARODD | CMSPAR;
+            break;
+        case 4:
+            tio.c_cflag |= PARENB | CMSPAR;
+            break;
+        default:
+            break;
         }
         // Linux has no one and a half stop bits; it gets two, as the UART does with 6 to 8 data bits.
         if (stopBits != 0)
@@ -123,7 +145,8 @@ BOOL CSeriesPort::Open(const std::string& device, int baud, int dataBits, int pa
         tio.c_iflag &= ~(IXON | IXOFF | IXANY);
         tio.c_cc[VMIN] = 0;
         tio.c_cc[VTIME] = 0;
-        ok = ::cfsetispeed(&tio, speed) == 0 && ::cfsetospeed(&tio, speed) == 0 && ::tcsetattr(fd, TCSANOW, &tio) == 0;
+        ok = ::cfsetispeed(&tio, speed) == 0 && ::cfsetospeed(&tio, speed) == 0 &&
+             ::tcsetattr(fd, TCSANOW, &tio) == 0;
     }
     if (!ok) {
         ::close(fd);
@@ -167,7 +190,9 @@ int CSeriesPort::Write(const BYTE* data, int count)
             if (n < 0 && errno == EINTR)
                 continue;
             if (n < 0 && errno == EAGAIN) {
-                auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
+                auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                deadline - std::chrono::steady_clock::now())
+                                .count();
                 if (left <= 0)
                     break;
                 pollfd pfd{m_fd, POLLOUT, 0};

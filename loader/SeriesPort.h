@@ -21,7 +21,14 @@ QString DefaultTrafficLogPath();
 class CSeriesPort : public IPort
 {
 public:
-    enum OpenError { None = 0, NotFound = 1, AccessDenied = 2, OtherOpenFailure = 3, SettingFailed = 4 };
+    enum OpenError
+    {
+        None = 0,
+        NotFound = 1,
+        AccessDenied = 2,
+        OtherOpenFailure = 3,
+        SettingFailed = 4
+    };
     static constexpr std::int64_t kLogRotateBytes = 10 * 1024 * 1024;
 
     CSeriesPort();

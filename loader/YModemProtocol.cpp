@@ -35,7 +35,8 @@ QByteArray Ansi(const QString& s)
 
 std::vector<BYTE> CYModemProtocol::BuildHeaderBlock(const QString& fileName, std::int64_t length)
 {
-    const QByteArray size = QByteArray::number(static_cast<long>(static_cast<std::int32_t>(length & 0xFFFFFFFF)));
+    const QByteArray size =
+        QByteArray::number(static_cast<long>(static_cast<std::int32_t>(length & 0xFFFFFFFF)));
     const int room = 128 - 1 - static_cast<int>(size.size()) - 1;
     QString name = fileName;
     QByteArray bytes = Ansi(name);
@@ -67,7 +68,8 @@ bool CYModemProtocol::WaitFor(IPort* port, BYTE awaited, int timeoutMs)
 {
     const auto start = std::chrono::steady_clock::now();
     auto elapsed = [&] {
-        return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+        return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start)
+            .count();
     };
     while (elapsed() < timeoutMs) {
         BYTE buf[200];
@@ -129,7 +131,8 @@ BOOL CYModemProtocol::Transfer(std::int64_t length, IPort* port, const QString& 
     if (!fileName.isEmpty() && payload && length > 0 && m_callback) {
         m_callback->Notify(ICallbackEvent::kLog, 1, 19);
         m_block = 0;
-        const bool headerOk = WaitFor(port, CRCREQ, kWaitC) && SendWhole(port, BuildHeaderBlock(fileName, length)) &&
+        const bool headerOk = WaitFor(port, CRCREQ, kWaitC) &&
+                              SendWhole(port, BuildHeaderBlock(fileName, length)) &&
                               WaitFor(port, ACK, kWaitErase);
         if (!headerOk) {
             m_callback->Notify(ICallbackEvent::kLog, 2, 21);
@@ -144,7 +147,8 @@ BOOL CYModemProtocol::Transfer(std::int64_t length, IPort* port, const QString& 
                 }
                 const std::int64_t chunk = length - offset < 1024 ? length - offset : 1024;
                 ++m_block;
-                const std::vector<BYTE> block = BuildDataBlock(m_block, payload + offset, static_cast<std::size_t>(chunk));
+                const std::vector<BYTE> block =
+                    BuildDataBlock(m_block, payload + offset, static_cast<std::size_t>(chunk));
                 bool acked = false;
                 bool writeFailed = false;
                 for (int t = 0; t < kBlockTries && !acked; ++t) {

@@ -22,19 +22,27 @@ std::mutex& ProfileLock()
     return lock;
 }
 
-struct RawLine {
+struct RawLine
+{
     QByteArray bytes; // without the line end
     QByteArray eol;   // "\r\n", "\n" or "" (last line without a line end)
 };
 
-enum class Kind { Blank, Comment, Section, Entry };
+enum class Kind
+{
+    Blank,
+    Comment,
+    Section,
+    Entry
+};
 
-struct Line {
+struct Line
+{
     Kind kind = Kind::Blank;
     QString name;  // section name or key, trimmed
     QString value; // entry value, trimmed, quotes kept
     bool hasEquals = false;
-    QString text;  // the whole line, trimmed
+    QString text; // the whole line, trimmed
 };
 
 std::optional<QByteArray> ReadFile(const QString& fileName)
@@ -177,7 +185,8 @@ DWORD GetPrivateProfileString(const QString& section, const QString& key, const 
     return static_cast<DWORD>(returned.size());
 }
 
-int GetPrivateProfileInt(const QString& section, const QString& key, int defaultValue, const QString& fileName)
+int GetPrivateProfileInt(const QString& section, const QString& key, int defaultValue,
+                         const QString& fileName)
 {
     QString text;
     if (GetPrivateProfileString(section, key, QString(), text, 1024, fileName) == 0)

@@ -26,7 +26,8 @@ DWORD GetPrivateProfileSectionNames(QString& returned, DWORD size, const QString
 
 // Every line of the section ("key=value", trimmed; comments and blank lines left out), each followed
 // by '\0'. Cut like GetPrivateProfileSectionNames (size - 2 returned).
-DWORD GetPrivateProfileSection(const QString& section, QString& returned, DWORD size, const QString& fileName);
+DWORD GetPrivateProfileSection(const QString& section, QString& returned, DWORD size,
+                               const QString& fileName);
 
 // Sets key=value in the first section of that name: replaces the key's first line, or adds the key
 // at the end of the section, or the section at the end of the file (the file is created when

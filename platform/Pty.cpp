@@ -75,8 +75,9 @@ size_t Pty::Read(void* data, size_t len, int timeoutMs, bool all)
     size_t got = 0;
     auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     while (got < len && m_master >= 0) {
-        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now())
-                        .count();
+        auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now())
+                .count();
         if (left < 0)
             left = 0;
         pollfd pfd{m_master, POLLIN, 0};

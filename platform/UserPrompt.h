@@ -15,7 +15,13 @@ namespace platform {
 
 struct PromptRequest
 {
-    enum Kind { MessageBox, OpenFile, SaveFile, PickFolder };
+    enum Kind
+    {
+        MessageBox,
+        OpenFile,
+        SaveFile,
+        PickFolder
+    };
     Kind kind = MessageBox;
     QWidget* parent = nullptr;
     QString text;       // message text, or the dialog title for file dialogs
@@ -27,8 +33,8 @@ struct PromptRequest
 
 struct PromptAnswer
 {
-    int button = IDOK;  // message boxes: IDOK, IDYES, IDNO, IDCANCEL, ...
-    QString path;       // file dialogs: chosen path, empty when cancelled
+    int button = IDOK; // message boxes: IDOK, IDYES, IDNO, IDCANCEL, ...
+    QString path;      // file dialogs: chosen path, empty when cancelled
 };
 
 using PromptHandler = std::function<PromptAnswer(const PromptRequest&)>;
@@ -42,8 +48,10 @@ PromptAnswer DefaultAnswer(const PromptRequest& request);
 
 int MessageBox(QWidget* parent, const QString& text, const QString& caption = QString(), UINT style = MB_OK);
 // Empty when the user cancelled.
-QString GetOpenFileName(QWidget* parent, const QString& title, const QString& filter, const QString& initial = {});
-QString GetSaveFileName(QWidget* parent, const QString& title, const QString& filter, const QString& initial = {});
+QString GetOpenFileName(QWidget* parent, const QString& title, const QString& filter,
+                        const QString& initial = {});
+QString GetSaveFileName(QWidget* parent, const QString& title, const QString& filter,
+                        const QString& initial = {});
 QString GetExistingDirectory(QWidget* parent, const QString& title, const QString& initial = {});
 
 } // namespace platform

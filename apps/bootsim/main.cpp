@@ -2,8 +2,8 @@
 // Prints the device path to open and runs until it is interrupted.
 #include "sim/boot/BootSim.h"
 
-#include <QCoreApplication>
 #include <QCommandLineParser>
+#include <QCoreApplication>
 #include <QFile>
 
 #include <csignal>
@@ -27,15 +27,16 @@ int main(int argc, char** argv)
     const QCommandLineOption label(QStringLiteral("label"),
                                    QStringLiteral("company,line,series,model,mcu,fpga (default 1,1,1,1,1,1)"),
                                    QStringLiteral("ids"), QStringLiteral("1,1,1,1,1,1"));
-    const QCommandLineOption station(QStringLiteral("station"), QStringLiteral("station number"), QStringLiteral("n"),
-                                     QStringLiteral("1"));
+    const QCommandLineOption station(QStringLiteral("station"), QStringLiteral("station number"),
+                                     QStringLiteral("n"), QStringLiteral("1"));
     const QCommandLineOption status(QStringLiteral("status"), QStringLiteral("status value (0x0300 ready)"),
                                     QStringLiteral("v"), QStringLiteral("0x0300"));
-    const QCommandLineOption erase(QStringLiteral("erase-ms"), QStringLiteral("flash erase time"), QStringLiteral("ms"),
-                                   QStringLiteral("1000"));
-    const QCommandLineOption pace(QStringLiteral("pace"), QStringLiteral("pace the line at the rate it is set to"));
-    const QCommandLineOption pathFile(QStringLiteral("path-file"), QStringLiteral("write the device path here"),
-                                      QStringLiteral("file"));
+    const QCommandLineOption erase(QStringLiteral("erase-ms"), QStringLiteral("flash erase time"),
+                                   QStringLiteral("ms"), QStringLiteral("1000"));
+    const QCommandLineOption pace(QStringLiteral("pace"),
+                                  QStringLiteral("pace the line at the rate it is set to"));
+    const QCommandLineOption pathFile(QStringLiteral("path-file"),
+                                      QStringLiteral("write the device path here"), QStringLiteral("file"));
     p.addOptions({label, station, status, erase, pace, pathFile});
     p.process(app);
 

@@ -63,15 +63,22 @@ int main(int argc, char** argv)
         {"label", required_argument, nullptr, 'l'},  {"baud", required_argument, nullptr, 'b'},
         {"format", required_argument, nullptr, 'f'}, {"word-order", required_argument, nullptr, 'w'},
         {"link", required_argument, nullptr, 'k'},   {"stream-interval", required_argument, nullptr, 'i'},
-        {"help", no_argument, nullptr, 'h'},
-        {nullptr, 0, nullptr, 0},
+        {"help", no_argument, nullptr, 'h'},         {nullptr, 0, nullptr, 0},
     };
     for (int c; (c = getopt_long(argc, argv, "", options, nullptr)) != -1;) {
         switch (c) {
-        case 'm': model = optarg; break;
-        case 'l': label = optarg; break;
-        case 'k': link = optarg; break;
-        case 'f': format = optarg; break;
+        case 'm':
+            model = optarg;
+            break;
+        case 'l':
+            label = optarg;
+            break;
+        case 'k':
+            link = optarg;
+            break;
+        case 'f':
+            format = optarg;
+            break;
         case 's':
             if (!ParseUnsigned(optarg, 247, &slave) || slave == 0) {
                 std::fprintf(stderr, "drivesim: bad slave address '%s' (1..247)\n", optarg);
@@ -98,8 +105,12 @@ int main(int argc, char** argv)
                 return 2;
             }
             break;
-        case 'h': Usage(argv[0]); return 0;
-        default: Usage(argv[0]); return 2;
+        case 'h':
+            Usage(argv[0]);
+            return 0;
+        default:
+            Usage(argv[0]);
+            return 2;
         }
     }
     if (optind < argc) {
@@ -146,7 +157,9 @@ int main(int argc, char** argv)
         return 1;
     }
     if (!link.empty()) {
-        struct stat st{};
+        struct stat st
+        {
+        };
         if (::lstat(link.c_str(), &st) == 0 && S_ISLNK(st.st_mode))
             ::unlink(link.c_str()); // a link left by an earlier run
         if (::symlink(drive.SlavePath().c_str(), link.c_str()) != 0) {

@@ -49,8 +49,10 @@ void YModemRatio115200(benchmark::State& state)
         NoCallback cb;
         fenwright::CYModemProtocol sender(&cb);
         const auto start = std::chrono::steady_clock::now();
-        const BOOL ok = sender.Transfer(static_cast<std::int64_t>(size), &port, QStringLiteral("bench.bin"), payload.data());
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const BOOL ok = sender.Transfer(static_cast<std::int64_t>(size), &port, QStringLiteral("bench.bin"),
+                                        payload.data());
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         state.SetIterationTime(seconds);
         if (!ok) {
             state.SkipWithError("transfer failed");

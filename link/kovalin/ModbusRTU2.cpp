@@ -259,7 +259,8 @@ CModbusRTU2::Outcome CModbusRTU2::Transact(const BYTE* request, int length, DWOR
             m_owed.active = true;
             m_owed.slave = request[0];
             m_owed.function = request[1];
-            m_owed.dataBytes = (request[1] == 0x03 && length >= 6) ? 2 * ((request[4] << 8) | request[5]) : -1;
+            m_owed.dataBytes =
+                (request[1] == 0x03 && length >= 6) ? 2 * ((request[4] << 8) | request[5]) : -1;
             m_owed.until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kOwedReplyMs);
         }
         m_replyMayBeStale = false;

@@ -153,7 +153,7 @@ private:
         int dataBytes = -1;
         std::chrono::steady_clock::time_point until;
     };
-    Owed m_owed;                  // guarded by m_ReplyLock
+    Owed m_owed;                    // guarded by m_ReplyLock
     bool m_replyMayBeStale = false; // this request's first reply may be the owed one
     int m_replyCount = 0;
 };

@@ -40,8 +40,7 @@ QString FormatADOErrorReport(const char* className, HRESULT code, const QString&
                              const QString& description)
 {
     return QStringLiteral("%1 Error\n\tCode = %2\n\tCode meaning = %3\n\tSource = %4\n\tDescription = %5\n")
-        .arg(QLatin1String(className),
-             QString::asprintf("%08x", static_cast<unsigned int>(code)),
+        .arg(QLatin1String(className), QString::asprintf("%08x", static_cast<unsigned int>(code)),
              ADOCodeMeaning(code), source, description);
 }
 
@@ -93,7 +92,8 @@ BOOL CADODataBase::Open(const QString& connectionString)
 
     const QString path = ConnectionStringValue(m_strConnection, QStringLiteral("Data Source"));
     if (path.isEmpty()) {
-        ReportError(kADO_E_FAIL, QStringLiteral("SQLite"), QStringLiteral("No data source in the connection string."));
+        ReportError(kADO_E_FAIL, QStringLiteral("SQLite"),
+                    QStringLiteral("No data source in the connection string."));
         return FALSE;
     }
     if (!QFileInfo(path).isFile()) {
@@ -106,8 +106,8 @@ BOOL CADODataBase::Open(const QString& connectionString)
     // for read-only access.
     const QString mode = ConnectionStringValue(m_strConnection, QStringLiteral("Mode"));
     const bool readOnly = mode.compare(QLatin1String("Read"), Qt::CaseInsensitive) == 0;
-    int rc = sqlite3_open_v2(path.toUtf8().constData(), &db, readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE,
-                             nullptr);
+    int rc = sqlite3_open_v2(path.toUtf8().constData(), &db,
+                             readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE, nullptr);
     if (rc == SQLITE_OK) {
         if (m_nConnectionTimeout > 0)
             sqlite3_busy_timeout(db, static_cast<int>(m_nConnectionTimeout * 1000));
@@ -115,7 +115,8 @@ BOOL CADODataBase::Open(const QString& connectionString)
         rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
     }
     if (rc != SQLITE_OK) {
-        const QString description = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory");
+        const QString description =
+            db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory");
         if (db)
             sqlite3_close_v2(db);
         ReportError(kADO_E_FAIL, QStringLiteral("SQLite"), description);

@@ -74,7 +74,7 @@ QString FormatADOErrorReport(const char* className, HRESULT code, const QString&
 QString ADOCodeMeaning(HRESULT code);
 
 constexpr HRESULT kADO_E_FAIL = static_cast<HRESULT>(0x80004005);
-constexpr HRESULT kADO_E_NOTFOUND = static_cast<HRESULT>(0x800A0CC1);  // no such field
-constexpr HRESULT kADO_E_CLOSED = static_cast<HRESULT>(0x800A0E78);    // object closed
+constexpr HRESULT kADO_E_NOTFOUND = static_cast<HRESULT>(0x800A0CC1); // no such field
+constexpr HRESULT kADO_E_CLOSED = static_cast<HRESULT>(0x800A0E78);   // object closed
 
 } // namespace kovalin

@@ -33,11 +33,13 @@ short TypeFromDecl(const QString& declType)
         return adSmallInt;
     if (t.contains(QLatin1String("UNSIGNED")))
         return adUnsignedInt;
-    if (t.contains(QLatin1String("INT")) || t.contains(QLatin1String("LONG")) || t.contains(QLatin1String("COUNTER")))
+    if (t.contains(QLatin1String("INT")) || t.contains(QLatin1String("LONG")) ||
+        t.contains(QLatin1String("COUNTER")))
         return adInteger;
     if (t.contains(QLatin1String("SINGLE")) || t == QLatin1String("FLOAT4"))
         return adSingle;
-    if (t.contains(QLatin1String("DOUB")) || t.contains(QLatin1String("FLOA")) || t.contains(QLatin1String("REAL")))
+    if (t.contains(QLatin1String("DOUB")) || t.contains(QLatin1String("FLOA")) ||
+        t.contains(QLatin1String("REAL")))
         return adDouble;
     if (t.contains(QLatin1String("MEMO")) || t == QLatin1String("TEXT") || t.contains(QLatin1String("CLOB")))
         return adLongVarWChar;
@@ -143,7 +145,8 @@ BOOL CADORecordset::Open(CADOConnectionPtr connection, const QString& statement,
     sqlite3* db = m_pConnection->Handle();
     sqlite3_stmt* stmt = nullptr;
     const QByteArray utf8 = sql.toUtf8();
-    if (sqlite3_prepare_v2(db, utf8.constData(), static_cast<int>(utf8.size()), &stmt, nullptr) != SQLITE_OK ||
+    if (sqlite3_prepare_v2(db, utf8.constData(), static_cast<int>(utf8.size()), &stmt, nullptr) !=
+            SQLITE_OK ||
         !stmt) {
         sqlite3_finalize(stmt);
         return FALSE;
@@ -160,7 +163,8 @@ BOOL CADORecordset::Open(CADOConnectionPtr connection, const QString& statement,
             rc = sqlite3_bind_int64(stmt, i + 1, p.toLongLong());
         else {
             const QByteArray text = p.toString().toUtf8();
-            rc = sqlite3_bind_text(stmt, i + 1, text.constData(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+            rc = sqlite3_bind_text(stmt, i + 1, text.constData(), static_cast<int>(text.size()),
+                                   SQLITE_TRANSIENT);
         }
         if (rc != SQLITE_OK) {
             sqlite3_finalize(stmt);
@@ -191,8 +195,9 @@ BOOL CADORecordset::Open(CADOConnectionPtr connection, const QString& statement,
                 row.append(QVariant(sqlite3_column_double(stmt, c)));
                 break;
             case SQLITE_TEXT:
-                row.append(QVariant(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, c)),
-                                                      sqlite3_column_bytes(stmt, c))));
+                row.append(
+                    QVariant(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, c)),
+                                               sqlite3_column_bytes(stmt, c))));
                 break;
             case SQLITE_BLOB:
                 row.append(QVariant(QByteArray(static_cast<const char*>(sqlite3_column_blob(stmt, c)),
@@ -283,8 +288,9 @@ BOOL CADORecordset::IsEOF() const
 
 void CADORecordset::ReportError(HRESULT code, const QString& description)
 {
-    m_strLastError = QStringLiteral("Query = ") + m_strQuery + QLatin1Char('\n') +
-                     FormatADOErrorReport("CADORecordset", code, QStringLiteral("ADODB.Recordset"), description);
+    m_strLastError =
+        QStringLiteral("Query = ") + m_strQuery + QLatin1Char('\n') +
+        FormatADOErrorReport("CADORecordset", code, QStringLiteral("ADODB.Recordset"), description);
     m_dwLastError = code;
 }
 
@@ -302,8 +308,10 @@ BOOL CADORecordset::ReadField(const QString& field, Kind kind, QVariant& out, co
         }
     }
     if (index < 0) {
-        ReportError(kADO_E_NOTFOUND,
-                    QStringLiteral("Item cannot be found in the collection corresponding to the requested name or ordinal."));
+        ReportError(
+            kADO_E_NOTFOUND,
+            QStringLiteral(
+                "Item cannot be found in the collection corresponding to the requested name or ordinal."));
         return FALSE;
     }
     if (m_nPosition >= m_pResult->rows.size()) {
@@ -323,8 +331,8 @@ BOOL CADORecordset::ReadField(const QString& field, Kind kind, QVariant& out, co
         type = adVarWChar;
     else if (!isText && (type == adVarWChar || type == adLongVarWChar || type == adEmpty))
         type = TypeFromValue(v);
-    if (v.typeId() == QMetaType::Double && (type == adInteger || type == adSmallInt || type == adUnsignedTinyInt ||
-                                            type == adUnsignedInt))
+    if (v.typeId() == QMetaType::Double &&
+        (type == adInteger || type == adSmallInt || type == adUnsignedTinyInt || type == adUnsignedInt))
         type = adDouble;
     if (v.typeId() == QMetaType::LongLong && type == adInteger) {
         const qlonglong n = v.toLongLong();
@@ -349,7 +357,8 @@ BOOL CADORecordset::ReadField(const QString& field, Kind kind, QVariant& out, co
         else if (kind == Kind::Double)
             out = QVariant(static_cast<double>(v.toLongLong()));
         else // the same 32 bits
-            out = QVariant(static_cast<double>(static_cast<std::int32_t>(static_cast<std::uint32_t>(v.toLongLong()))));
+            out = QVariant(
+                static_cast<double>(static_cast<std::int32_t>(static_cast<std::uint32_t>(v.toLongLong()))));
         return TRUE;
     case adSingle:
     case adDouble:

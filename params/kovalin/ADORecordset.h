@@ -11,7 +11,8 @@
 namespace kovalin {
 
 // Column data types, numbered as the recordset reports them.
-enum : short {
+enum : short
+{
     adEmpty = 0,
     adSmallInt = 2,
     adInteger = 3,
@@ -84,7 +85,13 @@ public:
     };
 
 private:
-    enum class Kind { Double, Long, Int, Text };
+    enum class Kind
+    {
+        Double,
+        Long,
+        Int,
+        Text
+    };
     BOOL ReadField(const QString& field, Kind kind, QVariant& out, const QString& dateFormat);
     void ReportError(HRESULT code, const QString& description);
 

@@ -35,11 +35,13 @@ class CAbstractDatabase
 public:
     virtual ~CAbstractDatabase() = default;
     virtual BOOL GetParameterCount(CAbstractRecordset* pRecordset, int& nCount, QString& strError) = 0;
-    virtual BOOL GetParameterName(CAbstractRecordset* pRecordset, int nIndex, QString& strName, QString& strError) = 0;
+    virtual BOOL GetParameterName(CAbstractRecordset* pRecordset, int nIndex, QString& strName,
+                                  QString& strError) = 0;
     virtual BOOL GetParameterIndex(CAbstractRecordset* pRecordset, const QString& name, int& nIndex,
                                    QString& strError) = 0;
     virtual BOOL BindDouble(CAbstractRecordset* pRecordset, int nIndex, double dValue, QString& strError) = 0;
-    virtual BOOL BindText(CAbstractRecordset* pRecordset, int nIndex, const QString& text, QString& strError) = 0;
+    virtual BOOL BindText(CAbstractRecordset* pRecordset, int nIndex, const QString& text,
+                          QString& strError) = 0;
     virtual BOOL BindInt64(CAbstractRecordset* pRecordset, int nIndex, qint64 nValue, QString& strError) = 0;
     virtual BOOL BindInt(CAbstractRecordset* pRecordset, int nIndex, int nValue, QString& strError) = 0;
     virtual BOOL Step(CAbstractRecordset* pRecordset, QString& strError) = 0;

@@ -19,11 +19,15 @@ int DriveTypeFromText(const QString& text)
 
 int CommTypeFromText(const QString& text)
 {
-    static const struct {
+    static const struct
+    {
         const char* text;
         int value;
-    } kTypes[] = {{"ECAT", COMM_TYPE_ECAT}, {"PN", COMM_TYPE_PN}, {"485", COMM_TYPE_485},
-                  {"Pulse", COMM_TYPE_PULSE}, {"CANopen", COMM_TYPE_CANOPEN}};
+    } kTypes[] = {{"ECAT", COMM_TYPE_ECAT},
+                  {"PN", COMM_TYPE_PN},
+                  {"485", COMM_TYPE_485},
+                  {"Pulse", COMM_TYPE_PULSE},
+                  {"CANopen", COMM_TYPE_CANOPEN}};
     for (const auto& t : kTypes) {
         if (text.compare(QLatin1String(t.text), Qt::CaseInsensitive) == 0)
             return t.value;

@@ -2,15 +2,22 @@
 // The drive series and models the program can connect to, read from "RoruZiza/Devices.xml".
 #include <QString>
 
+#include "platform/TemplateList.h"
 #include "platform/WinTypes.h"
-#include "shell/TemplateList.h"
 
 namespace kovalin {
 
 struct Series;
 
-enum DriveTypeValue { DRIVE_TYPE_UNKNOWN = -1, DRIVE_TYPE_NORMAL = 0, DRIVE_TYPE_DDL = 1, DRIVE_TYPE_DDR = 2 };
-enum CommTypeValue {
+enum DriveTypeValue
+{
+    DRIVE_TYPE_UNKNOWN = -1,
+    DRIVE_TYPE_NORMAL = 0,
+    DRIVE_TYPE_DDL = 1,
+    DRIVE_TYPE_DDR = 2
+};
+enum CommTypeValue
+{
     COMM_TYPE_UNKNOWN = -1,
     COMM_TYPE_ECAT = 0,
     COMM_TYPE_PN = 1,
@@ -33,7 +40,8 @@ public:
     Series* m_pSeries = nullptr;
 };
 
-struct Series {
+struct Series
+{
     Series() = default;
     Series(const Series&) = delete;
     Series& operator=(const Series&) = delete;
@@ -43,7 +51,8 @@ struct Series {
     CTemplateList<DeviceModel*> m_Models; // file order; owned
 };
 
-struct NoStandardDevice {
+struct NoStandardDevice
+{
     int m_nID = 0;
     QString m_strName;
     QString m_strEnName;

@@ -12,7 +12,8 @@
 
 namespace kovalin {
 
-struct CErrorItem {
+struct CErrorItem
+{
     QString m_strKey;
     QString m_strText1; // main fault name
     QString m_strText2; // sub fault name

@@ -8,7 +8,8 @@ namespace kovalin {
 
 class DeviceModel;
 
-struct IOConfigParam {
+struct IOConfigParam
+{
     QString m_strName;         // "Name"
     QString m_strPin;          // "Pin"
     QString m_strFuncName;     // "FuncName": code of the function parameter

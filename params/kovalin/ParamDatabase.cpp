@@ -65,7 +65,8 @@ BOOL CSysParam::UpgradeParameterTable()
     if (!m_Database.IsOpen())
         return FALSE;
     CADORecordset rs(m_Database.GetActiveConnection());
-    if (!rs.Open(m_Database.GetActiveConnection(), QStringLiteral("select * from parameter order by address asc")))
+    if (!rs.Open(m_Database.GetActiveConnection(),
+                 QStringLiteral("select * from parameter order by address asc")))
         return FALSE;
     const int fields = rs.GetFieldCount();
     if (fields == 0) {
@@ -86,7 +87,8 @@ BOOL CSysParam::UpgradeParameterTable()
         rs.Open(m_Database.GetActiveConnection(), QString::fromLatin1(update));
         return true;
     };
-    if (!hasRW && !addColumn("alter table parameter add RW INTEGER default 0", "update parameter set RW = 0")) {
+    if (!hasRW &&
+        !addColumn("alter table parameter add RW INTEGER default 0", "update parameter set RW = 0")) {
         rs.Close();
         return FALSE;
     }
@@ -118,7 +120,8 @@ BOOL CSysParam::LoadParameters()
 
     auto connection = m_Database.GetActiveConnection();
     m_Recordset = CADORecordset(connection);
-    if (!m_Recordset.Open(connection, QStringLiteral("select * from parameter where isshow  = true order by NUM asc")))
+    if (!m_Recordset.Open(connection,
+                          QStringLiteral("select * from parameter where isshow  = true order by NUM asc")))
         return FALSE;
 
     CParamArray array;
@@ -173,8 +176,9 @@ BOOL CSysParam::LoadParameters()
 
             if (p.m_nInput == 1) {
                 CADORecordset selects(connection);
-                if (selects.Open(connection, QStringLiteral("select * from selects where NUM = ? order by VALUE asc"),
-                                 0, {p.m_strCode}) &&
+                if (selects.Open(connection,
+                                 QStringLiteral("select * from selects where NUM = ? order by VALUE asc"), 0,
+                                 {p.m_strCode}) &&
                     selects.GetRecordCount() != 0) {
                     for (selects.MoveFirst(); !selects.IsEOF(); selects.MoveNext()) {
                         CSelectVal sel;

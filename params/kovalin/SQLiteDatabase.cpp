@@ -141,7 +141,8 @@ CSQLiteDatabase::~CSQLiteDatabase()
 
 QString CSQLiteDatabase::LastError() const
 {
-    return m_pDb ? QString::fromUtf8(sqlite3_errmsg(m_pDb)) : QString::fromUtf8(sqlite3_errstr(SQLITE_MISUSE));
+    return m_pDb ? QString::fromUtf8(sqlite3_errmsg(m_pDb))
+                 : QString::fromUtf8(sqlite3_errstr(SQLITE_MISUSE));
 }
 
 sqlite3_stmt* CSQLiteDatabase::StatementOf(CAbstractRecordset* pRecordset, QString& strError) const
@@ -232,7 +233,8 @@ BOOL CSQLiteDatabase::BindDouble(CAbstractRecordset* pRecordset, int nIndex, dou
                     [&](sqlite3_stmt* stmt) { return sqlite3_bind_double(stmt, nIndex + 1, dValue); });
 }
 
-BOOL CSQLiteDatabase::BindText(CAbstractRecordset* pRecordset, int nIndex, const QString& text, QString& strError)
+BOOL CSQLiteDatabase::BindText(CAbstractRecordset* pRecordset, int nIndex, const QString& text,
+                               QString& strError)
 {
     return BindWith(pRecordset, strError, [&](sqlite3_stmt* stmt) {
         const QByteArray utf8 = text.toUtf8();

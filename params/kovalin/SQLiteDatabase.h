@@ -32,7 +32,7 @@ public:
     int GetColumnCount() const override;
     QString GetColumnName(int nColumn) const override;
     int GetColumnIndex(const QString& columnName) const override; // ignoring case; -1 when absent
-    BOOL MoveNext() override; // TRUE while a row is available
+    BOOL MoveNext() override;                                     // TRUE while a row is available
     void Close() override;
     BOOL IsOpen() const override;
 
@@ -53,11 +53,13 @@ public:
 
     // Parameter positions are 0-based here and 1-based in SQLite.
     BOOL GetParameterCount(CAbstractRecordset* pRecordset, int& nCount, QString& strError) override;
-    BOOL GetParameterName(CAbstractRecordset* pRecordset, int nIndex, QString& strName, QString& strError) override;
+    BOOL GetParameterName(CAbstractRecordset* pRecordset, int nIndex, QString& strName,
+                          QString& strError) override;
     BOOL GetParameterIndex(CAbstractRecordset* pRecordset, const QString& name, int& nIndex,
                            QString& strError) override;
     BOOL BindDouble(CAbstractRecordset* pRecordset, int nIndex, double dValue, QString& strError) override;
-    BOOL BindText(CAbstractRecordset* pRecordset, int nIndex, const QString& text, QString& strError) override;
+    BOOL BindText(CAbstractRecordset* pRecordset, int nIndex, const QString& text,
+                  QString& strError) override;
     BOOL BindInt64(CAbstractRecordset* pRecordset, int nIndex, qint64 nValue, QString& strError) override;
     BOOL BindInt(CAbstractRecordset* pRecordset, int nIndex, int nValue, QString& strError) override;
     BOOL Step(CAbstractRecordset* pRecordset, QString& strError) override;

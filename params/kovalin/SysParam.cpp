@@ -75,7 +75,8 @@ QString SaveTimedOutText()
 {
     return GetUILanguage() == LANG_CHINESE_SIMPLIFIED
                ? QStringLiteral("电机参数保存未完成（超时或通信失败），驱动器未重启。")
-               : QStringLiteral("Saving the motor parameters did not finish (time-out or no answer); the drive was not restarted.");
+               : QStringLiteral("Saving the motor parameters did not finish (time-out or no answer); the "
+                                "drive was not restarted.");
 }
 
 } // namespace
@@ -162,11 +163,13 @@ void CSysParam::ReadConfig()
         m_strPortName = portName;
     }
     m_nBaud = platform::GetPrivateProfileInt(port, QStringLiteral("ComBaud"), 57600, ini);
-    m_nSlaveAddr = static_cast<BYTE>(platform::GetPrivateProfileInt(port, QStringLiteral("ModAddr"), 1, ini) & 0xFF);
+    m_nSlaveAddr =
+        static_cast<BYTE>(platform::GetPrivateProfileInt(port, QStringLiteral("ModAddr"), 1, ini) & 0xFF);
     m_strProtocol = GetIniString(ini, port, QStringLiteral("Protocol"), QStringLiteral("8-N-2"));
     const QString setting = QStringLiteral("Setting");
     m_bEnableReconnect = platform::GetPrivateProfileInt(setting, QStringLiteral("EnableReconnect"), 1, ini);
-    m_bFactoryPermission = platform::GetPrivateProfileInt(setting, QStringLiteral("StartFactoryPermissions"), 0, ini);
+    m_bFactoryPermission =
+        platform::GetPrivateProfileInt(setting, QStringLiteral("StartFactoryPermissions"), 0, ini);
     m_bShowOwner = platform::GetPrivateProfileInt(setting, QStringLiteral("ShowOwner"), 1, ini);
 }
 
@@ -209,8 +212,9 @@ void CSysParam::ReadAccessIni()
 void CSysParam::InitDeviceFolders()
 {
     const QString exe = GetExeDirectory();
-    m_strDatabaseDir = exe + (m_Settings.m_strLanguage == QLatin1String("CHS") ? QStringLiteral("RoruZiza/Devices/")
-                                                                              : QStringLiteral("RoruZiza/Devices_En/"));
+    m_strDatabaseDir =
+        exe + (m_Settings.m_strLanguage == QLatin1String("CHS") ? QStringLiteral("RoruZiza/Devices/")
+                                                                : QStringLiteral("RoruZiza/Devices_En/"));
     m_strConfigPath = exe + QStringLiteral("RoruZiza/config.ini");
     ReadConfig();
 }
@@ -235,9 +239,12 @@ void CSysParam::SaveConfig()
         return; // no configuration was read: nothing of ours to write back
     const QString& ini = m_strConfigPath;
     const QString port = QStringLiteral("SerialPort");
-    platform::WritePrivateProfileString(port, QStringLiteral("ComNum"), QString::asprintf("%d", m_nComPort), ini);
-    platform::WritePrivateProfileString(port, QStringLiteral("ComBaud"), QString::asprintf("%d", m_nBaud), ini);
-    platform::WritePrivateProfileString(port, QStringLiteral("ModAddr"), QString::asprintf("%d", m_nSlaveAddr), ini);
+    platform::WritePrivateProfileString(port, QStringLiteral("ComNum"), QString::asprintf("%d", m_nComPort),
+                                        ini);
+    platform::WritePrivateProfileString(port, QStringLiteral("ComBaud"), QString::asprintf("%d", m_nBaud),
+                                        ini);
+    platform::WritePrivateProfileString(port, QStringLiteral("ModAddr"),
+                                        QString::asprintf("%d", m_nSlaveAddr), ini);
     platform::WritePrivateProfileString(port, QStringLiteral("Protocol"), m_strProtocol, ini);
     platform::WritePrivateProfileString(port, QStringLiteral("PortName"), GetPortName(), ini);
     const QString section = DatabaseSection();
@@ -261,7 +268,8 @@ void CSysParam::AfterIdentified(bool identified)
         if (ok && code <= 0xFFFF)
             m_ModbusOper.WriteReg16(kRegAccessCode, code, 10);
         else
-            platform::LogWarning(QStringLiteral("The factory access code in access.ini is not a 16-bit number; not sent."));
+            platform::LogWarning(
+                QStringLiteral("The factory access code in access.ini is not a 16-bit number; not sent."));
     }
 }
 
@@ -381,7 +389,8 @@ int CSysParam::SaveMotorParamsAndRestart()
     request.timeLimitMs = kSaveTimeLimitMs;
     const ProgressResult result = RunProgress(request);
     if (result.button == IDOK) {
-        if (platform::MessageBox(nullptr, LoadResString(35321), QString(), MB_YESNO | MB_ICONQUESTION) == IDYES)
+        if (platform::MessageBox(nullptr, LoadResString(35321), QString(), MB_YESNO | MB_ICONQUESTION) ==
+            IDYES)
             m_ModbusOper.WriteReg16(kRegRestart, 1, 10);
     } else if (result.endCode == 0) {
         // The fail value has its own message; a time-out or a silent drive must not pass unseen.
@@ -424,10 +433,13 @@ QString CSysParam::GetHelpPageUrl(const QString& page) const
         default:
             break;
         }
-        if (model->m_pSeries && model->m_pSeries->m_strName.compare(QLatin1String("hx"), Qt::CaseInsensitive) == 0)
-            sub = model->m_nCommType == COMM_TYPE_CANOPEN ? QStringLiteral("hx/COR/") : QStringLiteral("hx/ER/");
+        if (model->m_pSeries &&
+            model->m_pSeries->m_strName.compare(QLatin1String("hx"), Qt::CaseInsensitive) == 0)
+            sub = model->m_nCommType == COMM_TYPE_CANOPEN ? QStringLiteral("hx/COR/")
+                                                          : QStringLiteral("hx/ER/");
     }
-    for (const QString& candidate : {help + sub + page + QStringLiteral(".html"), help + page + QStringLiteral(".html")}) {
+    for (const QString& candidate :
+         {help + sub + page + QStringLiteral(".html"), help + page + QStringLiteral(".html")}) {
         if (QFileInfo(candidate).isFile())
             return QUrl::fromLocalFile(candidate).toString();
     }

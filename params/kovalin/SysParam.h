@@ -49,13 +49,13 @@ struct COscChanel
 // setting.ini [Setting], in key order.
 struct CSoftSettings
 {
-    QString m_strLanguage;          // "CHS" selects Chinese
+    QString m_strLanguage; // "CHS" selects Chinese
     BOOL m_bShowOwner = TRUE;
     QString m_strSoftwareDescription;
     int m_nFontSize = 200;
-    DWORD m_nFontColor = 0;         // COLORREF
+    DWORD m_nFontColor = 0; // COLORREF
     QString m_strVersion;
-    DWORD m_nBgColor = 0;           // COLORREF
+    DWORD m_nBgColor = 0; // COLORREF
     QString m_strCopyright;
     BOOL m_bDKSpecial = FALSE;
 };
@@ -64,8 +64,8 @@ struct CSoftSettings
 struct CAccessSettings
 {
     QString m_strDatabasePassword;
-    QString m_strFactoryParamCode;  // guards factory parameters in the parameter view
-    QString m_strFactoryPassword;   // 16-bit code written to register 0x0500
+    QString m_strFactoryParamCode; // guards factory parameters in the parameter view
+    QString m_strFactoryPassword;  // 16-bit code written to register 0x0500
     QString m_strUserName;
     QString m_strUserPasswordHash;
 };
@@ -126,17 +126,17 @@ public:
     QString GetPortName() const;
 
     // ---- members ----
-    QString m_strDatabase;                 // config DSN
+    QString m_strDatabase; // config DSN
     std::atomic<BOOL> m_bLinearMotor{FALSE};
     std::atomic<BOOL> m_bDDRMotor{FALSE};
     DeviceModel* m_pDeviceModel = nullptr;
     CParamArray m_arrParams;
     CParamMap m_ParamMap;
-    CGroupParamMap m_GroupParams;          // GroupNO -> records, filled with the array
+    CGroupParamMap m_GroupParams; // GroupNO -> records, filled with the array
     CModbusRTU2* m_pModbus = nullptr;
-    CModbusRTUOper m_ModbusOper;           // the drive link (bus lock inside)
-    int m_nComPort = 1;                    // ComNum, kept for the Windows files
-    QString m_strPortName;                 // PortName: the device path
+    CModbusRTUOper m_ModbusOper; // the drive link (bus lock inside)
+    int m_nComPort = 1;          // ComNum, kept for the Windows files
+    QString m_strPortName;       // PortName: the device path
     BYTE m_nSlaveAddr = 1;
     QString m_strProtocol = QStringLiteral("8-N-2");
     int m_nBaud = 57600;
@@ -146,7 +146,7 @@ public:
     std::atomic<BOOL> m_bLowWordFirst{TRUE};
     std::atomic<BOOL> m_bUserLogin{FALSE};
     QString m_strUserName;
-    QString m_strUserPassword;             // hash from access.ini
+    QString m_strUserPassword; // hash from access.ini
     BOOL m_bEnableReconnect = TRUE;
     BOOL m_bFactoryPermission = FALSE;
     BOOL m_bShowOwner = TRUE;

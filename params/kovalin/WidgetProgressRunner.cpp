@@ -10,9 +10,8 @@ namespace kovalin {
 void InstallProgressDialogRunner(QWidget* parent)
 {
     QPointer<QWidget> owner(parent);
-    SetProgressRunner([owner](const ProgressRequest& request) {
-        return RunProgressDialog(owner.data(), request);
-    });
+    SetProgressRunner(
+        [owner](const ProgressRequest& request) { return RunProgressDialog(owner.data(), request); });
 }
 
 } // namespace kovalin

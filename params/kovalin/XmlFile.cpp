@@ -53,8 +53,8 @@ bool LoadXmlFile(const QString& path, pugi::xml_document& doc)
         data = text.toUtf8();
         encoding = pugi::encoding_utf8;
     }
-    pugi::xml_parse_result result = doc.load_buffer(data.constData(), static_cast<size_t>(data.size()),
-                                                    pugi::parse_default, encoding);
+    pugi::xml_parse_result result =
+        doc.load_buffer(data.constData(), static_cast<size_t>(data.size()), pugi::parse_default, encoding);
     if (!result) {
         doc.reset();
         return false;

@@ -24,7 +24,9 @@ void CLabel::paintEvent(QPaintEvent*)
     p.setFont(m_font);
     p.setPen(m_crText);
     const QRect r = rect().translated(m_nOffsetX, m_nOffsetY);
-    int flags = (m_nStyle & SS_CENTER) ? Qt::AlignHCenter : (m_nStyle & SS_RIGHT) ? Qt::AlignRight : Qt::AlignLeft;
+    int flags = (m_nStyle & SS_CENTER)  ? Qt::AlignHCenter
+                : (m_nStyle & SS_RIGHT) ? Qt::AlignRight
+                                        : Qt::AlignLeft;
     if (m_nStyle & SS_CENTERIMAGE)
         flags |= Qt::AlignVCenter | Qt::TextSingleLine;
     else

@@ -51,7 +51,8 @@ QString ModelText(const DeviceModel* model)
 
 } // namespace
 
-DeviceModel* MatchScannedModel(CSysParam& settings, unsigned identity, unsigned /*version*/, unsigned /*special*/)
+DeviceModel* MatchScannedModel(CSysParam& settings, unsigned identity, unsigned /*version*/,
+                               unsigned /*special*/)
 {
     const int mapping = static_cast<int>(identity % 100);
     for (int s = 0; s < settings.m_Catalogue.m_SeriesList.GetCount(); ++s) {
@@ -127,7 +128,8 @@ CDeviceAddDlg::CDeviceAddDlg(CSysParam& settings, QWidget* parent) : QDialog(par
     m_nonStandard->addItem(QStringLiteral("--"), -1);
     for (int i = 0; i < m_settings.m_Catalogue.m_NoStandardDevices.GetCount(); ++i) {
         const NoStandardDevice* device = m_settings.m_Catalogue.m_NoStandardDevices.GetAt(i);
-        m_nonStandard->addItem(Chinese() || device->m_strEnName.isEmpty() ? device->m_strName : device->m_strEnName,
+        m_nonStandard->addItem(Chinese() || device->m_strEnName.isEmpty() ? device->m_strName
+                                                                          : device->m_strEnName,
                                device->m_nID);
     }
     FillFamilies();
@@ -191,8 +193,9 @@ void CDeviceAddDlg::FillVersions()
     const QString model = m_model->currentText();
     if (model.isEmpty())
         return;
-    const QStringList files = QDir(m_settings.m_strDatabaseDir).entryList(QStringList{QStringLiteral("*.mdb")},
-                                                                          QDir::Files, QDir::Name | QDir::IgnoreCase);
+    const QStringList files =
+        QDir(m_settings.m_strDatabaseDir)
+            .entryList(QStringList{QStringLiteral("*.mdb")}, QDir::Files, QDir::Name | QDir::IgnoreCase);
     for (const QString& file : files) {
         if (file.startsWith(model, Qt::CaseInsensitive))
             m_version->addItem(StripFileExtension(file));
@@ -252,13 +255,14 @@ void CDeviceAddDlg::OnScan()
     BOOL opened = FALSE;
     {
         std::lock_guard guard(link.m_Lock);
-        opened = m_settings.m_pModbus->OpenPort(m_settings.m_strPortName, m_settings.m_nBaud, parity, stopBits);
+        opened =
+            m_settings.m_pModbus->OpenPort(m_settings.m_strPortName, m_settings.m_nBaud, parity, stopBits);
     }
     UINT version = 0;
     UINT identity = 0;
     UINT special = 0;
-    const bool answered = opened && link.ReadReg16(0x0200, &version, 10) && link.ReadReg16(0x0100, &identity, 10)
-                          && link.ReadReg16(0x0202, &special, 10);
+    const bool answered = opened && link.ReadReg16(0x0200, &version, 10) &&
+                          link.ReadReg16(0x0100, &identity, 10) && link.ReadReg16(0x0202, &special, 10);
     if (!answered) {
         CloseLink(&link);
         platform::MessageBox(this, LoadResString(37001));

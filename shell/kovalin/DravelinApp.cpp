@@ -54,10 +54,11 @@ BOOL CDravelinApp::ActivateRunningInstance()
 void CDravelinApp::LoadFaultDictionary()
 {
     const bool chinese = m_settings.m_Settings.m_strLanguage == QLatin1String("CHS");
-    m_strFaultDictionary = GetExeDirectory()
-                           + (chinese ? QStringLiteral("RoruZiza/InnerData.sqlite") : QStringLiteral("RoruZiza/InnerData_En.sqlite"));
+    m_strFaultDictionary = GetExeDirectory() + (chinese ? QStringLiteral("RoruZiza/InnerData.sqlite")
+                                                        : QStringLiteral("RoruZiza/InnerData_En.sqlite"));
     if (!m_settings.m_DeviceErrors.LoadFromDatabase(m_strFaultDictionary))
-        platform::LogWarning(QStringLiteral("fault dictionary %1 could not be read").arg(m_strFaultDictionary));
+        platform::LogWarning(
+            QStringLiteral("fault dictionary %1 could not be read").arg(m_strFaultDictionary));
 }
 
 BOOL CDravelinApp::InitInstance()

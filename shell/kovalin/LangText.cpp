@@ -16,7 +16,8 @@ std::atomic<LANGID> g_language{LANG_ENGLISH_US};
 std::mutex g_fileLock;
 QString g_languageFile;
 
-struct Texts {
+struct Texts
+{
     QString zh;
     QString en;
 };
@@ -99,7 +100,7 @@ QString LanguageTextFileFor(const QString& programFolder, LANGID language)
     if (!folder.isEmpty() && !folder.endsWith(u'/'))
         folder += u'/';
     return folder + (language == LANG_CHINESE_SIMPLIFIED ? QStringLiteral("RoruZiza/Language/CHS.ini")
-                                                          : QStringLiteral("RoruZiza/Language/EN.ini"));
+                                                         : QStringLiteral("RoruZiza/Language/EN.ini"));
 }
 
 void SetLanguageTextFile(const QString& path)
@@ -125,7 +126,8 @@ QString ReplaceTextEscapes(QString text)
 QString GetLangText(const QString& section, const QString& key)
 {
     QString value;
-    platform::GetPrivateProfileString(section, key, QStringLiteral("Not found"), value, 1000, GetLanguageTextFile());
+    platform::GetPrivateProfileString(section, key, QStringLiteral("Not found"), value, 1000,
+                                      GetLanguageTextFile());
     return ReplaceTextEscapes(value);
 }
 
@@ -142,13 +144,15 @@ QString GetLangString(const QString& key)
 QString GetDialogText(const QString& key, bool replaceEscapes)
 {
     QString value;
-    platform::GetPrivateProfileString(QStringLiteral("DIALOG"), key, QString(), value, 1000, GetLanguageTextFile());
+    platform::GetPrivateProfileString(QStringLiteral("DIALOG"), key, QString(), value, 1000,
+                                      GetLanguageTextFile());
     return replaceEscapes ? ReplaceTextEscapes(value) : value;
 }
 
 QString FormatText(const QString& format, const QStringList& args)
 {
-    struct Piece {
+    struct Piece
+    {
         QString literal;
         bool isArg = false;
         bool leftAlign = false;
@@ -205,7 +209,8 @@ QString FormatText(const QString& format, const QStringList& args)
             if (!ok)
                 return format;
         }
-        out += piece.leftAlign ? value.leftJustified(piece.width, u' ') : value.rightJustified(piece.width, u' ');
+        out += piece.leftAlign ? value.leftJustified(piece.width, u' ')
+                               : value.rightJustified(piece.width, u' ');
     }
     return out + literal;
 }

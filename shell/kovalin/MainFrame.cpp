@@ -37,12 +37,13 @@
 namespace kovalin {
 namespace {
 
-enum Rule {
+enum Rule
+{
     Always,
-    NeedsModel,        // the connection label has a model
+    NeedsModel, // the connection label has a model
     NeedsConnected,
     NeedsDisconnected,
-    Unavailable,       // its window is not part of this build yet
+    Unavailable, // its window is not part of this build yet
 };
 
 std::map<ChildKind, CMainFrame::ChildFactory>& Factories()
@@ -100,9 +101,11 @@ protected:
             if (!logo.isNull()) {
                 // 0x008080 is the logo's transparent colour.
                 QImage masked = logo.convertToFormat(QImage::Format_ARGB32);
-                const QImage mask = masked.createMaskFromColor(ColorFromRef(0x008080).rgb(), Qt::MaskOutColor);
+                const QImage mask =
+                    masked.createMaskFromColor(ColorFromRef(0x008080).rgb(), Qt::MaskOutColor);
                 masked.setAlphaChannel(mask);
-                const QSize room(static_cast<int>(client.width() * 0.6), static_cast<int>(client.height() * 0.6));
+                const QSize room(static_cast<int>(client.width() * 0.6),
+                                 static_cast<int>(client.height() * 0.6));
                 const QImage scaled = masked.scaled(room.boundedTo(masked.size()), Qt::KeepAspectRatio,
                                                     Qt::SmoothTransformation);
                 painter.drawImage(QPoint(cx - scaled.width() / 2, line.bottom() + 50), scaled);
@@ -142,7 +145,7 @@ struct CommandDef
     const char* menuKey; // "MENU" key of the language file, or ""
     const char* zh;
     const char* en;
-    int menu;            // 0 device, 1 motion, 2 FRF, 3 window and help
+    int menu; // 0 device, 1 motion, 2 FRF, 3 window and help
     int rule;
     bool toolbar;
 };
@@ -282,11 +285,20 @@ void CMainFrame::UpdateCommandStates()
         QAction* action = it.value();
         bool enabled = true;
         switch (m_rules.value(id)) {
-        case NeedsModel: enabled = !m_strModelText.isEmpty(); break;
-        case NeedsConnected: enabled = connected; break;
-        case NeedsDisconnected: enabled = !connected; break;
-        case Unavailable: enabled = false; break;
-        default: break;
+        case NeedsModel:
+            enabled = !m_strModelText.isEmpty();
+            break;
+        case NeedsConnected:
+            enabled = connected;
+            break;
+        case NeedsDisconnected:
+            enabled = !connected;
+            break;
+        case Unavailable:
+            enabled = false;
+            break;
+        default:
+            break;
         }
         if (id == ID_PARA_VIEW)
             enabled = enabled && Factories().count(ChildKind::Parameter);
@@ -298,7 +310,8 @@ void CMainFrame::UpdateCommandStates()
         if (m_menuKeys.contains(id)) {
             // A key the language file lacks keeps the built-in label.
             const QString text = GetMenuText(m_menuKeys.value(id));
-            action->setText(text == QLatin1String("Not found") || text.isEmpty() ? m_defaultTexts.value(id) : text);
+            action->setText(text == QLatin1String("Not found") || text.isEmpty() ? m_defaultTexts.value(id)
+                                                                                 : text);
         }
     }
     const bool chinese = Chinese();
@@ -313,35 +326,69 @@ void CMainFrame::RunCommand(int id)
     if (!action || !action->isEnabled())
         return;
     switch (id) {
-    case ID_ADD_DEVICE: OnAddDevice(); break;
-    case ID_CONNECT: OnConnect(); break;
-    case ID_DISCONNECT: OnDisconnect(); break;
-    case ID_PARA_DISCONN_VIEW: OnDatabaseSwitch(); break;
-    case ID_PARA_VIEW: OpenChild(ChildKind::Parameter); break;
-    case ID_FUNCTION_VIEW: OpenChild(ChildKind::Function); break;
-    case ID_SCOPE_VIEW: OpenChild(ChildKind::Scope); break;
-    case ID_FIRMWARE_LOADER: OnFirmwareLoader(); break;
-    case ID_SOFT_RESET: OnSoftReset(); break;
-    case ID_FAULT_RESET: OnFaultReset(); break;
-    case ID_RESTORE_FACTORY: OnRestoreFactory(); break;
-    case ID_WINDOW_CASCADE: m_mdi->cascadeSubWindows(); break;
-    case ID_WINDOW_TILE_HORZ: m_mdi->tileSubWindows(); break;
+    case ID_ADD_DEVICE:
+        OnAddDevice();
+        break;
+    case ID_CONNECT:
+        OnConnect();
+        break;
+    case ID_DISCONNECT:
+        OnDisconnect();
+        break;
+    case ID_PARA_DISCONN_VIEW:
+        OnDatabaseSwitch();
+        break;
+    case ID_PARA_VIEW:
+        OpenChild(ChildKind::Parameter);
+        break;
+    case ID_FUNCTION_VIEW:
+        OpenChild(ChildKind::Function);
+        break;
+    case ID_SCOPE_VIEW:
+        OpenChild(ChildKind::Scope);
+        break;
+    case ID_FIRMWARE_LOADER:
+        OnFirmwareLoader();
+        break;
+    case ID_SOFT_RESET:
+        OnSoftReset();
+        break;
+    case ID_FAULT_RESET:
+        OnFaultReset();
+        break;
+    case ID_RESTORE_FACTORY:
+        OnRestoreFactory();
+        break;
+    case ID_WINDOW_CASCADE:
+        m_mdi->cascadeSubWindows();
+        break;
+    case ID_WINDOW_TILE_HORZ:
+        m_mdi->tileSubWindows();
+        break;
     case ID_VIEW_TOOLBAR:
         for (QToolBar* bar : findChildren<QToolBar*>())
             bar->setVisible(!bar->isVisible());
         break;
-    case ID_VIEW_STATUS_BAR: statusBar()->setVisible(!statusBar()->isVisible()); break;
+    case ID_VIEW_STATUS_BAR:
+        statusBar()->setVisible(!statusBar()->isVisible());
+        break;
     case 32797: {
-        const QString file = GetExeDirectory() + (Chinese() ? QStringLiteral("Dravelin.chm") : QStringLiteral("Dravelin(En).chm"));
+        const QString file = GetExeDirectory() + (Chinese() ? QStringLiteral("Dravelin.chm")
+                                                            : QStringLiteral("Dravelin(En).chm"));
         if (!QFileInfo::exists(file))
             platform::MessageBox(this, GetLangString(QStringLiteral("IDS_MainFrm_34")));
         else if (!QDesktopServices::openUrl(QUrl::fromLocalFile(file))) // the desktop's viewer for it
             platform::LogWarning(QStringLiteral("no viewer opened the help file %1").arg(file));
         break;
     }
-    case ID_APP_ABOUT: OnAbout(); break;
-    case ID_APP_EXIT: close(); break;
-    default: break;
+    case ID_APP_ABOUT:
+        OnAbout();
+        break;
+    case ID_APP_EXIT:
+        close();
+        break;
+    default:
+        break;
     }
     UpdateCommandStates();
 }
@@ -368,7 +415,8 @@ void CMainFrame::OpenChild(ChildKind kind)
         return;
     QMdiSubWindow* child = m_mdi->addSubWindow(view);
     child->setAttribute(Qt::WA_DeleteOnClose);
-    static const UINT closedMessages[] = {WM_PARA_FRAME_CLOSED, WM_FUNCTION_FRAME_CLOSED, WM_SCOPE_FRAME_CLOSED};
+    static const UINT closedMessages[] = {WM_PARA_FRAME_CLOSED, WM_FUNCTION_FRAME_CLOSED,
+                                          WM_SCOPE_FRAME_CLOSED};
     static const UINT titles[] = {35323, 35325, 35324};
     const UINT closed = closedMessages[Index(kind)];
     child->setWindowTitle(LoadResString(titles[Index(kind)]));
@@ -377,7 +425,8 @@ void CMainFrame::OpenChild(ChildKind kind)
     // A closed child is deleted later: it names its opening, so that it cannot clear a successor.
     const WPARAM serial = ++m_nextChildSerial;
     m_childSerials[Index(kind)] = serial;
-    connect(child, &QObject::destroyed, this, [self, closed, serial] { platform::SendMessage(self, closed, serial, 0); });
+    connect(child, &QObject::destroyed, this,
+            [self, closed, serial] { platform::SendMessage(self, closed, serial, 0); });
     m_children[Index(kind)] = child;
     const QRect client = m_mdi->viewport()->rect();
     child->setGeometry(0, 0, client.width() - 4, client.height() - 48);
@@ -418,13 +467,22 @@ LRESULT CMainFrame::OnMessage(UINT msg, WPARAM wParam, LPARAM)
         return 0;
     };
     switch (msg) {
-    case WM_STATUS_REFRESH: return OnStatusRefresh();
-    case WM_SCOPE_FRAME_CLOSED: return forget(ChildKind::Scope);
-    case WM_PARA_FRAME_CLOSED: return forget(ChildKind::Parameter);
-    case WM_FUNCTION_FRAME_CLOSED: return forget(ChildKind::Function);
-    case WM_SHOW_MOTOR_PARAM_DLG: RunCommand(ID_MOTOR_PARAM); return 0;
-    case WM_SHOW_FRF_DLG: RunCommand(32815); return 0;
-    default: return 0;
+    case WM_STATUS_REFRESH:
+        return OnStatusRefresh();
+    case WM_SCOPE_FRAME_CLOSED:
+        return forget(ChildKind::Scope);
+    case WM_PARA_FRAME_CLOSED:
+        return forget(ChildKind::Parameter);
+    case WM_FUNCTION_FRAME_CLOSED:
+        return forget(ChildKind::Function);
+    case WM_SHOW_MOTOR_PARAM_DLG:
+        RunCommand(ID_MOTOR_PARAM);
+        return 0;
+    case WM_SHOW_FRF_DLG:
+        RunCommand(32815);
+        return 0;
+    default:
+        return 0;
     }
 }
 
@@ -502,9 +560,11 @@ void CMainFrame::SetConnectionLabel()
 {
     m_strModelText.clear();
     if (m_settings.m_pDeviceModel && !m_settings.m_strDatabase.isEmpty()) {
-        const QString series = m_settings.m_pDeviceModel->m_pSeries ? m_settings.m_pDeviceModel->m_pSeries->m_strName
-                                                                   : QString();
-        m_strModelText = FormatText(QStringLiteral("[%s_%s]"), {series, StripFileExtension(m_settings.m_strDatabase)});
+        const QString series = m_settings.m_pDeviceModel->m_pSeries
+                                   ? m_settings.m_pDeviceModel->m_pSeries->m_strName
+                                   : QString();
+        m_strModelText =
+            FormatText(QStringLiteral("[%s_%s]"), {series, StripFileExtension(m_settings.m_strDatabase)});
     }
     const QString portName = m_settings.GetPortName(); // a reconnect may have found another port
     const QString port = portName.isEmpty() ? QStringLiteral("--") : portName;
@@ -527,7 +587,8 @@ void CMainFrame::OnAddDevice()
     m_settings.m_strDatabase = dialog.GetModelDatabase();
     m_settings.SaveConfig();
     if (!m_settings.Initialize())
-        platform::LogWarning(QStringLiteral("the model database %1 could not be loaded").arg(m_settings.m_strDatabase));
+        platform::LogWarning(
+            QStringLiteral("the model database %1 could not be loaded").arg(m_settings.m_strDatabase));
     SetConnectionLabel();
     OpenChild(ChildKind::Parameter);
     OpenChild(ChildKind::Function);
@@ -552,7 +613,8 @@ void CMainFrame::OnConnect()
 
 void CMainFrame::OnDisconnect()
 {
-    if (platform::MessageBox(this, GetLangString(QStringLiteral("IDS_MainFrm_14")), QString(), MB_YESNO) != IDYES)
+    if (platform::MessageBox(this, GetLangString(QStringLiteral("IDS_MainFrm_14")), QString(), MB_YESNO) !=
+        IDYES)
         return;
     // Forbidden before the port closes: a poll cycle that finds it closed must not reopen it.
     m_bReconnectAllowed = false;
@@ -563,14 +625,16 @@ void CMainFrame::OnDisconnect()
 void CMainFrame::OnDatabaseSwitch()
 {
     const QString folder = m_settings.m_strDatabaseDir;
-    const QString chosen = platform::GetOpenFileName(this, QString(), QStringLiteral("ACCESS Files(*.MDB) (*.mdb *.MDB)"), folder);
+    const QString chosen = platform::GetOpenFileName(
+        this, QString(), QStringLiteral("ACCESS Files(*.MDB) (*.mdb *.MDB)"), folder);
     if (chosen.isEmpty())
         return;
     // Only the folder's own databases: the name alone is what the settings keep.
     const QFileInfo file(chosen);
     if (QDir(file.absolutePath()).canonicalPath() != QDir(folder).canonicalPath()) {
-        platform::MessageBox(this, Chinese() ? QString::fromUtf8("请选择数据库文件夹中的数据库：") + folder
-                                             : QStringLiteral("Please choose a database of the folder ") + folder);
+        platform::MessageBox(this, Chinese()
+                                       ? QString::fromUtf8("请选择数据库文件夹中的数据库：") + folder
+                                       : QStringLiteral("Please choose a database of the folder ") + folder);
         return;
     }
     // The views read the parameter records: they close before the records are rebuilt and open
@@ -620,8 +684,8 @@ void CMainFrame::WriteDriveCommand(UINT reg, int refusedId, int failedId, int do
         platform::MessageBox(this, LoadResString(refusedId));
         return;
     }
-    if (questionId
-        && platform::MessageBox(this, LoadResString(questionId), QString(), MB_YESNO | MB_ICONQUESTION) != IDYES)
+    if (questionId &&
+        platform::MessageBox(this, LoadResString(questionId), QString(), MB_YESNO | MB_ICONQUESTION) != IDYES)
         return;
     const int textId = m_settings.m_ModbusOper.WriteReg16(reg, 1, 10) ? doneId : failedId;
     if (textId)
@@ -672,9 +736,10 @@ void CMainFrame::OnAbout()
     QDialog about(this);
     about.setObjectName(QStringLiteral("100"));
     about.setWindowTitle(QStringLiteral("About"));
-    auto* text = new QLabel(m_settings.m_Settings.m_strSoftwareDescription + u'\n' + m_settings.m_Settings.m_strVersion
-                                + u'\n' + m_settings.m_Settings.m_strCopyright,
-                            &about);
+    auto* text =
+        new QLabel(m_settings.m_Settings.m_strSoftwareDescription + u'\n' +
+                       m_settings.m_Settings.m_strVersion + u'\n' + m_settings.m_Settings.m_strCopyright,
+                   &about);
     text->setObjectName(QStringLiteral("1"));
     auto* layout = new QVBoxLayout(&about);
     layout->addWidget(text);

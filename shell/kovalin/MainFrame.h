@@ -2,8 +2,8 @@
 // Kovalin's main window: an MDI area for the parameter, function and scope views, the commands as
 // actions keyed by their ids (with their enable rules), menus and a tool bar, the connection label,
 // the seven-pane status bar and the status-poll thread that feeds it.
-#include "platform/WindowMessage.h"
 #include "platform/WinTypes.h"
+#include "platform/WindowMessage.h"
 #include "shell/kovalin/StatusPoll.h"
 
 #include <QHash>
@@ -25,14 +25,15 @@ class CSysParam;
 class CThread;
 
 constexpr UINT WM_STATUS_REFRESH = platform::WM_USER + 1;          // 1025
-constexpr UINT WM_SCOPE_FRAME_CLOSED = platform::WM_USER + 200;     // 1224
-constexpr UINT WM_PARA_FRAME_CLOSED = platform::WM_USER + 202;      // 1226
-constexpr UINT WM_FUNCTION_FRAME_CLOSED = platform::WM_USER + 208;  // 1232
-constexpr UINT WM_SHOW_MOTOR_PARAM_DLG = platform::WM_USER + 273;   // 1297
-constexpr UINT WM_SHOW_FRF_DLG = platform::WM_USER + 274;           // 1298
+constexpr UINT WM_SCOPE_FRAME_CLOSED = platform::WM_USER + 200;    // 1224
+constexpr UINT WM_PARA_FRAME_CLOSED = platform::WM_USER + 202;     // 1226
+constexpr UINT WM_FUNCTION_FRAME_CLOSED = platform::WM_USER + 208; // 1232
+constexpr UINT WM_SHOW_MOTOR_PARAM_DLG = platform::WM_USER + 273;  // 1297
+constexpr UINT WM_SHOW_FRF_DLG = platform::WM_USER + 274;          // 1298
 
 // Command ids of the frame.
-enum : int {
+enum : int
+{
     ID_CONNECT = 32771,
     ID_DISCONNECT = 32772,
     ID_PARA_VIEW = 32773,
@@ -57,7 +58,12 @@ enum : int {
     ID_VIEW_STATUS_BAR = 59393,
 };
 
-enum class ChildKind { Parameter, Function, Scope };
+enum class ChildKind
+{
+    Parameter,
+    Function,
+    Scope
+};
 
 class CMainFrame : public QMainWindow, public platform::MessageReceiver
 {

@@ -2,8 +2,8 @@
 // A small modal dialog that waits for the drive to finish an operation it runs by itself (storing
 // motor parameters, for example): a worker polls one register every 100 ms until it reads the done
 // or the fail value or the time limit runs out, and moves the progress bar meanwhile.
-#include "platform/WindowMessage.h"
 #include "platform/WinTypes.h"
+#include "platform/WindowMessage.h"
 
 #include <QDialog>
 #include <QString>

@@ -29,8 +29,10 @@ bool SingleInstance::Acquire()
     // We own the name now; a socket left by a copy that crashed is stale.
     auto* server = new platform::ActivationServer(this);
     if (!server->Listen(m_name))
-        platform::LogWarning(QStringLiteral("single instance: cannot listen on %1: %2").arg(m_name, server->ErrorString()));
-    connect(server, &platform::ActivationServer::activationRequested, this, &SingleInstance::activationRequested);
+        platform::LogWarning(
+            QStringLiteral("single instance: cannot listen on %1: %2").arg(m_name, server->ErrorString()));
+    connect(server, &platform::ActivationServer::activationRequested, this,
+            &SingleInstance::activationRequested);
     m_server = server;
     return true;
 }

@@ -11,8 +11,8 @@ std::array<PaneLook, PaneCount> MakeStatusPanes(bool connected, const StatusValu
 {
     std::array<PaneLook, PaneCount> panes;
 
-    panes[PaneFirmware].text = connected ? FormatText(QStringLiteral("MCU: %s"), {values.firmware})
-                                         : QStringLiteral("MCU: --");
+    panes[PaneFirmware].text =
+        connected ? FormatText(QStringLiteral("MCU: %s"), {values.firmware}) : QStringLiteral("MCU: --");
 
     // By meaning of the drive-state read: 1 ready, 2 running, 3 fault, 4 not ready.
     PaneLook& state = panes[PaneState];
@@ -20,11 +20,20 @@ std::array<PaneLook, PaneCount> MakeStatusPanes(bool connected, const StatusValu
         state.text = QStringLiteral("--");
     } else {
         switch (values.state) {
-        case 1: state = {QStringLiteral("RDY"), ColorFromRef(0xF7F5C1)}; break;
-        case 2: state = {QStringLiteral("RUN"), ColorFromRef(0x40FF00)}; break;
-        case 3: state = {QStringLiteral("ERR"), ColorFromRef(0x0000FF)}; break;
-        case 4: state = {QStringLiteral("NRDY"), ColorFromRef(0x80FFFF)}; break;
-        default: break;
+        case 1:
+            state = {QStringLiteral("RDY"), ColorFromRef(0xF7F5C1)};
+            break;
+        case 2:
+            state = {QStringLiteral("RUN"), ColorFromRef(0x40FF00)};
+            break;
+        case 3:
+            state = {QStringLiteral("ERR"), ColorFromRef(0x0000FF)};
+            break;
+        case 4:
+            state = {QStringLiteral("NRDY"), ColorFromRef(0x80FFFF)};
+            break;
+        default:
+            break;
         }
     }
 
@@ -70,8 +79,9 @@ std::array<PaneLook, PaneCount> MakeStatusPanes(bool connected, const StatusValu
 
     if (connected) {
         panes[PaneTorque].text = FormatText(LoadResString(35309), {QString::number(values.torque)});
-        panes[PaneSpeed].text = FormatText(LoadResString(35308), {QString::number(values.speed),
-                                                                  linearMotor ? QStringLiteral("mm/s") : QStringLiteral("rpm")});
+        panes[PaneSpeed].text =
+            FormatText(LoadResString(35308), {QString::number(values.speed),
+                                              linearMotor ? QStringLiteral("mm/s") : QStringLiteral("rpm")});
         panes[PanePosition].text = FormatText(LoadResString(35310), {QString::number(values.position)});
     } else {
         for (int pane : {PaneTorque, PaneSpeed, PanePosition})

@@ -18,20 +18,21 @@ class CSysParam;
 // Windows COLORREF (0x00BBGGRR) to a colour.
 inline QColor ColorFromRef(DWORD ref)
 {
-    return QColor(static_cast<int>(ref & 0xFF), static_cast<int>((ref >> 8) & 0xFF), static_cast<int>((ref >> 16) & 0xFF));
+    return QColor(static_cast<int>(ref & 0xFF), static_cast<int>((ref >> 8) & 0xFF),
+                  static_cast<int>((ref >> 16) & 0xFF));
 }
 
 // What one poll cycle read. A value is replaced only when its read succeeded.
 struct StatusValues
 {
-    UINT identity = 0;    // register 0x0100, the drive identity word
-    int state = 0;        // GetServoState: 1 ready, 2 running, 3 fault, 4 not ready, 0 unread
-    DWORD fault = 0;      // register 0x303F
-    BOOL estop = FALSE;   // register 0x2002 non-zero (a failed read counts as active)
-    short torque = 0;     // 0x0902
-    short speed = 0;      // 0x0904
-    LONG position = 0;    // 0x0922, 32-bit
-    QString firmware;     // parameter P0200 as text
+    UINT identity = 0;  // register 0x0100, the drive identity word
+    int state = 0;      // GetServoState: 1 ready, 2 running, 3 fault, 4 not ready, 0 unread
+    DWORD fault = 0;    // register 0x303F
+    BOOL estop = FALSE; // register 0x2002 non-zero (a failed read counts as active)
+    short torque = 0;   // 0x0902
+    short speed = 0;    // 0x0904
+    LONG position = 0;  // 0x0922, 32-bit
+    QString firmware;   // parameter P0200 as text
 };
 
 // Handed from the poll thread to the user-interface thread as a whole, under a lock.
@@ -59,7 +60,17 @@ private:
 // Runs on the poll thread; every request goes through the settings' drive link.
 void ReadDriveStatus(CSysParam& settings, StatusValues& values, const std::atomic<bool>& reconnectAllowed);
 
-enum StatusPane { PaneFirmware, PaneState, PaneEStop, PaneFault, PaneTorque, PaneSpeed, PanePosition, PaneCount };
+enum StatusPane
+{
+    PaneFirmware,
+    PaneState,
+    PaneEStop,
+    PaneFault,
+    PaneTorque,
+    PaneSpeed,
+    PanePosition,
+    PaneCount
+};
 constexpr std::array<int, PaneCount> kStatusPaneIds{2500, 2506, 2563, 2501, 13107, 13108, 13109};
 constexpr std::array<int, PaneCount> kStatusPaneWidths{90, 60, 60, 350, 150, 150, 150};
 

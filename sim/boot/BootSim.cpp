@@ -18,7 +18,8 @@ namespace {
 
 double NowMs()
 {
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
 }
 
 void SleepUntil(double ms)
@@ -31,17 +32,28 @@ void SleepUntil(double ms)
 int RateOf(speed_t s)
 {
     switch (s) {
-    case B1200: return 1200;
-    case B2400: return 2400;
-    case B4800: return 4800;
-    case B9600: return 9600;
-    case B19200: return 19200;
-    case B38400: return 38400;
-    case B57600: return 57600;
-    case B115200: return 115200;
-    case B230400: return 230400;
-    case B460800: return 460800;
-    default: return 0;
+    case B1200:
+        return 1200;
+    case B2400:
+        return 2400;
+    case B4800:
+        return 4800;
+    case B9600:
+        return 9600;
+    case B19200:
+        return 19200;
+    case B38400:
+        return 38400;
+    case B57600:
+        return 57600;
+    case B115200:
+        return 115200;
+    case B230400:
+        return 230400;
+    case B460800:
+        return 460800;
+    default:
+        return 0;
     }
 }
 
@@ -317,7 +329,8 @@ bool BootSim::HandleCommand(const BYTE* f, int len)
             return true;
         }
         if (f[1] == 0x45 && f[2] == 0x00 && f[3] == 0x04 && f[5] == 0x01) {
-            Reply(withCrc({s, 0x45, 0x02, static_cast<BYTE>(m_cfg.status >> 8), static_cast<BYTE>(m_cfg.status)}));
+            Reply(withCrc(
+                {s, 0x45, 0x02, static_cast<BYTE>(m_cfg.status >> 8), static_cast<BYTE>(m_cfg.status)}));
             return true;
         }
         if (f[1] == 0x46 && f[2] == 0x00 && f[3] == 0x05 && f[8] == 0x01) {

@@ -33,9 +33,9 @@ struct BootSimConfig
     // Time the header block's ACK takes (flash erase).
     int eraseMs = 200;
     // Fault knobs (0 = off). Replies are counted from 1 over every command answered.
-    int dropReply = 0;    // the n-th reply is not sent
-    int shortReply = 0;   // the n-th reply is cut to half its length
-    int nakBlock = 0;     // the n-th data block (counted from 1) is NAKed ...
+    int dropReply = 0;      // the n-th reply is not sent
+    int shortReply = 0;     // the n-th reply is cut to half its length
+    int nakBlock = 0;       // the n-th data block (counted from 1) is NAKed ...
     bool nakAlways = false; // ... every time it comes, else once
     bool neverSendC = false;
     bool nakFirstEot = false; // as standard YModem receivers do
@@ -102,7 +102,15 @@ private:
     double CharTimeMs();
     void FinishImage();
 
-    enum class Mode { App, BootCommands, WaitHeader, Data, AfterFirstEot, WaitNullHeader };
+    enum class Mode
+    {
+        App,
+        BootCommands,
+        WaitHeader,
+        Data,
+        AfterFirstEot,
+        WaitNullHeader
+    };
 
     BootSimConfig m_cfg;
     std::unique_ptr<platform::Pty> m_pty;

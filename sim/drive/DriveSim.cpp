@@ -247,10 +247,18 @@ std::optional<LineSettings> DriveSim::ConfiguredLine() const
     sim::LineSettings s;
     s.baud = BaudOf(cfgetospeed(&tio));
     switch (tio.c_cflag & CSIZE) {
-    case CS5: s.dataBits = 5; break;
-    case CS6: s.dataBits = 6; break;
-    case CS7: s.dataBits = 7; break;
-    default: s.dataBits = 8; break;
+    case CS5:
+        s.dataBits = 5;
+        break;
+    case CS6:
+        s.dataBits = 6;
+        break;
+    case CS7:
+        s.dataBits = 7;
+        break;
+    default:
+        s.dataBits = 8;
+        break;
     }
     s.parity = (tio.c_cflag & PARENB) ? ((tio.c_cflag & PARODD) ? 'O' : 'E') : 'N';
     s.stopBits = (tio.c_cflag & CSTOPB) ? 2 : 1;
@@ -307,27 +315,27 @@ size_t DriveSim::MappedCount() const
 
 void DriveSim::SeedStatusRegisters()
 {
-    SetRegister(0x0100, 2000);     // identity word; hundreds digit 0: no pole identification due
-    SetRegister(0x0200, 10203);    // product (firmware) version
-    SetRegister32(0x0202, 0);      // non-standard version
-    SetRegister(kRegAccess, 0);    // factory access locked
-    SetRegister(0x0501, 0);        // factory restore command
-    SetRegister(0x052A, 0);        // fault history control
-    SetRegister(0x0902, 0);        // torque (P0902)
-    SetRegister(0x0904, 0);        // speed (P0904)
-    SetRegister32(0x0922, 0);      // position (P0934, 32-bit)
-    SetRegister(0x1A00, 0);        // self-tuning mode
+    SetRegister(0x0100, 2000);  // identity word; hundreds digit 0: no pole identification due
+    SetRegister(0x0200, 10203); // product (firmware) version
+    SetRegister32(0x0202, 0);   // non-standard version
+    SetRegister(kRegAccess, 0); // factory access locked
+    SetRegister(0x0501, 0);     // factory restore command
+    SetRegister(0x052A, 0);     // fault history control
+    SetRegister(0x0902, 0);     // torque (P0902)
+    SetRegister(0x0904, 0);     // speed (P0904)
+    SetRegister32(0x0922, 0);   // position (P0934, 32-bit)
+    SetRegister(0x1A00, 0);     // self-tuning mode
     for (uint16_t a = 0x2002; a <= 0x2006; ++a)
-        SetRegister(a, 0);         // emergency stop, fault reset, restart, save
+        SetRegister(a, 0);          // emergency stop, fault reset, restart, save
     SetRegister(kRegState, 0x1000); // bits 12-13 = 1: ready
-    SetRegister(0x303C, 0x0014);   // capabilities: four 32-bit scope channels, frequency response
-    SetRegister32(kRegFault, 0);   // no fault
-    SetRegister(0x3044, 1);        // pole identification done
+    SetRegister(0x303C, 0x0014);    // capabilities: four 32-bit scope channels, frequency response
+    SetRegister32(kRegFault, 0);    // no fault
+    SetRegister(0x3044, 1);         // pole identification done
     for (uint16_t a = 0x3107; a <= 0x311A; ++a)
-        SetRegister(a, 0);         // scope set-up and state
-    SetRegister(0x3109, 10000);    // sampling frequency, Hz
+        SetRegister(a, 0);      // scope set-up and state
+    SetRegister(0x3109, 10000); // sampling frequency, Hz
     for (uint16_t a = 0xFF00; a < 0xFF40; ++a)
-        SetRegister(a, 0);         // fault history records
+        SetRegister(a, 0); // fault history records
 }
 
 int DriveSim::SeedFromModelDatabase(const std::string& path, std::string* error,

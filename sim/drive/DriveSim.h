@@ -61,9 +61,9 @@ public:
 
     // Scope and stream registers the simulator acts on.
     static constexpr uint16_t kRegScopePage = 0x3107;
-    static constexpr uint16_t kRegScopeType = 0x310A; // 10 trigger capture, 11 continuous
+    static constexpr uint16_t kRegScopeType = 0x310A;    // 10 trigger capture, 11 continuous
     static constexpr uint16_t kRegScopeCommand = 0x3114; // 1 start, 2 (or 0) stop
-    static constexpr uint16_t kRegScopeState = 0x3115; // 2 when a capture is complete
+    static constexpr uint16_t kRegScopeState = 0x3115;   // 2 when a capture is complete
     static constexpr uint16_t kRegAccess = 0x0500;
     static constexpr uint16_t kRegFaultReset = 0x2003;
     static constexpr uint16_t kRegSave = 0x2006;
@@ -145,12 +145,12 @@ public:
     // the reply that would have gone out. Later replies never overtake a late one.
     void SetSilent(int count = kAlways);
     void SetLate(std::chrono::milliseconds delay, int count = kAlways);
-    void SetBadCrc(int count = kAlways);       // Modbus replies with a wrong CRC
-    void SetException(uint8_t code, int count = 1); // 0x80|function + code; 0xFB reply to 0x7B
+    void SetBadCrc(int count = kAlways);                       // Modbus replies with a wrong CRC
+    void SetException(uint8_t code, int count = 1);            // 0x80|function + code; 0xFB reply to 0x7B
     void SetGarbage(const Bytes& prefix, int count = kAlways); // bytes sent before the reply
-    void SetWrongSum(int count = kAlways);     // scope replies with a wrong sum
-    void SetWrongSync(int count = kAlways);    // scope replies with wrong sync bytes (right sum)
-    void SetShortScope(int count = kAlways);   // scope requests answered by a 9-byte frame
+    void SetWrongSum(int count = kAlways);                     // scope replies with a wrong sum
+    void SetWrongSync(int count = kAlways);              // scope replies with wrong sync bytes (right sum)
+    void SetShortScope(int count = kAlways);             // scope requests answered by a 9-byte frame
     void SetRawReply(const Bytes& reply, int count = 1); // exactly these bytes instead
     void ClearFaults();
 
@@ -225,17 +225,16 @@ private:
     uint32_t m_streamIndex = 0;
     std::function<void(uint32_t, uint8_t*)> m_streamPayload;
 
-    Knob m_silent, m_late, m_badCrc, m_exception, m_garbage, m_wrongSum, m_wrongSync, m_shortScope,
-        m_raw;
+    Knob m_silent, m_late, m_badCrc, m_exception, m_garbage, m_wrongSum, m_wrongSync, m_shortScope, m_raw;
     std::chrono::milliseconds m_lateDelay{300};
     uint8_t m_exceptionCode = 4;
     Bytes m_garbageBytes;
     Bytes m_rawReply;
 
     std::vector<Request> m_log;
-    Bytes m_in;                                      // bytes of an incomplete request
-    std::chrono::steady_clock::time_point m_inSince; // when m_in got its first byte
-    std::vector<Pending> m_out;                      // replies and stream frames, in line order
+    Bytes m_in;                                       // bytes of an incomplete request
+    std::chrono::steady_clock::time_point m_inSince;  // when m_in got its first byte
+    std::vector<Pending> m_out;                       // replies and stream frames, in line order
     std::chrono::steady_clock::time_point m_lineFree; // when the last queued output is done
 };
 

@@ -13,10 +13,12 @@ namespace {
 
 QString Fixture(const char* name)
 {
-    return QDir(testenv::SourceDir()).filePath(QStringLiteral("tests/catalog/data/") + QString::fromUtf8(name));
+    return QDir(testenv::SourceDir())
+        .filePath(QStringLiteral("tests/catalog/data/") + QString::fromUtf8(name));
 }
 
-struct ExpectedModel {
+struct ExpectedModel
+{
     int series;
     const char* name;
     const char* enName;

@@ -12,7 +12,8 @@ namespace {
 
 TEST(FaultKey, FromTableCodeText)
 {
-    const struct {
+    const struct
+    {
         const char* code;
         const char* key;
     } cases[] = {
@@ -22,9 +23,9 @@ TEST(FaultKey, FromTableCodeText)
         {"0x0201abcd", "201.0"},
         {"ff0c0000", "F0C.F"},
         {"  0x17400000", "740.1"}, // everything up to the prefix is dropped
-        {"1A12E00", ""},         // seven characters: no key
+        {"1A12E00", ""},           // seven characters: no key
         {"", ""},
-        {"abcdef0x12", ""},      // too little left after the prefix
+        {"abcdef0x12", ""}, // too little left after the prefix
     };
     for (const auto& c : cases)
         EXPECT_EQ(CDeviceErrorTable::KeyFromCode(c.code), c.key) << c.code;
@@ -32,7 +33,8 @@ TEST(FaultKey, FromTableCodeText)
 
 TEST(FaultKey, GradeAndResettableFromAttributeBits)
 {
-    const struct {
+    const struct
+    {
         const char* code;
         int grade;
         BOOL resettable;
@@ -78,7 +80,9 @@ protected:
               ('0x12E10', 'KV620R', NULL),
               ('0x02014000', 'KV810L', NULL),
               ('0x02014000', '   ', NULL);
-        )", e)) << e.toStdString();
+        )",
+                               e))
+            << e.toStdString();
     }
     QString m_path;
 };
@@ -173,9 +177,10 @@ TEST(DeviceErrorTable, MissingTableLeavesOnlyThatPartUnfilled)
         CSQLiteDatabase db;
         QString e;
         ASSERT_TRUE(db.Open(path, e));
-        ASSERT_TRUE(db.Execute("CREATE TABLE Table_GlbError (Code TEXT, A TEXT, B TEXT, C TEXT, D TEXT, E TEXT);"
-                               "INSERT INTO Table_GlbError VALUES ('0x02010000', 'a', 'b', 'c', 'd', 'e');",
-                               e));
+        ASSERT_TRUE(
+            db.Execute("CREATE TABLE Table_GlbError (Code TEXT, A TEXT, B TEXT, C TEXT, D TEXT, E TEXT);"
+                       "INSERT INTO Table_GlbError VALUES ('0x02010000', 'a', 'b', 'c', 'd', 'e');",
+                       e));
     }
     CDeviceErrorTable table;
     EXPECT_FALSE(table.LoadFromDatabase(path));

@@ -22,7 +22,8 @@ QByteArray ReadAll(const QString& path)
     return f.readAll();
 }
 
-struct Damage {
+struct Damage
+{
     const char* name;
     QByteArray (*apply)(const QByteArray&);
 };
@@ -32,14 +33,16 @@ const Damage kDamages[] = {
     {"first byte", [](const QByteArray& d) { return d.left(1); }},
     {"half", [](const QByteArray& d) { return d.left(d.size() / 2); }},
     {"cut inside the last tag", [](const QByteArray& d) { return d.left(d.size() - 3); }},
-    {"garbage", [](const QByteArray& d) {
+    {"garbage",
+     [](const QByteArray& d) {
          QByteArray g(d.size(), '\0');
          QRandomGenerator rng(1234);
          for (auto& c : g)
              c = static_cast<char>(rng.bounded(256));
          return g;
      }},
-    {"garbage after a good start", [](const QByteArray& d) {
+    {"garbage after a good start",
+     [](const QByteArray& d) {
          QByteArray g = d.left(d.size() / 3);
          for (int i = 0; i < 4096; ++i)
              g.append(static_cast<char>((i * 37) & 0xFF));
@@ -67,8 +70,9 @@ TEST(Robustness, DamagedCatalogueFails)
         EXPECT_EQ(cat.m_NoStandardDevices.GetCount(), 0) << d.name;
     }
     // A GBK declaration over bytes that are not GBK text.
-    QByteArray badGbk = "<?xml version=\"1.0\" encoding=\"gbk\"?><Version><NonStandard><Model Name=\"\xFF\xFF\"/>"
-                        "</NonStandard></Version>";
+    QByteArray badGbk =
+        "<?xml version=\"1.0\" encoding=\"gbk\"?><Version><NonStandard><Model Name=\"\xFF\xFF\"/>"
+        "</NonStandard></Version>";
     CDeviceCatalog cat;
     EXPECT_FALSE(cat.Load(Write(dir, "bad_gbk.xml", badGbk)));
     EXPECT_EQ(cat.m_NoStandardDevices.GetCount(), 0);

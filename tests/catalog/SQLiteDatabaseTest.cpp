@@ -16,11 +16,12 @@ class SQLiteDatabaseTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        m_dir = testenv::ScratchDir(QString::fromUtf8(
-            ::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        m_dir = testenv::ScratchDir(
+            QString::fromUtf8(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         m_path = m_dir + "/test.sqlite";
         ASSERT_TRUE(m_db.Open(m_path, m_error)) << m_error.toStdString();
-        ASSERT_TRUE(m_db.Execute("CREATE TABLE t (Code TEXT, Value INTEGER, Ratio REAL, Data BLOB)", m_error));
+        ASSERT_TRUE(
+            m_db.Execute("CREATE TABLE t (Code TEXT, Value INTEGER, Ratio REAL, Data BLOB)", m_error));
     }
 
     int Count()
@@ -61,19 +62,26 @@ TEST_F(SQLiteDatabaseTest, OpenCreatesButReadOnlyOpenDoesNot)
 
 TEST_F(SQLiteDatabaseTest, TransactionErrorTexts)
 {
-    struct Case {
+    struct Case
+    {
         const char* what;
         bool connected;
         std::function<BOOL(CSQLiteDatabase&, QString&)> call;
         const char* error;
     };
     const Case cases[] = {
-        {"commit without begin", true, [](CSQLiteDatabase& d, QString& e) { return d.Commit(e); }, "No transaction started"},
-        {"rollback without begin", true, [](CSQLiteDatabase& d, QString& e) { return d.Rollback(e); }, "No transaction started"},
-        {"end without begin", true, [](CSQLiteDatabase& d, QString& e) { return d.EndTransaction(TRUE, e); }, "No transaction started"},
-        {"begin closed", false, [](CSQLiteDatabase& d, QString& e) { return d.BeginTransaction(e); }, "Not connected to the database"},
-        {"commit closed", false, [](CSQLiteDatabase& d, QString& e) { return d.Commit(e); }, "Not connected to the database"},
-        {"rollback closed", false, [](CSQLiteDatabase& d, QString& e) { return d.Rollback(e); }, "Not connected to the database"},
+        {"commit without begin", true, [](CSQLiteDatabase& d, QString& e) { return d.Commit(e); },
+         "No transaction started"},
+        {"rollback without begin", true, [](CSQLiteDatabase& d, QString& e) { return d.Rollback(e); },
+         "No transaction started"},
+        {"end without begin", true, [](CSQLiteDatabase& d, QString& e) { return d.EndTransaction(TRUE, e); },
+         "No transaction started"},
+        {"begin closed", false, [](CSQLiteDatabase& d, QString& e) { return d.BeginTransaction(e); },
+         "Not connected to the database"},
+        {"commit closed", false, [](CSQLiteDatabase& d, QString& e) { return d.Commit(e); },
+         "Not connected to the database"},
+        {"rollback closed", false, [](CSQLiteDatabase& d, QString& e) { return d.Rollback(e); },
+         "Not connected to the database"},
     };
     for (const auto& c : cases) {
         CSQLiteDatabase db;
@@ -171,7 +179,8 @@ TEST_F(SQLiteDatabaseTest, BoundParametersByPositionAndName)
 
 TEST_F(SQLiteDatabaseTest, ColumnLookupsAndTypes)
 {
-    ASSERT_TRUE(m_db.Execute("INSERT INTO t VALUES ('过流', 7, 1.25, x'00FF10'), (NULL, NULL, NULL, x'')", m_error));
+    ASSERT_TRUE(
+        m_db.Execute("INSERT INTO t VALUES ('过流', 7, 1.25, x'00FF10'), (NULL, NULL, NULL, x'')", m_error));
     CAbstractRecordset* raw = nullptr;
     ASSERT_TRUE(m_db.Prepare("SELECT Code, Value, Ratio, Data FROM t ORDER BY rowid", m_error, raw));
     std::unique_ptr<CAbstractRecordset> rs(raw);
@@ -219,7 +228,8 @@ TEST_F(SQLiteDatabaseTest, SqliteMessagesPassThrough)
 
     EXPECT_TRUE(m_db.ExecuteWithValue("INSERT INTO t (Code) VALUES (?)", "P0300", m_error));
     EXPECT_EQ(Count(), 1);
-    EXPECT_FALSE(m_db.ExecuteWithValue("SELECT Code FROM t WHERE Code = ?", "P0300", m_error)); // a row, not done
+    EXPECT_FALSE(
+        m_db.ExecuteWithValue("SELECT Code FROM t WHERE Code = ?", "P0300", m_error)); // a row, not done
     EXPECT_FALSE(m_db.ExecuteWithValue("INSERT INTO nothere VALUES (?)", "x", m_error));
     EXPECT_EQ(m_error, "no such table: nothere");
 

@@ -24,7 +24,8 @@ TEST(ShippedData, CatalogueHoldsTheSampleModels)
     EXPECT_EQ(cat.m_NoStandardDevices.GetAt(0)->m_strName, "KV620R-NS01");
     EXPECT_EQ(cat.m_NoStandardDevices.GetAt(0)->m_nID, 101);
 
-    const struct {
+    const struct
+    {
         const char* name;
         int series, id, mapping, drive, comm;
         BOOL ai, ao;
@@ -98,7 +99,8 @@ TEST(ShippedData, BothFaultDictionariesLoadWithTheSameKeys)
         EXPECT_GE(table.GetFaultCount(), 12) << file;
         QStringList devices;
         table.GetDeviceList(devices);
-        EXPECT_EQ(QSet<QString>(devices.begin(), devices.end()), QSet<QString>(names.begin(), names.end())) << file;
+        EXPECT_EQ(QSet<QString>(devices.begin(), devices.end()), QSet<QString>(names.begin(), names.end()))
+            << file;
 
         QSet<int> grades;
         QSet<int> resettable;

@@ -3,12 +3,13 @@
 #include <QString>
 #include <set>
 
-#include "shell/TemplateList.h"
+#include "platform/TemplateList.h"
 
 namespace {
 
 // Records which objects were deleted, so ownership can be checked without leaking.
-struct Tracked {
+struct Tracked
+{
     explicit Tracked(std::set<int>* log, int id) : m_log(log), m_id(id) {}
     virtual ~Tracked() { m_log->insert(m_id); }
     std::set<int>* m_log;

@@ -41,8 +41,9 @@ struct Rig
         host.m_nBaudIndex = 6;
         host.m_strFileBox = QStringLiteral("/home/me/firmware/pack.bin");
         const std::string xml = fwtest::kCatalogueXml;
-        LoadCatalogue(fwtest::WriteFile(fwtest::TestDir(), "config.dat", std::vector<BYTE>(xml.begin(), xml.end())),
-                      *host.m_pCatalogue);
+        LoadCatalogue(
+            fwtest::WriteFile(fwtest::TestDir(), "config.dat", std::vector<BYTE>(xml.begin(), xml.end())),
+            *host.m_pCatalogue);
         host.m_portLister = [this] { return loader.Paths(); };
     }
     static sim::BootSimConfig DefaultConfig()
@@ -135,7 +136,10 @@ TEST(Burn, FailuresGiveTheirErrorCodes)
         {"status not ready", [](sim::BootSimConfig& c) { c.status = 0x0301; }, 10, {3, 5, 7}},
         {"jump refused", [](sim::BootSimConfig& c) { c.jumpValue = 2; }, 11, {3, 5, 7, 9}},
         {"company differs", [](sim::BootSimConfig& c) { c.SetLabel(9, 2, 3, 4, 5, 6); }, 6, {3, 5}},
-        {"baud switch refused", [](sim::BootSimConfig& c) { c.refuseBaudSwitch = 4 * 5; }, 13, {3, 5, 7, 9, 12}},
+        {"baud switch refused",
+         [](sim::BootSimConfig& c) { c.refuseBaudSwitch = 4 * 5; },
+         13,
+         {3, 5, 7, 9, 12}},
         {"no C", [](sim::BootSimConfig& c) { c.neverSendC = true; }, 18, {3, 5, 7, 9, 12, 14, 17, 19, -21}},
     };
     for (const Case& c : cases) {
@@ -250,7 +254,8 @@ TEST(LabelCheck, WildcardsNamesAndMessages)
 {
     CCatalogue cat;
     const std::string xml = fwtest::kCatalogueXml;
-    LoadCatalogue(fwtest::WriteFile(fwtest::TestDir(), "config.dat", std::vector<BYTE>(xml.begin(), xml.end())), cat);
+    LoadCatalogue(
+        fwtest::WriteFile(fwtest::TestDir(), "config.dat", std::vector<BYTE>(xml.begin(), xml.end())), cat);
     auto label = [](WORD company, WORD line, WORD series, WORD model, WORD mcu, WORD fpga) {
         sim::BootSimConfig c;
         c.SetLabel(company, line, series, model, mcu, fpga);

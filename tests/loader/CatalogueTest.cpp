@@ -10,7 +10,8 @@ namespace {
 
 QString WriteXml(const char* name, const std::string& xml)
 {
-    return fwtest::WriteFile(fwtest::TestDir(), QString::fromLatin1(name), std::vector<BYTE>(xml.begin(), xml.end()));
+    return fwtest::WriteFile(fwtest::TestDir(), QString::fromLatin1(name),
+                             std::vector<BYTE>(xml.begin(), xml.end()));
 }
 
 } // namespace
@@ -34,7 +35,8 @@ TEST(Catalogue, SampleLoadsTypesLinesSeriesAndModels)
     EXPECT_EQ(series->GetChildAt(1)->GetName(), QStringLiteral("Model-4b"));
     const CModuleType* m = series->FindModel(4, 5, 7);
     ASSERT_NE(m, nullptr);
-    EXPECT_EQ(std::vector<DWORD>({m->GetCompanyId(), m->GetLineId(), m->GetSeriesId()}), std::vector<DWORD>({1, 2, 3}));
+    EXPECT_EQ(std::vector<DWORD>({m->GetCompanyId(), m->GetLineId(), m->GetSeriesId()}),
+              std::vector<DWORD>({1, 2, 3}));
     EXPECT_EQ(m->GetParent(), series);
     EXPECT_EQ(c.company.FindChildByName(QStringLiteral("line-2")), line);
 
@@ -90,7 +92,8 @@ TEST(Catalogue, ReloadAddsOnlyNewIdsButResetsCompany)
 {
     CCatalogue c;
     LoadCatalogue(WriteXml("one.dat", fwtest::kCatalogueXml), c);
-    const std::string other = R"(<Version Value="1"><MCUs><MCU Id="5" Name="Renamed"/><MCU Id="9" Name="New"/></MCUs>
+    const std::string other =
+        R"(<Version Value="1"><MCUs><MCU Id="5" Name="Renamed"/><MCU Id="9" Name="New"/></MCUs>
         <Company Name="Other" Id="7"><Productline Id="2" Name="X"/><Productline Id="8" Name="Line-8"/></Company></Version>)";
     LoadCatalogue(WriteXml("two.dat", other), c);
     EXPECT_EQ(c.mcus.Find(5)->GetName(), QStringLiteral("MCU-A"));

@@ -41,10 +41,11 @@ Read ReadBytes(const std::vector<BYTE>& bytes, const QString& name = QStringLite
 
 TEST(Container, ExampleRecordParsesToItsFields)
 {
-    const std::vector<BYTE> example = {
-        0x0a, 0x00, 0x00, 0x00, 0x41, 0x41, 0x41, 0x41, 0x41, 0x41, 0x41, 0x41, 0x41, 0x41, 0x01, 0x00, 0x02, 0x00,
-        0x03, 0x00, 0x04, 0x00, 0x05, 0x00, 0x06, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x04, 0x00, 0x00, 0x00,
-        0x00, 0x00, 0x00, 0x00, 0xde, 0xad, 0xbe, 0xef, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00};
+    const std::vector<BYTE> example = {0x0a, 0x00, 0x00, 0x00, 0x41, 0x41, 0x41, 0x41, 0x41, 0x41, 0x41,
+                                       0x41, 0x41, 0x41, 0x01, 0x00, 0x02, 0x00, 0x03, 0x00, 0x04, 0x00,
+                                       0x05, 0x00, 0x06, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x04,
+                                       0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0xde, 0xad, 0xbe, 0xef,
+                                       0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00};
     ASSERT_EQ(example.size(), 52u);
     // Our own packer writes exactly the same bytes.
     EXPECT_EQ(PackRecord(Record(1, 2, 3, 4, 5, 6, 0, {0xde, 0xad, 0xbe, 0xef})), example);
@@ -94,10 +95,11 @@ TEST(Container, RefusedFilesAndTheirTexts)
     };
     const Case cases[] = {
         {"empty file", {}, FALSE, noEncrypted},
-        {"wrong first int32", Concat({{0x0b, 0, 0, 0}, std::vector<BYTE>(good.begin() + 4, good.end())}), FALSE,
-         noEncrypted},
+        {"wrong first int32", Concat({{0x0b, 0, 0, 0}, std::vector<BYTE>(good.begin() + 4, good.end())}),
+         FALSE, noEncrypted},
         {"payload length 0", PackRecord(Record(1, 2, 3, 4, 5, 6, 0, {})), FALSE, QString()},
-        {"tag differs", PackRecord(Record(1, 2, 3, 4, 5, 6, 0, {1}), QStringLiteral("AAAAAAAAAB")), FALSE, QString()},
+        {"tag differs", PackRecord(Record(1, 2, 3, 4, 5, 6, 0, {1}), QStringLiteral("AAAAAAAAAB")), FALSE,
+         QString()},
         {"truncated last record", truncatedLast, FALSE, QString()},
         {"payload length past the end", hugeLength, FALSE, QString()},
         {"second block past the end", secondTooLong, FALSE, QString()},
@@ -157,7 +159,8 @@ TEST(Archive, LoadsNeedTheWholeValueAndPeekNeedsMoreThanFourBytes)
     w.StoreU32(static_cast<DWORD>(-3));
     w.StoreString(QString());
     std::vector<BYTE> bytes = w.Detach();
-    EXPECT_EQ(std::vector<BYTE>(bytes.begin(), bytes.begin() + 8), std::vector<BYTE>({1, 0, 0, 0, 2, 0, 0, 0}));
+    EXPECT_EQ(std::vector<BYTE>(bytes.begin(), bytes.begin() + 8),
+              std::vector<BYTE>({1, 0, 0, 0, 2, 0, 0, 0}));
     CSNSArchive r;
     r.Attach(bytes.data(), bytes.size());
     ASSERT_TRUE(r.LoadI64(v));

@@ -48,8 +48,7 @@ bool WaitUntil(const std::function<bool()>& done, int timeoutMs)
     return true;
 }
 
-template <class W>
-W* Ctl(QWidget& dlg, int id)
+template <class W> W* Ctl(QWidget& dlg, int id)
 {
     W* w = dlg.findChild<W*>(QString::number(id));
     EXPECT_NE(w, nullptr) << id;
@@ -108,7 +107,8 @@ struct Fixture
     void Burn() { Ctl<QPushButton>(*dlg, CFenwrightDlg::IDC_BURN)->click(); }
     bool WaitIdle(int timeoutMs = 30000)
     {
-        return WaitUntil([this] { return Ctl<QPushButton>(*dlg, CFenwrightDlg::IDC_BURN)->isEnabled(); }, timeoutMs);
+        return WaitUntil([this] { return Ctl<QPushButton>(*dlg, CFenwrightDlg::IDC_BURN)->isEnabled(); },
+                         timeoutMs);
     }
     QString Log() { return Ctl<QPlainTextEdit>(*dlg, CFenwrightDlg::IDC_LOG)->toPlainText(); }
     CLabel* Result() { return Ctl<CLabel>(*dlg, CFenwrightDlg::IDC_RESULT); }
@@ -126,9 +126,11 @@ std::vector<BYTE> Kv620r(WORD chip, std::size_t n, unsigned seed)
 
 QString SuccessLog(std::size_t n)
 {
-    return QStringLiteral("串口打开成功\n读电子标签成功\n电子标签校验成功\n读伺服状态成功\n跳转请求成功\n设置波特率成功\n"
-                          "数据长度%1字节,开始下载数据...\n开始擦除数据，请等待.....\n擦除数据完成，开始下载.....\n"
-                          "烧录成功，共耗时")
+    return QStringLiteral(
+               "串口打开成功\n读电子标签成功\n电子标签校验成功\n读伺服状态成功\n跳转请求成功\n设置波特率成功"
+               "\n"
+               "数据长度%1字节,开始下载数据...\n开始擦除数据，请等待.....\n擦除数据完成，开始下载.....\n"
+               "烧录成功，共耗时")
         .arg(n);
 }
 
@@ -155,12 +157,15 @@ TEST(FenwrightDlg, InitialControlsAndTexts)
         int id;
         const char* text;
     };
-    for (Button b : {Button{1003, "浏览"}, Button{1006, "烧录"}, Button{1014, "更新串口"}, Button{1007, "关闭"}})
+    for (Button b :
+         {Button{1003, "浏览"}, Button{1006, "烧录"}, Button{1014, "更新串口"}, Button{1007, "关闭"}})
         EXPECT_EQ(Ctl<QPushButton>(d, b.id)->text(), QString::fromUtf8(b.text));
     EXPECT_TRUE(Ctl<QPushButton>(d, CFenwrightDlg::IDC_BURN)->isDefault());
     // Refresh lists the system's ports with the simulator's pty among them.
     Ctl<QPushButton>(d, CFenwrightDlg::IDC_REFRESH)->click();
-    EXPECT_GE(Ctl<QComboBox>(d, CFenwrightDlg::IDC_PORT)->findText(QString::fromStdString(f.loader.SlavePath())), 0);
+    EXPECT_GE(
+        Ctl<QComboBox>(d, CFenwrightDlg::IDC_PORT)->findText(QString::fromStdString(f.loader.SlavePath())),
+        0);
 }
 
 TEST(FenwrightDlg, InputErrorsAreReported)
@@ -201,8 +206,10 @@ TEST(FenwrightDlg, BrowseListsEveryRecordAndReportsBadFiles)
     auto* list = Ctl<QTreeWidget>(*f.dlg, CFenwrightDlg::IDC_RECORDS);
     ASSERT_EQ(list->topLevelItemCount(), 4);
     const QStringList rows[] = {
-        {QStringLiteral("KV600系列"), QStringLiteral("KV620R"), QStringLiteral("主MCU"), QStringLiteral("MCU-F407")},
-        {QStringLiteral("KV800直驱系列"), QStringLiteral("KV810R"), QStringLiteral("FPGA"), QStringLiteral("未知(9)")},
+        {QStringLiteral("KV600系列"), QStringLiteral("KV620R"), QStringLiteral("主MCU"),
+         QStringLiteral("MCU-F407")},
+        {QStringLiteral("KV800直驱系列"), QStringLiteral("KV810R"), QStringLiteral("FPGA"),
+         QStringLiteral("未知(9)")},
         {QStringLiteral("未知(8)"), QStringLiteral("未知(9)"), QStringLiteral("xml"), QStringLiteral("-")},
         {QStringLiteral("KV600系列"), QStringLiteral("KV620R"), QStringLiteral("-"), QString()},
     };
@@ -221,7 +228,8 @@ TEST(FenwrightDlg, BrowseListsEveryRecordAndReportsBadFiles)
     truncated.resize(60);
     f.openPath = fwtest::WriteFile(fwtest::TestDir(), "cut.bin", truncated);
     Ctl<QPushButton>(*f.dlg, CFenwrightDlg::IDC_BROWSE)->click();
-    EXPECT_EQ(f.messages, QStringList({QStringLiteral("请选择加密后的bin文件"), QStringLiteral("文件解析失败！")}));
+    EXPECT_EQ(f.messages,
+              QStringList({QStringLiteral("请选择加密后的bin文件"), QStringLiteral("文件解析失败！")}));
     EXPECT_EQ(list->topLevelItemCount(), 0);
 }
 
@@ -243,7 +251,8 @@ TEST(FenwrightDlg, TwoRecordsBurnInOrderAndScreenshot)
     EXPECT_TRUE(images[0].data == a);
     EXPECT_TRUE(images[1].data == b);
     EXPECT_EQ(images[0].name, "pack.bin");
-    EXPECT_EQ(f.loader.RequestFormats(), (std::vector<std::pair<BYTE, BYTE>>{{0, 0}, {1, 0}, {0, 2}, {1, 2}}));
+    EXPECT_EQ(f.loader.RequestFormats(),
+              (std::vector<std::pair<BYTE, BYTE>>{{0, 0}, {1, 0}, {0, 2}, {1, 2}}));
     const QString log = f.Log();
     EXPECT_TRUE(log.startsWith(SuccessLog(3000))) << log.toStdString();
     EXPECT_TRUE(log.contains(QStringLiteral("s\n设置请求格式成功\n串口打开成功")));
@@ -255,7 +264,8 @@ TEST(FenwrightDlg, TwoRecordsBurnInOrderAndScreenshot)
     EXPECT_EQ(Ctl<QProgressBar>(*f.dlg, CFenwrightDlg::IDC_PROGRESS)->value(), 100);
     EXPECT_EQ(Ctl<QLabel>(*f.dlg, CFenwrightDlg::IDC_ONLINE)->text(),
               QStringLiteral("在线设备:\n产品系列:KV600系列\n产品型号:KV620R\n"));
-    const QString shot = QDir(testenv::BinDir() + QStringLiteral("/..")).absoluteFilePath(QStringLiteral("fenwright-dialog.png"));
+    const QString shot = QDir(testenv::BinDir() + QStringLiteral("/.."))
+                             .absoluteFilePath(QStringLiteral("fenwright-dialog.png"));
     EXPECT_TRUE(f.dlg->grab().save(shot, "PNG"));
 }
 
@@ -283,10 +293,12 @@ TEST(FenwrightDlg, FailuresReadAsTheLogAndResultSay)
     };
     const Case cases[] = {
         {"label mismatch", [](sim::BootSimConfig& c) { c.SetLabel(1, 1, 1, 5, 1, 1); },
-         QStringLiteral("串口打开成功\n读电子标签成功\n产品型号校验失败, 烧录文件中产品型号为KV620R, 在线设备产品型号为KV620C")},
+         QStringLiteral("串口打开成功\n读电子标签成功\n产品型号校验失败, 烧录文件中产品型号为KV620R, "
+                        "在线设备产品型号为KV620C")},
         {"transfer failure", [](sim::BootSimConfig& c) { c.neverSendC = true; },
-         QStringLiteral("串口打开成功\n读电子标签成功\n电子标签校验成功\n读伺服状态成功\n跳转请求成功\n设置波特率成功\n"
-                        "数据长度100字节,开始下载数据...\n开始擦除数据，请等待.....\n擦除数据失败\n数据下载失败")},
+         QStringLiteral(
+             "串口打开成功\n读电子标签成功\n电子标签校验成功\n读伺服状态成功\n跳转请求成功\n设置波特率成功\n"
+             "数据长度100字节,开始下载数据...\n开始擦除数据，请等待.....\n擦除数据失败\n数据下载失败")},
         {"status not ready", [](sim::BootSimConfig& c) { c.status = 0x0301; },
          QStringLiteral("串口打开成功\n读电子标签成功\n电子标签校验成功\n伺服状态不允许升级(0x0301)")},
     };

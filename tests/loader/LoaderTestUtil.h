@@ -21,7 +21,8 @@ namespace fwtest {
 // Ports made by the tests keep their traffic logs under the build tree, not in the user's home.
 inline const bool kLogsInBuildTree = [] {
     qputenv("XDG_DATA_HOME",
-            testenv::ScratchDir(QStringLiteral("fw_xdg_%1").arg(QCoreApplication::applicationPid())).toLocal8Bit());
+            testenv::ScratchDir(QStringLiteral("fw_xdg_%1").arg(QCoreApplication::applicationPid()))
+                .toLocal8Bit());
     return true;
 }();
 
@@ -39,8 +40,8 @@ inline QString TestDir()
     return dir;
 }
 
-inline fenwright::CBootData Record(WORD company, WORD line, WORD series, WORD model, WORD mcu, WORD fpga, WORD chip,
-                                   std::vector<BYTE> payload, DWORD value = 0)
+inline fenwright::CBootData Record(WORD company, WORD line, WORD series, WORD model, WORD mcu, WORD fpga,
+                                   WORD chip, std::vector<BYTE> payload, DWORD value = 0)
 {
     fenwright::CBootData r;
     r.company = company;

@@ -16,10 +16,10 @@
 #include <atomic>
 #include <csignal>
 #include <deque>
-#include <optional>
-#include <string>
 #include <fcntl.h>
+#include <optional>
 #include <poll.h>
+#include <string>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -141,7 +141,8 @@ private:
                 }
                 if (fromSender.size() < area + 5)
                     break;
-                std::vector<BYTE> packet(fromSender.begin(), fromSender.begin() + static_cast<long>(area + 5));
+                std::vector<BYTE> packet(fromSender.begin(),
+                                         fromSender.begin() + static_cast<long>(area + 5));
                 fromSender.erase(fromSender.begin(), fromSender.begin() + static_cast<long>(area + 5));
                 const WORD modbus = Crc16Modbus(packet.data() + 3, area);
                 if (packet[area + 3] != (modbus >> 8) || packet[area + 4] != (modbus & 0xFF))
@@ -271,7 +272,8 @@ TEST_P(Lrzsz, RbReceivesByteIdenticalFile)
         QFile got(dir + QStringLiteral("/fw%1.bin").arg(n));
         ASSERT_TRUE(got.open(QIODevice::ReadOnly));
         const QByteArray bytes = got.readAll();
-        EXPECT_EQ(bytes, QByteArray(reinterpret_cast<const char*>(payload.data()), static_cast<qsizetype>(n)));
+        EXPECT_EQ(bytes,
+                  QByteArray(reinterpret_cast<const char*>(payload.data()), static_cast<qsizetype>(n)));
     }
 }
 

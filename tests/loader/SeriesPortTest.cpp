@@ -34,7 +34,8 @@ TEST(TrafficLog, LineFormat)
     const BYTE req[] = {0x01, 0x45, 0x00, 0x10, 0x00, 0x10, 0xCC, 0x0C};
     EXPECT_EQ(FormatTrafficLine(when, true, req, 8),
               QByteArray("2024-05-01 10:20:30:0042 writeData:len:8:01 45 00 10 00 10 CC 0C \n"));
-    EXPECT_EQ(FormatTrafficLine(when, false, nullptr, 0), QByteArray("2024-05-01 10:20:30:0042 readData:len:0:\n"));
+    EXPECT_EQ(FormatTrafficLine(when, false, nullptr, 0),
+              QByteArray("2024-05-01 10:20:30:0042 readData:len:0:\n"));
 }
 
 TEST(SeriesPort, TrafficIsLoggedAndFirstSettingsStay)
@@ -124,7 +125,9 @@ TEST(SeriesPort, DefaultLogLivesInTheWritableDataFolder)
     const QString dir = testenv::ScratchDir(QStringLiteral("fw_port_xdg"));
     qputenv("XDG_DATA_HOME", dir.toLocal8Bit());
     EXPECT_EQ(DefaultTrafficLogPath(), dir + QStringLiteral("/Fenwright/log.txt"));
-    { CSeriesPort port; }
+    {
+        CSeriesPort port;
+    }
     EXPECT_TRUE(QFileInfo::exists(dir + QStringLiteral("/Fenwright/log.txt")));
 }
 

@@ -39,7 +39,8 @@ public:
 
 struct Session
 {
-    explicit Session(sim::BootSimConfig cfg) : loader(cfg), port(fwtest::TestDir() + QStringLiteral("/log.txt"))
+    explicit Session(sim::BootSimConfig cfg)
+        : loader(cfg), port(fwtest::TestDir() + QStringLiteral("/log.txt"))
     {
         EXPECT_TRUE(loader.Start());
         EXPECT_EQ(port.Open(loader.SlavePath(), 115200, 8, 0, 2), TRUE);
@@ -76,8 +77,8 @@ TEST(YModemBlocks, ChunksPaddingAndKind)
         BYTE start;
         std::size_t size;
     };
-    for (Case c : {Case{1024, Y::STX, 1029}, Case{1, Y::SOH, 133}, Case{128, Y::SOH, 133}, Case{129, Y::STX, 1029},
-                   Case{476, Y::STX, 1029}}) {
+    for (Case c : {Case{1024, Y::STX, 1029}, Case{1, Y::SOH, 133}, Case{128, Y::SOH, 133},
+                   Case{129, Y::STX, 1029}, Case{476, Y::STX, 1029}}) {
         SCOPED_TRACE(c.chunk);
         const auto data = fwtest::Pattern(c.chunk);
         const auto block = Y::BuildDataBlock(7, data.data(), data.size());
@@ -87,8 +88,9 @@ TEST(YModemBlocks, ChunksPaddingAndKind)
         EXPECT_EQ(block[2], 0xF8);
         const auto area = Area(block);
         EXPECT_TRUE(std::equal(data.begin(), data.end(), area.begin()));
-        EXPECT_EQ(static_cast<std::size_t>(std::count(area.begin() + static_cast<long>(c.chunk), area.end(), 0x1A)),
-                  area.size() - c.chunk);
+        EXPECT_EQ(
+            static_cast<std::size_t>(std::count(area.begin() + static_cast<long>(c.chunk), area.end(), 0x1A)),
+            area.size() - c.chunk);
         // CRC-16/MODBUS of the area, high byte first.
         const WORD crc = Crc16Modbus(area.data(), area.size());
         EXPECT_EQ(block[block.size() - 2], crc >> 8);
@@ -105,7 +107,9 @@ TEST(YModemBlocks, HeaderAndNullHeader)
     auto h = Y::BuildHeaderBlock(QStringLiteral("app.bin"), 1500);
     ASSERT_EQ(h.size(), 133u);
     EXPECT_EQ(std::vector<BYTE>(h.begin(), h.begin() + 3), std::vector<BYTE>({0x01, 0x00, 0xFF}));
-    const std::string expect("app.bin\0" "1500", 12);
+    const std::string expect("app.bin\0"
+                             "1500",
+                             12);
     auto area = Area(h);
     EXPECT_EQ(std::string(area.begin(), area.begin() + 12), expect);
     EXPECT_TRUE(std::all_of(area.begin() + 12, area.end(), [](BYTE b) { return b == 0; }));
@@ -113,12 +117,16 @@ TEST(YModemBlocks, HeaderAndNullHeader)
     // A name too long for the area is shortened; name, zero, size and a closing zero always fit.
     area = Area(Y::BuildHeaderBlock(QString(300, QLatin1Char('n')), 300000));
     EXPECT_EQ(std::string(area.begin(), area.begin() + 120), std::string(120, 'n'));
-    EXPECT_EQ(std::string(area.begin() + 120, area.end()), std::string("\0" "300000\0", 8));
+    EXPECT_EQ(std::string(area.begin() + 120, area.end()), std::string("\0"
+                                                                       "300000\0",
+                                                                       8));
     // Shortened by whole characters in the ANSI code page (two bytes each here).
     area = Area(Y::BuildHeaderBlock(QString(100, QChar(0x56FA)), 12));
     const QByteArray gbk = QStringEncoder("GBK")(QString(62, QChar(0x56FA)));
     EXPECT_EQ(std::string(area.begin(), area.begin() + 124), gbk.toStdString());
-    EXPECT_EQ(std::string(area.begin() + 124, area.end()), std::string("\0" "12\0", 4));
+    EXPECT_EQ(std::string(area.begin() + 124, area.end()), std::string("\0"
+                                                                       "12\0",
+                                                                       4));
 
     const auto null = Y::BuildNullHeader();
     EXPECT_EQ(null.size(), 133u);
@@ -259,7 +267,9 @@ TEST(YModemTransfer, CBeforeAckIsSkipped)
     Callback cb;
     Y y(&cb);
     const auto payload = fwtest::Pattern(2100);
-    EXPECT_EQ(y.Transfer(static_cast<std::int64_t>(payload.size()), &port, QStringLiteral("a"), payload.data()), TRUE);
+    EXPECT_EQ(
+        y.Transfer(static_cast<std::int64_t>(payload.size()), &port, QStringLiteral("a"), payload.data()),
+        TRUE);
     // The null header is on the line when Transfer returns, but the peer may not have read it yet.
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (!sawNullHeader && std::chrono::steady_clock::now() < end)

@@ -53,9 +53,10 @@ TEST(ADODataBase, OpenFailuresReportWithoutThePassword)
         EXPECT_FALSE(db.Open(ConnectionString(path))) << path.toStdString();
         EXPECT_FALSE(db.IsOpen());
         const QString text = db.GetLastErrorString();
-        EXPECT_TRUE(text.startsWith("Connection String = Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + path +
-                                    ";Jet OLEDB:Database Password=******;\nCADODataBase Error\n\tCode = 80004005\n"
-                                    "\tCode meaning = Unspecified error\n\tSource = "))
+        EXPECT_TRUE(
+            text.startsWith("Connection String = Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + path +
+                            ";Jet OLEDB:Database Password=******;\nCADODataBase Error\n\tCode = 80004005\n"
+                            "\tCode meaning = Unspecified error\n\tSource = "))
             << text.toStdString();
         EXPECT_FALSE(text.contains("Tirpa8265"));
         EXPECT_EQ(static_cast<std::uint32_t>(db.GetLastError()), 0x80004005u);
@@ -84,7 +85,8 @@ TEST(ADODataBase, ReopenWithTheStoredString)
 
 TEST(ADORecordset, StatementKinds)
 {
-    const QString path = MakeDatabase("ado_kinds", "CREATE TABLE t (a INTEGER); INSERT INTO t VALUES (1),(2),(3);");
+    const QString path =
+        MakeDatabase("ado_kinds", "CREATE TABLE t (a INTEGER); INSERT INTO t VALUES (1),(2),(3);");
     CADODataBase db;
     ASSERT_TRUE(db.Open(ConnectionString(path)));
     auto conn = db.GetActiveConnection();
@@ -144,7 +146,7 @@ TEST(ADORecordset, FieldValueConversions)
         const char* field;
         const char* text;
     } texts[] = {
-        {"i", "-7"},  {"s", "12"},        {"u", "4294967295"},          {"f", "0.1"},
+        {"i", "-7"},     {"s", "12"},   {"u", "4294967295"},           {"f", "0.1"},
         {"d", "1024.7"}, {"n", "12.5"}, {"dt", "2024-03-05 06:07:08"}, {"t", "O'Brien"},
     };
     for (const TextCase& c : texts) {
@@ -200,7 +202,8 @@ TEST(ADORecordset, FieldValueConversions)
 
 TEST(ADORecordset, CopiesShareTheResult)
 {
-    const QString path = MakeDatabase("ado_copy", "CREATE TABLE t (a INTEGER); INSERT INTO t VALUES (4),(5);");
+    const QString path =
+        MakeDatabase("ado_copy", "CREATE TABLE t (a INTEGER); INSERT INTO t VALUES (4),(5);");
     CADODataBase db;
     ASSERT_TRUE(db.Open(ConnectionString(path)));
     CADORecordset held;

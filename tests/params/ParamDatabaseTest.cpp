@@ -103,7 +103,8 @@ class ParamDatabase : public ::testing::Test
 protected:
     void SetUp() override
     {
-        dir = testenv::ScratchDir(QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        dir = testenv::ScratchDir(
+            QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         sys.m_strDatabaseDir = dir + "/";
         sys.m_strDatabase = "model.mdb";
         sys.m_Access.m_strDatabasePassword = "Tirpa8265";
@@ -130,7 +131,8 @@ TEST_F(ParamDatabase, LoadsRecordsChoicesAndTables)
     QStringList codes;
     for (const CDBPARAMETER& p : sys.m_arrParams.Snapshot())
         codes << p.m_strCode;
-    EXPECT_EQ(codes, QStringList({"P'06", "P0001", "P0002", "P0003", "P0004", "P0100"})); // isshow false left out
+    EXPECT_EQ(codes,
+              QStringList({"P'06", "P0001", "P0002", "P0003", "P0004", "P0100"})); // isshow false left out
     EXPECT_EQ(sys.m_ParamMap.GetCount(), 6);
 
     CDBPARAMETER p;
@@ -233,8 +235,8 @@ TEST_F(ParamDatabase, ClosedConnectionAndMissingTables)
     EXPECT_FALSE(sys.LoadGroups());
     EXPECT_FALSE(sys.LoadCustomParams());
     EXPECT_FALSE(sys.LoadScopeChannels());
-    EXPECT_EQ(prompts.texts,
-              QStringList({"Open table Groups failed", "Open table CUSTOMS failed", "Open table Osc failed"}));
+    EXPECT_EQ(prompts.texts, QStringList({"Open table Groups failed", "Open table CUSTOMS failed",
+                                          "Open table Osc failed"}));
 }
 
 TEST_F(ParamDatabase, OpenFailureShowsTheReportWithoutThePassword)
@@ -243,15 +245,17 @@ TEST_F(ParamDatabase, OpenFailureShowsTheReportWithoutThePassword)
     sys.m_strDatabase = "missing.mdb";
     EXPECT_FALSE(sys.OpenParamDatabase());
     ASSERT_EQ(prompts.texts.size(), 1);
-    EXPECT_TRUE(prompts.texts[0].startsWith("Connection String = Provider=Microsoft.Jet.OLEDB.4.0;Data Source="));
+    EXPECT_TRUE(
+        prompts.texts[0].startsWith("Connection String = Provider=Microsoft.Jet.OLEDB.4.0;Data Source="));
     EXPECT_TRUE(prompts.texts[0].contains("missing.mdb"));
     EXPECT_FALSE(prompts.texts[0].contains("Tirpa8265"));
 }
 
 TEST_F(ParamDatabase, AnotherModelLeavesNoEntryOfThePrevious)
 {
-    WriteModel(Path("a.mdb"), false, true, "INSERT INTO parameter VALUES ('P2268', '22', 'Gantry', 8772, 0, 0, 0, 0,"
-                                           " 100, 0, '', 0, 16, 0, 0, 0, 0, 0, 0, 0, 0, TRUE);");
+    WriteModel(Path("a.mdb"), false, true,
+               "INSERT INTO parameter VALUES ('P2268', '22', 'Gantry', 8772, 0, 0, 0, 0,"
+               " 100, 0, '', 0, 16, 0, 0, 0, 0, 0, 0, 0, 0, TRUE);");
     WriteModel(Path("b.mdb"), false);
     sys.m_strDatabase = "a.mdb";
     ASSERT_TRUE(sys.OpenParamDatabase());
@@ -303,8 +307,8 @@ int RegisterOfCode(const QString& code)
     bool groupOk = false;
     const int group = code.mid(1, 2).toInt(&groupOk, 16);
     const QString index = code.mid(3);
-    if (code.size() != 5 || !code.startsWith('P') || !groupOk || index.size() != 2 || !index.at(0).isDigit()
-        || !index.at(1).isDigit())
+    if (code.size() != 5 || !code.startsWith('P') || !groupOk || index.size() != 2 ||
+        !index.at(0).isDigit() || !index.at(1).isDigit())
         return -1;
     return group * 256 + index.toInt();
 }
@@ -352,7 +356,8 @@ TEST(ShippedModels, SampleModelsLoad)
             EXPECT_EQ(p.m_nAddress, 0x0500);
             EXPECT_TRUE(sys.GetParam("P0512", p)) << model;
             const bool pulse = QLatin1String(model) == QLatin1String("KV620A");
-            EXPECT_EQ(sys.HasParamP2268(), !pulse && QLatin1String(model) != QLatin1String("KV810L")) << model;
+            EXPECT_EQ(sys.HasParamP2268(), !pulse && QLatin1String(model) != QLatin1String("KV810L"))
+                << model;
             EXPECT_EQ(sys.m_ParamMap.Contains("P1A00"), !pulse) << model;
             for (const auto& st : status) {
                 ASSERT_TRUE(sys.GetParam(st.code, p)) << model << " " << st.code;
@@ -381,7 +386,8 @@ TEST(ShippedModels, SampleModelsLoad)
             EXPECT_EQ(p.m_nDefault % 100, device->m_nMappingID) << model;
             for (const auto& arr : {dis, dos}) {
                 for (const IOConfigParam& io : arr) {
-                    EXPECT_TRUE(sys.m_ParamMap.Contains(io.m_strFuncName)) << model << " " << io.m_strFuncName.toStdString();
+                    EXPECT_TRUE(sys.m_ParamMap.Contains(io.m_strFuncName))
+                        << model << " " << io.m_strFuncName.toStdString();
                     EXPECT_TRUE(sys.m_ParamMap.Contains(io.m_strPolarityName))
                         << model << " " << io.m_strPolarityName.toStdString();
                 }

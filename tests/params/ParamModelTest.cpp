@@ -67,7 +67,7 @@ TEST(ParamRecord, ValueTextFromRaw)
         {1, 0, 5, "0.5"},
         {3, 0, 1, "0.001"},
         {2, 0, 0, "0.00"},
-        {-1, 0, 12, "120"},       // negative decimals scale up, shown without decimals
+        {-1, 0, 12, "120"}, // negative decimals scale up, shown without decimals
         {0, 1, 4660, "0x1234"},
         {0, 1, 0, "0x0"},
         {0, 1, -1, "0xFFFFFFFF"}, // low 32 bits of the two's complement
@@ -109,7 +109,8 @@ TEST(ParamRecord, ValueToRawRounding)
         {1, 1.25, 12},
         {3, 65.535, 65535},
         {0, 0.0, 0},
-        {-1, 120.0, 12}, // negative decimals: no extra steps from the addend
+        {-1, 120.0, 12}, // negative decimals: no extra
+                         // steps from the addend
         {-1, -120.0, -12},
         {-1, 129.0, 12},
         {-2, 700.0, 7},
@@ -136,9 +137,8 @@ TEST(ParamRecord, SelectTexts)
 TEST(ParamRecord, PlainUnit)
 {
     const std::pair<const char*, const char*> cases[] = {
-        {"0.1ms", "ms"}, {"0.01rpm", "rpm"}, {"1rpm", "1rpm"}, {"ms", "ms"},
-        {"0.1", ""},     {"", ""},           {"-", "-"},       {"0.001mm", "mm"},
-        {"10ms", "10ms"},
+        {"0.1ms", "ms"}, {"0.01rpm", "rpm"}, {"1rpm", "1rpm"},  {"ms", "ms"},     {"0.1", ""},
+        {"", ""},        {"-", "-"},         {"0.001mm", "mm"}, {"10ms", "10ms"},
     };
     for (const auto& [unit, plain] : cases) {
         CDBPARAMETER p;

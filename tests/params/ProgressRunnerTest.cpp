@@ -36,8 +36,8 @@ TEST(ProgressDialogRunner, EndCodesReachTheSave)
 
     struct Case
     {
-        int reads;  // what register 0x2006 holds
-        int limit;  // ms
+        int reads; // what register 0x2006 holds
+        int limit; // ms
         int button;
         int endCode;
         const char* message;

@@ -140,9 +140,10 @@ TEST(SysParamSettings, MissingFilesGiveTheDefaults)
 TEST(SysParamSettings, FilesAreRead)
 {
     const QString dir = testenv::ScratchDir("sysparam_files");
-    WriteFile(dir + "/RoruZiza/setting.ini",
-              "[Setting]\r\nLanguage=CHS\r\nShowOwner=0\r\nSoftwareDescription=\xcb\xc5\xb7\xfe\r\nFontSize=150\r\n"
-              "FontColor=0x00FF00\r\nVersion=V2\r\nBgColor=255\r\nCopyright=(c)\r\nDKSpecial=1\r\n");
+    WriteFile(
+        dir + "/RoruZiza/setting.ini",
+        "[Setting]\r\nLanguage=CHS\r\nShowOwner=0\r\nSoftwareDescription=\xcb\xc5\xb7\xfe\r\nFontSize=150\r\n"
+        "FontColor=0x00FF00\r\nVersion=V2\r\nBgColor=255\r\nCopyright=(c)\r\nDKSpecial=1\r\n");
     WriteFile(dir + "/RoruZiza/access.ini", "[Access]\r\nDatabasePassword=other\r\nFactoryPassword=1234\r\n"
                                             "UserName=service\r\nUserPasswordHash=abc\r\n");
     WriteFile(dir + "/RoruZiza/config.ini",
@@ -202,9 +203,10 @@ TEST(SysParamSettings, SaveConfigWritesOnlyItsKeys)
         sys.SaveConfig();
         sys.m_strConfigPath.clear();
     }
-    EXPECT_EQ(ReadFile(ini), QByteArray("; kept comment\r\n[DatabaseE]\r\nDSN=KV810L.mdb\r\nOther=1\r\n[SerialPort]\r\n"
-                                        "ComNum=4\r\nProtocol=8-O-1\r\nComBaud=19200\r\nModAddr=7\r\n"
-                                        "PortName=/dev/ttyACM0\r\n[Setting]\r\nEnableReconnect=1\r\nShowOwner=1\r\n"));
+    EXPECT_EQ(ReadFile(ini),
+              QByteArray("; kept comment\r\n[DatabaseE]\r\nDSN=KV810L.mdb\r\nOther=1\r\n[SerialPort]\r\n"
+                         "ComNum=4\r\nProtocol=8-O-1\r\nComBaud=19200\r\nModAddr=7\r\n"
+                         "PortName=/dev/ttyACM0\r\n[Setting]\r\nEnableReconnect=1\r\nShowOwner=1\r\n"));
 }
 
 TEST(SysParamSettings, HelpPages)
@@ -258,8 +260,8 @@ TEST(SysParamSettings, HelpPages)
 
 TEST(SysParamSettings, PoleIdentifyDigit)
 {
-    const std::pair<UINT, BOOL> cases[] = {{0, FALSE}, {100, TRUE}, {1234, FALSE}, {14300, TRUE},
-                                           {14100, TRUE}, {14200, FALSE}, {399, TRUE}, {99, FALSE}};
+    const std::pair<UINT, BOOL> cases[] = {{0, FALSE},    {100, TRUE},    {1234, FALSE}, {14300, TRUE},
+                                           {14100, TRUE}, {14200, FALSE}, {399, TRUE},   {99, FALSE}};
     for (const auto& [value, needs] : cases)
         EXPECT_EQ(CSysParam::NeedsPoleIdentify(&value), needs) << value;
     EXPECT_FALSE(CSysParam::NeedsPoleIdentify(nullptr));
@@ -348,7 +350,8 @@ TEST_F(LinkedSysParam, FallbackPortMustAnswerBeforeAnythingIsWritten)
     silent.SeedStatusRegisters();
     silent.SetSilent();
     sys.m_bFactoryPermission = TRUE;
-    sys.m_strPortName = QString::fromStdString(testenv::ScratchDir("sysparam_noport").toStdString() + "/ttyNone");
+    sys.m_strPortName =
+        QString::fromStdString(testenv::ScratchDir("sysparam_noport").toStdString() + "/ttyNone");
     const QString configured = sys.m_strPortName;
     platform::SetExtraSerialPorts({silent.SlavePath()});
     EXPECT_FALSE(sys.Connect());

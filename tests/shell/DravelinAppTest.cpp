@@ -1,9 +1,9 @@
 // Start-up of the application object in a copy of the shipped installation. The same program,
 // started with "--second <name>", plays the second copy.
+#include "shell/kovalin/DravelinApp.h"
 #include "params/kovalin/IniHelpers.h"
 #include "params/kovalin/SysParam.h"
 #include "shell/kovalin/DeviceAddDlg.h"
-#include "shell/kovalin/DravelinApp.h"
 #include "shell/kovalin/LangText.h"
 #include "shell/kovalin/MainFrame.h"
 #include "shell/kovalin/SingleInstance.h"
@@ -54,7 +54,8 @@ private slots:
     void languageChoosesTablesFilesAndDictionary()
     {
         CSysParam& settings = GetSysParam();
-        struct Case {
+        struct Case
+        {
             const char* setting;
             LANGID language;
             const char* dictionary;
@@ -72,7 +73,8 @@ private slots:
             QCOMPARE(m_app.FaultDictionaryPath(), GetExeDirectory() + c.dictionary);
             QCOMPARE(m_app.LanguageTextFilePath(), GetExeDirectory() + c.languageFile);
             QVERIFY(settings.m_DeviceErrors.GetFaultCount() > 0);
-            QCOMPARE(GetMenuText("ID_APP_EXIT"), QString::fromUtf8(c.language == LANG_CHINESE_SIMPLIFIED ? "退出" : "Exit"));
+            QCOMPARE(GetMenuText("ID_APP_EXIT"),
+                     QString::fromUtf8(c.language == LANG_CHINESE_SIMPLIFIED ? "退出" : "Exit"));
         }
         QCOMPARE(LoadResString(35307), QString("E-Stop"));
     }
@@ -138,7 +140,8 @@ int main(int argc, char** argv)
     }
     g_name = QStringLiteral("KovalinAppTest-%1").arg(QCoreApplication::applicationPid());
     CDravelinApp app(argc, argv, g_name);
-    const QString install = testenv::ScratchDir(QStringLiteral("app_%1").arg(QCoreApplication::applicationPid()));
+    const QString install =
+        testenv::ScratchDir(QStringLiteral("app_%1").arg(QCoreApplication::applicationPid()));
     if (!testenv::CopyTree(testenv::BinDir() + "/RoruZiza", install + "/RoruZiza"))
         return 1;
     SetExeDirectory(install);

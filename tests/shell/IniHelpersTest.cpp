@@ -61,7 +61,8 @@ TEST(IniHelpers, SectionNamesGrowTheBufferUpToTheLimit)
 TEST(IniHelpers, ReadIniSectionSplitsAtTheFirstEquals)
 {
     QMap<QString, QString> entries;
-    const QString path = WriteFile("section", "[Map]\r\n a = 1 \r\nb==2\r\nnoequals\r\n;c=3\r\nb=later\r\n[Next]\r\nd=4\r\n");
+    const QString path =
+        WriteFile("section", "[Map]\r\n a = 1 \r\nb==2\r\nnoequals\r\n;c=3\r\nb=later\r\n[Next]\r\nd=4\r\n");
     ASSERT_TRUE(ReadIniSection(path, "map", entries));
     EXPECT_EQ(entries.value("a"), "1");
     EXPECT_EQ(entries.value("b"), "later"); // a map: a later line of the same key replaces it
@@ -84,13 +85,25 @@ TEST(IniHelpers, ReadIniSectionSplitsAtTheFirstEquals)
 TEST(IniHelpers, ToHundredthsTruncatesAfterASmallCorrection)
 {
     // The 0.005 only mends binary fractions such as 0.29 * 100 = 28.999999999999996; it does not round.
-    struct Case {
+    struct Case
+    {
         double x;
         std::int64_t expected;
     } cases[] = {
-        {0.0, 0}, {1.0, 100}, {0.29, 29}, {-0.29, -29}, {1.234, 123}, {1.235, 123}, {1.2399, 123},
-        {-1.2399, -123}, {-0.006, 0}, {0.994999, 99}, {10.005, 1000}, {21474836.47, 2147483647},
-        {-21474836.48, -2147483648LL}, {1e12, 100000000000000LL},
+        {0.0, 0},
+        {1.0, 100},
+        {0.29, 29},
+        {-0.29, -29},
+        {1.234, 123},
+        {1.235, 123},
+        {1.2399, 123},
+        {-1.2399, -123},
+        {-0.006, 0},
+        {0.994999, 99},
+        {10.005, 1000},
+        {21474836.47, 2147483647},
+        {-21474836.48, -2147483648LL},
+        {1e12, 100000000000000LL},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ToHundredths(c.x), c.expected) << c.x;
@@ -104,11 +117,13 @@ TEST(IniHelpers, TextAndPathHelpers)
     const QByteArray gbk = encoder(QString::fromUtf8("故障"));
     EXPECT_EQ(AnsiToCString(gbk.constData()), QString::fromUtf8("故障"));
 
-    struct Case {
+    struct Case
+    {
         const char* name;
         const char* expected;
     } cases[] = {
-        {"KV620R.mdb", "KV620R"}, {"a.b.c", "a.b"}, {"noext", ""}, {".hidden", ""}, {"trail.", "trail"}, {"", ""},
+        {"KV620R.mdb", "KV620R"}, {"a.b.c", "a.b"},    {"noext", ""},
+        {".hidden", ""},          {"trail.", "trail"}, {"", ""},
     };
     for (const Case& c : cases)
         EXPECT_EQ(StripFileExtension(c.name), c.expected) << c.name;

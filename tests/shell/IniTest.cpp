@@ -44,35 +44,35 @@ QString Get(const QString& path, const QString& section, const QString& key, con
     return value;
 }
 
-const char* kSample =
-    "top=before any section\r\n"
-    "; a comment\r\n"
-    "[Serial Port]\r\n"
-    "ComNum = 3\r\n"
-    "  Protocol=  8-E-1   \r\n"
-    "comnum=9\r\n"
-    "Quoted=\"  spaced  \"\r\n"
-    "Single='x'\r\n"
-    "Mixed=\"x'\r\n"
-    "Lonely=\"\r\n"
-    "Empty=\r\n"
-    ";Hidden=1\r\n"
-    "NoEquals\r\n"
-    "Eq=a=b\r\n"
-    "[serial port]\r\n"
-    "Late=1\r\n"
-    "ComBaud=115200\r\n"
-    "[Other]\r\n"
-    "ComNum=5\r\n"
-    "[ Spaced ]\r\n"
-    "Key=v\r\n";
+const char* kSample = "top=before any section\r\n"
+                      "; a comment\r\n"
+                      "[Serial Port]\r\n"
+                      "ComNum = 3\r\n"
+                      "  Protocol=  8-E-1   \r\n"
+                      "comnum=9\r\n"
+                      "Quoted=\"  spaced  \"\r\n"
+                      "Single='x'\r\n"
+                      "Mixed=\"x'\r\n"
+                      "Lonely=\"\r\n"
+                      "Empty=\r\n"
+                      ";Hidden=1\r\n"
+                      "NoEquals\r\n"
+                      "Eq=a=b\r\n"
+                      "[serial port]\r\n"
+                      "Late=1\r\n"
+                      "ComBaud=115200\r\n"
+                      "[Other]\r\n"
+                      "ComNum=5\r\n"
+                      "[ Spaced ]\r\n"
+                      "Key=v\r\n";
 
 } // namespace
 
 TEST(Ini, ReadsWithTheSystemRules)
 {
     const QString path = WriteFile("rules", kSample);
-    struct Case {
+    struct Case
+    {
         const char* section;
         const char* key;
         const char* expected;
@@ -82,17 +82,17 @@ TEST(Ini, ReadsWithTheSystemRules)
         {"Serial Port", "Protocol", "8-E-1"},    // trimmed
         {"Serial Port", "Quoted", "  spaced  "}, // matching quotes removed, inside kept
         {"Serial Port", "Single", "x"},
-        {"Serial Port", "Mixed", "\"x'"},  // quotes that do not match stay
-        {"Serial Port", "Lonely", "\""},   // a single quote character is no pair
-        {"Serial Port", "Empty", ""},      // present but empty: not the default
-        {"Serial Port", "Hidden", "DEF"},  // commented out
+        {"Serial Port", "Mixed", "\"x'"}, // quotes that do not match stay
+        {"Serial Port", "Lonely", "\""},  // a single quote character is no pair
+        {"Serial Port", "Empty", ""},     // present but empty: not the default
+        {"Serial Port", "Hidden", "DEF"}, // commented out
         {"Serial Port", ";Hidden", "DEF"},
-        {"Serial Port", "Eq", "a=b"},      // split at the first '='
-        {"Serial Port", "Late", "DEF"},    // only the first section of a name is read
+        {"Serial Port", "Eq", "a=b"},   // split at the first '='
+        {"Serial Port", "Late", "DEF"}, // only the first section of a name is read
         {"Serial Port", "ComBaud", "DEF"},
         {"Other", "ComNum", "5"},
         {"Spaced", "Key", "v"},
-        {"", "top", "DEF"},                // lines before any section belong to none
+        {"", "top", "DEF"}, // lines before any section belong to none
         {"Missing", "ComNum", "DEF"},
     };
     for (const Case& c : cases)
@@ -117,14 +117,14 @@ TEST(Ini, MissingFileAndCutValues)
 
 TEST(Ini, IntegerReaderTakesTheLeadingSignedDecimal)
 {
-    const QString path = WriteFile("ints",
-                                   "[N]\nplain=42\nneg=-17\nplus=+5\ntail=12abc\nword=abc\nhex=0x1F\n"
-                                   "spaced=  7  \nempty=\nquoted=\"33\"\nbig=4294967295\n");
-    struct Case {
+    const QString path = WriteFile("ints", "[N]\nplain=42\nneg=-17\nplus=+5\ntail=12abc\nword=abc\nhex=0x1F\n"
+                                           "spaced=  7  \nempty=\nquoted=\"33\"\nbig=4294967295\n");
+    struct Case
+    {
         const char* key;
         int expected;
     } cases[] = {
-        {"plain", 42}, {"neg", -17}, {"plus", 5}, {"tail", 12}, {"word", 0}, {"hex", 0},
+        {"plain", 42}, {"neg", -17},  {"plus", 5},     {"tail", 12},   {"word", 0}, {"hex", 0},
         {"spaced", 7}, {"empty", -1}, {"missing", -1}, {"quoted", 33}, {"big", -1},
     };
     for (const Case& c : cases)
@@ -152,16 +152,16 @@ TEST(Ini, GbkTextsReadAndWriteAsGbk)
 TEST(Ini, GbkFileRoundTripsByteForByte)
 {
     // GBK trail bytes include '[' (0x5B) and ']' (0x5D): the parser must not cut inside a character.
-    const QByteArray original = Gbk(QString::fromUtf8(
-        "; 配置文件 — 注释保留\r\n"
-        "[Setting]\r\n"
-        "Language=CHS\r\n"
-        "SoftwareDescription=伺服调试软件\r\n"
-        "Copyright=版权所有\r\n"
-        "\r\n"
-        "[数据库]\r\n"
-        "DSN=KV620R.mdb\r\n"))
-        + QByteArray("Odd=\x81\x5B\x81\x5D\r\n"); // two characters with bracket trail bytes
+    const QByteArray original =
+        Gbk(QString::fromUtf8("; 配置文件 — 注释保留\r\n"
+                              "[Setting]\r\n"
+                              "Language=CHS\r\n"
+                              "SoftwareDescription=伺服调试软件\r\n"
+                              "Copyright=版权所有\r\n"
+                              "\r\n"
+                              "[数据库]\r\n"
+                              "DSN=KV620R.mdb\r\n")) +
+        QByteArray("Odd=\x81\x5B\x81\x5D\r\n"); // two characters with bracket trail bytes
     const QString path = WriteFile("roundtrip", original);
 
     EXPECT_EQ(Get(path, "Setting", "Copyright"), QString::fromUtf8("版权所有"));
@@ -172,7 +172,8 @@ TEST(Ini, GbkFileRoundTripsByteForByte)
 
 TEST(Ini, WritingKeepsEveryOtherLine)
 {
-    struct Case {
+    struct Case
+    {
         const char* name;
         const char* before;
         const char* section;
@@ -203,12 +204,14 @@ TEST(Ini, WritingKeepsEveryOtherLine)
     ASSERT_TRUE(WritePrivateProfileString("SerialPort", "ComNum", "2", created));
     EXPECT_EQ(ReadBytes(created), QByteArray("[SerialPort]\r\nComNum=2\r\n"));
 
-    EXPECT_FALSE(WritePrivateProfileString("A", "x", "1", testenv::ScratchDir("ini_nodir") + "/no/such/dir.ini"));
+    EXPECT_FALSE(
+        WritePrivateProfileString("A", "x", "1", testenv::ScratchDir("ini_nodir") + "/no/such/dir.ini"));
 }
 
 TEST(Ini, SectionListsAndTheirCut)
 {
-    const QString path = WriteFile("lists", "[One]\r\na = 1\r\n;c\r\nbare\r\n\r\n[Two]\r\nb=2\r\n[one]\r\nc=3\r\n");
+    const QString path =
+        WriteFile("lists", "[One]\r\na = 1\r\n;c\r\nbare\r\n\r\n[Two]\r\nb=2\r\n[one]\r\nc=3\r\n");
     QString names;
     EXPECT_EQ(GetPrivateProfileSectionNames(names, 100, path), 12u);
     EXPECT_EQ(names, QString::fromLatin1("One\0Two\0one\0", 12));

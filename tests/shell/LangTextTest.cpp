@@ -32,7 +32,8 @@ protected:
 
 TEST_F(LangText, LanguageSettingPicksTheTableAndFile)
 {
-    struct Case {
+    struct Case
+    {
         const char* setting;
         LANGID language;
         const char* file;
@@ -60,9 +61,10 @@ TEST_F(LangText, LanguageSettingPicksTheTableAndFile)
 
 TEST_F(LangText, LookupsReplaceEscapesAndMissingKeysSayNotFound)
 {
-    const QString path = WriteLanguageFile("escapes", QString::fromUtf8(
-        "[String]\r\nTab=a\\tb\r\nLines=one\\r\\ntwo\r\nChinese=设备通信异常\r\n"
-        "Long=") + QString(1200, 'x') + "\r\n[MENU]\r\nID_JOG=Jog\r\n");
+    const QString path = WriteLanguageFile(
+        "escapes", QString::fromUtf8("[String]\r\nTab=a\\tb\r\nLines=one\\r\\ntwo\r\nChinese=设备通信异常\r\n"
+                                     "Long=") +
+                       QString(1200, 'x') + "\r\n[MENU]\r\nID_JOG=Jog\r\n");
     EXPECT_EQ(GetLangString("Tab"), "Not found"); // no file chosen yet
     SetLanguageTextFile(path);
     EXPECT_EQ(GetLangString("Tab"), "a\tb");
@@ -77,10 +79,11 @@ TEST_F(LangText, LookupsReplaceEscapesAndMissingKeysSayNotFound)
 
 TEST_F(LangText, ShippedFilesCarryTheKeysTheProgramReads)
 {
-    const QStringList menuKeys{"ID_PARA_DISCONN_VIEW", "ID_JOG", "ID_SERVO_ERRHELP", "ID_APP_EXIT",
-                               "ID_CHINESE_RPC", "ID_ENGLISH_US", "ID_VIEW_STATUS_BAR"};
-    const QStringList stringKeys{"IDS_MainFrm_14", "IDS_MainFrm_34", "IDS_MainFrm_35", "IDS_MainFrm_36",
-                                 "IDS_MainFrm_37", "IDS_DlgParamRealData_1", "IDS_MyListCtrl_5"};
+    const QStringList menuKeys{"ID_PARA_DISCONN_VIEW", "ID_JOG",        "ID_SERVO_ERRHELP",  "ID_APP_EXIT",
+                               "ID_CHINESE_RPC",       "ID_ENGLISH_US", "ID_VIEW_STATUS_BAR"};
+    const QStringList stringKeys{"IDS_MainFrm_14",  "IDS_MainFrm_34", "IDS_MainFrm_35",
+                                 "IDS_MainFrm_36",  "IDS_MainFrm_37", "IDS_DlgParamRealData_1",
+                                 "IDS_MyListCtrl_5"};
     for (LANGID language : {LANG_CHINESE_SIMPLIFIED, LANG_ENGLISH_US}) {
         const QString file = LanguageTextFileFor(testenv::BinDir(), language);
         ASSERT_TRUE(QFile::exists(file)) << file.toStdString();
@@ -96,24 +99,27 @@ TEST_F(LangText, ShippedFilesCarryTheKeysTheProgramReads)
 
 TEST(FormatText, FillsOnlyPlaceholdersItUnderstands)
 {
-    struct Case {
+    struct Case
+    {
         const char* format;
         QStringList args;
         const char* expected;
     } cases[] = {
         {"Torque：%11d ", {"-42"}, "Torque：        -42 "},
         {"Speed：%11d %s", {"3000", "rpm"}, "Speed：       3000 rpm"},
-        {"[Double click >>]%s", {"[Can Reset] E001 Overcurrent"}, "[Double click >>][Can Reset] E001 Overcurrent"},
+        {"[Double click >>]%s",
+         {"[Can Reset] E001 Overcurrent"},
+         "[Double click >>][Can Reset] E001 Overcurrent"},
         {"%5d|%-5s|", {"7", "ab"}, "    7|ab   |"},
         {"100%% done %d", {"3"}, "100% done 3"},
         {"plain", {}, "plain"},
-        {"error %d", {}, "error %d"},           // too few arguments: left as it is
-        {"%s and %s", {"one"}, "%s and %s"},     // likewise
-        {"%n%s", {"x"}, "%n%s"},                 // a form we do not fill
+        {"error %d", {}, "error %d"},        // too few arguments: left as it is
+        {"%s and %s", {"one"}, "%s and %s"}, // likewise
+        {"%n%s", {"x"}, "%n%s"},             // a form we do not fill
         {"%x", {"1"}, "%x"},
-        {"%d", {"abc"}, "%d"},                   // a number was promised
+        {"%d", {"abc"}, "%d"}, // a number was promised
         {"trailing %", {}, "trailing %"},
-        {"%s", {"100%s"}, "100%s"},              // arguments are never read as formats
+        {"%s", {"100%s"}, "100%s"}, // arguments are never read as formats
     };
     for (const Case& c : cases)
         EXPECT_EQ(FormatText(QString::fromUtf8(c.format), c.args), QString::fromUtf8(c.expected)) << c.format;

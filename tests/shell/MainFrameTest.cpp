@@ -1,5 +1,6 @@
 // The main frame, its commands, the add-device dialog and the status poll against the simulated
 // drive on a pty, in a copy of the shipped installation.
+#include "shell/kovalin/MainFrame.h"
 #include "link/kovalin/ModbusRTU2.h"
 #include "link/kovalin/ModbusRTUOper.h"
 #include "params/kovalin/DeviceCatalog.h"
@@ -9,7 +10,6 @@
 #include "platform/UserPrompt.h"
 #include "shell/kovalin/DeviceAddDlg.h"
 #include "shell/kovalin/LangText.h"
-#include "shell/kovalin/MainFrame.h"
 #include "sim/drive/DriveSim.h"
 #include "support/TestEnv.h"
 
@@ -33,10 +33,8 @@ using namespace kovalin;
 
 namespace {
 
-
 // Runs `action` on the first top-level dialog of type T once it shows up.
-template <class T>
-void WhenDialogShows(std::function<void(T*)> action)
+template <class T> void WhenDialogShows(std::function<void(T*)> action)
 {
     auto* timer = new QTimer;
     timer->setInterval(20);
@@ -118,7 +116,8 @@ class MainFrameTest : public QObject
         frame.RunCommand(ID_ADD_DEVICE);
     }
 
-    bool WaitForPane(CMainFrame& frame, int pane, const std::function<bool(const QString&)>& test, int ms = 15000)
+    bool WaitForPane(CMainFrame& frame, int pane, const std::function<bool(const QString&)>& test,
+                     int ms = 15000)
     {
         QElapsedTimer timer;
         timer.start();
@@ -133,7 +132,8 @@ class MainFrameTest : public QObject
 private slots:
     void initTestCase()
     {
-        m_install = testenv::ScratchDir(QStringLiteral("mainframe_%1").arg(QCoreApplication::applicationPid()));
+        m_install =
+            testenv::ScratchDir(QStringLiteral("mainframe_%1").arg(QCoreApplication::applicationPid()));
         QVERIFY(testenv::CopyTree(testenv::BinDir() + "/RoruZiza", m_install + "/RoruZiza"));
         SetExeDirectory(m_install);
         m_port = m_install + "/ttyDrive";
@@ -238,7 +238,8 @@ private slots:
         frame.show();
         AddDevice(frame);
         QVERIFY(frame.IsStatusPollRunning());
-        QVERIFY(WaitForPane(frame, PaneFirmware, [](const QString& t) { return t != "MCU: --" && t.startsWith("MCU: "); }));
+        QVERIFY(WaitForPane(frame, PaneFirmware,
+                            [](const QString& t) { return t != "MCU: --" && t.startsWith("MCU: "); }));
         QTRY_COMPARE(PaneText(frame, PaneState), QString("RDY"));
         QCOMPARE(PaneColor(frame, PaneState), ColorFromRef(0xF7F5C1));
         QVERIFY(frame.ConnectionLabelText().endsWith("_KV620R]]_" + m_port));
@@ -312,12 +313,12 @@ private slots:
         {
             const char* what;
             int command;
-            uint16_t state;    // 0x2028
-            int answer;        // to a Yes/No question
-            int unmapped;      // a register the drive refuses, or -1
-            uint16_t reg;      // the command register
-            int writes;        // writes to it, -1: not counted
-            QList<int> texts;  // the messages shown, in order
+            uint16_t state;   // 0x2028
+            int answer;       // to a Yes/No question
+            int unmapped;     // a register the drive refuses, or -1
+            uint16_t reg;     // the command register
+            int writes;       // writes to it, -1: not counted
+            QList<int> texts; // the messages shown, in order
         } cases[] = {
             {"software reset", ID_SOFT_RESET, ready, IDYES, -1, 0x2004, 1, {35314}},
             {"software reset, servo enabled", ID_SOFT_RESET, enabled, IDYES, -1, 0x2004, 0, {35312}},
@@ -348,7 +349,8 @@ private slots:
                 QVERIFY2(WritesTo(m_sim, -1) == c.writes, c.what); // nothing else was written
             }
             if (c.writes > 0)
-                QVERIFY2(m_sim.GetRegister(c.reg) == (c.reg == 0x2003 ? 0 : 1), c.what); // fault reset clears itself
+                QVERIFY2(m_sim.GetRegister(c.reg) == (c.reg == 0x2003 ? 0 : 1),
+                         c.what); // fault reset clears itself
         }
         m_sim.SeedStatusRegisters();
         m_sim.SetRegister(0x0100, 2003);
@@ -373,7 +375,8 @@ private slots:
         QVERIFY(WaitForPane(frame, PaneFirmware, [](const QString& t) { return t != "MCU: --"; }));
 
         m_sim.Stop(); // the adapter is gone
-        QVERIFY(WaitForPane(frame, PaneFirmware, [](const QString& t) { return t == "MCU: --"; }, 8000));
+        QVERIFY(WaitForPane(
+            frame, PaneFirmware, [](const QString& t) { return t == "MCU: --"; }, 8000));
         QCOMPARE(PaneText(frame, PaneState), QString("--"));
         QVERIFY(!frame.Action(ID_DISCONNECT)->isEnabled());
         QVERIFY(frame.Action(ID_CONNECT)->isEnabled());
@@ -385,7 +388,8 @@ private slots:
         // Disconnect forbids the reconnect.
         frame.RunCommand(ID_DISCONNECT);
         QCOMPARE(m_prompts.last(), GetLangString("IDS_MainFrm_14"));
-        QVERIFY(WaitForPane(frame, PaneFirmware, [](const QString& t) { return t == "MCU: --"; }, 8000));
+        QVERIFY(WaitForPane(
+            frame, PaneFirmware, [](const QString& t) { return t == "MCU: --"; }, 8000));
         QTest::qWait(1200); // two more cycles: still down
         QCOMPARE(PaneText(frame, PaneFirmware), QString("MCU: --"));
         QVERIFY(!IsLinkOpen(&settings.m_ModbusOper));
@@ -405,7 +409,8 @@ private slots:
         for (int i = 0; i < 2; ++i) {
             m_sim.SetSilent();
             // Silence mid-cycle first runs out the cycle's remaining read tries: several seconds.
-            QVERIFY(WaitForPane(frame, PaneFirmware, [](const QString& t) { return t == "MCU: --"; }, 30000));
+            QVERIFY(WaitForPane(
+                frame, PaneFirmware, [](const QString& t) { return t == "MCU: --"; }, 30000));
             QTest::qWait(560 + i * 250); // into the poll's next cycle
             m_sim.ClearFaults();
             frame.RunCommand(ID_CONNECT);
@@ -459,7 +464,8 @@ private slots:
 
     void childFramesAreKeptOnce()
     {
-        CMainFrame::SetChildFactory(ChildKind::Parameter, [](CMainFrame*) { return new QLabel("parameters"); });
+        CMainFrame::SetChildFactory(ChildKind::Parameter,
+                                    [](CMainFrame*) { return new QLabel("parameters"); });
         CSysParam& settings = GetSysParam();
         {
             CMainFrame frame(settings);
@@ -506,7 +512,8 @@ private slots:
         QByteArray asked;
         connect(&loader, &QLocalServer::newConnection, this, [&] {
             while (QLocalSocket* socket = loader.nextPendingConnection())
-                connect(socket, &QLocalSocket::readyRead, this, [&asked, socket] { asked += socket->readAll(); });
+                connect(socket, &QLocalSocket::readyRead, this,
+                        [&asked, socket] { asked += socket->readAll(); });
         });
         frame.RunCommand(ID_FIRMWARE_LOADER);
         QVERIFY(m_prompts.isEmpty());

@@ -1,10 +1,10 @@
 // The progress dialog polling a register of the simulated drive.
+#include "shell/kovalin/ProgressCustomDlg.h"
 #include "link/kovalin/ModbusRTU2.h"
 #include "link/kovalin/ModbusRTUOper.h"
 #include "params/kovalin/IniHelpers.h"
 #include "params/kovalin/SysParam.h"
 #include "platform/UserPrompt.h"
-#include "shell/kovalin/ProgressCustomDlg.h"
 #include "sim/drive/DriveSim.h"
 #include "support/TestEnv.h"
 
@@ -24,7 +24,8 @@ class ProgressCustomDlgTest : public QObject
     {
         size_t n = 0;
         for (const auto& request : m_sim.Requests())
-            if (request.frame.size() >= 6 && request.frame[1] == 0x03 && ((request.frame[2] << 8) | request.frame[3]) == reg)
+            if (request.frame.size() >= 6 && request.frame[1] == 0x03 &&
+                ((request.frame[2] << 8) | request.frame[3]) == reg)
                 ++n;
         return n;
     }
@@ -57,7 +58,8 @@ private slots:
         QVERIFY(m_sim.Start());
         m_sim.SeedStatusRegisters();
         CSysParam& settings = GetSysParam();
-        QVERIFY(settings.m_pModbus->OpenPort(QString::fromStdString(m_sim.SlavePath()), 57600, NOPARITY, TWOSTOPBITS));
+        QVERIFY(settings.m_pModbus->OpenPort(QString::fromStdString(m_sim.SlavePath()), 57600, NOPARITY,
+                                             TWOSTOPBITS));
     }
     void init()
     {

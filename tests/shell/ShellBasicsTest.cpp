@@ -74,8 +74,9 @@ private slots:
             QFile file(path);
             QVERIFY(file.open(QIODevice::WriteOnly));
             QStringEncoder gbk("GBK");
-            file.write(gbk(QString::fromUtf8("[DIALOG]\r\nIDD141_DLG=自定义\\t功能码组\r\nIDD141_1090=添加\\t>>\r\n"
-                                             "IDD177_1177=Login\r\n")));
+            file.write(
+                gbk(QString::fromUtf8("[DIALOG]\r\nIDD141_DLG=自定义\\t功能码组\r\nIDD141_1090=添加\\t>>\r\n"
+                                      "IDD177_1177=Login\r\n")));
         }
         SetLanguageTextFile(path);
         QDialog dialog;

@@ -16,17 +16,18 @@ namespace {
 
 QString MakeDictionary()
 {
-    const QString path = testenv::ScratchDir(QStringLiteral("statuspanes_%1").arg(QCoreApplication::applicationPid())) + "/InnerData_En.sqlite";
+    const QString path =
+        testenv::ScratchDir(QStringLiteral("statuspanes_%1").arg(QCoreApplication::applicationPid())) +
+        "/InnerData_En.sqlite";
     sqlite3* db = nullptr;
     EXPECT_EQ(sqlite3_open(path.toUtf8().constData(), &db), SQLITE_OK);
-    const char* sql =
-        "CREATE TABLE Table_GlbError(Code TEXT, T1 TEXT, T2 TEXT, T3 TEXT, T4 TEXT, T5 TEXT);"
-        "CREATE TABLE Table_DeviceError(Code TEXT, Device TEXT);"
-        // 0x2000 resettable; 0x4000/0x8000 grade: none 1, 0x4000 2, both 3, 0x8000 alone 0.
-        "INSERT INTO Table_GlbError VALUES('0x1A122000','Overcurrent','','','','');"
-        "INSERT INTO Table_GlbError VALUES('0x1B204000','Encoder fault','','','','');"
-        "INSERT INTO Table_GlbError VALUES('0x1C30E000','Overload warning','','','','');"
-        "INSERT INTO Table_GlbError VALUES('0x1D408000','Odd grade','','','','');";
+    const char* sql = "CREATE TABLE Table_GlbError(Code TEXT, T1 TEXT, T2 TEXT, T3 TEXT, T4 TEXT, T5 TEXT);"
+                      "CREATE TABLE Table_DeviceError(Code TEXT, Device TEXT);"
+                      // 0x2000 resettable; 0x4000/0x8000 grade: none 1, 0x4000 2, both 3, 0x8000 alone 0.
+                      "INSERT INTO Table_GlbError VALUES('0x1A122000','Overcurrent','','','','');"
+                      "INSERT INTO Table_GlbError VALUES('0x1B204000','Encoder fault','','','','');"
+                      "INSERT INTO Table_GlbError VALUES('0x1C30E000','Overload warning','','','','');"
+                      "INSERT INTO Table_GlbError VALUES('0x1D408000','Odd grade','','','','');";
     EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK);
     sqlite3_close(db);
     return path;
@@ -77,13 +78,14 @@ TEST_F(StatusPanes, DisconnectedShowsDashes)
 
 TEST_F(StatusPanes, StatePaneByMeaning)
 {
-    struct Case {
+    struct Case
+    {
         int state;
         const char* text;
         DWORD colorRef;
     } cases[] = {
-        {1, "RDY", 0xF7F5C1}, {2, "RUN", 0x40FF00}, {3, "ERR", 0x0000FF}, {4, "NRDY", 0x80FFFF},
-        {0, "", 0xFFFFFF}, {5, "", 0xFFFFFF},
+        {1, "RDY", 0xF7F5C1},  {2, "RUN", 0x40FF00}, {3, "ERR", 0x0000FF},
+        {4, "NRDY", 0x80FFFF}, {0, "", 0xFFFFFF},    {5, "", 0xFFFFFF},
     };
     for (const Case& c : cases) {
         StatusValues values;
@@ -134,16 +136,19 @@ TEST_F(StatusPanes, EmergencyStopBlinksEachRefresh)
 
 TEST_F(StatusPanes, FaultPaneByGrade)
 {
-    struct Case {
+    struct Case
+    {
         DWORD fault;
         const char* text;
         DWORD colorRef;
         const char* current;
     } cases[] = {
         {0x10000A12, "[Double click to view details >>][Can Reset] EA12.1 Overcurrent", 0x1B49E9, "A12.1"},
-        {0x10000B20, "[Double click to view details >>][Cannot Reset] EB20.1 Encoder fault", 0x5174EE, "B20.1"},
-        {0x10000C30, "[Double click to view details >>][Can Reset] AC30.1 Overload warning", 0x80FFFF, "C30.1"},
-        {0x10000D40, "[Double click to view details >>]", 0xFFFFFF, "D40.1"},  // no grade: empty text
+        {0x10000B20, "[Double click to view details >>][Cannot Reset] EB20.1 Encoder fault", 0x5174EE,
+         "B20.1"},
+        {0x10000C30, "[Double click to view details >>][Can Reset] AC30.1 Overload warning", 0x80FFFF,
+         "C30.1"},
+        {0x10000D40, "[Double click to view details >>]", 0xFFFFFF, "D40.1"},      // no grade: empty text
         {0x10000E50, "[Double click to view details >>]E50.1", 0x5174EE, "E50.1"}, // not in the dictionary
         {0, "[Double click to view details >>]Message", 0xFFFFFF, ""},
     };

@@ -120,7 +120,8 @@ TEST(DriveSimSeed, ShippedModelsAnswerEveryParameter)
         sqlite3* db = nullptr;
         ASSERT_EQ(sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
         sqlite3_stmt* st = nullptr;
-        ASSERT_EQ(sqlite3_prepare_v2(db, "select NUM, Address, Width, DefaultValue from parameter", -1, &st, nullptr),
+        ASSERT_EQ(sqlite3_prepare_v2(db, "select NUM, Address, Width, DefaultValue from parameter", -1, &st,
+                                     nullptr),
                   SQLITE_OK);
         int rows = 0;
         while (sqlite3_step(st) == SQLITE_ROW) {
@@ -131,7 +132,8 @@ TEST(DriveSimSeed, ShippedModelsAnswerEveryParameter)
             auto raw = static_cast<int64_t>(std::trunc(sqlite3_column_double(st, 3)));
             if (sqlite3_column_int(st, 2) == 16) {
                 ASSERT_TRUE(drive.GetRegister(address)) << path << " " << code;
-                EXPECT_EQ(*drive.GetRegister(address), static_cast<uint16_t>(raw & 0xFFFF)) << path << " " << code;
+                EXPECT_EQ(*drive.GetRegister(address), static_cast<uint16_t>(raw & 0xFFFF))
+                    << path << " " << code;
             } else {
                 ASSERT_TRUE(drive.GetRegister32(address)) << path << " " << code;
                 EXPECT_EQ(*drive.GetRegister32(address), static_cast<uint32_t>(raw & 0xFFFFFFFF))

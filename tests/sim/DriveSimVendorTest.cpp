@@ -27,7 +27,11 @@ Bytes ScopeRequest(uint16_t block)
 
 Bytes ReadRequest(uint16_t address, uint16_t count)
 {
-    return {0x01, 0x03, static_cast<uint8_t>(address >> 8), static_cast<uint8_t>(address), 0x00,
+    return {0x01,
+            0x03,
+            static_cast<uint8_t>(address >> 8),
+            static_cast<uint8_t>(address),
+            0x00,
             static_cast<uint8_t>(count)};
 }
 
@@ -67,8 +71,10 @@ TEST(DriveSimPacing, CharacterAndSilenceTimes)
         int bits;
         std::chrono::nanoseconds silence;
     } cases[] = {
-        {9600, "8-N-2", 11, 11 * 3500000000ns / 9600}, {19200, "8-E-1", 11, 11 * 3500000000ns / 19200},
-        {38400, "8-O-1", 11, 1750us},                  {115200, "8-N-1", 10, 1750us},
+        {9600, "8-N-2", 11, 11 * 3500000000ns / 9600},
+        {19200, "8-E-1", 11, 11 * 3500000000ns / 19200},
+        {38400, "8-O-1", 11, 1750us},
+        {115200, "8-N-1", 10, 1750us},
     };
     for (const auto& c : cases) {
         auto p = sim::Pacing::FromFormat(c.baud, c.format);

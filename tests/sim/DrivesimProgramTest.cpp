@@ -23,11 +23,12 @@ TEST(DrivesimProgram, PrintsItsPortAndAnswersUntilTerminated)
     std::string db = QDir(dir).filePath("KV810L.mdb").toStdString();
     sqlite3* h = nullptr;
     ASSERT_EQ(sqlite3_open(db.c_str(), &h), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(h,
-                           "create table parameter (NUM text, Address integer, Width integer, DefaultValue double);"
-                           "insert into parameter values ('P0011', 11, 16, 321);",
-                           nullptr, nullptr, nullptr),
-              SQLITE_OK);
+    ASSERT_EQ(
+        sqlite3_exec(h,
+                     "create table parameter (NUM text, Address integer, Width integer, DefaultValue double);"
+                     "insert into parameter values ('P0011', 11, 16, 321);",
+                     nullptr, nullptr, nullptr),
+        SQLITE_OK);
     sqlite3_close(h);
     QString link = QDir(dir).filePath("ttyDrive");
 
@@ -71,8 +72,12 @@ TEST(DrivesimProgram, PrintsItsPortAndAnswersUntilTerminated)
 TEST(DrivesimProgram, RefusesBadArguments)
 {
     const QStringList cases[] = {
-        {"--slave", "0"}, {"--baud", "fast"}, {"--baud", "9600", "--format", "7-E-1"}, {"--stream-interval", "0"},
-        {"--model", testenv::ScratchDir("drivesim_nomodel") + "/none.mdb"}, {"stray"},
+        {"--slave", "0"},
+        {"--baud", "fast"},
+        {"--baud", "9600", "--format", "7-E-1"},
+        {"--stream-interval", "0"},
+        {"--model", testenv::ScratchDir("drivesim_nomodel") + "/none.mdb"},
+        {"stray"},
     };
     for (const auto& args : cases) {
         QProcess child;

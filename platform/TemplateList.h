@@ -8,8 +8,7 @@
 
 #include "platform/WinTypes.h"
 
-template <class KEY, class VALUE = KEY>
-class CTemplateList
+template <class KEY, class VALUE = KEY> class CTemplateList
 {
 public:
     CTemplateList() = default;
