@@ -4,6 +4,7 @@
 
 #include <condition_variable>
 #include <mutex>
+#include <utility>
 
 namespace platform {
 
@@ -58,6 +59,33 @@ public:
 
 private:
     CCriticalSection& m_cs;
+};
+
+// A value one thread may assign while others read it (a text setting a worker reads, say): every
+// access copies it under a lock.
+template <typename T> class CGuarded
+{
+public:
+    CGuarded() = default;
+    CGuarded(T value) : m_value(std::move(value)) {}
+    CGuarded(const CGuarded&) = delete;
+    CGuarded& operator=(const CGuarded&) = delete;
+    CGuarded& operator=(T value)
+    {
+        std::lock_guard g(m_mutex);
+        m_value = std::move(value);
+        return *this;
+    }
+    T Get() const
+    {
+        std::lock_guard g(m_mutex);
+        return m_value;
+    }
+    operator T() const { return Get(); }
+
+private:
+    mutable std::mutex m_mutex;
+    T m_value{};
 };
 
 } // namespace platform

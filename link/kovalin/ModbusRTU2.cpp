@@ -1,6 +1,5 @@
 #include "ModbusRTU2.h"
 
-#include "params/kovalin/SysParam.h"
 #include "platform/Log.h"
 
 #include <algorithm>
@@ -111,7 +110,7 @@ BOOL CModbusRTU2::StopContinuousUpload(BYTE slave)
 
 BOOL CModbusRTU2::StopContinuousUpload()
 {
-    return StopContinuousUpload(GetSysParam().m_nSlaveAddr);
+    return StopContinuousUpload(m_pSettings ? m_pSettings->LinkSlaveAddress() : BYTE{1});
 }
 
 // --- frames ----------------------------------------------------------------------------------

@@ -5,6 +5,7 @@
 // Exchanges take no lock of their own: callers hold the bus lock (CModbusRTUOper::m_Lock).
 #include "link/kovalin/CommunicationAgent.h"
 #include "link/kovalin/EventDispatch.h"
+#include "link/kovalin/LinkSettings.h"
 #include "platform/Sync.h"
 
 #include <QString>
@@ -67,6 +68,8 @@ public:
     // succeeds. Callers hold the bus lock. The no-argument form uses the settings' slave address.
     BOOL StopContinuousUpload(BYTE slave);
     BOOL StopContinuousUpload();
+    // Set once, before any request, by the owner of the settings.
+    void SetSettings(const CLinkSettings* settings) { m_pSettings = settings; }
 
     // CRC-16/MODBUS (reflected 0xA001, initial 0xFFFF); goes on the wire low byte first.
     static WORD Crc16(const BYTE* data, int length);
@@ -126,6 +129,8 @@ public:
     platform::CCriticalSection m_PortLock;
 
 private:
+    const CLinkSettings* m_pSettings = nullptr;
+
     bool ReplyMatches(const BYTE* frame, int length) const;
     bool MatchesOwed(const BYTE* frame, int length) const;
 

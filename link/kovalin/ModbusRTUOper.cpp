@@ -1,7 +1,6 @@
 #include "ModbusRTUOper.h"
 
 #include "link/kovalin/ModbusRTU2.h"
-#include "params/kovalin/SysParam.h"
 #include "platform/Log.h"
 
 #include <cstring>
@@ -18,18 +17,13 @@ void Pause()
     std::this_thread::sleep_for(std::chrono::milliseconds(CModbusRTUOper::kAttemptPauseMs));
 }
 
-BYTE Slave()
-{
-    return GetSysParam().m_nSlaveAddr;
-}
-
 // Runs attempt() up to `retries` times, 10 ms apart, under the bus lock.
 template <typename F> BOOL WithRetries(CModbusRTUOper& oper, int retries, F attempt)
 {
     platform::CSingleLock bus(oper.m_Lock);
     if (retries < 1)
         return FALSE;
-    CModbusRTU2* master = CModbusRTUOper::Master();
+    CModbusRTU2* master = oper.Master();
     if (!master)
         return FALSE;
     for (int i = 0; i < retries; ++i) {
@@ -41,23 +35,19 @@ template <typename F> BOOL WithRetries(CModbusRTUOper& oper, int retries, F atte
     return FALSE;
 }
 
-std::int64_t SignHandled(const CDBPARAMETER& rec, UINT raw)
-{
-    if (rec.m_nWidth == 16)
-        return rec.m_nSign ? static_cast<std::int64_t>(static_cast<std::int16_t>(raw & 0xFFFF))
-                           : static_cast<std::int64_t>(raw & 0xFFFF);
-    return rec.m_nSign ? static_cast<std::int64_t>(static_cast<std::int32_t>(raw))
-                       : static_cast<std::int64_t>(raw);
-}
-
 std::mutex g_promptLock;
 PoleIdentifyPrompt g_prompt;
 
 } // namespace
 
-CModbusRTU2* CModbusRTUOper::Master()
+CModbusRTU2* CModbusRTUOper::Master() const
 {
-    return GetSysParam().m_pModbus;
+    return m_pSettings ? m_pSettings->LinkMaster() : nullptr;
+}
+
+BYTE CModbusRTUOper::Slave() const
+{
+    return m_pSettings ? m_pSettings->LinkSlaveAddress() : BYTE{1};
 }
 
 BOOL CModbusRTUOper::WriteReg32(UINT reg, UINT value, BOOL lowWordFirst, int retries)
@@ -139,13 +129,13 @@ BOOL CModbusRTUOper::ReadScopeBlock(WORD block, BYTE* out)
 
 BOOL CModbusRTUOper::IsLinearMotor()
 {
-    return GetSysParam().m_bLinearMotor.load();
+    return m_pSettings ? m_pSettings->LinkLinearMotor() : FALSE;
 }
 
 BOOL CModbusRTUOper::CheckPoleIdentify()
 {
     UINT v = 0;
-    if (!GetSysParam().m_ModbusOper.ReadReg16(0x0100, &v, 10))
+    if (!ReadReg16(0x0100, &v, 10))
         return 0;
     const UINT digit = (v / 100) % 10;
     if (digit != 1 && digit != 3)
@@ -155,7 +145,7 @@ BOOL CModbusRTUOper::CheckPoleIdentify()
         std::lock_guard lk(g_promptLock);
         prompt = g_prompt;
     }
-    return prompt ? prompt() : GetSysParam().PromptPoleIdentify();
+    return prompt ? prompt() : 0;
 }
 
 PoleIdentifyPrompt SetPoleIdentifyPrompt(PoleIdentifyPrompt prompt)
@@ -163,84 +153,6 @@ PoleIdentifyPrompt SetPoleIdentifyPrompt(PoleIdentifyPrompt prompt)
     std::lock_guard lk(g_promptLock);
     std::swap(g_prompt, prompt);
     return prompt;
-}
-
-// --- by code ---------------------------------------------------------------------------------
-
-BOOL ReadParamByCode(const QString& code, CInterfaceModbusRtu* link, double* value, int retries)
-{
-    CDBPARAMETER rec;
-    if (!link || !GetSysParam().GetParam(code, rec))
-        return FALSE;
-    UINT raw = 0;
-    const BOOL ok = rec.m_nWidth == 16 ? link->ReadReg16(static_cast<UINT>(rec.m_nAddress), &raw, retries)
-                                       : link->ReadReg32(static_cast<UINT>(rec.m_nAddress), &raw,
-                                                         GetSysParam().m_bLowWordFirst.load(), retries);
-    if (!ok)
-        return FALSE;
-    if (value)
-        *value = rec.RawToValue(SignHandled(rec, raw));
-    return TRUE;
-}
-
-BOOL ReadParamTextByCode(const QString& code, CInterfaceModbusRtu* link, QString* text, int retries)
-{
-    CDBPARAMETER rec;
-    if (!link || !GetSysParam().GetParam(code, rec))
-        return FALSE;
-    UINT raw = 0;
-    const BOOL ok = rec.m_nWidth == 16 ? link->ReadReg16(static_cast<UINT>(rec.m_nAddress), &raw, 10)
-                                       : link->ReadReg32(static_cast<UINT>(rec.m_nAddress), &raw,
-                                                         GetSysParam().m_bLowWordFirst.load(), retries);
-    if (!ok)
-        return FALSE;
-    if (text)
-        *text = rec.FormatValue(rec.RawToValue(SignHandled(rec, raw)));
-    return TRUE;
-}
-
-BOOL WriteParamByCode(const QString& code, CInterfaceModbusRtu* link, double value)
-{
-    CDBPARAMETER rec;
-    if (!link || !GetSysParam().GetParam(code, rec))
-        return FALSE;
-    const auto raw = static_cast<UINT>(rec.ValueToRaw(value));
-    if (rec.m_nWidth == 16)
-        return link->WriteReg16(static_cast<UINT>(rec.m_nAddress), raw, 10);
-    return link->WriteReg32(static_cast<UINT>(rec.m_nAddress), raw, GetSysParam().m_bLowWordFirst.load(), 10);
-}
-
-BOOL ReadParamToRecord(CDBPARAMETER* record, CModbusRTUOper* oper, int retries)
-{
-    if (!record || !oper)
-        return FALSE;
-    UINT raw = 0;
-    const BOOL ok = WithRetries(*oper, retries, [&](CModbusRTU2& m) {
-        DWORD v = 0;
-        const bool got = record->m_nWidth == 16
-                             ? m.ReadHoldingRegister(static_cast<WORD>(record->m_nAddress), Slave(), &v)
-                             : m.ReadHoldingRegisterPair(static_cast<WORD>(record->m_nAddress), Slave(), &v,
-                                                         GetSysParam().m_bLowWordFirst.load());
-        raw = v;
-        return got;
-    });
-    if (!ok) {
-        record->m_strValue = QStringLiteral("--");
-        return FALSE;
-    }
-    const std::int64_t value = SignHandled(*record, raw);
-    if (record->m_nInput == 1 && !record->m_arrSelects.isEmpty()) {
-        QString text;
-        for (const auto& s : record->m_arrSelects)
-            if (s.m_nValue == value) {
-                text = s.m_strText;
-                break;
-            }
-        record->m_strValue = text;
-    } else {
-        record->m_strValue = record->FormatValue(record->RawToValue(value));
-    }
-    return TRUE;
 }
 
 // --- blocks ----------------------------------------------------------------------------------
@@ -251,7 +163,8 @@ BOOL ReadRegisters(CModbusRTUOper* oper, UINT start, UINT count, BYTE* out, int*
         return FALSE;
     return WithRetries(*oper, 10, [&](CModbusRTU2& m) {
         BYTE req[8];
-        int n = CModbusRTU2::BuildReadFrame(req, Slave(), static_cast<WORD>(start), static_cast<WORD>(count));
+        int n = CModbusRTU2::BuildReadFrame(req, oper->Slave(), static_cast<WORD>(start),
+                                            static_cast<WORD>(count));
         std::vector<BYTE> r;
         if (!m.Exchange(req, n, CModbusRTU2::kReplyWaitMs, &r))
             return false;
@@ -272,12 +185,12 @@ BOOL WriteRegisters(CModbusRTUOper* oper, UINT start, int count, const WORD* wor
     if (!oper)
         return FALSE;
     // The slave address goes in per attempt; build once to refuse what does not fit.
-    if (CModbusRTU2::BuildWriteWordsFrame(frame, sizeof frame, Slave(), static_cast<WORD>(start), count,
+    if (CModbusRTU2::BuildWriteWordsFrame(frame, sizeof frame, oper->Slave(), static_cast<WORD>(start), count,
                                           words) == 0)
         return FALSE;
     return WithRetries(*oper, 10, [&](CModbusRTU2& m) {
-        int n = CModbusRTU2::BuildWriteWordsFrame(frame, sizeof frame, Slave(), static_cast<WORD>(start),
-                                                  count, words);
+        int n = CModbusRTU2::BuildWriteWordsFrame(frame, sizeof frame, oper->Slave(),
+                                                  static_cast<WORD>(start), count, words);
         return m.Exchange(frame, n, CModbusRTUOper::kBlockWriteWaitMs, nullptr) != FALSE;
     });
 }
@@ -287,12 +200,12 @@ BOOL WriteRegisterBytes(CModbusRTUOper* oper, UINT start, int byteCount, const B
     BYTE frame[CModbusRTUOper::kBlockFrameBuffer];
     if (!oper)
         return FALSE;
-    if (CModbusRTU2::BuildWriteBytesFrame(frame, sizeof frame, Slave(), static_cast<WORD>(start), byteCount,
-                                          bytes) == 0)
+    if (CModbusRTU2::BuildWriteBytesFrame(frame, sizeof frame, oper->Slave(), static_cast<WORD>(start),
+                                          byteCount, bytes) == 0)
         return FALSE;
     return WithRetries(*oper, 10, [&](CModbusRTU2& m) {
-        int n = CModbusRTU2::BuildWriteBytesFrame(frame, sizeof frame, Slave(), static_cast<WORD>(start),
-                                                  byteCount, bytes);
+        int n = CModbusRTU2::BuildWriteBytesFrame(frame, sizeof frame, oper->Slave(),
+                                                  static_cast<WORD>(start), byteCount, bytes);
         return m.Exchange(frame, n, CModbusRTUOper::kBlockWriteWaitMs, nullptr) != FALSE;
     });
 }
@@ -302,7 +215,7 @@ BOOL IsLinkOpen(CModbusRTUOper* oper)
     if (!oper)
         return FALSE;
     platform::CSingleLock bus(oper->m_Lock);
-    CModbusRTU2* m = CModbusRTUOper::Master();
+    CModbusRTU2* m = oper->Master();
     return m && m->IsPortOpen() ? TRUE : FALSE;
 }
 
@@ -311,7 +224,7 @@ BOOL CloseLink(CModbusRTUOper* oper)
     if (!oper)
         return FALSE;
     platform::CSingleLock bus(oper->m_Lock);
-    CModbusRTU2* m = CModbusRTUOper::Master();
+    CModbusRTU2* m = oper->Master();
     return m ? m->ClosePort() : FALSE;
 }
 

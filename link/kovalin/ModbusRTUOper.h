@@ -1,9 +1,10 @@
 #pragma once
 // The one implementation of the drive-link interface: each request runs with retries over the
-// Modbus RTU master (CSysParam::m_pModbus) under the bus lock. Callers that need several
+// Modbus RTU master its settings name (CLinkSettings) under the bus lock. Callers that need several
 // requests in a row take m_Lock themselves; it is recursive, so the slots work inside it.
 // Lock order: bus lock, then the master's port lock.
 #include "link/kovalin/InterfaceModbusRtu.h"
+#include "link/kovalin/LinkSettings.h"
 #include "platform/Sync.h"
 
 #include <QString>
@@ -12,7 +13,6 @@
 
 namespace kovalin {
 
-class CDBPARAMETER;
 class CModbusRTU2;
 
 class CModbusRTUOper : public CInterfaceModbusRtu
@@ -31,26 +31,25 @@ public:
     BOOL IsLinearMotor() override;
     BOOL CheckPoleIdentify() override;
 
-    // The master of the settings object (null when none was created).
-    static CModbusRTU2* Master();
+    // Set once, before any request, by the owner of the settings.
+    void SetSettings(const CLinkSettings* settings) { m_pSettings = settings; }
+    const CLinkSettings* Settings() const { return m_pSettings; }
+    // The master of the settings (null when none).
+    CModbusRTU2* Master() const;
+    // The slave address of the settings (1 without settings).
+    BYTE Slave() const;
 
     platform::CCriticalSection m_Lock; // the bus lock
+
+private:
+    const CLinkSettings* m_pSettings = nullptr;
 };
 
-// What CheckPoleIdentify asks when the drive's identity says pole identification may be due;
-// by default the settings object's PromptPoleIdentify. Returns the previous prompt.
+// What CheckPoleIdentify asks when the drive's identity says pole identification may be due (the
+// settings object installs its PromptPoleIdentify; with none the answer is 0). Returns the previous
+// prompt.
 using PoleIdentifyPrompt = std::function<int()>;
 PoleIdentifyPrompt SetPoleIdentifyPrompt(PoleIdentifyPrompt prompt);
-
-// By-code access through the parameter map of the settings object. Unknown codes: FALSE, no
-// drive access.
-BOOL ReadParamByCode(const QString& code, CInterfaceModbusRtu* link, double* value, int retries);
-BOOL ReadParamTextByCode(const QString& code, CInterfaceModbusRtu* link, QString* text, int retries);
-BOOL WriteParamByCode(const QString& code, CInterfaceModbusRtu* link, double value);
-// Reads straight on the master into the record's value text ("--" on failure). Pass a copy, not
-// a record held through a CParamMap::Ref: the read takes the bus lock, and workers look records
-// up while they hold the bus lock, so holding the map's lock across the read can deadlock.
-BOOL ReadParamToRecord(CDBPARAMETER* record, CModbusRTUOper* oper, int retries);
 
 // Block access, 10 attempts each. ReadRegisters copies the reply's data bytes as sent (high byte
 // first per register), *outLength of them; at most 127 registers. WriteRegisters sends each word

@@ -7,7 +7,7 @@
 #include "platform/Log.h"
 #include "platform/SerialPorts.h"
 #include "platform/UserPrompt.h"
-#include "shell/kovalin/LangText.h"
+#include "platform/kovalin/LangText.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -107,6 +107,8 @@ PoleIdentifyCommand SetPoleIdentifyCommand(PoleIdentifyCommand command)
 
 CSysParam::CSysParam() : m_pModbus(new CModbusRTU2)
 {
+    m_pModbus->SetSettings(this);
+    m_ModbusOper.SetSettings(this);
     m_Catalogue.Load(GetExeDirectory() + QStringLiteral("RoruZiza/Devices.xml"));
     ReadSettingIni();
     ReadAccessIni();
@@ -241,10 +243,10 @@ void CSysParam::SaveConfig()
     const QString port = QStringLiteral("SerialPort");
     platform::WritePrivateProfileString(port, QStringLiteral("ComNum"), QString::asprintf("%d", m_nComPort),
                                         ini);
-    platform::WritePrivateProfileString(port, QStringLiteral("ComBaud"), QString::asprintf("%d", m_nBaud),
-                                        ini);
+    platform::WritePrivateProfileString(port, QStringLiteral("ComBaud"),
+                                        QString::asprintf("%d", m_nBaud.load()), ini);
     platform::WritePrivateProfileString(port, QStringLiteral("ModAddr"),
-                                        QString::asprintf("%d", m_nSlaveAddr), ini);
+                                        QString::asprintf("%d", m_nSlaveAddr.load()), ini);
     platform::WritePrivateProfileString(port, QStringLiteral("Protocol"), m_strProtocol, ini);
     platform::WritePrivateProfileString(port, QStringLiteral("PortName"), GetPortName(), ini);
     const QString section = DatabaseSection();
@@ -252,17 +254,17 @@ void CSysParam::SaveConfig()
         platform::WritePrivateProfileString(section, QStringLiteral("DSN"), m_strDatabase, ini);
 }
 
-BOOL CSysParam::IdentifyDrive()
+BOOL CSysParam::IdentifyDrive(BYTE slave)
 {
     platform::CSingleLock bus(m_ModbusOper.m_Lock);
     BYTE label[256];
     int length = 0;
-    return m_pModbus->ReadDeviceLabel(&length, m_nSlaveAddr, label, static_cast<int>(sizeof label));
+    return m_pModbus->ReadDeviceLabel(&length, slave, label, static_cast<int>(sizeof label));
 }
 
 void CSysParam::AfterIdentified(bool identified)
 {
-    if (identified && m_bFactoryPermission) {
+    if (identified && m_bFactoryPermission.load()) {
         bool ok = false;
         const uint code = m_Access.m_strFactoryPassword.trimmed().toUInt(&ok);
         if (ok && code <= 0xFFFF)
@@ -277,8 +279,11 @@ BOOL CSysParam::Connect()
 {
     // Line format "8-N-2": parity at the third character, stop bits at the fifth; a short text
     // gives the defaults for what it lacks.
-    const QString protocol = m_strProtocol;
+    // One snapshot of the line settings: the user-interface thread may change them meanwhile.
+    const QString protocol = m_strProtocol.Get();
     const QString configuredPort = GetPortName();
+    const DWORD baud = static_cast<DWORD>(m_nBaud.load());
+    const BYTE slave = m_nSlaveAddr.load();
     if (protocol.isEmpty() || !m_pModbus)
         return FALSE;
     // The status poll and the connect command may both get here: the whole sequence (is the
@@ -296,15 +301,14 @@ BOOL CSysParam::Connect()
 
     if (m_pModbus->IsPortOpen())
         return FALSE;
-    const DWORD baud = static_cast<DWORD>(m_nBaud);
 
     if (!configuredPort.isEmpty() && m_pModbus->OpenPort(configuredPort, baud, parity, stopBits)) {
         // The configured port: a streaming drive would bury the reply, so stop the stream first.
         {
             platform::CSingleLock bus(m_ModbusOper.m_Lock);
-            m_pModbus->StopContinuousUpload(m_nSlaveAddr);
+            m_pModbus->StopContinuousUpload(slave);
         }
-        const BOOL identified = IdentifyDrive();
+        const BOOL identified = IdentifyDrive(slave);
         AfterIdentified(identified);
         return identified;
     }
@@ -318,7 +322,7 @@ BOOL CSysParam::Connect()
             continue;
         if (!m_pModbus->OpenPort(path, baud, parity, stopBits))
             continue;
-        if (!IdentifyDrive()) {
+        if (!IdentifyDrive(slave)) {
             m_pModbus->ClosePort();
             continue;
         }
@@ -328,7 +332,7 @@ BOOL CSysParam::Connect()
         }
         {
             platform::CSingleLock bus(m_ModbusOper.m_Lock);
-            m_pModbus->StopContinuousUpload(m_nSlaveAddr);
+            m_pModbus->StopContinuousUpload(slave);
         }
         AfterIdentified(true);
         return TRUE;

@@ -4,6 +4,7 @@
 //
 // Definitions are split: the parameter-model queries live in kv_parammodel, everything that
 // touches files, the database or the link lives in kv_params.
+#include "link/kovalin/LinkSettings.h"
 #include "link/kovalin/ModbusRTUOper.h"
 #include "params/kovalin/ADODataBase.h"
 #include "params/kovalin/ADORecordset.h"
@@ -11,7 +12,9 @@
 #include "params/kovalin/DeviceCatalog.h"
 #include "params/kovalin/DeviceErrorTable.h"
 #include "params/kovalin/IOConfigParam.h"
+#include "params/kovalin/ParamByCode.h"
 #include "params/kovalin/ParamMap.h"
+#include "platform/Sync.h"
 #include "platform/WinTypes.h"
 
 #include <QList>
@@ -70,11 +73,11 @@ struct CAccessSettings
     QString m_strUserPasswordHash;
 };
 
-class CSysParam
+class CSysParam : public CLinkSettings
 {
 public:
     CSysParam();
-    ~CSysParam();
+    ~CSysParam() override;
     CSysParam(const CSysParam&) = delete;
     CSysParam& operator=(const CSysParam&) = delete;
 
@@ -125,6 +128,11 @@ public:
     // port name through this.
     QString GetPortName() const;
 
+    // What the drive link reads of these settings, from any thread.
+    BYTE LinkSlaveAddress() const override { return m_nSlaveAddr.load(); }
+    CModbusRTU2* LinkMaster() const override { return m_pModbus; }
+    BOOL LinkLinearMotor() const override { return m_bLinearMotor.load(); }
+
     // ---- members ----
     QString m_strDatabase; // config DSN
     std::atomic<BOOL> m_bLinearMotor{FALSE};
@@ -137,9 +145,10 @@ public:
     CModbusRTUOper m_ModbusOper; // the drive link (bus lock inside)
     int m_nComPort = 1;          // ComNum, kept for the Windows files
     QString m_strPortName;       // PortName: the device path
-    BYTE m_nSlaveAddr = 1;
-    QString m_strProtocol = QStringLiteral("8-N-2");
-    int m_nBaud = 57600;
+    // Workers read the line settings while the user-interface thread may assign them.
+    std::atomic<BYTE> m_nSlaveAddr{1};
+    platform::CGuarded<QString> m_strProtocol{QStringLiteral("8-N-2")};
+    std::atomic<int> m_nBaud{57600};
     std::atomic<BOOL> m_bConnected{FALSE};
     QString m_strConfigPath;
     QString m_strDatabaseDir;
@@ -148,7 +157,7 @@ public:
     QString m_strUserName;
     QString m_strUserPassword; // hash from access.ini
     BOOL m_bEnableReconnect = TRUE;
-    BOOL m_bFactoryPermission = FALSE;
+    std::atomic<BOOL> m_bFactoryPermission{FALSE};
     BOOL m_bShowOwner = TRUE;
     CSoftSettings m_Settings;
 
@@ -175,7 +184,7 @@ public:
 private:
     mutable std::mutex m_textLock;
     QString m_strCurrentFault;
-    BOOL IdentifyDrive();
+    BOOL IdentifyDrive(BYTE slave);
     void AfterIdentified(bool identified);
     QString DatabaseSection() const;
 

@@ -2,6 +2,7 @@
 # helpers over them (kv_params_ui, files named Widget*.cpp).
 add_library(kv_params STATIC
   ${CMAKE_CURRENT_LIST_DIR}/SysParam.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ParamByCode.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ADODataBase.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ADORecordset.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ParamDatabase.cpp)
@@ -12,6 +13,5 @@ target_link_libraries(kv_params PUBLIC kv_parammodel platform Qt6::Core PRIVATE 
 target_link_libraries(kv_params PUBLIC kv_link kv_catalog kv_inihelpers kv_langtext)
 
 add_library(kv_params_ui STATIC
-  ${CMAKE_CURRENT_LIST_DIR}/WidgetSelectList.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/WidgetProgressRunner.cpp)
-target_link_libraries(kv_params_ui PUBLIC kv_params kv_progressdlg Qt6::Widgets)
+  ${CMAKE_CURRENT_LIST_DIR}/WidgetSelectList.cpp)
+target_link_libraries(kv_params_ui PUBLIC kv_params Qt6::Widgets)

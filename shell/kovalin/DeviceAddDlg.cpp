@@ -7,7 +7,7 @@
 #include "params/kovalin/SysParam.h"
 #include "platform/SerialPorts.h"
 #include "platform/UserPrompt.h"
-#include "shell/kovalin/LangText.h"
+#include "platform/kovalin/LangText.h"
 
 #include <QComboBox>
 #include <QDir>

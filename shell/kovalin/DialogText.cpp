@@ -1,6 +1,6 @@
 #include "shell/kovalin/DialogText.h"
 
-#include "shell/kovalin/LangText.h"
+#include "platform/kovalin/LangText.h"
 
 #include <QGroupBox>
 #include <QVariant>

@@ -4,7 +4,7 @@
 #include "params/kovalin/SysParam.h"
 #include "platform/Log.h"
 #include "platform/WidgetPrompt.h"
-#include "shell/kovalin/LangText.h"
+#include "platform/kovalin/LangText.h"
 #include "shell/kovalin/MainFrame.h"
 #include "shell/kovalin/ProgressCustomDlg.h"
 #include "shell/kovalin/SingleInstance.h"

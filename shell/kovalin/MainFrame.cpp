@@ -8,9 +8,9 @@
 #include "platform/ActivationServer.h"
 #include "platform/Log.h"
 #include "platform/UserPrompt.h"
+#include "platform/kovalin/LangText.h"
 #include "shell/kovalin/DeviceAddDlg.h"
 #include "shell/kovalin/DialogText.h"
-#include "shell/kovalin/LangText.h"
 
 #include <QAction>
 #include <QCloseEvent>

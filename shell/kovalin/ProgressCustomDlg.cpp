@@ -7,6 +7,7 @@
 #include "platform/UserPrompt.h"
 
 #include <QLabel>
+#include <QPointer>
 #include <QProgressBar>
 #include <QVBoxLayout>
 
@@ -154,6 +155,13 @@ ProgressResult RunProgressDialog(QWidget* parent, const ProgressRequest& request
     result.button = dialog.DoModal();
     result.endCode = dialog.EndCode();
     return result;
+}
+
+void InstallProgressDialogRunner(QWidget* parent)
+{
+    QPointer<QWidget> owner(parent);
+    SetProgressRunner(
+        [owner](const ProgressRequest& request) { return RunProgressDialog(owner.data(), request); });
 }
 
 } // namespace kovalin

@@ -63,4 +63,9 @@ private:
 // thread, through the settings object's link) and tells how it ended.
 ProgressResult RunProgressDialog(QWidget* parent, const ProgressRequest& request);
 
+// Puts this dialog behind the settings object's progress seam, so that SaveMotorParamsAndRestart
+// shows it and learns how it ended. The dialogs are created with `parent` (may be null). Call once
+// on the user-interface thread.
+void InstallProgressDialogRunner(QWidget* parent);
+
 } // namespace kovalin

@@ -1,4 +1,4 @@
-#include "shell/kovalin/LangText.h"
+#include "platform/kovalin/LangText.h"
 #include "shell/kovalin/StatusPoll.h"
 
 #include "params/kovalin/DeviceErrorTable.h"

@@ -5,7 +5,7 @@
 #include "platform/Ini.h"
 #include "platform/SerialPorts.h"
 #include "platform/UserPrompt.h"
-#include "shell/kovalin/LangText.h"
+#include "platform/kovalin/LangText.h"
 #include "sim/drive/DriveSim.h"
 #include "support/TestEnv.h"
 
@@ -270,7 +270,7 @@ TEST(SysParamSettings, PoleIdentifyDigit)
 TEST_F(LinkedSysParam, EmptyProtocolOrOpenPortSendsNothing)
 {
     sys.m_strPortName = QString::fromStdString(drive.SlavePath());
-    sys.m_strProtocol.clear();
+    sys.m_strProtocol = QString();
     EXPECT_FALSE(sys.Connect());
     EXPECT_FALSE(sys.m_pModbus->IsPortOpen());
 

@@ -13,6 +13,3 @@ kv_add_gtest(params_sysparam_tests
   SOURCES ${kv_params_test_dir}/SysParamTest.cpp
   LIBS kv_params kv_drivesim testsupport)
 add_dependencies(params_sysparam_tests kv_data)
-kv_add_gtest(params_progress_tests
-  SOURCES ${kv_params_test_dir}/ProgressRunnerTest.cpp
-  LIBS kv_params_ui kv_drivesim testsupport)

@@ -2,3 +2,5 @@ set(d ${CMAKE_CURRENT_LIST_DIR})
 kv_add_gtest(platform_tests
   SOURCES ${d}/WindowMessageTest.cpp ${d}/SyncTest.cpp ${d}/PromptTest.cpp
   LIBS platform testsupport)
+kv_add_gtest(kv_langtext_tests SOURCES ${d}/LangTextTest.cpp LIBS kv_langtext testsupport)
+add_dependencies(kv_langtext_tests kv_data)

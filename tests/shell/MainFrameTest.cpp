@@ -8,8 +8,8 @@
 #include "params/kovalin/IniHelpers.h"
 #include "params/kovalin/SysParam.h"
 #include "platform/UserPrompt.h"
+#include "platform/kovalin/LangText.h"
 #include "shell/kovalin/DeviceAddDlg.h"
-#include "shell/kovalin/LangText.h"
 #include "sim/drive/DriveSim.h"
 #include "support/TestEnv.h"
 

@@ -1,6 +1,6 @@
 // Single instance and dialog relabelling.
+#include "platform/kovalin/LangText.h"
 #include "shell/kovalin/DialogText.h"
-#include "shell/kovalin/LangText.h"
 #include "shell/kovalin/SingleInstance.h"
 #include "support/TestEnv.h"
 

@@ -1,6 +1,6 @@
 // Status-bar panes made from one poll's values, against a real fault dictionary file.
 #include "params/kovalin/DeviceErrorTable.h"
-#include "shell/kovalin/LangText.h"
+#include "platform/kovalin/LangText.h"
 #include "shell/kovalin/StatusPoll.h"
 #include "support/TestEnv.h"
 

@@ -1,5 +1,5 @@
 // Language texts: the string table, the shipped language files and the safe formatter.
-#include "shell/kovalin/LangText.h"
+#include "platform/kovalin/LangText.h"
 #include "support/TestEnv.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // The motor-parameter save through the real progress dialog and a simulated drive.
 #include "params/kovalin/SysParam.h"
-#include "params/kovalin/WidgetProgressRunner.h"
+#include "shell/kovalin/ProgressCustomDlg.h"
 
 #include "link/kovalin/ModbusRTU2.h"
 #include "platform/UserPrompt.h"
@@ -16,7 +16,7 @@ using namespace std::chrono_literals;
 TEST(ProgressDialogRunner, EndCodesReachTheSave)
 {
     int argc = 1;
-    char name[] = "params_progress_tests";
+    char name[] = "kv_progress_runner_tests";
     char* argv[] = {name, nullptr};
     QApplication app(argc, argv);
     QStringList prompts;

@@ -1,4 +1,4 @@
-#include "shell/kovalin/LangText.h"
+#include "platform/kovalin/LangText.h"
 
 #include "platform/Ini.h"
 #include "platform/Log.h"
