@@ -1,0 +1,19 @@
+#pragma once
+// The network adapters an EtherCAT master can open: interfaces that are up and not loopback,
+// in the kernel's interface order. Device name = interface name; description "<ifname> (<MAC>)".
+namespace ecat {
+
+constexpr int EC_MAXLEN_ADAPTERNAME = 128;
+
+struct ec_adaptert
+{
+    char name[EC_MAXLEN_ADAPTERNAME];
+    char desc[EC_MAXLEN_ADAPTERNAME];
+    ec_adaptert* next;
+};
+
+// A linked list of the adapters, null when there are none; free it with ec_free_adapters.
+ec_adaptert* ec_find_adapters();
+void ec_free_adapters(ec_adaptert* adapters);
+
+} // namespace ecat

@@ -1,0 +1,84 @@
+#pragma once
+// A chain of simulated EtherCAT slaves that processes frames as the line would: each datagram
+// passes slave 1..N, which read, write and count it by their addressing rules. It serves a
+// master through a socketpair (in-process) or a raw socket on a named interface (a veth end).
+#include "sim/ethercat/EcatSlave.h"
+
+#include "link/ethercat/PcapWriter.h"
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace sim {
+
+class EcatSegment
+{
+public:
+    explicit EcatSegment(int slaves);
+    ~EcatSegment();
+    EcatSegment(const EcatSegment&) = delete;
+    EcatSegment& operator=(const EcatSegment&) = delete;
+
+    int SlaveCount() const { return int(m_slaves.size()); }
+    EcatSlave& Slave(int position); // 1-based
+
+    // Processes one frame in place; false when nothing returns to the master.
+    bool ProcessFrame(std::vector<uint8_t>& frame);
+
+    // Serves on a fresh socketpair on its own thread; the master's end (the caller owns it), or -1.
+    int ServeSocketPair();
+    // Serves on a raw socket bound to `ifname` on its own thread.
+    bool ServeInterface(const std::string& ifname, std::string* reason);
+    void Stop();
+
+    // Every frame the segment receives and returns goes into this pcap file; empty: off.
+    bool SetCaptureFile(const std::string& path);
+
+    // Failure knobs. `frames`: for the next n frames, -1 until cleared, 0 clears the knob.
+    void DropFrames(int frames);
+    void WrongWorkingCounter(int slave, int frames); // slave processes but does not count
+    void SetSlaveMissing(int slave, bool missing);   // the slave is not on the line
+    void PullCableAfter(int slave);                  // later slaves vanish; 0: at the master; -1: plugged
+    void DelayReplies(int microseconds, int frames);
+    void ClearKnobs();
+
+    int FramesReceived() const { return m_framesReceived; }
+
+private:
+    struct Knob
+    {
+        int frames = 0;
+        bool Take()
+        {
+            if (frames == 0)
+                return false;
+            if (frames > 0)
+                --frames;
+            return true;
+        }
+    };
+    void Serve(int fd, bool raw);
+    bool StartThread(int fd, bool raw);
+
+    std::vector<std::unique_ptr<EcatSlave>> m_slaves;
+    std::vector<bool> m_missing;
+    mutable std::mutex m_knobLock;
+    Knob m_drop;
+    Knob m_wrongWkc;
+    int m_wrongWkcSlave = 0;
+    Knob m_delay;
+    int m_delayUs = 0;
+    int m_cableAfter = -1;
+    std::atomic<int> m_framesReceived{0};
+    ecat::CPcapWriter m_capture;
+    std::thread m_thread;
+    int m_fd = -1;
+    int m_stopFd = -1;
+};
+
+} // namespace sim
