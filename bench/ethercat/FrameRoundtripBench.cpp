@@ -58,7 +58,8 @@ int main()
         std::printf("# veth: %s\n", run.skipReason.c_str());
 
     sim::EcatSegment seg(1);
-    SetTransportFactory([&seg](const std::string&, std::string*) { return AdoptSocket(seg.ServeSocketPair()); });
+    SetTransportFactory(
+        [&seg](const std::string&, std::string*) { return AdoptSocket(seg.ServeSocketPair()); });
     if (ec_init("sim0") > 0)
         Measure(stdout, "ecat_frame_roundtrip_inproc");
     ec_close();

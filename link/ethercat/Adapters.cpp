@@ -31,8 +31,8 @@ ec_adaptert* ec_find_adapters()
         std::strncpy(hw.ifr_name, n->if_name, IFNAMSIZ - 1);
         if (::ioctl(fd, SIOCGIFHWADDR, &hw) == 0 && hw.ifr_hwaddr.sa_family == ARPHRD_ETHER) {
             const auto* m = reinterpret_cast<const unsigned char*>(hw.ifr_hwaddr.sa_data);
-            std::snprintf(a->desc, sizeof a->desc, "%s (%02x:%02x:%02x:%02x:%02x:%02x)", n->if_name, m[0], m[1],
-                          m[2], m[3], m[4], m[5]);
+            std::snprintf(a->desc, sizeof a->desc, "%s (%02x:%02x:%02x:%02x:%02x:%02x)", n->if_name, m[0],
+                          m[1], m[2], m[3], m[4], m[5]);
         } else {
             std::snprintf(a->desc, sizeof a->desc, "%s", n->if_name);
         }

@@ -8,7 +8,10 @@ void Put16(std::vector<uint8_t>& b, uint16_t v)
     b.push_back(uint8_t(v & 0xFF));
     b.push_back(uint8_t(v >> 8));
 }
-uint16_t Get16(const uint8_t* p) { return uint16_t(p[0] | (p[1] << 8)); }
+uint16_t Get16(const uint8_t* p)
+{
+    return uint16_t(p[0] | (p[1] << 8));
+}
 bool Fail(std::string* reason, const char* text)
 {
     if (reason)

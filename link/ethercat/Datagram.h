@@ -16,7 +16,8 @@ constexpr size_t kDatagramHeaderSize = 10;
 constexpr size_t kWkcSize = 2;
 constexpr size_t kMinFrameSize = 60; // without the FCS, which the adapter adds
 constexpr size_t kMaxFrameSize = 1514;
-constexpr size_t kMaxDatagramData = kMaxFrameSize - kEthHeaderSize - kEcatHeaderSize - kDatagramHeaderSize - kWkcSize;
+constexpr size_t kMaxDatagramData =
+    kMaxFrameSize - kEthHeaderSize - kEcatHeaderSize - kDatagramHeaderSize - kWkcSize;
 
 enum Command : uint8_t
 {

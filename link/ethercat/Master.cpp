@@ -32,7 +32,8 @@ int Read(uint8_t cmd, uint16_t adp, uint16_t ado, uint16_t length, void* data, i
     return wkc;
 }
 
-int Write(uint8_t cmd, uint16_t adp, uint16_t ado, uint16_t length, const void* data, int timeoutUs, int repeats)
+int Write(uint8_t cmd, uint16_t adp, uint16_t ado, uint16_t length, const void* data, int timeoutUs,
+          int repeats)
 {
     CMasterContext& c = CMasterContext::Instance();
     std::lock_guard<std::recursive_mutex> lock(c.Lock());
@@ -128,9 +129,15 @@ int CMasterContext::TxrxRepeat(Datagram& d, int timeoutUs, int repeats)
     return wkc;
 }
 
-int ec_init(const char* ifname) { return CMasterContext::Instance().Open(ifname ? ifname : ""); }
+int ec_init(const char* ifname)
+{
+    return CMasterContext::Instance().Open(ifname ? ifname : "");
+}
 
-void ec_close() { CMasterContext::Instance().Close(); }
+void ec_close()
+{
+    CMasterContext::Instance().Close();
+}
 
 std::string LastInitError()
 {

@@ -13,10 +13,10 @@
 
 namespace ecat {
 
-constexpr int EC_NOFRAME = -1;          // no reply frame within the time-out
-constexpr int EC_TIMEOUTRET = 2000;     // µs: a frame not back by then is lost
-constexpr int EC_TIMEOUTSAFE = 20000;   // µs: configuration datagrams
-constexpr int EC_CONFIG_REPEATS = 3;    // a configuration datagram is sent at most this often
+constexpr int EC_NOFRAME = -1;             // no reply frame within the time-out
+constexpr int EC_TIMEOUTRET = 2000;        // µs: a frame not back by then is lost
+constexpr int EC_TIMEOUTSAFE = 20000;      // µs: configuration datagrams
+constexpr int EC_CONFIG_REPEATS = 3;       // a configuration datagram is sent at most this often
 constexpr uint16_t EC_NODEOFFSET = 0x1000; // station address = offset + position
 
 // Slaves found by the last configuration (0 when closed).
@@ -31,7 +31,8 @@ std::string LastInitError();
 
 // Where ec_init gets its transport. Unset (or when the factory returns null without a reason):
 // a raw socket on the named interface. Tests point this at a simulated segment.
-using TransportFactory = std::function<std::unique_ptr<CTransport>(const std::string& ifname, std::string* reason)>;
+using TransportFactory =
+    std::function<std::unique_ptr<CTransport>(const std::string& ifname, std::string* reason)>;
 void SetTransportFactory(TransportFactory factory);
 
 // Capture switch: every frame the master sends and receives goes into this pcap file; empty: off.
@@ -46,8 +47,14 @@ int ec_APWR(uint16_t adp, uint16_t ado, uint16_t length, const void* data, int t
 int ec_FPRD(uint16_t station, uint16_t ado, uint16_t length, void* data, int timeoutUs);
 int ec_FPWR(uint16_t station, uint16_t ado, uint16_t length, const void* data, int timeoutUs);
 
-inline uint16_t AutoIncAddress(int position) { return uint16_t(1 - position); }
-inline uint16_t StationAddress(int position) { return uint16_t(EC_NODEOFFSET + position); }
+inline uint16_t AutoIncAddress(int position)
+{
+    return uint16_t(1 - position);
+}
+inline uint16_t StationAddress(int position)
+{
+    return uint16_t(EC_NODEOFFSET + position);
+}
 
 // Discovery, each datagram repeated up to EC_CONFIG_REPEATS times when its frame is lost.
 int ec_countslaves();                // BRD of 0x0000: the working counter, 0 when nothing answers

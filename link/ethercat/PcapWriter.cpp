@@ -5,11 +5,20 @@
 namespace ecat {
 
 namespace {
-void Put32(std::FILE* f, uint32_t v) { std::fwrite(&v, 4, 1, f); } // host order, as the magic says
-void Put16(std::FILE* f, uint16_t v) { std::fwrite(&v, 2, 1, f); }
+void Put32(std::FILE* f, uint32_t v)
+{
+    std::fwrite(&v, 4, 1, f);
+} // host order, as the magic says
+void Put16(std::FILE* f, uint16_t v)
+{
+    std::fwrite(&v, 2, 1, f);
+}
 } // namespace
 
-CPcapWriter::~CPcapWriter() { Close(); }
+CPcapWriter::~CPcapWriter()
+{
+    Close();
+}
 
 bool CPcapWriter::Open(const std::string& path)
 {

@@ -85,7 +85,8 @@ int CSocketTransport::Receive(uint8_t* buf, size_t capacity, int timeoutUs)
                 return -1;
         sockaddr_ll from{};
         socklen_t fromLen = sizeof from;
-        const ssize_t n = ::recvfrom(m_fd, buf, capacity, MSG_DONTWAIT, reinterpret_cast<sockaddr*>(&from), &fromLen);
+        const ssize_t n =
+            ::recvfrom(m_fd, buf, capacity, MSG_DONTWAIT, reinterpret_cast<sockaddr*>(&from), &fromLen);
         if (n < 0) {
             if (errno == EAGAIN || errno == EINTR)
                 continue;
@@ -99,7 +100,10 @@ int CSocketTransport::Receive(uint8_t* buf, size_t capacity, int timeoutUs)
     }
 }
 
-void CSocketTransport::SourceMac(uint8_t mac[6]) const { std::memcpy(mac, m_mac, 6); }
+void CSocketTransport::SourceMac(uint8_t mac[6]) const
+{
+    std::memcpy(mac, m_mac, 6);
+}
 
 std::unique_ptr<CSocketTransport> OpenRawSocket(const std::string& ifname, std::string* reason)
 {

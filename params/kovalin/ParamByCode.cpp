@@ -71,9 +71,10 @@ BOOL ReadParamToRecord(CDBPARAMETER* record, CModbusRTUOper* oper, int retries)
     UINT raw = 0;
     // The oper's own register reads (not a replaced slot): exchanges straight on the master.
     const UINT reg = static_cast<UINT>(record->m_nAddress);
-    const BOOL ok = record->m_nWidth == 16
-                        ? oper->CModbusRTUOper::ReadReg16(reg, &raw, retries)
-                        : oper->CModbusRTUOper::ReadReg32(reg, &raw, GetSysParam().m_bLowWordFirst.load(), retries);
+    const BOOL ok =
+        record->m_nWidth == 16
+            ? oper->CModbusRTUOper::ReadReg16(reg, &raw, retries)
+            : oper->CModbusRTUOper::ReadReg32(reg, &raw, GetSysParam().m_bLowWordFirst.load(), retries);
     if (!ok) {
         record->m_strValue = QStringLiteral("--");
         return FALSE;

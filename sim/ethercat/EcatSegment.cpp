@@ -20,9 +20,15 @@ EcatSegment::EcatSegment(int slaves) : m_missing(size_t(slaves > 0 ? slaves : 0)
         m_slaves.push_back(std::make_unique<EcatSlave>());
 }
 
-EcatSegment::~EcatSegment() { Stop(); }
+EcatSegment::~EcatSegment()
+{
+    Stop();
+}
 
-EcatSlave& EcatSegment::Slave(int position) { return *m_slaves.at(size_t(position - 1)); }
+EcatSlave& EcatSegment::Slave(int position)
+{
+    return *m_slaves.at(size_t(position - 1));
+}
 
 bool EcatSegment::ProcessFrame(std::vector<uint8_t>& bytes)
 {

@@ -34,9 +34,15 @@ bool EcatSlave::IsWritable(uint16_t ado) const
     return true;
 }
 
-uint16_t EcatSlave::ConfiguredAddress() const { return Reg16(0x0010); }
+uint16_t EcatSlave::ConfiguredAddress() const
+{
+    return Reg16(0x0010);
+}
 
-uint16_t EcatSlave::Reg16(uint16_t ado) const { return uint16_t(m_mem[ado] | (m_mem[uint16_t(ado + 1)] << 8)); }
+uint16_t EcatSlave::Reg16(uint16_t ado) const
+{
+    return uint16_t(m_mem[ado] | (m_mem[uint16_t(ado + 1)] << 8));
+}
 
 void EcatSlave::SetReg16(uint16_t ado, uint16_t value)
 {
@@ -56,6 +62,9 @@ void EcatSlave::ClearLog()
     m_log.clear();
 }
 
-void EcatSlave::AppendLog(const LogEntry& e) { m_log.push_back(e); }
+void EcatSlave::AppendLog(const LogEntry& e)
+{
+    m_log.push_back(e);
+}
 
 } // namespace sim

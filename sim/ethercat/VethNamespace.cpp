@@ -59,9 +59,9 @@ bool IsRunning(const char* ifname)
 
 std::string MakeVeth()
 {
-    const std::string cmd = std::string("ip link add ") + kVethMaster + " type veth peer name " + kVethSegment +
-                            " && ip link set " + kVethMaster + " up && ip link set " + kVethSegment +
-                            " up && ip link set lo up";
+    const std::string cmd = std::string("ip link add ") + kVethMaster + " type veth peer name " +
+                            kVethSegment + " && ip link set " + kVethMaster + " up && ip link set " +
+                            kVethSegment + " up && ip link set lo up";
     const int rc = std::system((cmd + " 2>/dev/null").c_str());
     if (rc != 0)
         return "cannot create a veth pair with the ip tool (exit " + std::to_string(rc) + ")";
@@ -118,7 +118,8 @@ NamespaceRun RunInVethNamespace(const std::function<int(std::FILE* out)>& body, 
     bool killed = false;
     while (outOpen || skipOpen) {
         const auto left =
-            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now())
+                .count();
         if (left <= 0) {
             ::kill(pid, SIGKILL);
             killed = true;

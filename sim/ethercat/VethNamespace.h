@@ -13,10 +13,10 @@ constexpr const char* kVethSegment = "ecs0";
 
 struct NamespaceRun
 {
-    bool ran = false;       // false: no namespace or veth could be made (see skipReason)
+    bool ran = false; // false: no namespace or veth could be made (see skipReason)
     std::string skipReason;
-    int exitCode = -1;      // the body's result; -1 when it crashed or was killed at the time limit
-    std::string output;     // what the body wrote to `out`
+    int exitCode = -1;  // the body's result; -1 when it crashed or was killed at the time limit
+    std::string output; // what the body wrote to `out`
 };
 
 // The body runs in the child after the namespace and both veth ends (up) are ready; it must not

@@ -118,7 +118,8 @@ TEST(EcatMaster, CablePulledAtMasterFailsEveryCallAfterItsTimeout)
     EXPECT_FALSE(ec_assign_addresses(3));
     uint8_t b[2];
     EXPECT_EQ(ec_FPRD(0x1001, 0x0130, 2, b, EC_TIMEOUTRET), EC_NOFRAME);
-    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t0);
+    const auto ms =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t0);
     EXPECT_GE(ms.count(), 2 * EC_CONFIG_REPEATS * EC_TIMEOUTSAFE / 1000);
     EXPECT_LT(ms.count(), 5000);
     line.segment.PullCableAfter(-1);

@@ -32,7 +32,8 @@ std::string Fields(const std::string& pcap)
 
 std::string Malformed(const std::string& pcap)
 {
-    return Run(std::string(KV_TSHARK) + " -r '" + pcap + "' -Y '_ws.malformed || _ws.expert.severity >= error'");
+    return Run(std::string(KV_TSHARK) + " -r '" + pcap +
+               "' -Y '_ws.malformed || _ws.expert.severity >= error'");
 }
 
 void Discover(int slaves)

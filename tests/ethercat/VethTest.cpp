@@ -45,7 +45,8 @@ TEST(EcatVeth, AdaptersAndDiscoveryOverRawSockets)
 
             check(ec_init(sim::kVethMaster) > 0, "ec_init on the veth: " + LastInitError());
             uint16_t v = 0;
-            check(ec_BRD(0, 0, 2, &v, EC_TIMEOUTRET) == EC_NOFRAME, "our own outgoing frame taken as the reply");
+            check(ec_BRD(0, 0, 2, &v, EC_TIMEOUTRET) == EC_NOFRAME,
+                  "our own outgoing frame taken as the reply");
 
             sim::EcatSegment seg(3);
             std::string reason;
