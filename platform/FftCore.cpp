@@ -33,9 +33,10 @@ std::complex<double> Twiddle(long long num, long long den)
     return {std::cos(angle), std::sin(angle)};
 }
 
-KV_FFT_CLONES void Butterflies(const double* __restrict in, const int* __restrict rev, int m, double* __restrict re,
-                               double* __restrict im, const FftPass* passes, int passCount, const double* w1reAll,
-                               const double* w1imAll, const double* w2reAll, const double* w2imAll)
+KV_FFT_CLONES void Butterflies(const double* __restrict in, const int* __restrict rev, int m,
+                               double* __restrict re, double* __restrict im, const FftPass* passes,
+                               int passCount, const double* w1reAll, const double* w1imAll,
+                               const double* w2reAll, const double* w2imAll)
 {
     // Bit-reversed gather. Large sizes go tile by tile (the outer three bits at each end), so the
     // power-of-two strides do not keep evicting each other's cache lines.
@@ -121,9 +122,9 @@ KV_FFT_CLONES void Butterflies(const double* __restrict in, const int* __restric
 
 // Splits the packed N/2-point transform into the N/2 + 1 bins of the real input; outputs are
 // written every `stride` doubles (2 for interleaved complex bins).
-KV_FFT_CLONES void SplitReal(const double* __restrict re, const double* __restrict im, const double* __restrict wre,
-                             const double* __restrict wim, int m, double* __restrict outRe, double* __restrict outIm,
-                             int stride)
+KV_FFT_CLONES void SplitReal(const double* __restrict re, const double* __restrict im,
+                             const double* __restrict wre, const double* __restrict wim, int m,
+                             double* __restrict outRe, double* __restrict outIm, int stride)
 {
     for (int k = 0; k <= m; ++k) {
         const int a = k == m ? 0 : k;
@@ -190,8 +191,9 @@ CFftCore::CFftCore(int n)
 
 void CFftCore::Transform(const double* in)
 {
-    Butterflies(in, m_rev.data(), m_half, m_re.data(), m_im.data(), m_passes.data(), static_cast<int>(m_passes.size()),
-                m_w1re.data(), m_w1im.data(), m_w2re.data(), m_w2im.data());
+    Butterflies(in, m_rev.data(), m_half, m_re.data(), m_im.data(), m_passes.data(),
+                static_cast<int>(m_passes.size()), m_w1re.data(), m_w1im.data(), m_w2re.data(),
+                m_w2im.data());
 }
 
 bool CFftCore::Forward(const double* in, double* outRe, double* outIm)

@@ -14,8 +14,7 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-template <typename Fn>
-double MedianNs(Fn fn, int rounds)
+template <typename Fn> double MedianNs(Fn fn, int rounds)
 {
     std::vector<double> ns;
     for (int i = 0; i < rounds; ++i) {

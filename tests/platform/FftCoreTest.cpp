@@ -23,7 +23,8 @@ std::vector<double> RandomSignal(int n, unsigned seed)
 }
 
 // Largest bin difference over the norm of the reference spectrum.
-double RelativeError(const std::vector<std::complex<double>>& ours, const std::vector<std::complex<double>>& ref)
+double RelativeError(const std::vector<std::complex<double>>& ours,
+                     const std::vector<std::complex<double>>& ref)
 {
     double maxDiff = 0.0, norm = 0.0;
     for (std::size_t k = 0; k < ref.size(); ++k) {
@@ -37,7 +38,8 @@ std::vector<std::complex<double>> Fftw(std::vector<double> x)
 {
     const int n = static_cast<int>(x.size());
     std::vector<std::complex<double>> out(n / 2 + 1);
-    fftw_plan plan = fftw_plan_dft_r2c_1d(n, x.data(), reinterpret_cast<fftw_complex*>(out.data()), FFTW_ESTIMATE);
+    fftw_plan plan =
+        fftw_plan_dft_r2c_1d(n, x.data(), reinterpret_cast<fftw_complex*>(out.data()), FFTW_ESTIMATE);
     fftw_execute(plan);
     fftw_destroy_plan(plan);
     return out;
@@ -49,7 +51,8 @@ std::vector<std::complex<double>> DirectDft(const std::vector<double>& x)
     std::vector<std::complex<double>> out(n / 2 + 1);
     for (int k = 0; k <= n / 2; ++k)
         for (int t = 0; t < n; ++t)
-            out[k] += x[t] * std::polar(1.0, -2.0 * std::numbers::pi * ((static_cast<long long>(k) * t) % n) / n);
+            out[k] +=
+                x[t] * std::polar(1.0, -2.0 * std::numbers::pi * ((static_cast<long long>(k) * t) % n) / n);
     return out;
 }
 
