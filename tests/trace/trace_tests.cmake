@@ -1,0 +1,6 @@
+set(d ${CMAKE_CURRENT_LIST_DIR})
+kv_add_gtest(wavrel_model_tests
+  SOURCES ${d}/CurveTest.cpp ${d}/GraphModelTest.cpp
+  LIBS wavrel_internal testsupport)
+# Links the shared library only, as a program does.
+kv_add_gtest(wavrel_api_tests SOURCES ${d}/TraceApiTest.cpp LIBS Wavrel)

@@ -1,0 +1,7 @@
+#include "trace/GraphBase.h"
+
+namespace wavrel {
+
+CGraphBase::~CGraphBase() = default;
+
+} // namespace wavrel
