@@ -24,3 +24,32 @@ function(kv_add_qtest name)
   set_tests_properties(${name} PROPERTIES ENVIRONMENT
     "QT_QPA_PLATFORM=offscreen;KV_BIN_DIR=${CMAKE_BINARY_DIR}/bin;KV_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
 endfunction()
+
+# kv_add_fuzzer(<name> SOURCES ... LIBS ...)
+#   A libFuzzer target (fuzz build only, see fuzz/fuzz.cmake): the executable fuzz/<name> in the
+#   build folder, target fuzz_<name>, seeded from fuzz/corpus/<name>/, which must exist. The
+#   target kv_fuzz builds every fuzz target and only the libraries they need.
+function(kv_add_fuzzer name)
+  if(NOT KV_FUZZ)
+    return()
+  endif()
+  cmake_parse_arguments(F "" "" "SOURCES;LIBS" ${ARGN})
+  if(NOT IS_DIRECTORY ${CMAKE_SOURCE_DIR}/fuzz/corpus/${name})
+    message(FATAL_ERROR "fuzz target ${name}: its seed corpus fuzz/corpus/${name}/ is missing")
+  endif()
+  add_executable(fuzz_${name} ${F_SOURCES})
+  target_link_libraries(fuzz_${name} PRIVATE ${F_LIBS} Threads::Threads)
+  target_link_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)
+  set_target_properties(fuzz_${name} PROPERTIES OUTPUT_NAME ${name}
+                        RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
+  if(NOT TARGET kv_fuzz)
+    add_custom_target(kv_fuzz)
+  endif()
+  add_dependencies(kv_fuzz fuzz_${name})
+  set_property(GLOBAL APPEND PROPERTY KV_FUZZERS ${name})
+  get_property(all GLOBAL PROPERTY KV_FUZZERS)
+  list(SORT all)
+  list(JOIN all "\n" text)
+  # scripts/fuzz runs the targets listed here.
+  file(WRITE ${CMAKE_BINARY_DIR}/fuzz/targets.txt "${text}\n")
+endfunction()

@@ -75,9 +75,11 @@ std::vector<RawLine> SplitLines(const QByteArray& data)
     return lines;
 }
 
-Line Classify(const QByteArray& bytes)
+// One decoder serves a whole file (opening a code-page converter per line is slow); its state is
+// reset per line, so a broken byte sequence never spills into the next line.
+Line Classify(QStringDecoder& decoder, const QByteArray& bytes)
 {
-    QStringDecoder decoder("GBK");
+    decoder.resetState();
     QString text = QString(decoder(bytes)).trimmed();
     Line line;
     line.text = text;
@@ -105,9 +107,11 @@ Line Classify(const QByteArray& bytes)
     return line;
 }
 
-bool SameName(const QString& a, const QString& b)
+// Names read from the file are trimmed (Classify); the caller's are trimmed here, so " S " and "S"
+// are one name on both sides.
+bool SameName(const QString& fileName, const QString& callerName)
 {
-    return a.compare(b, Qt::CaseInsensitive) == 0;
+    return fileName.compare(callerName.trimmed(), Qt::CaseInsensitive) == 0;
 }
 
 QString Unquote(const QString& value)
@@ -128,8 +132,9 @@ std::vector<Line> ParseFile(const QString& fileName, bool* exists = nullptr)
         *exists = data.has_value();
     if (!data)
         return parsed;
+    QStringDecoder decoder("GBK");
     for (const RawLine& raw : SplitLines(*data))
-        parsed.push_back(Classify(raw.bytes));
+        parsed.push_back(Classify(decoder, raw.bytes));
     return parsed;
 }
 
@@ -241,8 +246,8 @@ BOOL WritePrivateProfileString(const QString& section, const QString& key, const
 {
     std::lock_guard guard(ProfileLock());
     QStringEncoder encoder("GBK");
-    QByteArray entry = encoder(key + u'=' + value);
-    QByteArray header = encoder(u'[' + section + u']');
+    QByteArray entry = encoder(key.trimmed() + u'=' + value);
+    QByteArray header = encoder(u'[' + section.trimmed() + u']');
     if (encoder.hasError()) {
         LogWarning(QStringLiteral("%1: [%2] %3 has characters the file's code page cannot hold; not written")
                        .arg(fileName, section, key));
@@ -263,8 +268,9 @@ BOOL WritePrivateProfileString(const QString& section, const QString& key, const
     std::optional<size_t> sectionAt;
     std::optional<size_t> keyAt;
     size_t insertAt = lines.size(); // after the section's last non-blank line
+    QStringDecoder decoder("GBK");
     for (size_t i = 0; i < lines.size(); ++i) {
-        Line line = Classify(lines[i].bytes);
+        Line line = Classify(decoder, lines[i].bytes);
         if (line.kind == Kind::Section) {
             if (sectionAt)
                 break;

@@ -31,6 +31,8 @@ BOOL CDataParser::Take(void* out, size_t length)
     const DWORD len = GetLength();
     if (m_readPos > len || length > len - m_readPos)
         return FALSE;
+    if (length == 0)
+        return TRUE; // an empty buffer has no memory to copy from
     std::memcpy(out, GetBuffer() + m_readPos, length);
     m_readPos += static_cast<DWORD>(length);
     return TRUE;

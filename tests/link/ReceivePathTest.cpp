@@ -192,6 +192,10 @@ TEST(ReceivePath, ReadersNeverGoPastTheEnd)
     EXPECT_EQ(s.GetReadPosition(), 0u);
     EXPECT_FALSE(s.PutBytes(nullptr, 3));
     EXPECT_FALSE(s.PutBytes(data, 0));
+    // A zero-length read of a buffer that holds no memory at all succeeds and moves nothing.
+    CDataParser empty;
+    EXPECT_TRUE(empty.GetBytes(out, 0));
+    EXPECT_EQ(empty.GetReadPosition(), 0u);
 }
 
 TEST(ReceivePath, TypedValuesRoundTrip)

@@ -193,11 +193,20 @@ TEST(Ini, WritingKeepsEveryOtherLine)
         {"lf_file_new_key", "[A]\nx=1\n", "B", "x", "2", "[A]\nx=1\n[B]\nx=2\n"},
         {"empty_section_last", "[A]\r\n", "A", "x", "1", "[A]\r\nx=1\r\n"},
         {"empty_file", "", "A", "x", "1", "[A]\r\nx=1\r\n"},
+        // The caller's names are trimmed as the file's are: " S " is section S, never added again.
+        {"spaced_names_found", "[S]\r\nk=1\r\n", " S ", " K ", "2", "[S]\r\nK=2\r\n"},
+        {"spaced_names_added_trimmed", "", " S ", " k ", "2", "[S]\r\nk=2\r\n"},
     };
     for (const Case& c : cases) {
         const QString path = WriteFile(c.name, c.before);
         ASSERT_TRUE(WritePrivateProfileString(c.section, c.key, c.value, path)) << c.name;
         EXPECT_EQ(ReadBytes(path), QByteArray(c.after)) << c.name;
+        // Written again, the file stays as it is; the value reads back under either spelling.
+        ASSERT_TRUE(WritePrivateProfileString(c.section, c.key, c.value, path)) << c.name;
+        EXPECT_EQ(ReadBytes(path), QByteArray(c.after)) << c.name;
+        EXPECT_EQ(Get(path, c.section, c.key), QString(c.value)) << c.name;
+        EXPECT_EQ(Get(path, QString(c.section).trimmed(), QString(c.key).trimmed()), QString(c.value))
+            << c.name;
     }
 
     const QString created = testenv::ScratchDir("ini_created") + "/new.ini";
