@@ -11,9 +11,14 @@
 namespace wavrel {
 
 namespace {
-QColor ToQColor(COLORREF c)
+QFont TraceFont(int pixelSize)
 {
-    return QColor(GetRValue(c), GetGValue(c), GetBValue(c));
+    // The face the window is designed for, then the CJK faces a Linux machine has.
+    QFont font;
+    font.setFamilies({QStringLiteral("宋体"), QStringLiteral("SimSun"), QStringLiteral("Noto Sans CJK SC"),
+                      QStringLiteral("Noto Serif CJK SC"), QStringLiteral("WenQuanYi Micro Hei")});
+    font.setPixelSize(pixelSize);
+    return font;
 }
 } // namespace
 
@@ -27,6 +32,9 @@ CGraphWnd::CGraphWnd() : platform::MessageReceiver(this)
     setFocusPolicy(Qt::ClickFocus);
     setMouseTracking(true);
     setObjectName(QString::number(kGraphWndId));
+    // 9 and 10 points at 96 dots per inch.
+    m_font9 = TraceFont(12);
+    m_font10 = TraceFont(13);
 }
 
 CGraphWnd::~CGraphWnd()
@@ -41,6 +49,8 @@ BOOL CGraphWnd::Create(const char*, const char*, DWORD style, const RECT& rect, 
     setParent(parent);
     setGeometry(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
     m_bCreated = 1;
+    // The first layout, before any resize event arrives (a hidden window gets it only when shown).
+    m_model.SetClientRect(RECT{0, 0, width(), height() - kScrollBarHeight});
     BuildSurfaces();
     m_model.m_nCursorA = 60;
     m_model.m_nCursorB = 60;
@@ -95,11 +105,29 @@ void CGraphWnd::SetTrigTime(int a, int b, int c, int d, int e, int f)
     m_model.m_strTrigTime = QString::asprintf("触发时间: %02d/%02d/%02d  %02d:%02d:%02d", a, b, c, d, e, f);
 }
 
-void CGraphWnd::SaveAsBmpFile(const QString&) {}
-
-BITMAPINFO* CGraphWnd::CreateBitmapInfoStruct(HBITMAP)
+void CGraphWnd::SaveAsBmpFile(const QString& path)
 {
-    return nullptr;
+    if (path.isEmpty())
+        return;
+    BITMAPINFO* info = CreateBitmapInfoStruct(&m_imgSnapshot);
+    if (!info)
+        return;
+    const QString failure = WriteBmpFile(path, m_imgSnapshot, *info);
+    FreeBitmapInfoStruct(info);
+    if (!failure.isEmpty())
+        platform::MessageBox(this, failure, QString(), MB_ICONHAND);
+}
+
+BITMAPINFO* CGraphWnd::CreateBitmapInfoStruct(HBITMAP bitmap)
+{
+    BITMAPINFO* info = nullptr;
+    if (bitmap && !bitmap->isNull())
+        info = BuildBitmapInfoStruct(bitmap->width(), bitmap->height(), 1, WORD(bitmap->depth()));
+    if (!info)
+        platform::MessageBox(this,
+                             QStringLiteral("Unable to retrieve colour format, width and height of bitmap"),
+                             QString(), MB_ICONHAND);
+    return info;
 }
 
 LRESULT CGraphWnd::OnMessage(UINT msg, WPARAM, LPARAM)
@@ -141,31 +169,6 @@ void CGraphWnd::resizeEvent(QResizeEvent* event)
     BuildSurfaces();
     setCursor(Qt::ArrowCursor);
     UpdateWnd();
-}
-
-void CGraphWnd::Compose()
-{
-    m_imgBack.fill(ToQColor(m_model.m_crBack));
-    m_imgPlot.fill(Qt::black);
-}
-
-void CGraphWnd::paintEvent(QPaintEvent*)
-{
-    if (m_imgSnapshot.isNull())
-        return;
-    Compose();
-    QImage frame = m_imgBack.copy();
-    {
-        const RECT& rc = m_model.ClientRect();
-        const int x = rc.left + m_model.m_nLeftMargin, y = rc.top + m_model.m_nTopMargin;
-        const int w = rc.right - m_model.m_nRightMargin - m_model.m_nLeftMargin - rc.left + 1;
-        const int h = rc.bottom - m_model.m_nTopMargin - rc.top - 39;
-        QPainter p(&frame);
-        p.drawImage(QPoint(x, y), m_imgPlot, QRect(x, y, w, h));
-    }
-    m_imgSnapshot = frame;
-    QPainter screen(this);
-    screen.drawImage(0, 0, m_imgSnapshot);
 }
 
 } // namespace wavrel

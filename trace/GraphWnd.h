@@ -4,12 +4,22 @@
 #include "trace/GraphBase.h"
 #include "trace/GraphModel.h"
 
+#include <QColor>
+#include <QFont>
 #include <QImage>
 
+#include <vector>
+
+class QPainter;
 class QScrollBar;
 struct CCreateContext;
 
 namespace wavrel {
+
+inline QColor ToQColor(COLORREF c)
+{
+    return QColor(GetRValue(c), GetGValue(c), GetBValue(c));
+}
 
 constexpr UINT kGraphWndId = 21000;
 constexpr UINT kScrollBarId = 21001;
@@ -91,6 +101,10 @@ public:
     CGraphModel& Model() { return m_model; }
     // The picture of the last paint (what the export writes).
     const QImage& Snapshot() const { return m_imgSnapshot; }
+    // One paint into the off-screen surfaces and the snapshot, without the screen.
+    void RenderSnapshot();
+    // Text of a y-scale label.
+    static QString ScaleLabel(float value);
 
 protected:
     LRESULT OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
@@ -102,6 +116,21 @@ private:
     void ScrollBarChanged() override;
     void BuildSurfaces();
     void Compose();
+    // Drawing steps of the composition (GraphWndPaint.cpp).
+    int CollectScaleCurves(std::vector<ICurveBase*>& curves) const;
+    void SetSideMargins(int scaleCount);
+    void DrawScales(QPainter& p, const std::vector<ICurveBase*>& curves);
+    void DrawTimeLabels(QPainter& p);
+    void DrawTrigInfo(QPainter& p, int y0);
+    int DrawLegend(QPainter& p, int y0);
+    void DrawFrame(QPainter& p);
+    void DrawGrid(QPainter& p);
+    void DrawCurves(QPainter& p);
+    void DrawNameLabel(QPainter& p, ICurveBase* curve, int x, int y);
+    // Hooks of the interaction and the cursors.
+    void DrawDragRect(QPainter& p);
+    void DrawCursors(QPainter& p);
+    void DrawTip(QPainter& p);
 
     CGraphModel m_model;
     BOOL m_bCreated = 0;
@@ -109,6 +138,8 @@ private:
     QImage m_imgPlot;
     QImage m_imgSnapshot;
     QScrollBar* m_pScrollBar = nullptr;
+    QFont m_font9;
+    QFont m_font10;
 };
 
 } // namespace wavrel
