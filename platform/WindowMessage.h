@@ -15,6 +15,29 @@ namespace platform {
 using HWND = std::uintptr_t; // 0 is "no window"
 
 constexpr UINT WM_USER = 0x0400;
+constexpr UINT WM_NOTIFY = 0x004E;  // lParam: an NMHDR-headed record, valid while it is sent
+constexpr UINT WM_COMMAND = 0x0111; // wParam: control id in the low word, notification in the high
+
+constexpr WPARAM MAKEWPARAM(WORD low, WORD high)
+{
+    return static_cast<WPARAM>(static_cast<DWORD>(low) | (static_cast<DWORD>(high) << 16));
+}
+constexpr WORD LOWORD(WPARAM w)
+{
+    return static_cast<WORD>(w & 0xFFFF);
+}
+constexpr WORD HIWORD(WPARAM w)
+{
+    return static_cast<WORD>((w >> 16) & 0xFFFF);
+}
+
+// The header of every WM_NOTIFY record.
+struct NMHDR
+{
+    std::uintptr_t hwndFrom = 0;
+    std::uintptr_t idFrom = 0;
+    UINT code = 0;
+};
 
 class MessageSink;
 

@@ -1,1 +1,12 @@
-kv_add_gtest(kv_controls_tests SOURCES ${CMAKE_CURRENT_LIST_DIR}/LabelTest.cpp LIBS kv_controls)
+set(kv_controls_test_dir ${CMAKE_CURRENT_LIST_DIR})
+kv_add_gtest(kv_controls_tests SOURCES ${kv_controls_test_dir}/LabelTest.cpp LIBS kv_controls)
+kv_add_gtest(kv_control_rules_tests SOURCES ${kv_controls_test_dir}/TextRulesTest.cpp LIBS kv_controls_kovalin)
+kv_add_qtest(kv_control_widgets_tests SOURCES ${kv_controls_test_dir}/ControlsTest.cpp
+  LIBS kv_controls_kovalin testsupport)
+add_dependencies(kv_control_widgets_tests kv_data)
+kv_add_qtest(kv_funcodeled_tests SOURCES ${kv_controls_test_dir}/FuncodeLedTest.cpp
+  LIBS kv_controls_kovalin kv_drivesim testsupport)
+add_dependencies(kv_funcodeled_tests kv_data)
+kv_add_qtest(kv_pagehost_switch_tests SOURCES ${kv_controls_test_dir}/PageHostSwitchTest.cpp
+  LIBS kv_controls kv_shell_app kv_drivesim testsupport)
+add_dependencies(kv_pagehost_switch_tests kv_data)

@@ -1,0 +1,136 @@
+// A page worker and the database switch of the main frame: the frame closes the views before it
+// reloads the records, and the page's worker must be gone by then.
+#include "link/kovalin/ModbusRTUOper.h"
+#include "params/kovalin/IniHelpers.h"
+#include "params/kovalin/SysParam.h"
+#include "platform/UserPrompt.h"
+#include "shell/controls/CardContainerDlg.h"
+#include "shell/controls/TCard.h"
+#include "shell/kovalin/LangText.h"
+#include "shell/kovalin/MainFrame.h"
+#include "sim/drive/DriveSim.h"
+#include "support/TestEnv.h"
+
+#include <QAction>
+#include <QMdiSubWindow>
+#include <QVBoxLayout>
+#include <QtTest>
+
+#include <atomic>
+#include <thread>
+
+using namespace kovalin;
+
+namespace {
+
+std::atomic<int> g_alive{0};
+
+class PollingPage : public TCard
+{
+public:
+    using TCard::TCard;
+    ~PollingPage() override { OnDestroy(); }
+    BOOL OnInitDialog() override
+    {
+        TCard::OnInitDialog();
+        ++g_alive;
+        m_worker = std::thread([this] {
+            while (!m_quit) {
+                UINT value = 0;
+                GetSysParam().m_ModbusOper.ReadReg16(0x2028, &value, 1);
+                ++m_reads;
+            }
+        });
+        return TRUE;
+    }
+    void OnDestroy() override
+    {
+        m_quit = true;
+        if (m_worker.joinable()) {
+            m_worker.join();
+            --g_alive;
+        }
+    }
+    std::atomic<bool> m_quit{false};
+    std::atomic<int> m_reads{0};
+    std::thread m_worker;
+};
+
+} // namespace
+
+class PageHostSwitchTest : public QObject
+{
+    Q_OBJECT
+    sim::DriveSim m_sim;
+
+private slots:
+    void databaseSwitchReloadsWithNoWorkerAlive()
+    {
+        const QString install = testenv::ScratchDir("pagehost_switch");
+        QVERIFY(testenv::CopyTree(testenv::BinDir() + "/RoruZiza", install + "/RoruZiza"));
+        SetExeDirectory(install);
+        QVERIFY(m_sim.Start());
+        m_sim.SeedFromModelDatabase((install + "/RoruZiza/Devices_En/KV620R.mdb").toStdString());
+        m_sim.SeedStatusRegisters();
+        m_sim.SetLowWordFirst(true);
+        m_sim.SetRegister(0x0100, 2003);
+
+        CSysParam& settings = GetSysParam();
+        settings.m_Settings.m_strLanguage = "EN";
+        SetUILanguage(LANG_ENGLISH_US);
+        SetLanguageTextFile(LanguageTextFileFor(install, LANG_ENGLISH_US));
+        settings.InitDeviceFolders();
+        settings.m_strPortName = QString::fromStdString(m_sim.SlavePath());
+        settings.m_strDatabase = "KV620R.mdb";
+        settings.m_nBaud = 57600;
+        settings.m_strProtocol = "8-N-2";
+        QVERIFY(settings.OpenParamDatabase());
+        QVERIFY(settings.Connect());
+        QVERIFY(settings.LoadParameters());
+        QVERIFY(settings.LoadGroups());
+        settings.m_pDeviceModel = settings.m_Catalogue.FindModelByName("KV620R");
+        QVERIFY(settings.m_pDeviceModel);
+
+        const QString chosen = settings.m_strDatabaseDir + "/KV620A.mdb";
+        platform::SetPromptHandler([chosen](const platform::PromptRequest& r) {
+            platform::PromptAnswer a = platform::DefaultAnswer(r);
+            if (r.kind == platform::PromptRequest::OpenFile)
+                a.path = chosen;
+            return a;
+        });
+
+        QList<PollingPage*> pages;
+        QList<int> aliveAtOpen;
+        CMainFrame::SetChildFactory(ChildKind::Function, [&](CMainFrame*) {
+            aliveAtOpen.append(g_alive.load());
+            auto* view = new QWidget;
+            auto* host = new CCardContainerDlg(view);
+            host->setGeometry(0, 0, 400, 300);
+            auto* page = new PollingPage;
+            pages.append(page);
+            host->AddPage(6829, page);
+            return view;
+        });
+        {
+            CMainFrame frame(settings);
+            frame.show();
+            frame.UpdateCommandStates();
+            QVERIFY(frame.Action(ID_FUNCTION_VIEW)->isEnabled());
+            frame.RunCommand(ID_FUNCTION_VIEW);
+            QVERIFY(frame.ChildFrame(ChildKind::Function));
+            QTRY_VERIFY(pages.back()->m_reads > 3);
+            frame.RunCommand(ID_PARA_DISCONN_VIEW);
+            QCOMPARE(settings.m_strDatabase, QString("KV620A.mdb"));
+            QCOMPARE(aliveAtOpen, (QList<int>{0, 0})); // the reopened view found no worker left
+            QCOMPARE(g_alive.load(), 1);
+        }
+        QCOMPARE(g_alive.load(), 0);
+        CMainFrame::SetChildFactory(ChildKind::Function, nullptr);
+        CloseLink(&settings.m_ModbusOper);
+        m_sim.Stop();
+        SetExeDirectory(QString());
+    }
+};
+
+QTEST_MAIN(PageHostSwitchTest)
+#include "PageHostSwitchTest.moc"
