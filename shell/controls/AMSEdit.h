@@ -29,8 +29,8 @@ public:
     QColor GetBackgroundColor() const;
     void SetTextColor(const QColor& colour);
 
-    QColor m_brushBackground;   // invalid: no brush
-    QColor m_crText;            // invalid: leave the colour alone
+    QColor m_brushBackground; // invalid: no brush
+    QColor m_crText;          // invalid: leave the colour alone
     UINT m_uFlags = 0;
 
 protected:

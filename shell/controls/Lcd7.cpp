@@ -29,9 +29,9 @@ void Clcd7::SetDash(bool dash)
 std::array<bool, 7> Clcd7::Segments(int value)
 {
     //                               a  b  c  d  e  f  g
-    static const char* const lit[] = {"abcdef", "bc",   "abdeg",  "abcdg", "bcfg",  "acdfg",
-                                      "acdefg", "abc",  "abcdefg", "abcdfg", "abcefg", "cdefg",
-                                      "deg",    "bcdeg", "adefg",  "aefg"};
+    static const char* const lit[] = {"abcdef", "bc",    "abdeg",   "abcdg",  "bcfg",   "acdfg",
+                                      "acdefg", "abc",   "abcdefg", "abcdfg", "abcefg", "cdefg",
+                                      "deg",    "bcdeg", "adefg",   "aefg"};
     std::array<bool, 7> on{};
     if (value < 0 || value > 15)
         return on;
@@ -69,16 +69,16 @@ void Clcd7::paintEvent(QPaintEvent*)
 
     const int t = m_nThickness, m = H / 2, g = m_nGap;
     const QPolygon segments[7] = {
-        QPolygon({QPoint(0, 0), QPoint(W, 0), QPoint(W - t, t), QPoint(t, t)}),                 // a
+        QPolygon({QPoint(0, 0), QPoint(W, 0), QPoint(W - t, t), QPoint(t, t)}),                     // a
         QPolygon({QPoint(W - t, g + t), QPoint(W - t, m - t / 2), QPoint(W, m - g), QPoint(W, g)}), // b
         QPolygon({QPoint(W - t, m + 2 * g + t / 2), QPoint(W - t, 2 * m - g - t), QPoint(W, 2 * m - g),
-                  QPoint(W, m + g)}),                                                             // c
-        QPolygon({QPoint(t, H - t), QPoint(W - t, H - t), QPoint(W, H), QPoint(0, H)}),          // d
+                  QPoint(W, m + g)}),                                                   // c
+        QPolygon({QPoint(t, H - t), QPoint(W - t, H - t), QPoint(W, H), QPoint(0, H)}), // d
         QPolygon({QPoint(0, m + 2 * g), QPoint(0, 2 * m - g), QPoint(t, 2 * m - g - t),
-                  QPoint(t, m + 2 * g + t / 2)}),                                                 // e
-        QPolygon({QPoint(0, g), QPoint(0, m), QPoint(t, m - t / 2), QPoint(t, g + t)}),           // f
+                  QPoint(t, m + 2 * g + t / 2)}),                                       // e
+        QPolygon({QPoint(0, g), QPoint(0, m), QPoint(t, m - t / 2), QPoint(t, g + t)}), // f
         QPolygon({QPoint(t, m - t / 2 + g), QPoint(W - t, m - t / 2 + g), QPoint(W, m),
-                  QPoint(W - t, m + t / 2 + g), QPoint(t, m + t / 2 + g), QPoint(0, m + g)}),      // g
+                  QPoint(W - t, m + t / 2 + g), QPoint(t, m + t / 2 + g), QPoint(0, m + g)}), // g
     };
     QPainter p(this);
     p.setPen(Qt::NoPen);

@@ -4,9 +4,9 @@
 #include "platform/WindowMessage.h"
 
 #include <QColor>
-#include <array>
 #include <QPoint>
 #include <QWidget>
+#include <array>
 
 constexpr UINT WM_LCD_WRAP_UP = platform::WM_USER + 1;   // 1025: rose above the maximum
 constexpr UINT WM_LCD_WRAP_DOWN = platform::WM_USER + 2; // 1026: fell below the minimum

@@ -95,7 +95,8 @@ void CxStatic::paintEvent(QPaintEvent*)
         if (m_nFillMode == kFillPlain) {
             p.fillRect(r, m_crBack);
         } else {
-            QLinearGradient gradient(r.topLeft(), m_nFillMode == kFillHorizontal ? r.topRight() : r.bottomLeft());
+            QLinearGradient gradient(r.topLeft(),
+                                     m_nFillMode == kFillHorizontal ? r.topRight() : r.bottomLeft());
             gradient.setColorAt(0, m_crGradientStart);
             gradient.setColorAt(1, m_crGradientEnd);
             p.fillRect(r, gradient);

@@ -3,6 +3,7 @@
 #include "params/kovalin/ParamMap.h"
 #include "params/kovalin/SysParam.h"
 #include "platform/UserPrompt.h"
+#include "platform/kovalin/LangText.h"
 #include "shell/controls/AMSEdit.h"
 #include "shell/controls/CardContainerDlg.h"
 #include "shell/controls/ControlTarget.h"
@@ -21,7 +22,6 @@
 #include "shell/controls/kovalin/MotorListCtrl.h"
 #include "shell/controls/kovalin/MyListCtrl.h"
 #include "shell/controls/xStatic.h"
-#include "shell/kovalin/LangText.h"
 #include "support/TestEnv.h"
 
 #include <QDir>
@@ -62,7 +62,8 @@ public:
     }
     int Count(UINT msg) const
     {
-        return static_cast<int>(std::count_if(got.begin(), got.end(), [msg](const Msg& m) { return m.msg == msg; }));
+        return static_cast<int>(
+            std::count_if(got.begin(), got.end(), [msg](const Msg& m) { return m.msg == msg; }));
     }
     std::vector<Msg> got;
     int lastDelta = 0;
@@ -155,7 +156,10 @@ public:
         log.append(QStringLiteral("destroying %1 %2").arg(id).arg(page->IsDestroyed() ? "late" : "first"));
     }
     BOOL CanActivatePage(UINT id, TCard*) override { return id != refuse; }
-    void OnPageChanged(UINT id, TCard*, BOOL on) override { log.append(QStringLiteral("changed %1 %2").arg(id).arg(on)); }
+    void OnPageChanged(UINT id, TCard*, BOOL on) override
+    {
+        log.append(QStringLiteral("changed %1 %2").arg(id).arg(on));
+    }
     QStringList log;
     UINT refuse = 0;
 };
@@ -365,7 +369,8 @@ private slots:
         QCOMPARE(lcd->GetValue(), 0);
         QCOMPARE(parent.Count(WM_LCD_WRAP_UP), 1);
         QCOMPARE(parent.got.back().msg, WM_LCD_SHOWN);
-        const auto up = std::find_if(parent.got.begin(), parent.got.end(), [](const Msg& m) { return m.msg == WM_LCD_WRAP_UP; });
+        const auto up = std::find_if(parent.got.begin(), parent.got.end(),
+                                     [](const Msg& m) { return m.msg == WM_LCD_WRAP_UP; });
         QCOMPARE(up->w, WPARAM(7));
         Press(lcd, {30, 5}, QEvent::MouseButtonPress, Qt::LeftButton);
         Press(lcd, {25, 5}, QEvent::MouseMove, Qt::LeftButton); // 5 px: no step
@@ -441,7 +446,8 @@ private slots:
         QCOMPARE(host.SetActivePage(first), TRUE);
         QVERIFY(host.log.isEmpty());
         QCOMPARE(host.size(), QSize(50, 50));
-        QCOMPARE(before, QSize(200 + 2 * host.m_nEdgeWidth, 100 + host.m_nCaptionHeight + 2 * host.m_nEdgeHeight));
+        QCOMPARE(before,
+                 QSize(200 + 2 * host.m_nEdgeWidth, 100 + host.m_nCaptionHeight + 2 * host.m_nEdgeHeight));
         host.refuse = 102;
         QCOMPARE(host.SetActivePage(UINT(102)), FALSE);
         QCOMPARE(host.GetActivePage(), first);
@@ -521,8 +527,8 @@ private slots:
         host.OnVScroll(CCardContainerDlg::SB_PAGEUP); // 0 - 5 is not above the minimum
         QCOMPARE(host.GetVPos(), 0);
         QCOMPARE(host.VerticalBar()->value(), 0);
-        QWheelEvent wheel(QPointF(10, 10), host.mapToGlobal(QPointF(10, 10)), {}, QPoint(0, -120), Qt::NoButton,
-                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QWheelEvent wheel(QPointF(10, 10), host.mapToGlobal(QPointF(10, 10)), {}, QPoint(0, -120),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
         QCoreApplication::sendEvent(&host, &wheel);
         QCOMPARE(host.GetVPos(), QApplication::wheelScrollLines());
         QCOMPARE(page->pos(), origin + QPoint(0, -3 * QApplication::wheelScrollLines()));

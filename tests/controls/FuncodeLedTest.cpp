@@ -1,10 +1,10 @@
 // The function-code display against the simulated drive seeded from a shipped model database.
-#include "shell/controls/kovalin/FuncodeLedCtrl.h"
 #include "link/kovalin/ModbusRTU2.h"
 #include "link/kovalin/ModbusRTUOper.h"
 #include "params/kovalin/SysParam.h"
 #include "platform/UserPrompt.h"
 #include "shell/controls/Lcd7.h"
+#include "shell/controls/kovalin/FuncodeLedCtrl.h"
 #include "shell/controls/xStatic.h"
 #include "sim/drive/DriveSim.h"
 #include "support/TestEnv.h"
@@ -19,7 +19,10 @@ namespace {
 class Recorder : public INotifyValueChange
 {
 public:
-    void OnValueChange(QString* code, int value) override { calls.append(QStringLiteral("%1=%2").arg(*code).arg(value)); }
+    void OnValueChange(QString* code, int value) override
+    {
+        calls.append(QStringLiteral("%1=%2").arg(*code).arg(value));
+    }
     QStringList calls;
 };
 
@@ -43,7 +46,10 @@ class FuncodeLedTest : public QObject
                                .arg((r.frame[4] << 8) | r.frame[5]));
         return out;
     }
-    static void Click(CFuncodeLedCtrl& led, int id) { led.findChild<QPushButton*>(QString::number(id))->click(); }
+    static void Click(CFuncodeLedCtrl& led, int id)
+    {
+        led.findChild<QPushButton*>(QString::number(id))->click();
+    }
 
 private slots:
     void initTestCase()
@@ -64,7 +70,8 @@ private slots:
         QVERIFY(m_sim.Start());
         QVERIFY(m_sim.SeedFromModelDatabase((sys.m_strDatabaseDir + sys.m_strDatabase).toStdString()) > 250);
         m_sim.SeedStatusRegisters();
-        QVERIFY(sys.m_pModbus->OpenPort(QString::fromStdString(m_sim.SlavePath()), 57600, NOPARITY, TWOSTOPBITS));
+        QVERIFY(
+            sys.m_pModbus->OpenPort(QString::fromStdString(m_sim.SlavePath()), 57600, NOPARITY, TWOSTOPBITS));
     }
     void init()
     {

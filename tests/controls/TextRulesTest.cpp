@@ -20,14 +20,15 @@ TEST(NumericText, DecimalAndHexCases)
         {"", FALSE, TRUE},      {"1e3", TRUE, FALSE},     {"12a", FALSE, FALSE},  {"1 2", FALSE, FALSE},
     };
     for (const auto& c : decimals)
-        EXPECT_EQ(IsDecimalString(QString::fromLatin1(c.text), c.point), c.expected) << c.text << " " << c.point;
+        EXPECT_EQ(IsDecimalString(QString::fromLatin1(c.text), c.point), c.expected)
+            << c.text << " " << c.point;
 
     const struct
     {
         const char* text;
         BOOL expected;
     } hex[] = {{"0x1F", TRUE}, {" 1f ", TRUE}, {"0xG1", FALSE}, {"12 0x", TRUE}, {"ab0x", TRUE},
-               {"-ff", TRUE},  {"", TRUE},     {"1g", FALSE},   {"0X1F", TRUE}, {"0x1 2", FALSE}};
+               {"-ff", TRUE},  {"", TRUE},     {"1g", FALSE},   {"0X1F", TRUE},  {"0x1 2", FALSE}};
     for (const auto& c : hex)
         EXPECT_EQ(IsHexString(QString::fromLatin1(c.text)), c.expected) << c.text;
 }

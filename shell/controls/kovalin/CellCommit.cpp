@@ -32,7 +32,8 @@ std::uint32_t HexValue(const QString& lower)
 
 } // namespace
 
-CellCommit CommitCellText(CellList list, const CDBPARAMETER& param, const QString& text, const QString& oldText)
+CellCommit CommitCellText(CellList list, const CDBPARAMETER& param, const QString& text,
+                          const QString& oldText)
 {
     CellCommit result;
     if (list == CellList::Param &&

@@ -32,7 +32,8 @@ struct CellCommit
     QString maxText;
 };
 
-CellCommit CommitCellText(CellList list, const CDBPARAMETER& param, const QString& text, const QString& oldText);
+CellCommit CommitCellText(CellList list, const CDBPARAMETER& param, const QString& text,
+                          const QString& oldText);
 
 // The selection-list entry whose text equals the text (case-sensitive), first in order; null when
 // there is none.

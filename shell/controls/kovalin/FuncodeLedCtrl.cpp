@@ -3,10 +3,10 @@
 #include "params/kovalin/SysParam.h"
 #include "platform/Log.h"
 #include "platform/UserPrompt.h"
+#include "platform/kovalin/LangText.h"
 #include "shell/controls/ControlTarget.h"
 #include "shell/controls/Lcd7.h"
 #include "shell/controls/xStatic.h"
-#include "shell/kovalin/LangText.h"
 
 #include <QFontDatabase>
 #include <QLabel>
@@ -234,4 +234,3 @@ void CFuncodeLedCtrl::paintEvent(QPaintEvent*)
 }
 
 } // namespace kovalin
-

@@ -2,10 +2,10 @@
 #include "params/kovalin/ParamMap.h"
 #include "params/kovalin/SysParam.h"
 #include "platform/UserPrompt.h"
+#include "platform/kovalin/LangText.h"
 #include "shell/controls/ControlTarget.h"
 #include "shell/controls/MyComboBox.h"
 #include "shell/controls/MyEdit.h"
-#include "shell/kovalin/LangText.h"
 
 #include <QMouseEvent>
 #include <QPointer>
@@ -141,9 +141,9 @@ void CParamCellList::OnEditDone()
                              GetLangString(QStringLiteral("IDS_MyListCtrl_6")), MB_ICONERROR);
         return;
     case CellCommit::OutOfRange:
-        platform::MessageBox(this,
-                             FormatText(QString::fromUtf8("超出设定范围[%s, %s]"), {result.minText, result.maxText}),
-                             GetLangString(QStringLiteral("IDS_MyListCtrl_2")), MB_ICONERROR);
+        platform::MessageBox(
+            this, FormatText(QString::fromUtf8("超出设定范围[%s, %s]"), {result.minText, result.maxText}),
+            GetLangString(QStringLiteral("IDS_MyListCtrl_2")), MB_ICONERROR);
         return;
     case CellCommit::Empty:
         platform::MessageBox(this, GetLangString(QStringLiteral("IDS_MyListCtrl_3")),
