@@ -179,26 +179,33 @@ int CModbusRTU2::BuildScopeBlockFrame(BYTE* buf, BYTE slave, WORD block)
 
 // --- exchange --------------------------------------------------------------------------------
 
-bool CModbusRTU2::ReplyMatches(const BYTE* frame, int length) const
+bool CModbusRTU2::ReplyFits(const std::vector<BYTE>& request, const BYTE* frame, int length)
 {
-    if (length < 2 || frame[0] != m_expectSlave)
+    if (request.size() < 2 || length < 2 || frame[0] != request[0])
         return false;
     const BYTE fn = frame[1];
-    if (m_expectFunction == 0x7B)
+    const BYTE want = request[1];
+    if (want == 0x7B)
         return fn == 0x7B || fn == 0xFB;
-    if ((fn & 0x7F) != m_expectFunction)
+    if ((fn & 0x7F) != want)
         return false;
-    if (!(fn & 0x80) && m_expectDataBytes >= 0 && (length < 3 || frame[2] != m_expectDataBytes))
-        return false;
-    return true;
+    if (fn & 0x80)
+        return true; // an exception names only the function
+    switch (want) {
+    case 0x03:
+        return request.size() >= 6 && length >= 3 && frame[2] == 2 * ((request[4] << 8) | request[5]);
+    case 0x06:
+    case 0x10:
+        return request.size() >= 6 && length >= 6 && std::equal(frame + 2, frame + 6, request.begin() + 2);
+    default:
+        return true;
+    }
 }
 
-bool CModbusRTU2::MatchesOwed(const BYTE* frame, int length) const
+void CModbusRTU2::DropExpiredOwed()
 {
-    if (!m_owed.active || std::chrono::steady_clock::now() > m_owed.until || length < 2 ||
-        frame[0] != m_owed.slave || frame[1] != m_owed.function)
-        return false; // exceptions and other functions are not taken for a late read or write
-    return m_owed.dataBytes < 0 || (length >= 3 && frame[2] == m_owed.dataBytes);
+    const auto now = std::chrono::steady_clock::now();
+    std::erase_if(m_owed, [now](const Owed& o) { return now > o.until; });
 }
 
 CModbusRTU2::Outcome CModbusRTU2::Transact(const BYTE* request, int length, DWORD waitMs,
@@ -208,23 +215,18 @@ CModbusRTU2::Outcome CModbusRTU2::Transact(const BYTE* request, int length, DWOR
         reply->clear();
     if (!request || length < 2)
         return Outcome::SendFailed;
-    m_pDispatch->Reset(CEventDispatch::kReplyEvent);
     {
+        // A set left over from the previous request (its reply came as its wait ran out) is
+        // cleared while the slot is closed: nothing can set it again until the slot opens.
         std::lock_guard lk(m_ReplyLock);
+        m_pDispatch->Reset(CEventDispatch::kReplyEvent);
         m_replyActive = true;
         m_replyFilled = false;
         m_reply.clear();
-        m_expectSlave = request[0];
-        m_expectFunction = request[1];
-        m_expectDataBytes = (request[1] == 0x03 && length >= 6) ? 2 * ((request[4] << 8) | request[5]) : -1;
-        m_replyCount = 0;
-        m_replyMayBeStale = m_owed.active && std::chrono::steady_clock::now() <= m_owed.until &&
-                            m_owed.slave == m_expectSlave && m_owed.function == m_expectFunction &&
-                            m_owed.dataBytes == m_expectDataBytes && m_expectFunction != 0x7B;
-        if (!m_replyMayBeStale)
-            m_owed.active = false;
+        m_request.assign(request, request + length);
+        DropExpiredOwed();
     }
-    auto finish = [this](std::vector<BYTE>* out) {
+    auto finish = [this](std::vector<BYTE>* out, bool sent) {
         std::lock_guard lk(m_ReplyLock);
         const bool filled = m_replyFilled;
         if (filled && out)
@@ -232,38 +234,27 @@ CModbusRTU2::Outcome CModbusRTU2::Transact(const BYTE* request, int length, DWOR
         m_replyActive = false;
         m_replyFilled = false;
         m_reply.clear();
+        if (filled) {
+            m_owed.clear(); // the drive answers in order: whatever was owed before has come or never will
+        } else if (sent && m_request[1] != 0x7B) {
+            if (m_owed.size() >= kOwedMax)
+                m_owed.erase(m_owed.begin());
+            m_owed.push_back(
+                {m_request, std::chrono::steady_clock::now() + std::chrono::milliseconds(kOwedReplyMs)});
+        }
         return filled;
     };
     DWORD written = 0;
     const bool sent = m_pAgent->Write(request, static_cast<DWORD>(length), &written) == 0;
     if (!sent && !waitAfterFailedSend) {
-        finish(nullptr);
+        std::lock_guard lk(m_ReplyLock);
+        m_replyActive = false;
+        m_replyFilled = false;
         return Outcome::SendFailed;
     }
-    const DWORD w = m_pDispatch->WaitAny(waitMs);
-    if (w == WAIT_OBJECT_0 + CEventDispatch::kReplyEvent && m_replyMayBeStale) {
-        // The first reply may be the late one of the request that timed out; this request's
-        // own reply then follows at once and replaces it.
-        m_pDispatch->WaitAny(kStaleReplyWindowMs);
-    }
-    // Whatever happened, the slot closes under the lock: a late reply finds it closed.
-    const bool filled = finish(reply);
-    const bool replied = w == WAIT_OBJECT_0 + CEventDispatch::kReplyEvent && filled;
-    {
-        std::lock_guard lk(m_ReplyLock);
-        if (replied || !sent) {
-            m_owed.active = false;
-        } else if (request[1] != 0x7B) {
-            // Timed out: its reply may still come.
-            m_owed.active = true;
-            m_owed.slave = request[0];
-            m_owed.function = request[1];
-            m_owed.dataBytes =
-                (request[1] == 0x03 && length >= 6) ? 2 * ((request[4] << 8) | request[5]) : -1;
-            m_owed.until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kOwedReplyMs);
-        }
-        m_replyMayBeStale = false;
-    }
+    m_pDispatch->WaitAny(waitMs);
+    // Whatever woke the wait, the slot closes under the lock and says whether a reply came.
+    const bool replied = finish(reply, sent);
     if (!replied)
         return sent ? Outcome::NoReply : Outcome::SendFailed;
     return Outcome::Reply;
@@ -345,21 +336,24 @@ BOOL CModbusRTU2::ReadDeviceLabel(int* length, BYTE slave, BYTE* out, int outCap
 
 void CModbusRTU2::OnResponseFrame(const BYTE* frame, int length)
 {
-    bool filled = false;
-    {
-        std::lock_guard lk(m_ReplyLock);
-        if (m_replyActive && ReplyMatches(frame, length) &&
-            (!m_replyFilled || (m_replyMayBeStale && m_replyCount == 1))) {
-            const int n = std::min(length, kReplyCapacity);
-            m_reply.assign(frame, frame + n);
-            m_replyFilled = true;
-            ++m_replyCount;
-            filled = true;
-        } else if (!m_replyActive && MatchesOwed(frame, length)) {
-            m_owed.active = false; // the late reply came between requests and is dropped
-        }
-    }
-    if (filled && m_pDispatch && m_pDispatch->GetEventCount() >= 1)
+    std::lock_guard lk(m_ReplyLock);
+    DropExpiredOwed();
+    // The oldest owed request this frame can answer: the drive answers in order, so it is that
+    // one's late reply, and every owed request before it has lost its reply.
+    const auto owed = std::find_if(m_owed.begin(), m_owed.end(),
+                                   [&](const Owed& o) { return ReplyFits(o.request, frame, length); });
+    const bool fitsOwed = owed != m_owed.end();
+    const bool retryOfOwed = fitsOwed && owed->request == m_request;
+    if (fitsOwed)
+        m_owed.erase(m_owed.begin(), owed + 1);
+    if (!m_replyActive || m_replyFilled || !ReplyFits(m_request, frame, length))
+        return;
+    if (fitsOwed && !retryOfOwed)
+        return; // taken for the late reply of another request; this one needs its own
+    const int n = std::min(length, kReplyCapacity);
+    m_reply.assign(frame, frame + n);
+    m_replyFilled = true;
+    if (m_pDispatch && m_pDispatch->GetEventCount() >= 1)
         m_pDispatch->Set(CEventDispatch::kReplyEvent);
 }
 

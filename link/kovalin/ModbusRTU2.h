@@ -48,10 +48,10 @@ class CModbusRTU2 : public CFrameSink
 public:
     static constexpr int kReplyCapacity = 4096;
     static constexpr DWORD kReplyWaitMs = 200;
-    // How long after its time-out a reply is still expected, and how long the first reply of
-    // the same kind to the next request waits for a second one that would replace it.
+    // How long after its time-out a reply is still expected, and how many such requests are
+    // remembered.
     static constexpr int kOwedReplyMs = 1000;
-    static constexpr DWORD kStaleReplyWindowMs = 50;
+    static constexpr size_t kOwedMax = 8;
 
     CModbusRTU2();
     ~CModbusRTU2() override;
@@ -131,36 +131,34 @@ public:
 private:
     const CLinkSettings* m_pSettings = nullptr;
 
-    bool ReplyMatches(const BYTE* frame, int length) const;
-    bool MatchesOwed(const BYTE* frame, int length) const;
+    // Whether the frame can be the reply to the request: same slave and function (or its
+    // exception), a 03 reply with the byte count asked for, a 06/10 reply echoing address and
+    // value/count.
+    static bool ReplyFits(const std::vector<BYTE>& request, const BYTE* frame, int length);
+    void DropExpiredOwed();
 
     std::unique_ptr<CEventDispatch> m_pDispatch;
     std::unique_ptr<CCommunicationAgent> m_pAgent;
 
     // The reply slot of the one outstanding request. A reply is copied only while its request
-    // waits and only when it answers that request; anything else is dropped.
+    // waits and only when it answers that request; anything else is dropped. The reply event is
+    // set under this lock, together with the slot, and the slot (not the wake-up) decides.
     mutable std::mutex m_ReplyLock;
     bool m_replyActive = false;
     bool m_replyFilled = false;
-    BYTE m_expectSlave = 0;
-    BYTE m_expectFunction = 0;
-    int m_expectDataBytes = -1; // function 0x03: 2 x count
+    std::vector<BYTE> m_request;
     std::vector<BYTE> m_reply;
 
-    // A request that timed out may still be answered, and a read's reply does not say which
-    // register it carries. While such a reply is owed, the first reply of the same kind to the
-    // next request may be that late one: a second reply shortly after replaces it.
+    // Requests that timed out but may still be answered, oldest first. RTU replies carry no
+    // transaction number and a read's reply does not name its register, so a reply that fits an
+    // owed request is taken for that one (the drive answers in order) unless it is a retry of the
+    // same request; the waiting request then needs a reply of its own.
     struct Owed
     {
-        bool active = false;
-        BYTE slave = 0;
-        BYTE function = 0;
-        int dataBytes = -1;
+        std::vector<BYTE> request;
         std::chrono::steady_clock::time_point until;
     };
-    Owed m_owed;                    // guarded by m_ReplyLock
-    bool m_replyMayBeStale = false; // this request's first reply may be the owed one
-    int m_replyCount = 0;
+    std::vector<Owed> m_owed; // guarded by m_ReplyLock
 };
 
 } // namespace kovalin

@@ -217,6 +217,84 @@ TEST_F(DriveSimTest, LateReplyIsDroppedAndNeverSatisfiesTheNextRequest)
     EXPECT_EQ(v, 222u);
 }
 
+// The drive answers a read of 0x0902 late, while the next read (of 0x0904, same kind) waits; that
+// read's own reply is lost, comes at once after the late one, or 80 ms after it. The late reply
+// does not name its register: the read of 0x0904 gets 0x0904's value or fails, never 0x0902's.
+TEST_F(DriveSimTest, LateReplyOfAnotherReadIsNeverTheAnswer)
+{
+    drive.SetRegister(0x0902, 111);
+    drive.SetRegister(0x0904, 222);
+    struct Case
+    {
+        const char* name;
+        bool secondLost;
+        std::chrono::milliseconds secondLate; // after the second request arrived
+        bool mustSucceed;
+    };
+    const Case cases[] = {{"second request dropped", true, 0ms, false},
+                          {"second reply right after the late one", false, 0ms, true},
+                          {"second reply 80 ms after the late one", false, 180ms, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DWORD v = 0;
+        drive.SetLate(300ms, 1);
+        EXPECT_FALSE(master.ReadHoldingRegister(0x0902, 1, &v));
+        if (c.secondLost)
+            drive.SetSilent(1);
+        else if (c.secondLate > 0ms)
+            drive.SetLate(c.secondLate, 1);
+        v = 0;
+        const BOOL ok = master.ReadHoldingRegister(0x0904, 1, &v);
+        EXPECT_NE(v, 111u);
+        if (ok) {
+            EXPECT_EQ(v, 222u);
+        }
+        if (c.mustSucceed) {
+            EXPECT_TRUE(ok);
+        }
+        if (c.secondLost) {
+            EXPECT_FALSE(ok);
+        }
+        // Once the line is quiet both registers read right; a reply still owed may cost the
+        // first attempt, never the value.
+        std::this_thread::sleep_for(300ms);
+        for (const auto& [reg, want] : {std::pair<WORD, DWORD>{0x0902, 111}, {0x0904, 222}}) {
+            v = 0;
+            ASSERT_TRUE(master.ReadHoldingRegister(reg, 1, &v) || master.ReadHoldingRegister(reg, 1, &v));
+            EXPECT_EQ(v, want);
+        }
+    }
+}
+
+// Replies that do not answer the request as sent are refused: a 03 reply with another byte count,
+// a 06 or 10 reply echoing another address.
+TEST_F(DriveSimTest, ReplyNotShapedForTheRequestIsRefused)
+{
+    auto withCrc = [](Bytes f) {
+        const WORD crc = CModbusRTU2::Crc16(f.data(), static_cast<int>(f.size()));
+        f.push_back(static_cast<BYTE>(crc & 0xFF));
+        f.push_back(static_cast<BYTE>(crc >> 8));
+        return f;
+    };
+    drive.SetRegister(0x0902, 111);
+    drive.SetRegister32(0x0922, 0x00010002);
+    DWORD v = 0;
+    drive.SetRawReply(withCrc({1, 0x03, 4, 0, 1, 0, 2}), 1); // two registers for a read of one
+    EXPECT_FALSE(master.ReadHoldingRegister(0x0902, 1, &v));
+    drive.SetRawReply(withCrc({1, 0x03, 2, 0, 7}), 1); // one register for a read of two
+    EXPECT_FALSE(master.ReadHoldingRegisterPair(0x0922, 1, &v, FALSE));
+    drive.SetRawReply(withCrc({1, 0x06, 0x09, 0x04, 0, 9}), 1); // echoes 0x0904 for a write of 0x0902
+    EXPECT_FALSE(master.WriteSingleRegister(1, 0x0902, 9));
+    BYTE frame[16];
+    const int n = CModbusRTU2::BuildWrite32Frame(frame, 1, 0x0922, 5, FALSE);
+    drive.SetRawReply(withCrc({1, 0x10, 0x09, 0x20, 0, 2}), 1); // echoes 0x0920
+    EXPECT_FALSE(master.Exchange(frame, n, 200, nullptr));
+    ASSERT_TRUE(master.ReadHoldingRegister(0x0902, 1, &v));
+    EXPECT_EQ(v, 111u);
+    ASSERT_TRUE(master.ReadHoldingRegisterPair(0x0922, 1, &v, FALSE));
+    EXPECT_EQ(v, 0x00010002u);
+}
+
 TEST_F(DriveSimTest, DeviceLabelCopyIsBounded)
 {
     drive.SetLabel(std::string("KV620R-0123456789"));
