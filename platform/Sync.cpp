@@ -1,8 +1,48 @@
 #include "Sync.h"
 
+#include <atomic>
 #include <chrono>
+#include <thread>
 
 namespace platform {
+
+namespace {
+std::atomic<std::thread::id> g_uiThread{};
+std::atomic<int> g_uiWaiting{0};
+} // namespace
+
+void MarkUiThread()
+{
+    g_uiThread.store(std::this_thread::get_id());
+}
+
+bool HasUiThread()
+{
+    return g_uiThread.load() != std::thread::id();
+}
+
+bool IsUiThread()
+{
+    const std::thread::id ui = g_uiThread.load();
+    return ui != std::thread::id() && ui == std::this_thread::get_id();
+}
+
+CUiWaitScope::CUiWaitScope() : m_active(IsUiThread())
+{
+    if (m_active)
+        g_uiWaiting.fetch_add(1);
+}
+
+CUiWaitScope::~CUiWaitScope()
+{
+    if (m_active)
+        g_uiWaiting.fetch_sub(1);
+}
+
+bool CUiWaitScope::IsUiWaiting()
+{
+    return g_uiWaiting.load() > 0;
+}
 
 void CEvent::Set()
 {

@@ -33,15 +33,44 @@ private:
     std::condition_variable m_cv;
 };
 
+// The user-interface thread, as the prompt service knows it: marked once at start by whoever
+// installs the widget prompts. None marked: no thread counts as the user-interface thread.
+void MarkUiThread();
+bool HasUiThread();
+bool IsUiThread();
+
+// Held by the user-interface thread while it waits for another thread (a join, a contended
+// lock). A worker that asks the user meanwhile gets the default answer instead of waiting for a
+// thread that waits for it. Does nothing on other threads.
+class CUiWaitScope
+{
+public:
+    CUiWaitScope();
+    ~CUiWaitScope();
+    CUiWaitScope(const CUiWaitScope&) = delete;
+    CUiWaitScope& operator=(const CUiWaitScope&) = delete;
+    // TRUE while the user-interface thread is inside a scope.
+    static bool IsUiWaiting();
+
+private:
+    bool m_active;
+};
+
 // A recursive lock, as a Win32 critical section is.
 class CCriticalSection
 {
 public:
-    void Lock() { m_mutex.lock(); }
+    void Lock()
+    {
+        if (m_mutex.try_lock())
+            return;
+        CUiWaitScope waiting; // the holder may be a worker asking the user something
+        m_mutex.lock();
+    }
     void Unlock() { m_mutex.unlock(); }
     bool TryLock() { return m_mutex.try_lock(); }
     // BasicLockable, so std::lock_guard and std::unique_lock work with it.
-    void lock() { m_mutex.lock(); }
+    void lock() { Lock(); }
     void unlock() { m_mutex.unlock(); }
     bool try_lock() { return m_mutex.try_lock(); }
 

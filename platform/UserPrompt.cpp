@@ -1,5 +1,14 @@
 #include "UserPrompt.h"
 
+#include "Log.h"
+#include "Sync.h"
+
+#include <QCoreApplication>
+#include <QMetaObject>
+
+#include <chrono>
+#include <condition_variable>
+#include <memory>
 #include <mutex>
 
 namespace platform {
@@ -8,6 +17,74 @@ namespace {
 std::mutex g_mutex;
 PromptHandler g_handler;
 
+// A worker's question waits at most this long for the user-interface thread to take it up; a
+// thread that does not look at its events for that long is stuck (waiting for this worker,
+// say), and the question then gets its default answer.
+constexpr auto kPickUpLimit = std::chrono::seconds(10);
+
+PromptAnswer Unasked(const PromptRequest& request, const char* why)
+{
+    const PromptAnswer a = DefaultAnswer(request);
+    LogWarning(QStringLiteral("prompt \"%1\" from a worker not shown (%2); answered %3")
+                   .arg(request.text, QLatin1String(why))
+                   .arg(a.button));
+    return a;
+}
+
+// Hands the question to the user-interface thread and waits for its answer there, unless that
+// thread waits for this one.
+PromptAnswer AskOnUiThread(const PromptHandler& handler, const PromptRequest& request)
+{
+    struct Pending
+    {
+        std::mutex m;
+        std::condition_variable cv;
+        enum
+        {
+            Queued,
+            Shown,
+            Answered,
+            Abandoned
+        } state = Queued;
+        PromptAnswer answer;
+    };
+    if (CUiWaitScope::IsUiWaiting())
+        return Unasked(request, "the user-interface thread waits for it");
+    auto pending = std::make_shared<Pending>();
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [pending, handler, request] {
+            {
+                std::lock_guard lk(pending->m);
+                if (pending->state != Pending::Queued)
+                    return; // the worker gave up on it
+                pending->state = Pending::Shown;
+            }
+            const PromptAnswer a = handler(request);
+            std::lock_guard lk(pending->m);
+            pending->answer = a;
+            pending->state = Pending::Answered;
+            pending->cv.notify_all();
+        },
+        Qt::QueuedConnection);
+    const auto since = std::chrono::steady_clock::now();
+    std::unique_lock lk(pending->m);
+    for (;;) {
+        if (pending->cv.wait_for(lk, std::chrono::milliseconds(20),
+                                 [&] { return pending->state == Pending::Answered; }))
+            return pending->answer;
+        if (pending->state != Pending::Queued)
+            continue; // shown: the user answers in their own time
+        const bool uiWaits = CUiWaitScope::IsUiWaiting();
+        if (uiWaits || std::chrono::steady_clock::now() - since > kPickUpLimit) {
+            pending->state = Pending::Abandoned;
+            lk.unlock();
+            return Unasked(request, uiWaits ? "the user-interface thread waits for it"
+                                            : "the user-interface thread did not take it up");
+        }
+    }
+}
+
 PromptAnswer Ask(const PromptRequest& request)
 {
     PromptHandler handler;
@@ -15,7 +92,12 @@ PromptAnswer Ask(const PromptRequest& request)
         std::lock_guard<std::mutex> lock(g_mutex);
         handler = g_handler;
     }
-    return handler ? handler(request) : DefaultAnswer(request);
+    if (!handler)
+        return DefaultAnswer(request);
+    // Widgets live on the user-interface thread: a question from elsewhere is shown there.
+    if (QCoreApplication::instance() && !IsUiThread() && HasUiThread())
+        return AskOnUiThread(handler, request);
+    return handler(request);
 }
 } // namespace
 

@@ -1,5 +1,6 @@
 #include "WidgetPrompt.h"
 
+#include "Sync.h"
 #include "UserPrompt.h"
 
 #include <QFileDialog>
@@ -81,6 +82,7 @@ static PromptAnswer AskWithWidgets(const PromptRequest& r)
 
 void InstallWidgetPromptHandler()
 {
+    MarkUiThread(); // questions from workers are shown on this thread
     SetPromptHandler(&AskWithWidgets);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
-// The real prompt handler: QMessageBox and QFileDialog. Programs install it at start.
+// The real prompt handler: QMessageBox and QFileDialog. Programs install it at start, on the
+// user-interface thread, which then shows the questions of every thread.
 namespace platform {
 void InstallWidgetPromptHandler();
 }

@@ -1,6 +1,7 @@
 #include "Thread.h"
 
 #include "platform/Log.h"
+#include "platform/Sync.h"
 
 #include <chrono>
 
@@ -16,8 +17,10 @@ BOOL CThread::StartThread(ThreadFun fn, DWORD /*dwCreationFlags*/, void* param)
 {
     if (!fn)
         return FALSE;
-    if (m_thread.joinable())
+    if (m_thread.joinable()) {
+        platform::CUiWaitScope waiting;
         m_thread.join();
+    }
     m_bQuit.store(false);
     {
         std::lock_guard lk(m_doneMutex);
@@ -43,6 +46,7 @@ void CThread::Join(DWORD timeoutMs)
 {
     if (!m_thread.joinable())
         return;
+    platform::CUiWaitScope waiting; // the worker may be asking the user something
     if (timeoutMs != INFINITE) {
         std::unique_lock lk(m_doneMutex);
         if (!m_doneCv.wait_for(lk, std::chrono::milliseconds(timeoutMs), [this] { return m_done; }))
@@ -57,6 +61,7 @@ BOOL CThread::KillThread()
     if (!m_thread.joinable())
         return FALSE;
     m_bQuit.store(true);
+    platform::CUiWaitScope waiting;
     m_thread.join();
     return TRUE;
 }
