@@ -4,3 +4,8 @@
 add_library(wenfold STATIC ${CMAKE_CURRENT_LIST_DIR}/Wenfold.cpp)
 target_include_directories(wenfold PUBLIC ${CMAKE_SOURCE_DIR})
 target_link_libraries(wenfold PUBLIC platform)
+
+find_package(QCustomPlotQt6 REQUIRED)
+add_library(frf_ui STATIC ${CMAKE_CURRENT_LIST_DIR}/UserControl1.cpp ${CMAKE_CURRENT_LIST_DIR}/OvraEdit.cpp)
+target_include_directories(frf_ui PUBLIC ${CMAKE_SOURCE_DIR})
+target_link_libraries(frf_ui PUBLIC platform Qt6::Widgets Qt6::PrintSupport QCustomPlotQt6::QCustomPlotQt6)

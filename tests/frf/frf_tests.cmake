@@ -1,2 +1,3 @@
 set(d ${CMAKE_CURRENT_LIST_DIR})
 kv_add_gtest(wenfold_tests SOURCES ${d}/WenfoldTest.cpp LIBS wenfold)
+kv_add_gtest(frf_widget_tests SOURCES ${d}/FrfWidgetTest.cpp LIBS frf_ui testsupport Qt6::Test)
