@@ -24,8 +24,9 @@ QApplication& App()
     static int argc = 1;
     static char arg0[] = "frf_widget_tests";
     static char* argv[] = {arg0, nullptr};
-    static QApplication app(argc, argv);
-    return app;
+    // Never destroyed: torn down among the other statics at exit it crashes in the platform plugin.
+    static QApplication* app = new QApplication(argc, argv);
+    return *app;
 }
 
 QString ShotPath(const QString& name)
