@@ -1,5 +1,6 @@
 // Loading the selected model's parameter database into the settings object.
 #include "params/kovalin/SysParam.h"
+#include "platform/Log.h"
 #include "platform/UserPrompt.h"
 
 #include <QDir>
@@ -46,18 +47,88 @@ QString CSysParam::GetDatabasePath() const
 
 BOOL CSysParam::OpenParamDatabase()
 {
-    const QString path = QDir::cleanPath(GetDatabasePath());
+    return OpenDatabaseFile(QDir::cleanPath(GetDatabasePath()), true);
+}
+
+BOOL CSysParam::OpenDatabaseFile(const QString& path, bool reportFailure)
+{
     const QString connection =
         QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=%1;Jet OLEDB:Database Password=%2;")
             .arg(path, m_Access.m_strDatabasePassword);
     if (!m_Database.Open(connection)) {
         m_strOpenedDatabase.clear();
         // The wrapper's report carries no password.
-        platform::MessageBox(nullptr, m_Database.GetLastErrorString(), QString(), MB_OK);
+        if (reportFailure)
+            platform::MessageBox(nullptr, m_Database.GetLastErrorString(), QString(), MB_OK);
         return FALSE;
     }
     m_strOpenedDatabase = path;
     return TRUE;
+}
+
+BOOL CSysParam::SwitchDatabase(const QString& fileName, QString* failure)
+{
+    struct Saved
+    {
+        QString name, opened, source;
+        CParamArray params;
+        CParamMap map;
+        CGroupParamMap groupParams;
+        QList<CGroupsVal> groups;
+        QStringList customs;
+        QList<COscChanel> channels;
+    };
+    const Saved saved{m_strDatabase, m_strOpenedDatabase, m_strParamSource, m_arrParams,    m_ParamMap,
+                      m_GroupParams, m_arrGroups,         m_arrCustoms,     m_arrOscChanels};
+
+    m_strDatabase = fileName;
+    const char* step = nullptr;
+    if (!OpenParamDatabase())
+        step = "Init Database Connection failed.";
+    else if (!LoadParameters())
+        step = "Get Data of Database Parameter failed.";
+    else if (!LoadGroups())
+        step = "Get Data of Database Groups failed.";
+    else if (!LoadCustomParams())
+        step = "Get Data of Database Customs failed.";
+    else if (!LoadScopeChannels())
+        step = "Get Data of Database osc failed.";
+    if (!step)
+        return TRUE;
+    if (failure)
+        *failure = QString::fromLatin1(step);
+
+    // Back to the previous database, so that the records, the name and the connection agree.
+    m_strDatabase = saved.name;
+    m_Recordset.Close();
+    bool restored = saved.opened.isEmpty();
+    if (restored)
+        m_Database.Close();
+    else
+        restored = OpenDatabaseFile(saved.opened, false);
+    if (restored) {
+        m_strOpenedDatabase = saved.opened;
+        m_strParamSource = saved.source;
+        m_ParamMap = saved.map;
+        m_arrParams = saved.params;
+        m_GroupParams = saved.groupParams;
+        m_arrGroups = saved.groups;
+        m_arrCustoms = saved.customs;
+        m_arrOscChanels = saved.channels;
+    } else {
+        // The previous file cannot be read any more: no model rather than a model without its file.
+        platform::LogWarning(
+            QStringLiteral("the model database %1 cannot be opened again; no parameters are loaded")
+                .arg(saved.opened));
+        m_strParamSource.clear();
+        m_ParamMap.RemoveAll();
+        m_arrParams.RemoveAll();
+        m_GroupParams.RemoveAll();
+        m_arrGroups.clear();
+        m_arrCustoms.clear();
+        m_arrOscChanels.clear();
+    }
+    return FALSE;
 }
 
 BOOL CSysParam::UpgradeParameterTable()
@@ -107,16 +178,12 @@ BOOL CSysParam::LoadParameters()
         return FALSE;
     if (!UpgradeParameterTable())
         return FALSE;
-    m_arrParams.RemoveAll();
     // Another model's codes must not survive: a by-code access would use the old model's address
     // on the new drive. A reload of the same file may keep what it had.
     const bool sameFile = !m_strParamSource.isEmpty() && m_strParamSource == m_strOpenedDatabase;
     CParamMap map;
     if (sameFile)
         map = m_ParamMap;
-    else
-        m_ParamMap.RemoveAll();
-    m_GroupParams.RemoveAll();
 
     auto connection = m_Database.GetActiveConnection();
     m_Recordset = CADORecordset(connection);

@@ -104,14 +104,21 @@ public:
     BOOL IsEtherCATDevice() const;
     QString GetHelpPageUrl(const QString& page) const;
 
+    // On failure the previous connection is gone (see SwitchDatabase).
     BOOL OpenParamDatabase();
     BOOL UpgradeParameterTable();
+    // Publishes the records whole: a failure leaves the previous ones.
     BOOL LoadParameters();
     BOOL LoadGroups();
     BOOL LoadCustomParams();
     BOOL LoadScopeChannels();
     // Position of the choice with that value in the parameter's select list, or -1.
     int FindSelectIndex(const QString& code, std::int64_t value) const;
+    // Makes `fileName` of the database folder the model database: opens it and loads parameters,
+    // groups, custom list and scope channels, all or nothing. On a failure the previous name and
+    // records stay and the previous file is opened again (when that fails as well, the records
+    // are empty, so by-code access sends nothing); `failure` gets the text of the failed step.
+    BOOL SwitchDatabase(const QString& fileName, QString* failure = nullptr);
     // The full path of the model database (database folder + file name).
     QString GetDatabasePath() const;
 
@@ -187,6 +194,7 @@ private:
     BOOL IdentifyDrive(BYTE slave);
     void AfterIdentified(bool identified);
     QString DatabaseSection() const;
+    BOOL OpenDatabaseFile(const QString& path, bool reportFailure);
 
     QString m_strOpenedDatabase; // the file the connection was opened on
     QString m_strParamSource;    // the file the parameter map was loaded from

@@ -645,22 +645,10 @@ void CMainFrame::OnDatabaseSwitch()
             reopen.push_back(kind);
     CloseChildren();
     platform::LogInfo(QStringLiteral("Set the local Database to : ") + file.fileName());
-    m_settings.m_strDatabase = file.fileName();
-    const char* failure = nullptr;
-    if (!m_settings.OpenParamDatabase())
-        failure = "Init Database Connection failed.";
-    else if (!m_settings.LoadParameters())
-        failure = "Get Data of Database Parameter failed.";
-    else if (!m_settings.LoadGroups())
-        failure = "Get Data of Database Groups failed.";
-    else if (!m_settings.LoadCustomParams())
-        failure = "Get Data of Database Customs failed.";
-    else if (!m_settings.LoadScopeChannels())
-        failure = "Get Data of Database osc failed.";
-    if (failure) {
-        platform::MessageBox(this, QString::fromLatin1(failure));
-        return;
-    }
+    // All or nothing: a database that fails leaves the previous name, records and views.
+    QString failure;
+    if (!m_settings.SwitchDatabase(file.fileName(), &failure))
+        platform::MessageBox(this, failure);
     SetConnectionLabel();
     for (ChildKind kind : reopen)
         OpenChild(kind);

@@ -12,6 +12,9 @@ if(TARGET kv_shell_app)
   kv_add_qtest(kv_mainframe_tests SOURCES ${kv_shell_ini_dir}/MainFrameTest.cpp
     LIBS kv_shell_app kv_drivesim testsupport)
   add_dependencies(kv_mainframe_tests kv_data)
+  kv_add_qtest(kv_dbswitch_tests SOURCES ${kv_shell_ini_dir}/DatabaseSwitchTest.cpp
+    LIBS kv_shell_app kv_drivesim testsupport PkgConfig::SQLITE3)
+  add_dependencies(kv_dbswitch_tests kv_data)
   add_executable(kv_app_tests ${kv_shell_ini_dir}/DravelinAppTest.cpp)
   target_link_libraries(kv_app_tests PRIVATE kv_shell_app testsupport Qt6::Test)
   set_target_properties(kv_app_tests PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
