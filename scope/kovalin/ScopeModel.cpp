@@ -1,0 +1,715 @@
+#include "ScopeModel.h"
+
+#include "shell/kovalin/InterfaceWordDataAgent.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace kovalin {
+
+const int kDivisionSteps[kDivisionStepCount] = {
+    10,  20,  30,  40,  50,  60,  70,  80,  90,  100, 120, 150,  200,  250,  300,  350,  400,
+    450, 500, 550, 600, 650, 700, 750, 800, 850, 900, 950, 1000, 2000, 3000, 4000, 5000, 6000};
+
+int ScopeScroll::Limit() const
+{
+    if (nPage <= 0)
+        return nMax;
+    return std::max(nMin, nMax - nPage + 1);
+}
+
+int TruncToInt(double v)
+{
+    constexpr double kFar = 1 << 24;
+    if (std::isnan(v))
+        return 0;
+    if (v > kFar)
+        return int(kFar);
+    if (v < -kFar)
+        return -int(kFar);
+    return int(v);
+}
+
+QString FormatScaleValue(double v)
+{
+    return std::fabs(v) < 1e7 ? QString::asprintf("%.3f", v) : QString::asprintf("%.5e", v);
+}
+
+RECT TipBoxRect(int mx, int my, int cx, int h, int plotRight, int plotBottom, int clientRight)
+{
+    int x = mx;
+    if (mx + cx > plotRight)
+        x = mx - cx;
+    x += 5;
+    int x2 = x + cx;
+    if (x2 > clientRight) {
+        x2 = clientRight;
+        x = clientRight - cx;
+    }
+    int y = my + 20;
+    if (my + h > plotBottom)
+        y = my - h;
+    return RECT{x, y, x2, y + h + 5};
+}
+
+CScopeModel::CScopeModel() = default;
+CScopeModel::~CScopeModel() = default;
+
+void CScopeModel::SetClientSize(int width, int height)
+{
+    m_nClientWidth = width;
+    m_nClientHeight = height;
+}
+
+int CScopeModel::ShownBitCount() const
+{
+    int n = 0;
+    for (const CDIDOChannel& word : m_BitChannels) {
+        if (word.IsDrawn())
+            n += word.GetSelectedCount();
+    }
+    return n;
+}
+
+int CScopeModel::FirstBitRow(int word) const
+{
+    if (!m_BitChannels[word].IsDrawn())
+        return -1;
+    if (word == 1 && m_BitChannels[0].IsDrawn())
+        return m_BitChannels[0].GetSelectedCount();
+    return 0;
+}
+
+void CScopeModel::ComputeLayout()
+{
+    const int w = m_nClientWidth;
+    const int n = ShownBitCount();
+    const int b = m_nClientHeight - 18;
+    m_rcPlot.left = 160;
+    m_rcPlot.top = 60;
+    m_rcPlot.right = w - 160;
+    m_rcPlot.bottom = n == 0 ? b - 30 : b - 20 * n - 50;
+    const int height = m_rcPlot.bottom - m_rcPlot.top;
+    if (height > 0)
+        m_rcPlot.bottom -= height % 10;
+    if (n >= 1)
+        m_rcBitBand = RECT{160, b - 20 * n - 15, w - 160, b - 10};
+    else
+        m_rcBitBand = RECT{};
+}
+
+POINT CScopeModel::MapToPixel(int x0, int x1, int y0, int y1, int x, int y) const
+{
+    return MapToPixelD(x0, x1, y0, y1, x, y);
+}
+
+POINT CScopeModel::MapToPixelD(double x0, double x1, double y0, double y1, double x, double y) const
+{
+    const RECT& p = m_rcPlot;
+    return POINT{p.left + TruncToInt((p.right - p.left) / (x1 - x0) * (x - x0) + 0.5),
+                 p.bottom - TruncToInt((p.bottom - p.top) / (y1 - y0) * (y - y0) + 0.5)};
+}
+
+POINT CScopeModel::MapFromPixel(int x0, int x1, int y0, int y1, int px, int py) const
+{
+    const RECT& p = m_rcPlot;
+    return POINT{x0 + TruncToInt(double(x1 - x0) / (p.right - p.left) * (px - p.left) + 0.5),
+                 y0 + TruncToInt(double(y1 - y0) / (p.bottom - p.top) * (p.bottom - py) + 0.5)};
+}
+
+int CScopeModel::SampleToX(double i, double x0, double x1) const
+{
+    const RECT& p = m_rcPlot;
+    if (x1 == x0)
+        return p.left;
+    return p.left + TruncToInt((i - x0) * (p.right - p.left) / (x1 - x0) + 0.5);
+}
+
+int CScopeModel::ValueToY(double v, double lo, double hi) const
+{
+    const RECT& p = m_rcPlot;
+    if (hi == lo)
+        return p.top + (p.bottom - p.top) / 2; // an empty range draws at mid-height
+    return p.bottom - TruncToInt((v - lo) * (p.bottom - p.top) / (hi - lo) + 0.5);
+}
+
+std::vector<std::pair<int, bool>> CScopeModel::TimeGridLines() const
+{
+    std::vector<std::pair<int, bool>> lines;
+    const int division = (m_nLast - m_nFirst) / 10;
+    if (division == 0)
+        return lines;
+    int g = m_nFirst;
+    if (m_nFirst % division != 0)
+        g = TruncToInt(std::ceil(double(m_nFirst) / division) * division);
+    for (int v = g, i = 0; i < 11 && v <= m_nLast; v += division, ++i)
+        lines.emplace_back(v, v % (2 * division) == 0);
+    return lines;
+}
+
+int CScopeModel::GetMaxSampleCount() const
+{
+    int n = 0;
+    for (const CChannel& c : m_Channels)
+        n = std::max(n, c.m_nCount);
+    for (const CDIDOChannel& w : m_BitChannels)
+        n = std::max(n, w.m_nCount);
+    return n;
+}
+
+bool CScopeModel::SetVisibleWindowValues(int first, int last)
+{
+    if (first == last)
+        return false;
+    const int n = GetMaxSampleCount();
+    if (last > n) {
+        m_nLast = n;
+        m_nFirst = n - ((last - first) / 10) * 10;
+    } else {
+        m_nFirst = first;
+        m_nLast = last;
+    }
+    return true;
+}
+
+bool CScopeModel::SetZoomModeValues(BOOL on)
+{
+    const BOOL zoom = on ? TRUE : FALSE;
+    if (zoom == m_bZoomMode)
+        return false;
+    m_bZoomMode = zoom;
+    if (zoom) {
+        m_dZoomFirst = m_nFirst;
+        m_dZoomLast = m_nLast;
+        for (CChannel& c : m_Channels) {
+            if (c.HasData()) {
+                c.m_dZoomMin = c.m_dMin;
+                c.m_dZoomMax = c.m_dMax;
+            }
+        }
+        return false; // the picture is the same
+    }
+    m_dZoomFirst = 0;
+    m_dZoomLast = 0;
+    for (CChannel& c : m_Channels) {
+        if (c.HasData()) {
+            c.m_dZoomMin = 0;
+            c.m_dZoomMax = 0;
+        }
+    }
+    return true;
+}
+
+void CScopeModel::ScrollChannel(int channel, bool down)
+{
+    CChannel& c = m_Channels[channel];
+    double& lo = m_bZoomMode ? c.m_dZoomMin : c.m_dMin;
+    double& hi = m_bZoomMode ? c.m_dZoomMax : c.m_dMax;
+    const double d = (hi - lo) / 10;
+    lo += down ? -d : d;
+    hi += down ? -d : d;
+}
+
+void CScopeModel::ResetCursors()
+{
+    ComputeLayout();
+    const RECT& p = m_rcPlot;
+    const int d = TruncToInt((p.right - p.left) / 10.0 + 0.5);
+    const int e = TruncToInt((p.bottom - p.top) / 10.0 + 0.5);
+    m_nCursorXA = p.left + d;
+    m_nCursorXB = p.right - d;
+    m_nCursorYB = p.top + e;
+    m_nCursorYA = p.bottom - e;
+}
+
+void CScopeModel::GetCursorSamples(int& a, int& b) const
+{
+    const RECT& p = m_rcPlot;
+    if (m_bZoomMode) {
+        const double k = (m_dZoomLast - m_dZoomFirst) / (p.right - p.left);
+        a = TruncToInt(m_dZoomFirst + k * (m_nCursorXA - p.left) + 0.5);
+        b = TruncToInt(m_dZoomFirst + k * (m_nCursorXB - p.left) + 0.5);
+    } else {
+        a = MapFromPixel(m_nFirst, m_nLast, 0, 100, m_nCursorXA, 0).x;
+        b = MapFromPixel(m_nFirst, m_nLast, 0, 100, m_nCursorXB, 0).x;
+    }
+    const int n = GetMaxSampleCount();
+    if (a >= n)
+        a = n - 1;
+    if (b >= n)
+        b = n - 1;
+}
+
+void CScopeModel::GetCursorValues(int channel, double& a, double& b) const
+{
+    const CChannel& c = m_Channels[channel];
+    const double lo = m_bZoomMode ? c.m_dZoomMin : c.m_dMin;
+    const double hi = m_bZoomMode ? c.m_dZoomMax : c.m_dMax;
+    const RECT& p = m_rcPlot;
+    a = lo + (p.bottom - m_nCursorYA) * (hi - lo) / (p.bottom - p.top);
+    b = lo + (p.bottom - m_nCursorYB) * (hi - lo) / (p.bottom - p.top);
+}
+
+BOOL CScopeModel::HasControlWordChannel() const
+{
+    return std::any_of(std::begin(m_Channels), std::end(m_Channels),
+                       [](const CChannel& c) { return c.m_strName.contains(QLatin1String("6040")); });
+}
+
+BOOL CScopeModel::HasStatusWordChannel() const
+{
+    return std::any_of(std::begin(m_Channels), std::end(m_Channels),
+                       [](const CChannel& c) { return c.m_strName.contains(QLatin1String("6041")); });
+}
+
+void CScopeModel::ForwardWordValue(const QString& name, int value) const
+{
+    if (!m_pWordAgent)
+        return;
+    if (name.contains(QLatin1String("6040")))
+        m_pWordAgent->OnControlWord(TRUE, value);
+    if (name.contains(QLatin1String("6041")))
+        m_pWordAgent->OnStatusWord(TRUE, value);
+}
+
+int CScopeModel::HitTestCursor(int x, int y) const
+{
+    if (m_nCursorMode == 1) {
+        if (m_nCursorXA - 5 < x && x < m_nCursorXA + 5)
+            return 1;
+        if (m_nCursorXB - 5 < x && x < m_nCursorXB + 5)
+            return 2;
+    } else if (m_nCursorMode == 2) {
+        if (m_nCursorYB - 5 < y && y < m_nCursorYB + 5)
+            return 3;
+        if (m_nCursorYA - 5 < y && y < m_nCursorYA + 5)
+            return 4;
+    }
+    return 0;
+}
+
+void CScopeModel::DragCursor(int x, int y)
+{
+    const int l = m_rcPlot.left, t = m_rcPlot.top, r = m_rcPlot.right, b = m_rcPlot.bottom;
+    int& xa = m_nCursorXA;
+    int& xb = m_nCursorXB;
+    int& ya = m_nCursorYA;
+    int& yb = m_nCursorYB;
+    switch (m_nCursorHit) {
+    case 1: {
+        if (!m_bCursorsLocked) {
+            xa = std::clamp(x, l, std::max(l, r));
+            break;
+        }
+        const int d = xb - xa;
+        if (d >= 1) {
+            if (x > r - d)
+                xa = r - d, xb = r;
+            else if (x < l)
+                xa = l, xb = l + d;
+            else
+                xa = x, xb = x + d;
+        } else {
+            if (x > r)
+                xa = r, xb = r + d;
+            else if (x < l - d)
+                xb = l, xa = l - d;
+            else
+                xa = x, xb = x + d;
+        }
+        break;
+    }
+    case 2: {
+        if (!m_bCursorsLocked) {
+            xb = std::clamp(x, l, std::max(l, r));
+            break;
+        }
+        const int d = xb - xa;
+        if (d >= 1) {
+            if (x > r)
+                xb = r, xa = r - d;
+            else if (x < l + d)
+                xb = l + d, xa = l;
+            else
+                xb = x, xa = x - d;
+        } else {
+            if (x > r + d)
+                xb = r + d, xa = r;
+            else if (x < l)
+                xb = l, xa = l - d;
+            else
+                xb = x, xa = x - d;
+        }
+        break;
+    }
+    case 3: {
+        if (!m_bCursorsLocked) {
+            yb = std::clamp(y, t, std::max(t, b));
+            break;
+        }
+        const int d = ya - yb;
+        if (d >= 1) {
+            if (y < t)
+                yb = t, ya = t + d;
+            else if (y > b - d)
+                ya = b, yb = b - d;
+            else
+                yb = y, ya = y + d;
+        } else {
+            if (y < t - d)
+                ya = t, yb = t - d;
+            else if (y > b)
+                yb = b, ya = b + d;
+            else
+                yb = y, ya = y + d;
+        }
+        break;
+    }
+    case 4: {
+        if (!m_bCursorsLocked) {
+            ya = std::clamp(y, t, std::max(t, b));
+            break;
+        }
+        const int d = ya - yb;
+        if (d >= 1) {
+            if (y < t + d)
+                ya = t + d, yb = t;
+            else if (y > b)
+                ya = b, yb = b - d;
+            else
+                ya = y, yb = y - d;
+        } else {
+            if (y < t)
+                ya = t, yb = t - d;
+            else if (y > b + d)
+                ya = b + d, yb = b;
+            else
+                ya = y, yb = y - d;
+        }
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void CScopeModel::ShiftChannel(int channel, int dy)
+{
+    CChannel& c = m_Channels[channel];
+    const int h = m_rcPlot.bottom - m_rcPlot.top;
+    if (h <= 0)
+        return;
+    const double d = (c.m_dMax - c.m_dMin) / h * dy;
+    c.m_dMin += d;
+    c.m_dMax += d;
+}
+
+bool CScopeModel::Pan(int dx)
+{
+    const int w = m_rcPlot.right - m_rcPlot.left;
+    if (w <= 0)
+        return false;
+    const int n = GetMaxSampleCount();
+    const int d = TruncToInt(std::floor(double(m_nLast - m_nFirst) * dx / w + 0.5));
+    int first = m_nFirst;
+    int last = m_nLast;
+    if (d < 0) {
+        const int a = std::min(-d, n - last);
+        first += a;
+        last += a;
+    } else {
+        const int a = std::min(d, first);
+        first -= a;
+        last -= a;
+    }
+    if (last <= first)
+        return false;
+    m_nFirst = first;
+    m_nLast = last;
+    SetScrollPosClamped(m_nFirst);
+    return true;
+}
+
+void CScopeModel::ZoomValueRange(bool up, int y, double v, double& lo, double& hi) const
+{
+    const double d = (hi - lo) / 10;
+    double nlo = up ? lo + d : lo - d;
+    double nhi = up ? hi - d : hi + d;
+    const double h = m_rcPlot.bottom - m_rcPlot.top;
+    const double vNew = nlo + (m_rcPlot.bottom - y) * (nhi - nlo) / h;
+    nlo -= vNew - v;
+    nhi -= vNew - v;
+    lo = nlo;
+    hi = nhi;
+}
+
+bool CScopeModel::WheelValueZoom(bool up, int x, int y)
+{
+    const bool inPlot = PtInRect(m_rcPlot, x, y);
+    bool inColumn = false;
+    for (const CChannel& c : m_Channels)
+        inColumn = inColumn || PtInRect(c.m_rcScale, x, y);
+    if ((!inPlot && !inColumn) || m_rcPlot.bottom <= m_rcPlot.top)
+        return false;
+    for (CChannel& c : m_Channels) {
+        if (!inPlot && !PtInRect(c.m_rcScale, x, y))
+            continue;
+        const double v =
+            c.m_dMin + (m_rcPlot.bottom - y) * (c.m_dMax - c.m_dMin) / (m_rcPlot.bottom - m_rcPlot.top);
+        ZoomValueRange(up, y, v, c.m_dMin, c.m_dMax);
+    }
+    return true;
+}
+
+bool CScopeModel::WheelTimeZoom(bool up, int x, int y)
+{
+    const bool inPlot = PtInRect(m_rcPlot, x, y);
+    const int w = m_rcPlot.right - m_rcPlot.left;
+    if ((!inPlot && !PtInRect(m_rcTimeBand, x, y)) || w <= 0)
+        return false;
+    const int div = (m_nLast - m_nFirst) / 10;
+    int next = 0;
+    const int* end = kDivisionSteps + kDivisionStepCount;
+    const int* at = std::find(kDivisionSteps, end, div);
+    if (at != end) {
+        if (up)
+            next = at == kDivisionSteps ? 0 : at[-1];
+        else
+            next = at + 1 == end ? 0 : at[1];
+    } else if (up) {
+        // A division outside the table (after "ALL" or a set window) goes to the next table value.
+        for (int s : kDivisionSteps)
+            if (s < div)
+                next = s;
+    } else {
+        for (int s : kDivisionSteps) {
+            if (s > div) {
+                next = s;
+                break;
+            }
+        }
+    }
+    const int n = GetMaxSampleCount();
+    const int left = IsRectEmpty(m_rcTimeBand) ? m_rcPlot.left : m_rcTimeBand.left;
+    const int dx = x - left;
+    const int ms = m_nFirst + TruncToInt(double(m_nLast - m_nFirst) * dx / w);
+    const int c = (m_nFirst + m_nLast) / 2;
+    int f = std::max(0, c - 5 * next);
+    int l = std::min(c + 5 * next, n);
+    if (inPlot) {
+        const int k = f + TruncToInt(double(l - f) * dx / w) - ms;
+        f -= k;
+        l -= k;
+    }
+    if ((f < 0 && l > n) || f == l)
+        return false;
+    m_nFirst = std::max(f, 0);
+    m_nLast = l;
+    m_nSamplesPerDiv = next;
+    SetScroll(0, n - 1, 10 * next, m_scroll.nPos);
+    return true;
+}
+
+void CScopeModel::ApplyDivision(int n)
+{
+    const int count = GetMaxSampleCount();
+    if (n <= 0) {
+        SetVisibleWindowValues(0, count);
+        SetScroll(0, count - 1, kAllSamplesPage, m_scroll.nPos);
+        return;
+    }
+    m_nLast = m_nFirst + 10 * n;
+    if (m_nLast > count) {
+        m_nLast = count;
+        m_nFirst = count - 10 * n;
+    }
+    m_nSamplesPerDiv = n;
+    SetScroll(0, count - 1, 10 * n, std::max(0, count - 10 * n));
+}
+
+bool CScopeModel::HScroll(int code, int trackPosition)
+{
+    int p = m_scroll.nPos;
+    const int m = m_scroll.Limit();
+    const int d = (m_nLast - m_nFirst) / 10;
+    const int page = 5 * d;
+    int shift = 0;
+    bool moved = true;
+    switch (code) {
+    case SB_LINELEFT:
+        if (p > d) {
+            p -= d;
+            shift = -d;
+        } else {
+            shift = -p;
+            p = 0;
+        }
+        break;
+    case SB_LINERIGHT:
+        if (p > m - d) {
+            shift = m - p;
+            p = m;
+        } else {
+            p += d;
+            shift = d;
+        }
+        break;
+    case SB_PAGELEFT:
+        if (p >= page) {
+            p -= page;
+            shift = -page;
+        } else if (p > 0) {
+            shift = -p;
+            p = 0;
+        } else {
+            moved = false;
+        }
+        break;
+    case SB_PAGERIGHT:
+        if (m - p < page && p < m) {
+            shift = m - p;
+            p = m;
+        } else if (m - p >= page) {
+            p += page;
+            shift = page;
+        } else {
+            moved = false;
+        }
+        break;
+    case SB_THUMBPOSITION:
+    case SB_THUMBTRACK: {
+        const int width = m_nLast - m_nFirst;
+        p = trackPosition;
+        m_nFirst = trackPosition;
+        m_nLast = trackPosition + width;
+        break;
+    }
+    default:
+        moved = false;
+        break;
+    }
+    if (!moved)
+        return false;
+    m_nFirst += shift;
+    m_nLast += shift;
+    SetScroll(m_scroll.nMin, m_scroll.nMax, m_scroll.nPage, p);
+    return true;
+}
+
+void CScopeModel::SetScroll(int nMin, int nMax, int nPage, int nPos)
+{
+    m_scroll.nMin = nMin;
+    m_scroll.nMax = std::max(nMin, nMax);
+    m_scroll.nPage = nPage;
+    m_scroll.nPos = std::clamp(nPos, m_scroll.nMin, m_scroll.Limit());
+    OnScrollChanged();
+}
+
+void CScopeModel::SetScrollPosClamped(int p)
+{
+    if (p < m_scroll.nMin)
+        p = 0;
+    else if (p > m_scroll.nMax)
+        p = m_scroll.nMax;
+    SetScroll(m_scroll.nMin, m_scroll.nMax, m_scroll.nPage, p);
+}
+
+bool CScopeModel::ZoomToRect(const RECT& r)
+{
+    const RECT& p = m_rcPlot;
+    const int w = p.right - p.left;
+    const int h = p.bottom - p.top;
+    if (w <= 0 || h <= 0)
+        return false;
+    const double span = m_dZoomLast - m_dZoomFirst;
+    const double first = m_dZoomFirst + (r.left - p.left) * span / w;
+    const double last = m_dZoomFirst + (r.right - p.left) * span / w;
+    if (last - first < 2e-5)
+        return false;
+    m_dZoomFirst = first;
+    m_dZoomLast = last;
+    for (CChannel& c : m_Channels) {
+        if (!c.HasData())
+            continue;
+        const double lo = c.m_dZoomMin;
+        const double hi = c.m_dZoomMax;
+        c.m_dZoomMin = lo + (p.bottom - r.bottom) * (hi - lo) / h;
+        c.m_dZoomMax = lo + (p.bottom - r.top) * (hi - lo) / h;
+    }
+    AlignZoomGrids();
+    return true;
+}
+
+void CScopeModel::AlignZoomGrids()
+{
+    const CChannel* reference = nullptr;
+    double span = 0, offset = 0;
+    for (CChannel& c : m_Channels) {
+        if (!c.IsDrawn())
+            continue;
+        if (!reference) {
+            reference = &c;
+            GetZoomGridOffset(c, span, offset);
+        } else {
+            AlignZoomGrid(c, span, offset);
+        }
+    }
+}
+
+void CScopeModel::GetZoomGridOffset(const CChannel& channel, double& span, double& offset) const
+{
+    const double step = (channel.m_dMax - channel.m_dMin) / 10;
+    span = channel.m_dZoomMax - channel.m_dZoomMin;
+    if (step == 0 || !std::isfinite(step)) {
+        offset = 0;
+        return;
+    }
+    double g = std::ceil(channel.m_dZoomMin / step) * step;
+    if (channel.m_dZoomMin + step - g < 1e-6)
+        g -= step;
+    offset = g - channel.m_dZoomMin;
+}
+
+void CScopeModel::AlignZoomGrid(CChannel& channel, double span, double offset)
+{
+    if (span == 0)
+        return;
+    double ownSpan = 0, ownOffset = 0;
+    GetZoomGridOffset(channel, ownSpan, ownOffset);
+    const double d = ownOffset - ownSpan * offset / span;
+    channel.m_dZoomMin += d;
+    channel.m_dZoomMax += d;
+}
+
+bool CScopeModel::CollectPick(const RECT& r, ResonancePick& out) const
+{
+    const RECT& p = m_rcPlot;
+    const int w = p.right - p.left;
+    if (w <= 0)
+        return false;
+    auto sampleAt = [&](int edge) {
+        if (m_bZoomMode)
+            return TruncToInt(m_dZoomFirst + (edge - p.left) * (m_dZoomLast - m_dZoomFirst) / w);
+        return MapFromPixel(m_nFirst, m_nLast, 0, 100, edge, r.top).x;
+    };
+    const int n = GetMaxSampleCount();
+    const int s0 = std::clamp(sampleAt(r.left), 0, std::max(0, n - 1));
+    const int s1 = std::clamp(sampleAt(r.right), 0, std::max(0, n - 1));
+    if (s1 - s0 < 2)
+        return false;
+    out = ResonancePick{};
+    for (const CChannel& c : m_Channels) {
+        if (!c.IsDrawn())
+            continue;
+        out.names.append(c.m_strName);
+        out.colors.push_back(c.m_crColor);
+        const int size = c.m_arrSamples.GetSize();
+        const double* data = c.m_arrSamples.GetData();
+        for (int i = s0; i < s1; ++i)
+            out.samples.push_back(i < size ? float(data[i]) : 0.0f);
+    }
+    out.period = float(m_dSamplePeriod);
+    return !out.names.isEmpty();
+}
+
+} // namespace kovalin

@@ -1,0 +1,192 @@
+#pragma once
+// The trace control's state and arithmetic without widgets: the traces, the visible window, the
+// layout of plot and bit band, the coordinate mapping, the cursors and every window operation that
+// the mouse, the wheel, the scroll bar and the division combo trigger. The widget (VScope.h) draws
+// it and forwards its input here.
+#include "Channel.h"
+#include "platform/WinGeometry.h"
+
+#include <QStringList>
+
+#include <utility>
+#include <vector>
+
+namespace kovalin {
+
+class InterfaceWordDataAgent;
+
+// Samples per grid division that the combo box and the wheel offer.
+constexpr int kDivisionStepCount = 34;
+extern const int kDivisionSteps[kDivisionStepCount];
+// The scroll page that stands for "ALL".
+constexpr int kAllSamplesPage = 655350;
+
+// Scroll codes of the horizontal scroll bar.
+enum ScrollCode
+{
+    SB_LINELEFT = 0,
+    SB_LINERIGHT = 1,
+    SB_PAGELEFT = 2,
+    SB_PAGERIGHT = 3,
+    SB_THUMBPOSITION = 4,
+    SB_THUMBTRACK = 5
+};
+
+// The scroll bar as Win32 keeps it: range nMin..nMax, page, position; the largest position is
+// nMax - nPage + 1.
+struct ScopeScroll
+{
+    int nMin = 0;
+    int nMax = 0;
+    int nPage = 10;
+    int nPos = 0;
+    int Limit() const;
+    // The page covers the whole range: the bar stays visible but disabled.
+    bool IsCovered() const { return nPage > nMax - nMin; }
+};
+
+// A picked stretch for the resonance analysis: the drawn channels' samples one block after the
+// other, with their names and colours and the sampling period in milliseconds.
+struct ResonancePick
+{
+    std::vector<float> samples;
+    QStringList names;
+    std::vector<COLORREF> colors;
+    float period = 0;
+};
+
+// A value-scale label: "%.3f" below 1e7 in magnitude, else "%.5e".
+QString FormatScaleValue(double v);
+
+// Where the tip box goes for the mouse at (mx, my), a probe text of width cx and a text block of
+// height h: right of the mouse unless it would pass the plot's right edge `plotRight`, below it
+// unless it would pass `plotBottom`, never beyond the client's right edge.
+RECT TipBoxRect(int mx, int my, int cx, int h, int plotRight, int plotBottom, int clientRight);
+
+// Double to int as the drawing code needs it: toward zero, and far outside any screen for a value
+// that an int cannot hold (or NaN), never undefined.
+int TruncToInt(double v);
+
+class CScopeModel
+{
+public:
+    CScopeModel();
+    virtual ~CScopeModel();
+    CScopeModel(const CScopeModel&) = delete;
+    CScopeModel& operator=(const CScopeModel&) = delete;
+
+    // Traces and display state; the owners write them directly.
+    CChannel m_Channels[4];
+    CDIDOChannel m_BitChannels[2]; // 0: DI word, 1: DO word
+    CChannel m_CmpChannels[4];
+    CDIDOChannel m_CmpBitChannels[2];
+    int m_nLineWidth = 1;
+    BOOL m_bCompare = FALSE;
+    int m_nFirst = 0;
+    int m_nLast = 100;
+    double m_dZoomFirst = 0;
+    double m_dZoomLast = 100;
+    double m_dSamplePeriod = 0.125;
+    RECT m_rcPlot;
+    RECT m_rcBitBand;
+    int m_nCursorXA = 0;
+    int m_nCursorXB = 0;
+    int m_nCursorYB = 0;
+    int m_nCursorYA = 0;
+    int m_nCursorHit = 0; // 0 none, 1 XA, 2 XB, 3 YB, 4 YA
+    BOOL m_bCursorsLocked = FALSE;
+    BOOL m_bZoomMode = FALSE;
+    BOOL m_bPickMode = FALSE;
+    COLORREF m_crBackground = 0;
+    int m_nCursorMode = 0; // 0 none, 1 time cursors, 2 value cursors
+    BOOL m_bTipMode = FALSE;
+    POINT m_ptTip{0, 0};
+    BOOL m_bFixedGrid = FALSE;
+    InterfaceWordDataAgent* m_pWordAgent = nullptr; // not owned
+    BOOL m_bShowTrigger = FALSE;
+    int m_nTriggerSample = 0;
+    int m_nFirstValid = 0;
+    POINT m_ptDrag{-1, -1};
+    BOOL m_bDragging = FALSE;
+    RECT m_rcTimeBand;
+    int m_nSamplesPerDiv = 100;
+
+    // The scroll bar's state; SetScroll keeps the widget's bar in step.
+    ScopeScroll m_scroll;
+
+    // Client size the layout is computed for.
+    void SetClientSize(int width, int height);
+    int ClientWidth() const { return m_nClientWidth; }
+    int ClientHeight() const { return m_nClientHeight; }
+
+    // Plot, bit band and bit rows from the client size and the shown bits.
+    void ComputeLayout();
+    int ShownBitCount() const;
+    // Row of the first traced bit of word 0 (DI) or 1 (DO); -1 when that word is not drawn.
+    int FirstBitRow(int word) const;
+    // y of a bit row's low level; the high level is 10 pixels above.
+    int BitRowLow(int row) const { return m_rcBitBand.bottom - 5 - 20 * row; }
+
+    POINT MapToPixel(int x0, int x1, int y0, int y1, int x, int y) const;
+    POINT MapToPixelD(double x0, double x1, double y0, double y1, double x, double y) const;
+    POINT MapFromPixel(int x0, int x1, int y0, int y1, int px, int py) const;
+    // x of sample position i on the window x0..x1; y of value v on the range lo..hi (mid-height for
+    // an empty range).
+    int SampleToX(double i, double x0, double x1) const;
+    int ValueToY(double v, double lo, double hi) const;
+
+    // Sample values of the normal-mode time grid lines, each with whether it carries a label
+    // (multiples of two divisions, counted from sample 0); empty when the division is 0.
+    std::vector<std::pair<int, bool>> TimeGridLines() const;
+
+    // The N of all window arithmetic: the largest count of CH1-CH4 and the two words.
+    int GetMaxSampleCount() const;
+
+    // Window operations; each returns whether the picture changed.
+    bool SetVisibleWindowValues(int first, int last);
+    bool SetZoomModeValues(BOOL on);
+    void ScrollChannel(int channel, bool down);
+    void ResetCursors();
+    void GetCursorSamples(int& a, int& b) const;
+    void GetCursorValues(int channel, double& a, double& b) const;
+    BOOL HasControlWordChannel() const;
+    BOOL HasStatusWordChannel() const;
+    void ForwardWordValue(const QString& name, int value) const;
+
+    // Mouse and wheel arithmetic.
+    int HitTestCursor(int x, int y) const;
+    void DragCursor(int x, int y);
+    void ShiftChannel(int channel, int dy);
+    // Pans the window by a drag of dx pixels; true when it moved.
+    bool Pan(int dx);
+    void ZoomValueRange(bool up, int y, double v, double& lo, double& hi) const;
+    // Value zoom of the wheel at client point (x, y); true when a range changed.
+    bool WheelValueZoom(bool up, int x, int y);
+    // Time zoom of the wheel; true when the window changed (then m_nSamplesPerDiv holds the new
+    // division and the scroll bar its new page).
+    bool WheelTimeZoom(bool up, int x, int y);
+    // Division combo: n samples per division (n <= 0 is "ALL").
+    void ApplyDivision(int n);
+    // Scroll bar; true when the window moved.
+    bool HScroll(int code, int trackPosition);
+    void SetScroll(int nMin, int nMax, int nPage, int nPos);
+    void SetScrollPosClamped(int p);
+
+    // Rubber-band results (rectangles already normalised).
+    bool ZoomToRect(const RECT& r);
+    void AlignZoomGrids();
+    void GetZoomGridOffset(const CChannel& channel, double& span, double& offset) const;
+    void AlignZoomGrid(CChannel& channel, double span, double offset);
+    // The drawn channels' samples under the rectangle; false when nothing was taken.
+    bool CollectPick(const RECT& r, ResonancePick& out) const;
+
+protected:
+    // Called after every change of m_scroll.
+    virtual void OnScrollChanged() {}
+
+private:
+    int m_nClientWidth = 0;
+    int m_nClientHeight = 0;
+};
+
+} // namespace kovalin

@@ -1,0 +1,15 @@
+#pragma once
+// Receiver of traced control and status words (the word-bit monitor implements it).
+#include "platform/WinTypes.h"
+
+namespace kovalin {
+
+class InterfaceWordDataAgent
+{
+public:
+    virtual ~InterfaceWordDataAgent() = default;
+    virtual void OnControlWord(BOOL valid, int value) = 0;
+    virtual void OnStatusWord(BOOL valid, int value) = 0;
+};
+
+} // namespace kovalin
