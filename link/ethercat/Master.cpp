@@ -8,13 +8,6 @@
 namespace ecat {
 
 namespace {
-int64_t NowUs()
-{
-    timespec ts{};
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return int64_t(ts.tv_sec) * 1000000 + ts.tv_nsec / 1000;
-}
-
 int Read(uint8_t cmd, uint16_t adp, uint16_t ado, uint16_t length, void* data, int timeoutUs, int repeats)
 {
     CMasterContext& c = CMasterContext::Instance();
@@ -77,6 +70,7 @@ void CMasterContext::Close()
 {
     std::lock_guard<std::recursive_mutex> lock(m_lock);
     m_transport.reset();
+    m_slaves.clear();
     ec_slavecount = 0;
 }
 

@@ -65,3 +65,51 @@ int ReadRegister(uint16_t station, uint16_t ado, uint16_t length, void* data);
 int WriteRegister(uint16_t station, uint16_t ado, uint16_t length, const void* data);
 
 } // namespace ecat
+
+namespace ecat {
+
+// AL states.
+constexpr uint16_t EC_STATE_NONE = 0x00;
+constexpr uint16_t EC_STATE_INIT = 0x01;
+constexpr uint16_t EC_STATE_PRE_OP = 0x02;
+constexpr uint16_t EC_STATE_BOOT = 0x03;
+constexpr uint16_t EC_STATE_SAFE_OP = 0x04;
+constexpr uint16_t EC_STATE_OPERATIONAL = 0x08;
+constexpr uint16_t EC_STATE_ERROR = 0x10; // error indicator / acknowledge bit
+constexpr int EC_TIMEOUTSTATE = 2000000;  // µs for a state change
+
+// What the configuration learnt of one slave.
+struct ec_slavet
+{
+    uint16_t configadr = 0;
+    uint16_t state = 0;        // AL status 0x0130 (error bit included)
+    uint16_t ALstatuscode = 0; // 0x0134
+    uint32_t eep_man = 0, eep_id = 0, eep_rev = 0;
+    uint16_t mbx_wo = 0, mbx_l = 0;  // SM0: master to slave
+    uint16_t mbx_ro = 0, mbx_rl = 0; // SM1: slave to master
+    uint16_t mbx_proto = 0;
+    uint8_t mbx_cnt = 0;  // our last request counter (1..7)
+    uint8_t mbx_rcnt = 0; // the slave's last reply counter
+};
+constexpr uint16_t ECT_MBXPROT_COE = 0x0004;
+
+// Counts the slaves, resets them to INIT, gives station addresses, reads their SII, sets up the
+// mailbox SyncManagers and requests PRE-OP. The number of slaves (0 when none); sets
+// ec_slavecount. A slave that cannot reach PRE-OP still counts, with its state and code kept.
+int ec_config_init(bool usetable);
+// Reads AL status and code of every slave into the table; the lowest state.
+int ec_readstate();
+// A copy of the table entry of `position` (1..ec_slavecount); a blank entry otherwise.
+ec_slavet ec_getslave(int position);
+
+// CoE SDO upload: `size` in the buffer size, out the bytes received. The working counter (> 0)
+// on success; 0 on an abort, a time-out, a reply larger than the buffer or complete access.
+int ec_SDOread(uint16_t slave, uint16_t index, uint8_t subindex, bool CA, int* size, void* buf,
+               int timeoutUs);
+// CoE SDO download (expedited up to 4 bytes, normal when it fits one mailbox).
+int ec_SDOwrite(uint16_t slave, uint16_t index, uint8_t subindex, bool CA, int size, const void* data,
+                int timeoutUs);
+// The abort code of the last aborted SDO (0 when the last transfer was not aborted).
+uint32_t LastSdoAbort();
+
+} // namespace ecat

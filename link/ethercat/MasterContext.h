@@ -4,9 +4,34 @@
 #include "link/ethercat/Master.h"
 #include "link/ethercat/PcapWriter.h"
 
+#include <algorithm>
+#include <chrono>
 #include <mutex>
+#include <thread>
+#include <vector>
 
 namespace ecat {
+
+inline int64_t NowUs()
+{
+    return std::chrono::duration_cast<std::chrono::microseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+// A wait between polls that starts short and grows to about 1 ms, never past the deadline.
+struct Backoff
+{
+    int us = 10;
+    void Wait(int64_t deadline)
+    {
+        const int64_t left = deadline - NowUs();
+        if (left <= 0)
+            return;
+        std::this_thread::sleep_for(std::chrono::microseconds(std::min<int64_t>(us, left)));
+        us = std::min(us * 2, 1000);
+    }
+};
 
 class CMasterContext
 {
@@ -24,6 +49,8 @@ public:
     int TxrxRepeat(Datagram& d, int timeoutUs, int repeats);
 
     std::string m_lastInitError;
+    std::vector<ec_slavet> m_slaves; // [0] unused, positions 1..ec_slavecount
+    uint32_t m_lastSdoAbort = 0;
     TransportFactory m_factory;
     CPcapWriter m_capture;
 

@@ -53,7 +53,7 @@ bool EcatSegment::ProcessFrame(std::vector<uint8_t>& bytes)
             if (missing[size_t(pos - 1)])
                 continue;
             EcatSlave& s = *m_slaves[size_t(pos - 1)];
-            std::lock_guard<std::mutex> lock(s.Mutex());
+            std::lock_guard<std::recursive_mutex> lock(s.Mutex());
             const uint16_t len = uint16_t(d.data.size());
             bool processed = false;
             const uint16_t adpIn = d.adp;

@@ -1,8 +1,13 @@
 #pragma once
-// One simulated EtherCAT slave: the register space of its ESC as datagrams see it.
+// One simulated EtherCAT slave: the register space of its ESC as datagrams see it, with the AL
+// state machine, the SII EEPROM interface, the two mailbox SyncManagers and a CoE SDO server
+// over an object dictionary keyed by (index, subindex).
 #include <cstddef>
 #include <cstdint>
+#include <deque>
+#include <map>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 namespace sim {
@@ -17,6 +22,20 @@ public:
         uint16_t ado;
         uint16_t length;
     };
+    struct SdoRequest
+    {
+        bool upload;
+        uint16_t index;
+        uint8_t subindex;
+        size_t size;               // download: bytes sent; upload: 0
+        std::vector<uint8_t> data; // download data
+        uint8_t counter;           // the mailbox counter of the request
+    };
+
+    // AL states.
+    static constexpr uint8_t kInit = 1, kPreOp = 2, kBoot = 3, kSafeOp = 4, kOp = 8;
+    // SII image defaults: receive mailbox (SM0) at 0x1000, send mailbox (SM1) at 0x1080, 128 bytes each.
+    static constexpr uint16_t kMbxOut = 0x1000, kMbxIn = 0x1080, kMbxSize = 128;
 
     EcatSlave();
     virtual ~EcatSlave() = default;
@@ -27,24 +46,88 @@ public:
     virtual void EscRead(uint16_t ado, uint8_t* out, size_t length);
     virtual void EscWrite(uint16_t ado, const uint8_t* in, size_t length);
 
+    // Direct access (tests), under the slave's lock.
     uint16_t ConfiguredAddress() const; // register 0x0010
     uint16_t Reg16(uint16_t ado) const;
     void SetReg16(uint16_t ado, uint16_t value);
+    uint8_t AlState() const; // 0x0130 without the error bit
+    uint16_t AlStatusCode() const;
+
+    // Object dictionary.
+    void SetObject(uint16_t index, uint8_t subindex, const std::vector<uint8_t>& bytes);
+    void SetObject16(uint16_t index, uint8_t subindex, uint16_t value);
+    void SetObject32(uint16_t index, uint8_t subindex, uint32_t value);
+    std::optional<std::vector<uint8_t>> Object(uint16_t index, uint8_t subindex) const;
+    void ClearObjects();
+
+    // SII image.
+    void SetIdentity(uint32_t vendor, uint32_t product, uint32_t revision);
+    void SetMailboxLayout(uint16_t outOffset, uint16_t outSize, uint16_t inOffset, uint16_t inSize);
+    void SetCoE(bool coe); // false: a foreign slave with no CoE in its SII (and no CoE answers)
+
+    // Mailbox and state knobs. `requests`: the next n requests, -1 until cleared, 0 clears.
+    void SetSilentMailbox(bool silent);         // requests are taken but never answered
+    void DelayMailboxReplies(int microseconds); // a reply is ready only this long after its request
+    void AbortObject(uint16_t index, uint8_t subindex, uint32_t code); // code 0 clears
+    void AbortRequests(int requests, uint32_t code);
+    void RepeatPreviousReply(int requests);           // the previous reply (its counter too) comes first
+    void EmergencyBeforeReply(int requests);          // a CoE emergency comes first
+    void RefuseState(uint8_t state, uint16_t alCode); // alCode 0 clears
+    void ClearKnobs();
 
     std::vector<LogEntry> Log() const;
     void ClearLog();
     void AppendLog(const LogEntry& e);
+    std::vector<SdoRequest> Requests() const;
+    void ClearRequests();
 
-    std::mutex& Mutex() const { return m_mutex; }
-
-protected:
-    // True for addresses a datagram may change (read-only registers keep their value).
-    virtual bool IsWritable(uint16_t ado) const;
-    std::vector<uint8_t> m_mem; // 64 KiB: registers below 0x1000, process memory above
+    std::recursive_mutex& Mutex() const { return m_mutex; }
 
 private:
-    mutable std::mutex m_mutex;
+    struct PendingReply
+    {
+        std::vector<uint8_t> mbx;
+        int64_t dueUs;
+    };
+    bool IsWritable(uint16_t ado) const;
+    void AlControl(uint8_t value);
+    void SetAlStatus(uint8_t state, bool error, uint16_t code);
+    bool MailboxConfigured() const;
+    void SiiCommand();
+    void TakeMailbox();
+    void HandleCoE(const std::vector<uint8_t>& mbx);
+    void QueueReply(uint8_t service, const std::vector<uint8_t>& body, bool plain);
+    void PumpMailbox();
+    std::vector<uint8_t> SdoAbort(uint16_t index, uint8_t sub, uint32_t code) const;
+    uint16_t SmStart(int sm) const { return Reg16(uint16_t(0x0800 + 8 * sm)); }
+    uint16_t SmLength(int sm) const { return Reg16(uint16_t(0x0802 + 8 * sm)); }
+    bool SmActive(int sm) const { return m_mem[size_t(0x0806 + 8 * sm)] & 0x01; }
+    static bool Take(int& n);
+
+    std::vector<uint8_t> m_mem; // 64 KiB: registers below 0x1000, process memory above
+    std::vector<uint16_t> m_sii;
+    std::map<uint32_t, std::vector<uint8_t>> m_objects; // (index << 8) | subindex
+    mutable std::recursive_mutex m_mutex;
     std::vector<LogEntry> m_log;
+    std::vector<SdoRequest> m_requests;
+    std::deque<PendingReply> m_pending;
+    std::vector<uint8_t> m_lastReply;
+    uint8_t m_replyCounter = 0;
+    // Segmented upload in progress.
+    std::vector<uint8_t> m_segData;
+    size_t m_segOffset = 0;
+    bool m_segActive = false;
+    unsigned m_segToggle = 0;
+    // Knobs.
+    bool m_coe = true;
+    bool m_silent = false;
+    int m_delayUs = 0;
+    std::map<uint32_t, uint32_t> m_abortObjects;
+    int m_abortRequests = 0;
+    uint32_t m_abortCode = 0;
+    int m_repeatRequests = 0;
+    int m_emergencyRequests = 0;
+    std::map<uint8_t, uint16_t> m_refuse;
 };
 
 } // namespace sim
