@@ -176,6 +176,7 @@ void EcatSlave::AlControl(uint8_t value)
         SetAlStatus(kInit, false, 0);
         m_pending.clear();
         m_segActive = false;
+        m_requestCounter = 0;
         return;
     case kPreOp:
         if (cur == kInit && !MailboxConfigured())
@@ -255,6 +256,11 @@ void EcatSlave::HandleCoE(const std::vector<uint8_t>& mbx)
     const uint8_t sub = sdo[3];
     const uint8_t counter = uint8_t((mbx[5] >> 4) & 0x07);
     const size_t sdoLen = dataLen - 2;
+    // The master sends a mailbox again with the same counter when it lost the frame's return:
+    // the slave has it already, so it is not done twice.
+    if (counter != 0 && counter == m_requestCounter)
+        return;
+    m_requestCounter = counter;
     if (m_silent)
         return;
 

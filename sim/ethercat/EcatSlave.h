@@ -113,6 +113,7 @@ private:
     std::deque<PendingReply> m_pending;
     std::vector<uint8_t> m_lastReply;
     uint8_t m_replyCounter = 0;
+    uint8_t m_requestCounter = 0; // of the last request taken
     // Segmented upload in progress.
     std::vector<uint8_t> m_segData;
     size_t m_segOffset = 0;
