@@ -47,6 +47,69 @@ struct ScrollState
 };
 constexpr int kScrollUnit = 20;
 
+// Scroll-bar requests, numbered as the Windows bar sends them.
+enum ScrollCode
+{
+    SB_LINELEFT = 0,
+    SB_LINERIGHT = 1,
+    SB_PAGELEFT = 2,
+    SB_PAGERIGHT = 3,
+    SB_THUMBPOSITION = 4,
+    SB_THUMBTRACK = 5,
+    SB_LEFT = 6,
+    SB_RIGHT = 7,
+    SB_ENDSCROLL = 8
+};
+
+// Drag states of the left button.
+enum DragState
+{
+    kDragNone = 0,
+    kDragCursorA = 1,
+    kDragCursorB = 2,
+    kDragLower = 3,
+    kDragUpper = 4,
+    kDragArea = 5
+};
+
+// One row of the vertical cursor table.
+struct X_CURSORINFO
+{
+    QString name;
+    float a = 0, b = 0, ba = 0, rms = 0, min = 0, max = 0;
+    COLORREF colour = RGB(0, 0, 0); // the curve's, for the row's text
+};
+
+// One row of the horizontal cursor table.
+struct Y_CURSORINFO
+{
+    QString name;
+    float a = 0, b = 0, ba = 0;
+    COLORREF colour = RGB(0, 0, 0);
+};
+
+// The coordinate tip at the mouse: where it points, its first line and one line per curve.
+struct TipLine
+{
+    QString text;
+    COLORREF colour = 0;
+};
+struct TipInfo
+{
+    POINT anchor;
+    float time = 0; // the time the tip reads at
+    int sample = 0; // the nearest sample
+    QString header; // " X:..."
+    std::vector<TipLine> lines;
+};
+
+// The curves and samples an FFT selection gathers.
+struct FftSelection
+{
+    QString name;
+    std::vector<float> samples;
+};
+
 class CGraphModel
 {
 public:
@@ -137,6 +200,32 @@ public:
     float Interpolate(ICurveBase* curve, float t) const;
     void MinMax(ICurveBase* curve, float& minimum, float& maximum) const;
 
+    // Mouse and scroll bar (client coordinates).
+    void OnLButtonDown(const POINT& p);
+    void OnMouseMove(const POINT& p);
+    void OnLButtonUp(const POINT& p);
+    void OnRButtonDown(const POINT& p);
+    void OnHScroll(int code, int thumbPosition);
+    // Parts of the above, reachable on their own.
+    void Pan(const POINT& from, const POINT& to);
+    bool ZoomTo(const POINT& s, const POINT& e);
+    std::vector<FftSelection> SelectForFft(const POINT& s, const POINT& e) const;
+    void MoveCursor(int state, const POINT& p);
+
+    // Cursor positions in client coordinates.
+    int CursorAX() const { return m_nLeftMargin + m_nCursorA; }
+    int CursorBX() const { return m_rcClient.right - m_nCursorB - m_nRightMargin - m_rcClient.left; }
+    int CursorUpperY() const { return m_nTopMargin + m_nCursorUpper; }
+    int CursorLowerY() const { return m_rcClient.bottom - m_rcClient.top - m_nCursorLower - kBottomMargin; }
+
+    // Readings of the cursor tables; false when the table is to stay as it was.
+    bool VerticalReadings(std::vector<X_CURSORINFO>& rows) const;
+    bool HorizontalReadings(std::vector<Y_CURSORINFO>& rows) const;
+    // The tip at the mouse position; false when there is nothing to show.
+    bool BuildTip(TipInfo& tip) const;
+    // The tip's box for lines `textWidth` pixels wide (the widest line plus 5).
+    RECT TipBox(const TipInfo& tip, int textWidth) const;
+
     void Repaint(bool erase = true)
     {
         if (m_pView)
@@ -188,6 +277,7 @@ public:
 
 private:
     void Post(platform::HWND target, UINT msg) const;
+    bool ValidZoomRect(POINT s, POINT e) const;
 
     IGraphView* m_pView = nullptr;
     platform::HWND m_hSelf = 0;

@@ -2,11 +2,15 @@
 
 #include "platform/UserPrompt.h"
 #include "trace/BmpFile.h"
+#include "trace/CursorDlg.h"
 
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QResizeEvent>
 #include <QScrollBar>
+#include <QSignalBlocker>
 
 namespace wavrel {
 
@@ -59,7 +63,18 @@ BOOL CGraphWnd::Create(const char*, const char*, DWORD style, const RECT& rect, 
     m_pScrollBar = new QScrollBar(Qt::Horizontal, this);
     m_pScrollBar->setObjectName(QString::number(kScrollBarId));
     m_pScrollBar->setGeometry(0, height() - kScrollBarHeight, width(), kScrollBarHeight);
+    m_pScrollBar->setSingleStep(1);
+    connect(m_pScrollBar, &QScrollBar::actionTriggered, this, [this](int action) { OnScrollAction(action); });
+    connect(m_pScrollBar, &QScrollBar::sliderReleased, this,
+            [this] { m_model.OnHScroll(SB_THUMBPOSITION, m_pScrollBar->sliderPosition()); });
     m_pScrollBar->show();
+    ScrollBarChanged();
+
+    m_pCursorDlg = new CCursorDlg;
+    m_pCursorDlg->Create(IDD_CURSOR_DLG, this);
+    m_pCursorDlg->SetNotify(GetSafeHwnd(), WM_CURSOR_DLG_NOTIFY);
+    m_pCursorDlg->ShowPage(m_model.m_nCursorType);
+    m_pCursorDlg->SetLock(0);
     if (style & WS_VISIBLE)
         show();
     return 1;
@@ -96,7 +111,19 @@ void CGraphWnd::ShowPoint(int show)
 
 void CGraphWnd::ShowCursor(int show)
 {
-    m_model.m_bShowCursor = show ? 1 : 0;
+    if (!m_pCursorDlg)
+        return;
+    if (show) {
+        m_model.m_bShowCursor = 1;
+        m_pCursorDlg->show();
+        // Centred under the window, in screen coordinates; the size is kept.
+        const QPoint topLeft = mapToGlobal(QPoint(0, 0));
+        const QSize frame = m_pCursorDlg->frameGeometry().size();
+        m_pCursorDlg->move(topLeft.x() + (width() - frame.width()) / 2, topLeft.y() + height());
+    } else {
+        m_model.m_bShowCursor = 0;
+        m_pCursorDlg->hide();
+    }
     UpdateWnd();
 }
 
@@ -130,10 +157,35 @@ BITMAPINFO* CGraphWnd::CreateBitmapInfoStruct(HBITMAP bitmap)
     return info;
 }
 
-LRESULT CGraphWnd::OnMessage(UINT msg, WPARAM, LPARAM)
+LRESULT CGraphWnd::OnMessage(UINT msg, WPARAM, LPARAM lParam)
 {
     if (msg == WM_TRACE_LENGTH_CHANGED) {
         m_model.ScrollUpdateWithEnable();
+        return 0;
+    }
+    if (msg == WM_CURSOR_DLG_NOTIFY) {
+        switch (lParam) {
+        case kCursorDlgClosed:
+            ShowCursor(0);
+            if (m_model.GetWndHandle())
+                platform::PostMessage(m_model.GetWndHandle(), WM_TRACE_CURSOR_CLOSED, 0, 0);
+            break;
+        case kCursorDlgVertical:
+            m_model.m_nCursorType = 2;
+            break;
+        case kCursorDlgHorizontal:
+            m_model.m_nCursorType = 3;
+            break;
+        case kCursorDlgLockOn:
+            m_model.m_bLockDistance = 1;
+            break;
+        case kCursorDlgLockOff:
+            m_model.m_bLockDistance = 0;
+            break;
+        default:
+            break;
+        }
+        UpdateWnd();
         return 0;
     }
     return 0;
@@ -144,7 +196,118 @@ void CGraphWnd::Repaint(bool)
     update();
 }
 
-void CGraphWnd::ScrollBarChanged() {}
+void CGraphWnd::ScrollBarChanged()
+{
+    if (!m_pScrollBar)
+        return;
+    const ScrollState& st = m_model.m_scroll;
+    const QSignalBlocker block(m_pScrollBar);
+    m_pScrollBar->setRange(st.minimum, st.Limit());
+    m_pScrollBar->setPageStep(std::max(st.page, 1));
+    m_pScrollBar->setSliderPosition(st.position);
+    m_pScrollBar->setValue(st.position);
+    // Shown disabled rather than hidden when it cannot scroll.
+    m_pScrollBar->setEnabled(st.enabled && st.CanScroll());
+}
+
+void CGraphWnd::OnScrollAction(int action)
+{
+    int code = SB_ENDSCROLL;
+    switch (action) {
+    case QAbstractSlider::SliderSingleStepAdd:
+        code = SB_LINERIGHT;
+        break;
+    case QAbstractSlider::SliderSingleStepSub:
+        code = SB_LINELEFT;
+        break;
+    case QAbstractSlider::SliderPageStepAdd:
+        code = SB_PAGERIGHT;
+        break;
+    case QAbstractSlider::SliderPageStepSub:
+        code = SB_PAGELEFT;
+        break;
+    case QAbstractSlider::SliderToMinimum:
+        code = SB_LEFT;
+        break;
+    case QAbstractSlider::SliderToMaximum:
+        code = SB_RIGHT;
+        break;
+    case QAbstractSlider::SliderMove:
+        code = SB_THUMBTRACK;
+        break;
+    default:
+        return;
+    }
+    // The bar has already moved its slider; the model decides where it ends up.
+    const int thumb = m_pScrollBar->sliderPosition();
+    {
+        const QSignalBlocker block(m_pScrollBar);
+        m_pScrollBar->setSliderPosition(m_model.m_scroll.position);
+    }
+    m_model.OnHScroll(code, thumb);
+}
+
+namespace {
+POINT ToPoint(const QPointF& p)
+{
+    return POINT{int(p.x()), int(p.y())};
+}
+} // namespace
+
+void CGraphWnd::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton) {
+        setFocus(Qt::MouseFocusReason);
+        // Ctrl may have gone down while another window had the keyboard.
+        m_model.m_bCtrlDown = (event->modifiers() & Qt::ControlModifier) ? 1 : 0;
+        m_model.OnLButtonDown(ToPoint(event->position()));
+    } else if (event->button() == Qt::RightButton) {
+        m_model.OnRButtonDown(ToPoint(event->position()));
+    }
+    event->accept();
+}
+
+void CGraphWnd::mouseMoveEvent(QMouseEvent* event)
+{
+    m_model.OnMouseMove(ToPoint(event->position()));
+    event->accept();
+}
+
+void CGraphWnd::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton)
+        m_model.OnLButtonUp(ToPoint(event->position()));
+    event->accept();
+}
+
+void CGraphWnd::keyPressEvent(QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Escape:
+        // Kept from a dialog's default and cancel buttons.
+        event->accept();
+        return;
+    case Qt::Key_Control:
+        m_model.m_bCtrlDown = 1;
+        event->accept();
+        return;
+    default:
+        QWidget::keyPressEvent(event);
+        return;
+    }
+}
+
+void CGraphWnd::keyReleaseEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Control) {
+        m_model.m_bCtrlDown = 0;
+        event->accept();
+        return;
+    }
+    QWidget::keyReleaseEvent(event);
+}
 
 void CGraphWnd::BuildSurfaces()
 {

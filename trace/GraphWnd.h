@@ -10,11 +10,15 @@
 
 #include <vector>
 
+class QKeyEvent;
+class QMouseEvent;
 class QPainter;
 class QScrollBar;
 struct CCreateContext;
 
 namespace wavrel {
+
+class CCursorDlg;
 
 inline QColor ToQColor(COLORREF c)
 {
@@ -103,6 +107,8 @@ public:
     const QImage& Snapshot() const { return m_imgSnapshot; }
     // One paint into the off-screen surfaces and the snapshot, without the screen.
     void RenderSnapshot();
+    CCursorDlg* CursorDlg() const { return m_pCursorDlg; }
+    QScrollBar* ScrollBar() const { return m_pScrollBar; }
     // Text of a y-scale label.
     static QString ScaleLabel(float value);
 
@@ -110,12 +116,20 @@ protected:
     LRESULT OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
 
 private:
     void Repaint(bool erase) override;
     void ScrollBarChanged() override;
     void BuildSurfaces();
     void Compose();
+    void OnScrollAction(int action);
+    void DrawVerticalCursor(QPainter& p, int x, const QString& label, QColor colour);
+    void DrawHorizontalCursor(QPainter& p, int y, const QString& label, QColor colour);
     // Drawing steps of the composition (GraphWndPaint.cpp).
     int CollectScaleCurves(std::vector<ICurveBase*>& curves) const;
     void SetSideMargins(int scaleCount);
@@ -138,6 +152,7 @@ private:
     QImage m_imgPlot;
     QImage m_imgSnapshot;
     QScrollBar* m_pScrollBar = nullptr;
+    CCursorDlg* m_pCursorDlg = nullptr;
     QFont m_font9;
     QFont m_font10;
 };

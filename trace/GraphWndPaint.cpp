@@ -2,6 +2,9 @@
 // puts the plot area over the background and keeps the result as the snapshot.
 #include "trace/GraphWnd.h"
 
+#include "trace/CursorDlg.h"
+
+#include <QFontMetrics>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPolygon>
@@ -299,11 +302,103 @@ void CGraphWnd::DrawCurves(QPainter& p)
     }
 }
 
-void CGraphWnd::DrawDragRect(QPainter&) {}
+void CGraphWnd::DrawDragRect(QPainter& p)
+{
+    const QColor colour = m_model.m_bFFT ? QColor(255, 255, 0) : QColor(0, 255, 0);
+    p.setPen(QPen(colour, 1, Qt::DotLine));
+    p.setBrush(Qt::NoBrush);
+    const POINT s = m_model.m_ptDragStart, e = m_model.m_ptMouse;
+    p.drawRect(QRect(QPoint(s.x, s.y), QPoint(e.x, e.y)).normalized());
+}
 
-void CGraphWnd::DrawCursors(QPainter&) {}
+void CGraphWnd::DrawVerticalCursor(QPainter& p, int x, const QString& label, QColor colour)
+{
+    const RECT& rc = m_model.ClientRect();
+    const int T = m_model.m_nTopMargin;
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(colour, 1));
+    p.drawRect(QRect(QPoint(x - 6, T), QPoint(x + 5, T + 17)));
+    p.setFont(m_font10);
+    p.drawText(Box(x - 4, T + 3, x + 6, T + 18), kTopCentre, label);
+    p.setPen(QPen(colour, 2, Qt::DashDotDotLine));
+    p.drawLine(x, T + 18, x, rc.bottom - rc.top - kBottomMargin);
+}
 
-void CGraphWnd::DrawTip(QPainter&) {}
+void CGraphWnd::DrawHorizontalCursor(QPainter& p, int y, const QString& label, QColor colour)
+{
+    const RECT& rc = m_model.ClientRect();
+    const int R = rc.right - m_model.m_nRightMargin - rc.left;
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(colour, 1));
+    p.drawRect(QRect(QPoint(R - 12, y - 9), QPoint(R - 1, y + 8)));
+    p.setFont(m_font10);
+    p.drawText(Box(R - 10, y - 6, R, y + 9), kTopCentre, label);
+    p.setPen(QPen(colour, 2, Qt::DashDotDotLine));
+    p.drawLine(m_model.m_nLeftMargin, y, R - 12, y);
+}
+
+void CGraphWnd::DrawCursors(QPainter& p)
+{
+    const QColor colourA(0, 255, 255), colourB(0, 240, 0);
+    if (m_model.m_nCursorType == 2) {
+        DrawVerticalCursor(p, m_model.CursorAX(), QStringLiteral("A"), colourA);
+        DrawVerticalCursor(p, m_model.CursorBX(), QStringLiteral("B"), colourB);
+        std::vector<X_CURSORINFO> rows;
+        if (m_pCursorDlg && m_model.VerticalReadings(rows))
+            m_pCursorDlg->FillVertical(rows);
+    } else if (m_model.m_nCursorType == 3) {
+        DrawHorizontalCursor(p, m_model.CursorUpperY(), QStringLiteral("B"), colourB);
+        DrawHorizontalCursor(p, m_model.CursorLowerY(), QStringLiteral("A"), colourA);
+        std::vector<Y_CURSORINFO> rows;
+        if (m_pCursorDlg && m_model.HorizontalReadings(rows))
+            m_pCursorDlg->FillHorizontal(rows);
+    }
+}
+
+void CGraphWnd::DrawTip(QPainter& p)
+{
+    TipInfo tip;
+    if (!m_model.BuildTip(tip))
+        return;
+    const QFontMetrics metrics(m_font10);
+    // The first line counts too, so that the time is never cut off.
+    int widest = metrics.horizontalAdvance(tip.header);
+    for (const TipLine& line : tip.lines)
+        widest = std::max(widest, metrics.horizontalAdvance(line.text));
+    const RECT box = m_model.TipBox(tip, widest + 5);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(100, 120, 130));
+    p.drawRoundedRect(Box(box.left, box.top, box.right, box.bottom), 4, 4);
+    p.setBrush(Qt::NoBrush);
+    p.setFont(m_font10);
+    p.setPen(ToQColor(m_model.m_crText));
+    p.drawText(Box(box.left, box.top + 5, box.right, box.top + 23), kTopLeft, tip.header);
+
+    const RECT& rc = m_model.ClientRect();
+    const bool snap = m_model.m_nTipStyle != 0;
+    int band = box.top + 23;
+    size_t line = 0;
+    for (int i = 0; i < m_model.GetCurveCount(); ++i) {
+        ICurveBase* c = m_model.GetCurve(i);
+        if (!c->IsShow())
+            continue;
+        if (snap) {
+            const POINT pt = m_model.PointOf(c, tip.sample);
+            p.setPen(QPen(ToQColor(c->GetColor()), 1));
+            for (int dx : {-5, 5})
+                for (int dy : {-5, 5})
+                    p.drawLine(pt.x, pt.y, pt.x + dx, pt.y + dy);
+        } else {
+            p.setPen(QPen(QColor(220, 220, 0), 2));
+            p.drawLine(tip.anchor.x, m_model.m_nTopMargin, tip.anchor.x, rc.bottom - rc.top - kBottomMargin);
+        }
+        if (c->IsShowValue() && line < tip.lines.size()) {
+            p.setPen(ToQColor(c->GetColor()));
+            p.drawText(Box(box.left, band, box.right, band + 18), kTopLeft, tip.lines[line++].text);
+            band += 18;
+        }
+    }
+}
 
 void CGraphWnd::Compose()
 {

@@ -7,3 +7,6 @@ kv_add_gtest(wavrel_api_tests SOURCES ${d}/TraceApiTest.cpp LIBS Wavrel)
 kv_add_gtest(wavrel_window_tests
   SOURCES ${d}/GraphWndPaintTest.cpp
   LIBS wavrel_internal testsupport Qt6::Test)
+kv_add_gtest(wavrel_interaction_tests
+  SOURCES ${d}/GraphWndInteractionTest.cpp
+  LIBS wavrel_internal testsupport Qt6::Test)
