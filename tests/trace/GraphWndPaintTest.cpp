@@ -25,8 +25,9 @@ QApplication& App()
     static int argc = 1;
     static char name[] = "wavrel_window_tests";
     static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-    return app;
+    // Never destroyed: shown windows must not be torn down after Qt's own statics at exit.
+    static QApplication* app = new QApplication(argc, argv);
+    return *app;
 }
 
 // A window of 640 × 320 (client 640 × 300) on a parent, as a dialog places it.

@@ -2,6 +2,7 @@
 #include "trace/CorvelTraceAPI.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QImage>
 #include <QWidget>
 
@@ -17,8 +18,9 @@ QApplication& App()
     static int argc = 1;
     static char name[] = "wavrel_api_tests";
     static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-    return app;
+    // Never destroyed: shown windows must not be torn down after Qt's own statics at exit.
+    static QApplication* app = new QApplication(argc, argv);
+    return *app;
 }
 
 struct Host
@@ -160,4 +162,38 @@ TEST(CCorvelTraceAPI, WindowFillsItsBackgroundAroundABlackPlot)
     const QImage img = wnd->grab(QRect(0, 0, 640, 300)).toImage();
     EXPECT_EQ(img.pixelColor(5, 5), QColor(0, 0, 255));
     EXPECT_EQ(img.pixelColor(300, 150), QColor(0, 0, 0));
+}
+
+namespace {
+class Owner : public QObject, public platform::MessageReceiver
+{
+public:
+    Owner() : platform::MessageReceiver(this) {}
+    LRESULT OnMessage(UINT msg, WPARAM, LPARAM) override
+    {
+        msgs.push_back(msg);
+        return 0;
+    }
+    std::vector<UINT> msgs;
+};
+} // namespace
+
+TEST(CCorvelTraceAPI, OwnerGetsTheWindowsMessagesAcrossTheLibraryEdge)
+{
+    // The library and the program share one message registry: the dialog's notice reaches the
+    // window, and the window's reaches the program's owner window.
+    Host h;
+    Owner owner;
+    h.api.SetWndHandle(owner.GetSafeHwnd());
+    h.parent.show();
+    h.api.ShowCursor(1);
+    EXPECT_EQ(h.api.IsShowCursor(), 1);
+    auto* dialog = h.api.GetWaveWnd()->findChild<QDialog*>(QStringLiteral("131"));
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->isVisible());
+    dialog->close();
+    for (int i = 0; i < 5 && owner.msgs.empty(); ++i)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(owner.msgs, (std::vector<UINT>{WM_TRACE_CURSOR_CLOSED}));
+    EXPECT_EQ(h.api.IsShowCursor(), 0);
 }
