@@ -9,7 +9,27 @@ namespace platform {
 namespace {
 std::atomic<std::thread::id> g_uiThread{};
 std::atomic<int> g_uiWaiting{0};
+thread_local CCancelScope* t_cancelScope = nullptr;
 } // namespace
+
+CCancelScope::CCancelScope(std::function<bool()> cancelled)
+    : m_cancelled(std::move(cancelled)), m_outer(t_cancelScope)
+{
+    t_cancelScope = this;
+}
+
+CCancelScope::~CCancelScope()
+{
+    t_cancelScope = m_outer;
+}
+
+bool CCancelScope::IsCancelled()
+{
+    for (const CCancelScope* s = t_cancelScope; s; s = s->m_outer)
+        if (s->m_cancelled && s->m_cancelled())
+            return true;
+    return false;
+}
 
 void MarkUiThread()
 {

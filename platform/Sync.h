@@ -3,6 +3,7 @@
 #include "Win32Error.h"
 
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <utility>
 
@@ -54,6 +55,24 @@ public:
 
 private:
     bool m_active;
+};
+
+// What a thread's drive requests look at between their attempts: once `cancelled` says so, the
+// retries stop there. The owner of a worker hands its quit flag to the link this way, so that
+// stopping the worker takes one exchange, not a whole retry series. Scopes nest; any cancels.
+class CCancelScope
+{
+public:
+    explicit CCancelScope(std::function<bool()> cancelled);
+    ~CCancelScope();
+    CCancelScope(const CCancelScope&) = delete;
+    CCancelScope& operator=(const CCancelScope&) = delete;
+    // TRUE when a scope of the calling thread is cancelled.
+    static bool IsCancelled();
+
+private:
+    std::function<bool()> m_cancelled;
+    CCancelScope* m_outer;
 };
 
 // A recursive lock, as a Win32 critical section is.

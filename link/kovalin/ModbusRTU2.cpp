@@ -102,7 +102,7 @@ BOOL CModbusRTU2::StopContinuousUpload(BYTE slave)
     platform::CSingleLock lock(m_PortLock);
     if (!m_pAgent->HasOpenPort())
         return FALSE;
-    for (int i = 0; i < 5; ++i)
+    for (int i = 0; i < 5 && !platform::CCancelScope::IsCancelled(); ++i)
         if (WriteSingleRegister(slave, REG_CONTINUOUS_UPLOAD, 2))
             return TRUE;
     return FALSE;

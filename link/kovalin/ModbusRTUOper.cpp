@@ -17,7 +17,8 @@ void Pause()
     std::this_thread::sleep_for(std::chrono::milliseconds(CModbusRTUOper::kAttemptPauseMs));
 }
 
-// Runs attempt() up to `retries` times, 10 ms apart, under the bus lock.
+// Runs attempt() up to `retries` times, 10 ms apart, under the bus lock, while the calling
+// thread's cancel scope allows.
 template <typename F> BOOL WithRetries(CModbusRTUOper& oper, int retries, F attempt)
 {
     platform::CSingleLock bus(oper.m_Lock);
@@ -29,6 +30,8 @@ template <typename F> BOOL WithRetries(CModbusRTUOper& oper, int retries, F atte
     for (int i = 0; i < retries; ++i) {
         if (i > 0)
             Pause();
+        if (platform::CCancelScope::IsCancelled())
+            return FALSE; // the caller stops: no more attempts
         if (attempt(*master))
             return TRUE;
     }

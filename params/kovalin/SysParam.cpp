@@ -52,7 +52,7 @@ ProgressResult PollWithoutWindow(const ProgressRequest& r)
     if (r.timeLimitMs <= 0)
         return result;
     for (int t = 0;; t += 100) {
-        if (t > r.timeLimitMs)
+        if (t > r.timeLimitMs || platform::CCancelScope::IsCancelled())
             return result;
         UINT value = 0;
         if (!GetSysParam().m_ModbusOper.ReadReg16(static_cast<UINT>(r.reg), &value, 10))
@@ -317,6 +317,8 @@ BOOL CSysParam::Connect()
     // nothing stored about, a port whose device does not answer.
     std::vector<std::string> extra;
     for (const std::string& name : platform::EnumerateSerialPorts(extra)) {
+        if (platform::CCancelScope::IsCancelled())
+            return FALSE; // the caller stops between ports
         const QString path = QString::fromStdString(name);
         if (path == configuredPort)
             continue;

@@ -163,7 +163,7 @@ public:
     std::atomic<BOOL> m_bUserLogin{FALSE};
     QString m_strUserName;
     QString m_strUserPassword; // hash from access.ini
-    BOOL m_bEnableReconnect = TRUE;
+    std::atomic<BOOL> m_bEnableReconnect{TRUE};
     std::atomic<BOOL> m_bFactoryPermission{FALSE};
     BOOL m_bShowOwner = TRUE;
     CSoftSettings m_Settings;

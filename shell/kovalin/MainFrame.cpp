@@ -13,10 +13,12 @@
 #include "shell/kovalin/DialogText.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QDialog>
 #include <QDir>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMdiArea>
@@ -325,6 +327,10 @@ void CMainFrame::RunCommand(int id)
     QAction* action = Action(id);
     if (!action || !action->isEnabled())
         return;
+    if (IsBusy()) { // a command posted while another one waits for the drive
+        platform::LogInfo(QStringLiteral("command %1 ignored: another command is running").arg(id));
+        return;
+    }
     switch (id) {
     case ID_ADD_DEVICE:
         OnAddDevice();
@@ -456,6 +462,72 @@ void CMainFrame::resizeEvent(QResizeEvent* event)
     }
 }
 
+// ---- work off the user-interface thread ----
+
+namespace {
+
+// Swallows the user's input to one window (and every shortcut) while it is busy.
+class InputBlocker : public QObject
+{
+public:
+    explicit InputBlocker(QWidget* window) : m_window(window) { qApp->installEventFilter(this); }
+    ~InputBlocker() override { qApp->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::Shortcut:
+        case QEvent::ShortcutOverride:
+            return true;
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Wheel:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::ContextMenu:
+        case QEvent::TouchBegin:
+        case QEvent::TouchUpdate:
+        case QEvent::TouchEnd: {
+            auto* widget = qobject_cast<QWidget*>(object);
+            return widget && widget->window() == m_window;
+        }
+        default:
+            return false;
+        }
+    }
+
+private:
+    QWidget* m_window;
+};
+
+} // namespace
+
+void CMainFrame::RunWhileResponsive(const std::function<void()>& work)
+{
+    ++m_busyDepth;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    {
+        InputBlocker blocker(this);
+        QEventLoop loop;
+        std::atomic<bool> done{false};
+        std::thread worker([&] {
+            work();
+            done = true;
+            QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+        });
+        if (!done)
+            loop.exec();
+        worker.join(); // the work is done: this returns at once
+    }
+    QApplication::restoreOverrideCursor();
+    if (--m_busyDepth == 0 && m_closeWhenIdle) {
+        m_closeWhenIdle = false;
+        QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+    }
+}
+
 // ---- messages ----
 
 LRESULT CMainFrame::OnMessage(UINT msg, WPARAM wParam, LPARAM)
@@ -504,7 +576,7 @@ void CMainFrame::StopStatusPoll()
     if (!m_pThread)
         return;
     m_pThread->SetQuit(TRUE);
-    delete m_pThread; // waits for the cycle in progress; every read is bounded
+    delete m_pThread; // waits for the exchange in progress: the poll's retries look at the flag
     m_pThread = nullptr;
 }
 
@@ -515,9 +587,14 @@ DWORD CMainFrame::PollBody(void* param)
     if (!frame || thread->IsQuit())
         return 0;
     const platform::HWND target = frame->GetSafeHwnd();
+    // Stopping the poll (or a disconnect) ends the request series in progress between attempts.
+    platform::CCancelScope stop(
+        [thread, frame] { return thread->IsQuit() || frame->m_bDisconnecting.load(); });
     for (;;) {
         StatusValues values = frame->m_status.Load();
         ReadDriveStatus(frame->m_settings, values, frame->m_bReconnectAllowed);
+        if (thread->IsQuit())
+            return 0;
         frame->m_status.Store(values);
         platform::PostMessage(target, WM_STATUS_REFRESH, 0, 0);
         for (int i = 0; i < 51; ++i) {
@@ -602,7 +679,16 @@ void CMainFrame::OnConnect()
     const bool wasPolling = IsStatusPollRunning();
     StopStatusPoll();
     // The poll's own attempt, just finished, may have connected already.
-    const BOOL connected = m_settings.m_bConnected ? TRUE : m_settings.Connect();
+    BOOL connected = m_settings.m_bConnected ? TRUE : FALSE;
+    if (!connected)
+        RunWhileResponsive([this, &connected] {
+            // A reconnect of the poll cut short by the stop may have left the port open but the
+            // drive unidentified: the user's connect starts from a closed port.
+            platform::CSingleLock bus(m_settings.m_ModbusOper.m_Lock);
+            if (IsLinkOpen(&m_settings.m_ModbusOper))
+                CloseLink(&m_settings.m_ModbusOper);
+            connected = m_settings.Connect();
+        });
     m_settings.m_bConnected = connected;
     m_bReconnectAllowed = true;
     if (wasPolling)
@@ -616,10 +702,17 @@ void CMainFrame::OnDisconnect()
     if (platform::MessageBox(this, GetLangString(QStringLiteral("IDS_MainFrm_14")), QString(), MB_YESNO) !=
         IDYES)
         return;
-    // Forbidden before the port closes: a poll cycle that finds it closed must not reopen it.
+    // Forbidden before the port closes: a poll cycle that finds it closed must not reopen it. The
+    // poll tests the flag and reconnects under the bus lock, which the close takes too, so a
+    // reconnect under way ends before the port closes. The poll's requests in progress stop.
     m_bReconnectAllowed = false;
-    if (IsLinkOpen(&m_settings.m_ModbusOper))
-        CloseLink(&m_settings.m_ModbusOper);
+    m_bDisconnecting = true;
+    RunWhileResponsive([this] {
+        platform::CSingleLock bus(m_settings.m_ModbusOper.m_Lock);
+        if (IsLinkOpen(&m_settings.m_ModbusOper))
+            CloseLink(&m_settings.m_ModbusOper);
+    });
+    m_bDisconnecting = false;
 }
 
 void CMainFrame::OnDatabaseSwitch()
@@ -666,35 +759,48 @@ bool CMainFrame::CheckConnected()
 // Writes 1 to a command register of the drive. The drive takes none of these while the servo is
 // enabled (state 2 in bits 12-13 of 0x2028), so they are refused then; a failed state read does
 // not refuse. A text id of 0 shows nothing; a question id asks Yes/No before the write.
-void CMainFrame::WriteDriveCommand(UINT reg, int refusedId, int failedId, int doneId, int questionId)
+void CMainFrame::WriteDriveCommand(UINT reg, int refusedId, const QString& failedText, int doneId,
+                                   int questionId)
 {
-    if (m_settings.GetServoState(10) == 2) {
+    // The line work runs on a worker; the questions and messages stay here.
+    int state = 0;
+    RunWhileResponsive([this, &state] { state = m_settings.GetServoState(10); });
+    if (state == 2) {
         platform::MessageBox(this, LoadResString(refusedId));
         return;
     }
     if (questionId &&
         platform::MessageBox(this, LoadResString(questionId), QString(), MB_YESNO | MB_ICONQUESTION) != IDYES)
         return;
-    const int textId = m_settings.m_ModbusOper.WriteReg16(reg, 1, 10) ? doneId : failedId;
-    if (textId)
-        platform::MessageBox(this, LoadResString(textId));
+    BOOL written = FALSE;
+    RunWhileResponsive([this, reg, &written] { written = m_settings.m_ModbusOper.WriteReg16(reg, 1, 10); });
+    if (written && doneId)
+        platform::MessageBox(this, LoadResString(doneId));
+    else if (!written && !failedText.isEmpty())
+        platform::MessageBox(this, failedText);
 }
 
 void CMainFrame::OnSoftReset()
 {
     if (CheckConnected())
-        WriteDriveCommand(0x2004, 35312, 35313, 35314);
+        WriteDriveCommand(0x2004, 35312, LoadResString(35313), 35314);
 }
 
 void CMainFrame::OnFaultReset()
 {
     if (CheckConnected())
-        WriteDriveCommand(0x2003, 35315, 35316, 0);
+        WriteDriveCommand(0x2003, 35315, LoadResString(35316), 0);
 }
 
 void CMainFrame::OnRestoreFactory()
 {
-    WriteDriveCommand(0x0501, 1063, 0, 0, 1064);
+    // A failed write must not pass unseen; worded as the resets' failure texts.
+    const QString failed =
+        Chinese()
+            ? QString::fromUtf8("无法进行恢复出厂设置,可能原因：伺服处于使能状态或者正在进行恢复出厂操作。")
+            : QStringLiteral("Restoring the factory settings is not possible. Possible causes: the servo "
+                             "is enabled, or a factory restore is in progress.");
+    WriteDriveCommand(0x0501, 1063, failed, 0, 1064);
 }
 
 static QString& FirmwareLoaderName()
@@ -739,6 +845,11 @@ void CMainFrame::OnAbout()
 
 void CMainFrame::closeEvent(QCloseEvent* event)
 {
+    if (IsBusy()) { // closes once the command waiting for the drive is done
+        m_closeWhenIdle = true;
+        event->ignore();
+        return;
+    }
     Shutdown();
     QMainWindow::closeEvent(event);
 }

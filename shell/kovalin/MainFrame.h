@@ -110,6 +110,12 @@ public:
 
     std::atomic<bool> m_bReconnectAllowed{true};
 
+    // Runs `work` on a worker while the window stays responsive: a wait cursor, the frame's
+    // input blocked, its events (repaints, timers, messages) still handled. Returns when the
+    // work is done. Line requests of the user-interface thread go through here.
+    void RunWhileResponsive(const std::function<void()>& work);
+    bool IsBusy() const { return m_busyDepth > 0; }
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -126,7 +132,8 @@ private:
     void OnFaultReset();
     void OnRestoreFactory();
     bool CheckConnected();
-    void WriteDriveCommand(UINT reg, int refusedId, int failedId, int doneId, int questionId = 0);
+    void WriteDriveCommand(UINT reg, int refusedId, const QString& failedText, int doneId,
+                           int questionId = 0);
     void OnAbout();
     static DWORD PollBody(void* param);
 
@@ -148,6 +155,10 @@ private:
 
     CThread* m_pThread = nullptr;
     StatusMailbox m_status;
+    // A disconnect is under way: the poll's requests stop between attempts.
+    std::atomic<bool> m_bDisconnecting{false};
+    int m_busyDepth = 0;
+    bool m_closeWhenIdle = false;
 };
 
 } // namespace kovalin

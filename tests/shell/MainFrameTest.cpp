@@ -23,6 +23,7 @@
 #include <QLocalSocket>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QTimer>
 #include <QtTest>
@@ -246,6 +247,18 @@ private slots:
         QVERIFY(frame.Action(ID_DISCONNECT)->isEnabled());
         QVERIFY(!frame.Action(ID_CONNECT)->isEnabled());
         QVERIFY(PaneText(frame, PaneSpeed).endsWith(" rpm"));
+        // Torque, speed and position are the drive's 0x0902, 0x0904 and 32-bit 0x0922 (in the
+        // drive's word order), signed.
+        m_sim.SetRegister(0x0902, static_cast<uint16_t>(-123));
+        m_sim.SetRegister(0x0904, 1500);
+        m_sim.SetRegister32(0x0922, static_cast<uint32_t>(-100000));
+        const QString torque = FormatText(LoadResString(35309), {"-123"});
+        const QString speed = FormatText(LoadResString(35308), {"1500", "rpm"});
+        const QString position = FormatText(LoadResString(35310), {"-100000"});
+        QVERIFY2(WaitForPane(frame, PanePosition, [&](const QString& t) { return t == position; }),
+                 qPrintable(PaneText(frame, PanePosition)));
+        QCOMPARE(PaneText(frame, PaneTorque), torque);
+        QCOMPARE(PaneText(frame, PaneSpeed), speed);
 
         // The poll started twice stays one thread.
         QCOMPARE(frame.StartStatusPoll(), 0);
@@ -329,7 +342,19 @@ private slots:
             {"factory restore, servo enabled", ID_RESTORE_FACTORY, enabled, IDYES, -1, 0x0501, 0, {1063}},
             {"factory restore answered No", ID_RESTORE_FACTORY, ready, IDNO, -1, 0x0501, 0, {1064}},
             {"factory restore answered Yes", ID_RESTORE_FACTORY, ready, IDYES, -1, 0x0501, 1, {1064}},
+            {"factory restore refused by the drive",
+             ID_RESTORE_FACTORY,
+             ready,
+             IDYES,
+             0x0501,
+             0x0501,
+             -1,
+             {1064, -1}},
         };
+        const QString restoreFailed =
+            QStringLiteral("Restoring the factory settings is not possible. Possible "
+                           "causes: the servo is enabled, or a factory restore is in "
+                           "progress.");
         for (const Case& c : cases) {
             m_sim.SeedStatusRegisters();
             m_sim.SetRegister(0x0100, 2003);
@@ -342,7 +367,7 @@ private slots:
             frame.RunCommand(c.command);
             QStringList texts;
             for (int id : c.texts)
-                texts << LoadResString(id);
+                texts << (id < 0 ? restoreFailed : LoadResString(id));
             QVERIFY2(m_prompts == texts, qPrintable(QString(c.what) + ": " + m_prompts.join('|')));
             if (c.writes >= 0) {
                 QVERIFY2(WritesTo(m_sim, c.reg) == c.writes, c.what);
@@ -354,6 +379,48 @@ private slots:
         }
         m_sim.SeedStatusRegisters();
         m_sim.SetRegister(0x0100, 2003);
+
+        // A slow drive: the command waits on a worker; the window keeps handling its events, with
+        // a wait cursor, and takes no input meanwhile.
+        {
+            int busyTicks = 0, waitCursor = 0;
+            QTimer tick;
+            connect(&tick, &QTimer::timeout, [&] {
+                if (frame.IsBusy()) {
+                    ++busyTicks;
+                    const QCursor* cursor = QApplication::overrideCursor();
+                    waitCursor += cursor && cursor->shape() == Qt::WaitCursor;
+                    QKeyEvent key(QEvent::KeyPress, Qt::Key_F, Qt::AltModifier);
+                    QApplication::sendEvent(frame.menuBar(), &key); // the user presses Alt+F
+                }
+            });
+            int pressesSeen = 0;
+            struct Counter : QObject
+            {
+                int* seen;
+                bool eventFilter(QObject*, QEvent* e) override
+                {
+                    *seen += e->type() == QEvent::KeyPress;
+                    return false;
+                }
+            } counter;
+            counter.seen = &pressesSeen;
+            frame.menuBar()->installEventFilter(&counter);
+            tick.start(10);
+            m_sim.SetRegister(0x2028, ready);
+            m_sim.SetLate(std::chrono::milliseconds(150), 2);
+            m_prompts.clear();
+            frame.RunCommand(ID_SOFT_RESET);
+            tick.stop();
+            frame.menuBar()->removeEventFilter(&counter);
+            m_sim.ClearFaults();
+            QCOMPARE(m_prompts, QStringList{LoadResString(35314)});
+            QVERIFY2(busyTicks >= 10, qPrintable(QString::number(busyTicks)));
+            QCOMPARE(waitCursor, busyTicks);
+            QCOMPARE(pressesSeen, 0);
+            QVERIFY(!QApplication::overrideCursor());
+            QVERIFY(!frame.IsBusy());
+        }
 
         // The link dropped after the menu was updated: the resets say so and send nothing.
         settings.m_bConnected = FALSE;
@@ -420,6 +487,44 @@ private slots:
             QVERIFY(WaitForPane(frame, PaneFirmware, [](const QString& t) { return t != "MCU: --"; }));
         }
         frame.close();
+    }
+
+    // A silent drive: stopping the poll ends its request series after the exchange in progress;
+    // a disconnect while the poll reconnects leaves the port closed.
+    void pollStopsWithinOneExchangeAndDisconnectWinsOverReconnect()
+    {
+        CSysParam& settings = GetSysParam();
+        CMainFrame frame(settings);
+        frame.show();
+        AddDevice(frame);
+        QVERIFY(WaitForPane(frame, PaneFirmware, [](const QString& t) { return t != "MCU: --"; }));
+        m_sim.SetSilent();
+        QTest::qWait(450); // into the cycle's read tries
+        const size_t before = m_sim.RequestCount();
+        QElapsedTimer timer;
+        timer.start();
+        frame.StopStatusPoll();
+        const qint64 stopMs = timer.elapsed();
+        QTest::qWait(250);
+        QVERIFY2(m_sim.RequestCount() <= before + 1,
+                 qPrintable(QString::number(m_sim.RequestCount() - before)));
+        QVERIFY2(stopMs < 1000, qPrintable(QString::number(stopMs))); // was seconds: a whole cycle
+
+        // The port closed, the poll reconnects on a silent drive (stream stop, identify): the
+        // user disconnects meanwhile.
+        CloseLink(&settings.m_ModbusOper);
+        m_sim.ClearRequests();
+        frame.StartStatusPoll();
+        QTRY_VERIFY_WITH_TIMEOUT(WritesTo(m_sim, 0x3114) >= 1, 5000);
+        m_answer = IDYES;
+        frame.OnDisconnect();
+        QVERIFY(!IsLinkOpen(&settings.m_ModbusOper));
+        m_sim.ClearFaults();
+        QTest::qWait(1200); // two more cycles
+        QVERIFY(!IsLinkOpen(&settings.m_ModbusOper));
+        QCOMPARE(PaneText(frame, PaneFirmware), QString("MCU: --"));
+        frame.close();
+        frame.m_bReconnectAllowed = true;
     }
 
     void shutdownSendsNothingAfterThePortClosed()
