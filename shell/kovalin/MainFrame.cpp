@@ -663,7 +663,11 @@ void CMainFrame::OnAddDevice()
     CloseChildren();
     m_settings.m_strDatabase = dialog.GetModelDatabase();
     m_settings.SaveConfig();
-    if (!m_settings.Initialize())
+    // Database and connection (which talks to the drive) on a worker: the poll is stopped and
+    // the views are closed, so nothing else reads the settings meanwhile.
+    BOOL initialized = FALSE;
+    RunWhileResponsive([this, &initialized] { initialized = m_settings.Initialize(); });
+    if (!initialized)
         platform::LogWarning(
             QStringLiteral("the model database %1 could not be loaded").arg(m_settings.m_strDatabase));
     SetConnectionLabel();
