@@ -308,7 +308,8 @@ void CGraphWnd::DrawDragRect(QPainter& p)
     p.setPen(QPen(colour, 1, Qt::DotLine));
     p.setBrush(Qt::NoBrush);
     const POINT s = m_model.m_ptDragStart, e = m_model.m_ptMouse;
-    p.drawRect(QRect(QPoint(s.x, s.y), QPoint(e.x, e.y)).normalized());
+    const QPoint corners[5] = {{s.x, s.y}, {e.x, s.y}, {e.x, e.y}, {s.x, e.y}, {s.x, s.y}};
+    p.drawPolyline(corners, 5);
 }
 
 void CGraphWnd::DrawVerticalCursor(QPainter& p, int x, const QString& label, QColor colour)

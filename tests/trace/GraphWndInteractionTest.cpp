@@ -150,6 +150,49 @@ TEST(CGraphWndInteraction, ZoomKeepsAMinimumWidthAndHeight)
     EXPECT_FLOAT_EQ(r.bottom, r.top - 0.099975f);
 }
 
+TEST(CGraphWndInteraction, DragRectangleAndFftSelection)
+{
+    Trace t;
+    auto rectPixels = [&](QColor colour) {
+        const QImage& img = (t.wnd->RenderSnapshot(), t.wnd->Snapshot());
+        int n = 0;
+        for (int x = 150; x <= 250; ++x)
+            n += img.pixelColor(x, 200) == colour;
+        return n;
+    };
+    t.wnd->SetDragZoom(1);
+    QTest::mousePress(t.wnd, Qt::LeftButton, {}, QPoint(100, 60));
+    QTest::mouseMove(t.wnd, QPoint(300, 200));
+    EXPECT_GT(rectPixels(QColor(0, 255, 0)), 20); // dotted green bottom edge
+    QTest::mouseRelease(t.wnd, Qt::LeftButton, {}, QPoint(300, 200));
+
+    QTest::mouseClick(t.wnd, Qt::RightButton, {}, QPoint(200, 100));
+    t.owner.Count(0);
+    t.owner.msgs.clear();
+    t.wnd->SetDragZoom(0);
+    t.wnd->SetFFT(1);
+    const CurveRange before = t.ramp->GetRange();
+    const float start = t.M().XStart();
+    QTest::mousePress(t.wnd, Qt::LeftButton, {}, QPoint(100, 60));
+    QTest::mouseMove(t.wnd, QPoint(300, 200));
+    EXPECT_GT(rectPixels(QColor(255, 255, 0)), 20);
+    QTest::mouseRelease(t.wnd, Qt::LeftButton, {}, QPoint(300, 200));
+    EXPECT_EQ(t.M().m_bZoomed, 0); // gathered and discarded
+    EXPECT_EQ(t.M().XStart(), start);
+    EXPECT_EQ(t.ramp->GetRange(), before);
+    EXPECT_EQ(t.owner.Count(WM_TRACE_RANGE_MOVED), 0);
+
+    const std::vector<FftSelection> sel = t.M().SelectForFft(POINT{100, 60}, POINT{300, 200});
+    ASSERT_EQ(sel.size(), 2u);
+    EXPECT_EQ(sel[0].name, QStringLiteral("ramp"));
+    const int first = int(t.M().TimeAtX(100)), last = int(t.M().TimeAtX(300));
+    ASSERT_EQ(int(sel[0].samples.size()), last - first);
+    EXPECT_EQ(sel[0].samples.front(), float(first));
+    t.sine->Show(0);
+    EXPECT_EQ(t.M().SelectForFft(POINT{100, 60}, POINT{300, 200}).size(), 1u);
+    EXPECT_TRUE(t.M().SelectForFft(POINT{100, 60}, POINT{110, 200}).empty()); // too narrow
+}
+
 TEST(CGraphWndInteraction, ScrollBarComesBackWithEachSpanReset)
 {
     Trace t;

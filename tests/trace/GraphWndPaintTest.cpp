@@ -267,6 +267,8 @@ TEST(CGraphWndPaint, TriggerMarkerBackgroundColourAndDots)
         const POINT p = w.M().PointOf(c, index);
         return w.Paint().pixelColor(p.x, p.y - 8);
     };
+    w.wnd->SetTrigTime(26, 12, 31, 9, 5, 7);
+    EXPECT_EQ(w.M().m_strTrigTime, QStringLiteral("触发时间: 26/12/31  09:05:07"));
     w.wnd->SetTrigIndex(0);
     EXPECT_EQ(above(0), QColor(0, 0, 0));
     w.wnd->SetTrigIndex(50);
