@@ -173,6 +173,9 @@ public:
     QList<COscChanel> m_arrOscChanels;
 
     QString m_strRecipeFolder;
+    // The lists the transfer dialogs were last given; reading a recipe empties both.
+    CParamArray m_arrUploadParams;
+    CParamArray m_arrDownloadParams;
     QString m_strLanguage;
     std::atomic<BOOL> m_bCurrentLoopTuning{FALSE};
     std::atomic<BOOL> m_bDriveFactoryAccess{FALSE}; // the drive reports factory access unlocked

@@ -497,11 +497,31 @@ void DriveSim::SetRawReply(const Bytes& reply, int count)
     m_raw.count = count;
 }
 
+void DriveSim::SetAddressException(uint16_t address, uint8_t code, int count)
+{
+    std::lock_guard lock(m_mutex);
+    m_faultAddress = address;
+    m_addressExceptionCode = code;
+    m_addressException.count = count;
+}
+
+uint64_t DriveSim::CharsIn() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_charsIn;
+}
+
+uint64_t DriveSim::CharsOut() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_charsOut;
+}
+
 void DriveSim::ClearFaults()
 {
     std::lock_guard lock(m_mutex);
-    for (Knob* k : {&m_silent, &m_late, &m_badCrc, &m_exception, &m_garbage, &m_wrongSum, &m_wrongSync,
-                    &m_shortScope, &m_raw})
+    for (Knob* k : {&m_addressException, &m_silent, &m_late, &m_badCrc, &m_exception, &m_garbage, &m_wrongSum,
+                    &m_wrongSync, &m_shortScope, &m_raw})
         k->count = 0;
 }
 
@@ -523,6 +543,7 @@ void DriveSim::ClearRequests()
 {
     std::lock_guard lock(m_mutex);
     m_log.clear();
+    m_charsIn = m_charsOut = 0;
 }
 
 bool DriveSim::WaitForRequests(size_t count, std::chrono::milliseconds timeout) const
@@ -593,6 +614,7 @@ void DriveSim::HandleInput(const uint8_t* data, size_t len)
 {
     auto now = Clock::now();
     std::lock_guard lock(m_mutex);
+    m_charsIn += len;
     m_in.insert(m_in.end(), data, data + len);
     m_inSince = now;
     for (;;) {
@@ -641,8 +663,13 @@ void DriveSim::HandleFrame(const Bytes& frame, Clock::time_point arrived)
         return;
     const bool scope = frame[1] == 0x7B;
     std::optional<Bytes> reply;
+    const bool registerRequest = frame[1] == 0x03 || frame[1] == 0x06 || frame[1] == 0x10;
+    const bool atFaultAddress =
+        registerRequest && frame.size() >= 4 && ((frame[2] << 8) | frame[3]) == m_faultAddress;
     if (m_raw.Take())
         reply = m_rawReply;
+    else if (atFaultAddress && m_addressException.Take())
+        reply = Exception(frame[1], m_addressExceptionCode);
     else if (m_exception.Take())
         reply = scope ? ScopeError(m_exceptionCode) : Exception(frame[1], m_exceptionCode);
     else
@@ -880,9 +907,10 @@ void DriveSim::Flush(Clock::time_point now)
         // A line does not wait for its receiver: what the pty cannot take is lost.
         while (done < b.size()) {
             ssize_t n = ::write(m_pty.MasterFd(), b.data() + done, b.size() - done);
-            if (n > 0)
+            if (n > 0) {
                 done += static_cast<size_t>(n);
-            else if (n < 0 && errno == EINTR)
+                m_charsOut += static_cast<uint64_t>(n);
+            } else if (n < 0 && errno == EINTR)
                 continue;
             else
                 break;

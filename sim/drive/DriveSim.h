@@ -152,6 +152,9 @@ public:
     void SetWrongSync(int count = kAlways);              // scope replies with wrong sync bytes (right sum)
     void SetShortScope(int count = kAlways);             // scope requests answered by a 9-byte frame
     void SetRawReply(const Bytes& reply, int count = 1); // exactly these bytes instead
+    // Register requests (03/06/10) whose start address is `address` answer exception `code`, the
+    // next `count` of them; other addresses are answered as usual. One address at a time.
+    void SetAddressException(uint16_t address, uint8_t code, int count = kAlways);
     void ClearFaults();
 
     // --- Request log ---------------------------------------------------------------------------
@@ -164,6 +167,10 @@ public:
     std::vector<Request> Requests() const;
     size_t RequestCount() const;
     void ClearRequests();
+    // Characters that came in (every byte read from the line) and went out (replies and stream
+    // frames written) since the start or the last ClearRequests.
+    uint64_t CharsIn() const;
+    uint64_t CharsOut() const;
     // Waits until at least `count` requests were logged; false after `timeout`.
     bool WaitForRequests(size_t count, std::chrono::milliseconds timeout) const;
 
@@ -225,6 +232,11 @@ private:
     uint32_t m_streamIndex = 0;
     std::function<void(uint32_t, uint8_t*)> m_streamPayload;
 
+    Knob m_addressException;
+    uint16_t m_faultAddress = 0;
+    uint8_t m_addressExceptionCode = 4;
+    uint64_t m_charsIn = 0;
+    uint64_t m_charsOut = 0;
     Knob m_silent, m_late, m_badCrc, m_exception, m_garbage, m_wrongSum, m_wrongSync, m_shortScope, m_raw;
     std::chrono::milliseconds m_lateDelay{300};
     uint8_t m_exceptionCode = 4;

@@ -13,3 +13,6 @@ kv_add_gtest(params_sysparam_tests
   SOURCES ${kv_params_test_dir}/SysParamTest.cpp
   LIBS kv_params kv_drivesim testsupport)
 add_dependencies(params_sysparam_tests kv_data)
+kv_add_gtest(params_recipe_tests
+  SOURCES ${kv_params_test_dir}/RecipeTest.cpp
+  LIBS kv_recipe testsupport)

@@ -23,3 +23,8 @@ if(TARGET kv_shell_app)
   set_tests_properties(kv_app_tests PROPERTIES ENVIRONMENT
     "QT_QPA_PLATFORM=offscreen;KV_BIN_DIR=${CMAKE_BINARY_DIR}/bin;KV_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
 endif()
+kv_add_qtest(kv_paramlogin_tests SOURCES ${kv_shell_ini_dir}/ParamLoginDlgTest.cpp LIBS kv_paramdlgs testsupport)
+add_dependencies(kv_paramlogin_tests kv_data)
+kv_add_qtest(kv_paramtransfer_tests SOURCES ${kv_shell_ini_dir}/ParamTransferDlgTest.cpp
+  LIBS kv_paramdlgs kv_drivesim testsupport)
+add_dependencies(kv_paramtransfer_tests kv_data)

@@ -1,0 +1,197 @@
+#include "params/kovalin/Recipe.h"
+#include "params/kovalin/ParamMap.h"
+#include "params/kovalin/SysParam.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QStringDecoder>
+#include <QStringEncoder>
+
+namespace kovalin {
+
+QString RecipeValueText(const CDBPARAMETER& param, std::int64_t raw)
+{
+    return param.FormatValue(param.RawToValue(raw));
+}
+
+QByteArray BuildRecipeText(RecipeKind kind, const QString& database, const RecipeHeader& header,
+                           const QList<CDBPARAMETER>& params)
+{
+    QStringList lines{database};
+    if (kind == RecipeKind::Modified) {
+        lines << QStringLiteral("reserved") << QStringLiteral("reserved") << QStringLiteral("reserved");
+    } else {
+        lines << QString::asprintf("ProductVersion %d", header.productVersion)
+              << QString::asprintf("NostandardVersion %d", header.nonstandardVersion)
+              << QStringLiteral("RecipeVersion 1.0");
+    }
+    for (const CDBPARAMETER& p : params) {
+        if (p.m_strCode.compare(QLatin1String("P0500"), Qt::CaseInsensitive) == 0)
+            continue;
+        lines << p.m_strCode + QLatin1Char(' ') + RecipeValueText(p, p.m_nCurValue);
+    }
+    QStringEncoder encoder("GBK");
+    QByteArray out;
+    for (const QString& line : lines)
+        out += QByteArray(encoder.encode(line)) + "\r\n";
+    return out;
+}
+
+QString DefaultRecipeName(const QString& database, const QDateTime& now)
+{
+    return now.toString(QStringLiteral("yyyyMMddhhmmss")) + QLatin1Char('[') +
+           database.left(database.size() - 4) + QLatin1Char(']');
+}
+
+bool WriteRecipeFile(const QString& path, const QByteArray& bytes, QString* error)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        if (error)
+            *error = QStringLiteral("%1: %2").arg(path, file.errorString());
+        return false;
+    }
+    return true;
+}
+
+bool SplitRecipeLines(const QByteArray& bytes, const QString& fileName, QList<RecipeLine>* lines,
+                      QString* error, int maxLineBytes)
+{
+    auto fail = [&](int line, const QString& reason) {
+        if (error)
+            *error = line > 0 ? QStringLiteral("%1, line %2: %3").arg(fileName).arg(line).arg(reason)
+                              : QStringLiteral("%1: %2").arg(fileName, reason);
+        return false;
+    };
+    QStringDecoder decoder("GBK");
+    QList<QByteArray> raw = bytes.split('\n');
+    if (!raw.isEmpty() && raw.back().isEmpty())
+        raw.removeLast(); // after the last line end
+    if (raw.size() < kRecipeHeaderLines)
+        return fail(0, QStringLiteral("fewer than %1 header lines").arg(kRecipeHeaderLines));
+    QList<RecipeLine> out;
+    for (qsizetype i = 0; i < raw.size(); ++i) {
+        QByteArray line = raw[i];
+        while (line.endsWith('\r'))
+            line.chop(1);
+        const int number = static_cast<int>(i) + 1;
+        if (line.size() > maxLineBytes)
+            return fail(number, QStringLiteral("longer than %1 bytes").arg(maxLineBytes));
+        if (i < kRecipeHeaderLines)
+            continue;
+        const QString text = decoder.decode(line);
+        if (text.trimmed().isEmpty())
+            continue;
+        RecipeLine entry;
+        entry.line = number;
+        const qsizetype blank = text.indexOf(QLatin1Char(' '));
+        entry.code = blank < 0 ? text.trimmed() : text.left(blank);
+        entry.value = blank < 0 ? QString() : text.mid(blank + 1);
+        out.append(entry);
+    }
+    if (lines)
+        *lines = out;
+    return true;
+}
+
+bool RecipeTextToRaw(const CDBPARAMETER& param, const QString& text, std::int64_t* raw)
+{
+    const QString value = text.trimmed();
+    if (param.m_nShowType == 1) {
+        static const QRegularExpression hex(QStringLiteral("^([+-]?)(0[xX])?([0-9a-fA-F]+)"));
+        const QRegularExpressionMatch m = hex.match(value);
+        if (!m.hasMatch())
+            return false;
+        bool ok = false;
+        const quint64 bits = m.captured(3).right(16).toULongLong(&ok, 16);
+        if (!ok)
+            return false;
+        std::int64_t v = static_cast<std::int64_t>(bits);
+        // The writer prints a signed item's 32 bits ("0xFFFFFFFF" for -1): read them back as such.
+        if (param.m_nSign && bits <= 0xFFFFFFFFull)
+            v = static_cast<std::int32_t>(static_cast<std::uint32_t>(bits));
+        *raw = m.captured(1) == QLatin1String("-") ? -v : v;
+        return true;
+    }
+    static const QRegularExpression dec(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?"));
+    const QRegularExpressionMatch m = dec.match(value);
+    if (!m.hasMatch())
+        return false;
+    bool ok = false;
+    const double number = QLocale::c().toDouble(m.captured(0), &ok);
+    if (!ok)
+        return false;
+    *raw = param.ValueToRaw(number);
+    return true;
+}
+
+bool ParseRecipe(const QByteArray& bytes, const QString& fileName, const CParamMap& map,
+                 QList<RecipeValue>* values, QString* error)
+{
+    QList<RecipeLine> lines;
+    if (!SplitRecipeLines(bytes, fileName, &lines, error))
+        return false;
+    QList<RecipeValue> out;
+    for (const RecipeLine& line : lines) {
+        CDBPARAMETER record;
+        if (!map.Lookup(line.code, record))
+            continue;
+        RecipeValue value;
+        value.code = line.code;
+        value.showLevel = record.m_nShowLevel;
+        if (line.value.trimmed().isEmpty() || !RecipeTextToRaw(record, line.value, &value.raw)) {
+            if (error)
+                *error = QStringLiteral("%1, line %2: %3")
+                             .arg(fileName)
+                             .arg(line.line)
+                             .arg(line.value.trimmed().isEmpty() ? QStringLiteral("the value is missing")
+                                                                 : QStringLiteral("the value is no number"));
+            return false;
+        }
+        out.append(value);
+    }
+    if (values)
+        *values = out;
+    return true;
+}
+
+int ApplyRecipe(CParamMap& map, const QList<RecipeValue>& values)
+{
+    int highest = 0;
+    for (const RecipeValue& v : values) {
+        const bool stored = map.Update(v.code, [&v](CDBPARAMETER& record) {
+            record.m_nCurValue = v.raw;
+            record.m_bChecked = 1;
+            record.m_bValueValid = 1;
+        });
+        if (stored)
+            highest = std::max(highest, v.showLevel);
+    }
+    return highest;
+}
+
+bool ReadRecipeFile(CSysParam& settings, const QString& path, int* highestLevel, QString* error)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = QStringLiteral("%1: %2").arg(path, file.errorString());
+        return false;
+    }
+    // A recipe is a few hundred lines; anything far larger is no recipe.
+    const QByteArray bytes = file.read(4 * 1024 * 1024);
+    QList<RecipeValue> values;
+    if (!ParseRecipe(bytes, QFileInfo(path).fileName(), settings.m_ParamMap, &values, error))
+        return false;
+    const int level = ApplyRecipe(settings.m_ParamMap, values);
+    settings.m_arrUploadParams.RemoveAll();
+    settings.m_arrDownloadParams.RemoveAll();
+    if (highestLevel)
+        *highestLevel = level;
+    return true;
+}
+
+} // namespace kovalin

@@ -1,0 +1,82 @@
+#pragma once
+// Parameter recipe and backup files: the database name, three header lines, then one "code value"
+// line per parameter. GBK text, every line (the last too) ended CR LF, no byte-order mark, so the
+// files move between this program, the Windows program and the backup page unchanged.
+#include "params/kovalin/DBParameter.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+#include <cstdint>
+
+namespace kovalin {
+
+class CParamMap;
+class CSysParam;
+
+enum class RecipeKind
+{
+    Recipe,     // the ticked rows of a page, with the drive's versions
+    Modified,   // parameters that differ from their defaults, header "reserved"
+    ReadAndSave // a list just read from the drive, with the drive's versions
+};
+
+struct RecipeHeader
+{
+    std::int32_t productVersion = 0;     // register 0x0200
+    std::int32_t nonstandardVersion = 0; // registers 0x0202/0x0203, printed signed
+};
+
+constexpr int kRecipeHeaderLines = 4;
+constexpr int kRecipeMaxLineBytes = 126;
+
+// The value text of a raw value as written: the display format ("0x%X" for hexadecimal items).
+QString RecipeValueText(const CDBPARAMETER& param, std::int64_t raw);
+// The whole file. P0500 (any case) is never written.
+QByteArray BuildRecipeText(RecipeKind kind, const QString& database, const RecipeHeader& header,
+                           const QList<CDBPARAMETER>& params);
+// "yyyyMMddhhmmss[<database without its extension>]"
+QString DefaultRecipeName(const QString& database, const QDateTime& now);
+// Writes a temporary file beside the target and renames it over the target, so a failure leaves
+// the old file (or none) and no half file. False with the reason in *error.
+bool WriteRecipeFile(const QString& path, const QByteArray& bytes, QString* error);
+
+struct RecipeLine
+{
+    int line = 0; // 1-based line number in the file
+    QString code;
+    QString value; // the text after the first blank
+};
+
+// Cuts a file into its parameter lines; lines may end CR LF, CR CR LF or LF. False with a message
+// naming the file, the line and the reason for a line over 126 bytes or fewer than four header
+// lines. A line over `maxLineBytes` is refused.
+bool SplitRecipeLines(const QByteArray& bytes, const QString& fileName, QList<RecipeLine>* lines,
+                      QString* error, int maxLineBytes = kRecipeMaxLineBytes);
+
+// The raw value of a value text for a record, as the reader stores it: a hexadecimal item reads
+// "0x" text (a signed one gets its 32 bits back as the signed value the writer printed), others a
+// decimal number through ValueToRaw. False when the text does not start with a number.
+bool RecipeTextToRaw(const CDBPARAMETER& param, const QString& text, std::int64_t* raw);
+
+struct RecipeValue
+{
+    QString code;
+    std::int64_t raw = 0;
+    int showLevel = 0;
+};
+
+// Reads a recipe against the map without changing anything: every line is checked first, and one
+// bad line refuses the whole file (message naming file, line and reason). Codes the map does not
+// hold are passed over.
+bool ParseRecipe(const QByteArray& bytes, const QString& fileName, const CParamMap& map,
+                 QList<RecipeValue>* values, QString* error);
+// Stores the values (ticked, known) into records that exist; returns the highest display level.
+int ApplyRecipe(CParamMap& map, const QList<RecipeValue>& values);
+// The reader of the parameter view: parse, then apply to the settings object's map and empty its
+// two transfer lists. *highestLevel gets the highest level of the applied parameters.
+bool ReadRecipeFile(CSysParam& settings, const QString& path, int* highestLevel, QString* error);
+
+} // namespace kovalin

@@ -1,0 +1,111 @@
+#include "shell/kovalin/ParamLoginDlg.h"
+#include "params/kovalin/SysParam.h"
+#include "platform/PasswordHash.h"
+#include "platform/UserPrompt.h"
+#include "platform/kovalin/LangText.h"
+#include "shell/kovalin/DialogText.h"
+
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace kovalin {
+
+namespace {
+bool Chinese()
+{
+    return GetUILanguage() == LANG_CHINESE_SIMPLIFIED;
+}
+} // namespace
+
+CDlgParamUserLogin::CDlgParamUserLogin(CSysParam& settings, QWidget* parent)
+    : QDialog(parent), m_settings(settings)
+{
+    setObjectName(QString::number(IDD));
+    setWindowTitle(Chinese() ? QString::fromUtf8("登录") : QStringLiteral("User Login"));
+    auto* form = new QFormLayout(this);
+    m_editName = new QLineEdit(this);
+    m_editName->setObjectName(QStringLiteral("1110"));
+    m_editPassword = new QLineEdit(this);
+    m_editPassword->setObjectName(QStringLiteral("1111"));
+    m_editPassword->setEchoMode(QLineEdit::Password);
+    form->addRow(Chinese() ? QString::fromUtf8("用户名") : QStringLiteral("User name"), m_editName);
+    form->addRow(Chinese() ? QString::fromUtf8("密码") : QStringLiteral("Password"), m_editPassword);
+    auto* buttons = new QHBoxLayout;
+    auto* login = new QPushButton(Chinese() ? QString::fromUtf8("登录") : QStringLiteral("Log in"), this);
+    login->setObjectName(QStringLiteral("1177"));
+    login->setDefault(true);
+    auto* back = new QPushButton(Chinese() ? QString::fromUtf8("返回") : QStringLiteral("Back"), this);
+    back->setObjectName(QStringLiteral("1178"));
+    buttons->addWidget(login);
+    buttons->addWidget(back);
+    form->addRow(buttons);
+    connect(login, &QPushButton::clicked, this, &CDlgParamUserLogin::OnLogin);
+    connect(back, &QPushButton::clicked, this, &QDialog::reject);
+    TranslateDialog(this, IDD);
+    m_editName->setText(settings.m_strUserName);
+}
+
+void CDlgParamUserLogin::OnLogin()
+{
+    const QString name = m_editName->text();
+    const QString password = m_editPassword->text();
+    m_editPassword->clear();
+    const bool configured = !m_settings.m_strUserName.isEmpty() && !m_settings.m_strUserPassword.isEmpty();
+    if (configured && name == m_settings.m_strUserName &&
+        platform::VerifyPasswordHash(m_settings.m_strUserPassword, password)) {
+        m_settings.m_bUserLogin = TRUE;
+        platform::MessageBox(this, GetLangString(QStringLiteral("IDS_DlgParamUserLogin_1")),
+                             GetLangString(QStringLiteral("IDS_DlgParamUserLogin_2")));
+        accept();
+        return;
+    }
+    platform::MessageBox(this, GetLangString(QStringLiteral("IDS_DlgParamUserLogin_3")),
+                         GetLangString(QStringLiteral("IDS_DlgParamUserLogin_4")));
+}
+
+CFactoryLoginDlg::CFactoryLoginDlg(const QString& code, QWidget* parent) : QDialog(parent), m_strCode(code)
+{
+    setObjectName(QString::number(IDD));
+    setWindowTitle(Chinese() ? QString::fromUtf8("厂家权限切换") : QStringLiteral("Factory Access"));
+    auto* form = new QFormLayout(this);
+    m_editCode = new QLineEdit(this);
+    m_editCode->setObjectName(QStringLiteral("6688"));
+    m_editCode->setEchoMode(QLineEdit::Password);
+    form->addRow(Chinese() ? QString::fromUtf8("厂家密码") : QStringLiteral("Factory password"), m_editCode);
+    auto* box = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    box->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("1"));
+    box->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("2"));
+    form->addRow(box);
+    connect(box, &QDialogButtonBox::accepted, this, &CFactoryLoginDlg::OnOK);
+    connect(box, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    TranslateDialog(this, IDD);
+    m_editCode->setFocus();
+}
+
+void CFactoryLoginDlg::OnOK()
+{
+    const QString typed = m_editCode->text();
+    m_editCode->clear();
+    // No configured code opens nothing.
+    if (!m_strCode.isEmpty() && typed == m_strCode) {
+        accept();
+        return;
+    }
+    platform::MessageBox(this, QString::fromUtf8("厂家密码错误！"));
+}
+
+CFactoryParamLoginDlg::CFactoryParamLoginDlg(CSysParam& settings, QWidget* parent)
+    : CFactoryLoginDlg(settings.m_Access.m_strFactoryParamCode, parent)
+{
+}
+
+CFactoryPasswordLoginDlg::CFactoryPasswordLoginDlg(CSysParam& settings, QWidget* parent)
+    : CFactoryLoginDlg(settings.m_Access.m_strFactoryPassword, parent)
+{
+}
+
+} // namespace kovalin

@@ -1,0 +1,5 @@
+# The parameter view's dialogs: access, transfers.
+add_library(kv_paramdlgs STATIC
+  ${CMAKE_CURRENT_LIST_DIR}/ParamLoginDlg.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ParamTransferDlg.cpp)
+target_link_libraries(kv_paramdlgs PUBLIC kv_shell kv_controls_kovalin kv_recipe kv_paramtransfer kv_params platform_ui Qt6::Widgets)

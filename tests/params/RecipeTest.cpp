@@ -1,0 +1,166 @@
+// Recipe files: the writer's bytes against a hand-made GBK file, and the reader's line ends,
+// values and refusals.
+#include "params/kovalin/Recipe.h"
+#include "params/kovalin/ParamMap.h"
+#include "params/kovalin/SysParam.h"
+#include "support/TestEnv.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+using namespace kovalin;
+
+namespace {
+
+CDBPARAMETER Param(const char* code, int decimals, int showType, int sign, std::int64_t raw, int level = 0)
+{
+    CDBPARAMETER p;
+    p.m_strCode = code;
+    p.m_nDecimalPlaces = decimals;
+    p.m_nShowType = showType;
+    p.m_nSign = sign;
+    p.m_nCurValue = raw;
+    p.m_nShowLevel = level;
+    p.m_nMin = -100000;
+    p.m_nMax = 0xFFFFFFFFll;
+    return p;
+}
+
+QList<CDBPARAMETER> Params()
+{
+    return {Param("P0101", 1, 0, 0, 125), Param("P0500", 0, 1, 0, 9052), Param("P0A13", 0, 1, 0, 0x1F),
+            Param("P0202", 0, 1, 1, -1), Param("P0300", 0, 0, 1, -5, 2)};
+}
+
+CParamMap Map()
+{
+    CParamMap map;
+    for (CDBPARAMETER p : Params()) {
+        p.m_nCurValue = 0;
+        map.SetAt(p.m_strCode, p);
+    }
+    return map;
+}
+
+QByteArray Fixture()
+{
+    QFile f(testenv::SourceDir() + "/tests/params/data/recipe_gbk.txt");
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+    return f.readAll();
+}
+
+std::int64_t Raw(const CParamMap& map, const char* code)
+{
+    CDBPARAMETER p;
+    map.Lookup(code, p);
+    return p.m_nCurValue;
+}
+
+} // namespace
+
+TEST(Recipe, WriterMatchesTheWindowsFile)
+{
+    const QByteArray text =
+        BuildRecipeText(RecipeKind::Recipe, QString::fromUtf8("KV620R-测试.mdb"), {3000, -2}, Params());
+    EXPECT_EQ(text, Fixture());
+    const QString dir = testenv::ScratchDir("recipe_writer");
+    const QString path = dir + "/out.txt";
+    QString error;
+    ASSERT_TRUE(WriteRecipeFile(path, text, &error)) << error.toStdString();
+    QProcess iconv;
+    iconv.start("iconv", {"-f", "GBK", "-t", "UTF-8", path});
+    ASSERT_TRUE(iconv.waitForFinished(5000));
+    EXPECT_EQ(iconv.exitCode(), 0);
+    EXPECT_TRUE(QString::fromUtf8(iconv.readAllStandardOutput())
+                    .startsWith(QString::fromUtf8("KV620R-测试.mdb\r\n")));
+
+    const QByteArray modified = BuildRecipeText(RecipeKind::Modified, "KV620R.mdb", {}, {Params()[0]});
+    EXPECT_EQ(modified, QByteArray("KV620R.mdb\r\nreserved\r\nreserved\r\nreserved\r\nP0101 12.5\r\n"));
+    EXPECT_EQ(DefaultRecipeName("KV620R.mdb", QDateTime(QDate(2026, 3, 4), QTime(5, 6, 7))),
+              "20260304050607[KV620R]");
+
+    // A folder that cannot take the file: reported, and nothing half written is left.
+    EXPECT_FALSE(WriteRecipeFile(dir + "/missing/out.txt", text, &error));
+    EXPECT_TRUE(error.contains("missing/out.txt"));
+    EXPECT_EQ(QDir(dir).entryList(QDir::Files), QStringList{"out.txt"});
+}
+
+TEST(Recipe, ReadsBackWhatWasWrittenWhateverTheLineEnds)
+{
+    QByteArray crlf = Fixture();
+    QByteArray crcrlf = crlf;
+    crcrlf.replace("\r\n", "\r\r\n");
+    QByteArray lf = crlf;
+    lf.replace("\r\n", "\n");
+    QByteArray unended = crlf;
+    unended.chop(2);
+    for (const QByteArray& bytes : {crlf, crcrlf, lf, unended}) {
+        CParamMap map = Map();
+        QList<RecipeValue> values;
+        QString error;
+        ASSERT_TRUE(ParseRecipe(bytes, "r.txt", map, &values, &error)) << error.toStdString();
+        EXPECT_EQ(ApplyRecipe(map, values), 2);
+        EXPECT_EQ(Raw(map, "P0101"), 125);
+        EXPECT_EQ(Raw(map, "P0A13"), 31);
+        EXPECT_EQ(Raw(map, "P0202"), -1); // the signed item's bits, not 4294967295
+        EXPECT_EQ(Raw(map, "P0300"), -5);
+        CDBPARAMETER p;
+        map.Lookup("P0A13", p);
+        EXPECT_EQ(p.m_bChecked, 1);
+        EXPECT_EQ(p.m_bValueValid, 1);
+    }
+}
+
+TEST(Recipe, BadFilesChangeNothing)
+{
+    const QByteArray header =
+        "KV620R.mdb\r\nProductVersion 1\r\nNostandardVersion 0\r\nRecipeVersion 1.0\r\n";
+    const struct
+    {
+        QByteArray body;
+        const char* reason;
+    } cases[] = {
+        {"P0101 1.0\r\nP0A13 " + QByteArray(130, '1') + "\r\n", "r.txt, line 6: longer than 126 bytes"},
+        {"P0101 1.0\r\nP0300 abc\r\n", "r.txt, line 6: the value is no number"},
+        {"P0101\r\n", "r.txt, line 5: the value is missing"},
+    };
+    for (const auto& c : cases) {
+        CParamMap map = Map();
+        QString error;
+        QList<RecipeValue> values;
+        EXPECT_FALSE(ParseRecipe(header + c.body, "r.txt", map, &values, &error));
+        EXPECT_EQ(error, QString::fromLatin1(c.reason));
+        EXPECT_EQ(Raw(map, "P0101"), 0);
+    }
+    QString error;
+    EXPECT_FALSE(ParseRecipe("KV620R.mdb\r\nProductVersion 1\r\n", "r.txt", Map(), nullptr, &error));
+    EXPECT_EQ(error, "r.txt: fewer than 4 header lines");
+    // A code the model lacks is passed over, and the map does not grow.
+    CParamMap map = Map();
+    QList<RecipeValue> values;
+    EXPECT_TRUE(ParseRecipe(header + "P7777 5\r\nP0101 2.0\r\n", "r.txt", map, &values, &error));
+    EXPECT_EQ(ApplyRecipe(map, values), 0);
+    EXPECT_EQ(map.GetCount(), 5);
+    EXPECT_EQ(Raw(map, "P0101"), 20);
+}
+
+TEST(Recipe, ReaderOfTheViewEmptiesTheTransferLists)
+{
+    CSysParam settings;
+    settings.m_ParamMap = Map();
+    settings.m_arrUploadParams.Add(Params()[0]);
+    settings.m_arrDownloadParams.Add(Params()[0]);
+    int level = -1;
+    QString error;
+    EXPECT_FALSE(ReadRecipeFile(settings, testenv::ScratchDir("recipe_none") + "/none.txt", &level, &error));
+    EXPECT_TRUE(error.contains("none.txt"));
+    EXPECT_EQ(settings.m_arrUploadParams.GetSize(), 1);
+    ASSERT_TRUE(
+        ReadRecipeFile(settings, testenv::SourceDir() + "/tests/params/data/recipe_gbk.txt", &level, &error));
+    EXPECT_EQ(level, 2);
+    EXPECT_EQ(settings.m_arrUploadParams.GetSize(), 0);
+    EXPECT_EQ(settings.m_arrDownloadParams.GetSize(), 0);
+}
