@@ -22,6 +22,21 @@ void Sleep(int ms)
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 
+// A pause that ends early when the worker is told to quit; false then.
+bool Pause(threadlib::CThread* worker, int ms)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (!worker->IsQuit()) {
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now())
+                .count();
+        if (left <= 0)
+            return true;
+        Sleep(static_cast<int>(std::min<long long>(left, 20)));
+    }
+    return false;
+}
+
 WORD Word(const BYTE* label, int index)
 {
     return static_cast<WORD>(label[2 * index] | (label[2 * index + 1] << 8));
@@ -203,6 +218,8 @@ CDownloadHost::CDownloadHost()
     : m_pCatalogue(std::make_unique<CCatalogue>()), m_pPort(std::make_unique<CSeriesPort>()),
       m_portLister([] { return platform::EnumerateSerialPorts(); })
 {
+    // A retrying exchange stops at the next attempt when the dialog closes.
+    m_protocol.SetCancel([this] { return IsQuit() != FALSE; });
 }
 
 CDownloadHost::~CDownloadHost()
@@ -277,10 +294,12 @@ void CDownloadHost::HandOverLabel(const BYTE* label)
 
 namespace {
 
-bool Reconnect(CDownloadHost* host, IPort* port, const std::vector<std::string>& before)
+bool Reconnect(CDownloadHost* host, IPort* port, threadlib::CThread* worker,
+               const std::vector<std::string>& before)
 {
     for (int round = 0; round < host->m_timings.reconnectRounds; ++round) {
-        Sleep(host->m_timings.reconnectPauseMs);
+        if (!Pause(worker, host->m_timings.reconnectPauseMs))
+            return false;
         port->Close();
         const std::string current = host->GetPortName();
         if (port->Open(current, kBootBaud, 8, 0, 2))
@@ -341,20 +360,25 @@ int BurnRecord(CDownloadHost* host, IPort* port, threadlib::CThread* worker, CBo
         return fail(10);
     }
     step(9);
+    if (worker->IsQuit())
+        return kBurnQuit; // the drive still runs its application
     const std::vector<std::string> before =
         host->m_portLister ? host->m_portLister() : std::vector<std::string>{};
     WORD jump = 0;
     if (!host->m_protocol.RequestJump(station, port, kAttempts, &jump) || jump != 1)
         return fail(11);
     step(12);
-    if (!Reconnect(host, port, before))
-        return fail(22);
+    if (!Reconnect(host, port, worker, before))
+        return worker->IsQuit() ? kBurnQuit : fail(22);
     const int index = host->m_nBaudIndex;
     bool baudSet = false;
     for (int i = 0; i < 4 && !baudSet; ++i) {
-        Sleep(host->m_timings.baudPauseMs);
+        if (!Pause(worker, host->m_timings.baudPauseMs))
+            return kBurnQuit;
         baudSet = host->m_protocol.SetBaudRate(station, port, static_cast<WORD>(index), kAttempts);
     }
+    if (worker->IsQuit())
+        return kBurnQuit;
     if (!baudSet)
         return fail(13);
     if (index >= 0 && index <= 7 && kBaudRates[index] != kBootBaud) {
@@ -363,14 +387,18 @@ int BurnRecord(CDownloadHost* host, IPort* port, threadlib::CThread* worker, CBo
             return fail(2);
     }
     step(14);
+    if (worker->IsQuit())
+        return kBurnQuit;
     if (!host->m_protocol.SetRequestFormat(station, port, 0, static_cast<BYTE>(record->chipType), kAttempts))
-        return fail(15);
-    step(17);
+        return worker->IsQuit() ? kBurnQuit : fail(15);
+    if (worker->IsQuit())
+        return kBurnQuit; // before the header: the flash stays as it is
+    host->PostToDialog(WM_BURN_LOG, 4, static_cast<LPARAM>(record->payloadLength));
     QString name = host->m_strFileBox;
     name = name.mid(std::max(name.lastIndexOf(QLatin1Char('/')), name.lastIndexOf(QLatin1Char('\\'))) + 1);
     CYModemProtocol ymodem(host);
     if (!ymodem.Transfer(record->payloadLength, port, name, record->payload.data()))
-        return fail(18);
+        return worker->IsQuit() ? kBurnQuit : fail(18);
     host->PostToDialog(WM_BURN_LOG, 3, static_cast<LPARAM>(std::time(nullptr) - start));
     return 0;
 }
@@ -390,7 +418,12 @@ DWORD DownloadWorker(void* param)
         if (!record->selected)
             continue;
         host->m_curPayloadLength = record->payloadLength;
-        if (BurnRecord(host, port, worker, record) != 0) {
+        // Each record starts from 0%, so a failure never shows beside an earlier record's 100%.
+        host->PostToDialog(WM_BURN_PROGRESS, 2, 0);
+        const int result = BurnRecord(host, port, worker, record);
+        if (result == kBurnQuit)
+            break;
+        if (result != 0) {
             host->PostToDialog(WM_BURN_PROGRESS, 3, 0);
             break;
         }

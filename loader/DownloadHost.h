@@ -22,8 +22,9 @@
 namespace fenwright {
 
 constexpr UINT WM_BURN_PROGRESS = platform::WM_USER + 1; // 0 show, 2 percent, 3 result
-constexpr UINT WM_BURN_LOG = platform::WM_USER + 3;      // 0 label, 1 step, 2 error, 3 seconds
-constexpr UINT WM_BURN_DONE = platform::WM_USER + 4;     // the worker routine has returned
+// 0 label, 1 step, 2 error, 3 seconds, 4 step 17 with the payload length as lParam
+constexpr UINT WM_BURN_LOG = platform::WM_USER + 3;
+constexpr UINT WM_BURN_DONE = platform::WM_USER + 4; // the worker routine has returned
 
 constexpr int kBaudRates[8] = {2400, 4800, 9600, 19200, 38400, 57600, 115200, 230400};
 
@@ -98,7 +99,13 @@ private:
     std::array<BYTE, 32> m_label{};
 };
 
-// One record: 0 on success, else the error code (also reported to the dialog).
+// What BurnRecord returns when the quit flag stopped it between two steps (nothing reported).
+constexpr int kBurnQuit = -1;
+
+// One record: 0 on success, else the error code (also reported to the dialog), or kBurnQuit. The
+// quit flag is looked at between the steps up to the YModem header (which makes the loader erase
+// the flash), in every reconnect round and every baud-rate attempt; once blocks flow the current
+// block and the end sequence are finished.
 int BurnRecord(CDownloadHost* host, IPort* port, threadlib::CThread* worker, CBootData* record);
 
 // The worker routine; its argument is the CThread whose custom data is the host.

@@ -5,6 +5,7 @@
 #include "platform/UserPrompt.h"
 #include "shell/controls/Label.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -16,7 +17,10 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTreeWidget>
+
+#include <algorithm>
 
 namespace fenwright {
 
@@ -48,7 +52,7 @@ CFenwrightDlg::CFenwrightDlg(QWidget* parent)
 {
     setObjectName(QString::number(IDD));
     setWindowTitle(QStringLiteral("Fenwright"));
-    setFixedSize(313 * kDx, 264 * kDy);
+    setFixedSize(313 * kDx, 324 * kDy);
 
     Place(new QLabel(QStringLiteral("类型"), this), 0, 29, 13, 34, 10);
     Place(new QLabel(QStringLiteral("站号"), this), 0, 29, 28, 34, 10);
@@ -64,12 +68,17 @@ CFenwrightDlg::CFenwrightDlg(QWidget* parent)
     m_editStation->setValidator(new QIntValidator(0, 65535, m_editStation));
     m_cbPort = Place(new QComboBox(this), IDC_PORT, 63, 45, 48, 13);
     m_cbPort->setEditable(true);
+    // Linux device paths are long: the box grows with the longest listed one and shows the whole
+    // path as its tip.
+    connect(m_cbPort->model(), &QAbstractItemModel::rowsInserted, this, &CFenwrightDlg::FitPortBox);
+    connect(m_cbPort->model(), &QAbstractItemModel::rowsRemoved, this, &CFenwrightDlg::FitPortBox);
+    connect(m_cbPort, &QComboBox::currentTextChanged, m_cbPort, &QWidget::setToolTip);
     m_cbBaud = Place(new QComboBox(this), IDC_BAUD, 63, 62, 48, 13);
     m_cbBaud->setEditable(true);
     for (int rate : kBaudRates)
         m_cbBaud->addItem(QString::number(rate));
     m_cbBaud->setCurrentIndex(6);
-    m_stOnline = Place(new QLabel(this), IDC_ONLINE, 148, 12, 127, 61);
+    m_stOnline = Place(new QLabel(this), IDC_ONLINE, 148, 12, 127, 31);
     m_stOnline->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_editPath = Place(new QLineEdit(this), IDC_PATH, 63, 81, 162, 14);
     m_editPath->setReadOnly(true);
@@ -84,19 +93,20 @@ CFenwrightDlg::CFenwrightDlg(QWidget* parent)
     const int widths[] = {100, 120, 80, 120}; // the first column also holds the check box
     for (int i = 0; i < 4; ++i)
         m_list->setColumnWidth(i, widths[i]);
-    m_editLog = Place(new QPlainTextEdit(this), IDC_LOG, 29, 175, 251, 31);
+    // Room for about ten lines of the step log.
+    m_editLog = Place(new QPlainTextEdit(this), IDC_LOG, 29, 175, 251, 91);
     m_editLog->setReadOnly(true);
-    m_progress = Place(new QProgressBar(this), IDC_PROGRESS, 29, 207, 250, 14);
+    m_progress = Place(new QProgressBar(this), IDC_PROGRESS, 29, 267, 250, 14);
     m_progress->setRange(0, 100);
     m_progress->setTextVisible(false);
     m_progress->hide();
-    m_stProgress = Place(new QLabel(this), IDC_PROGRESS_TEXT, 33, 224, 78, 12);
-    m_result = Place(new CLabel(this), IDC_RESULT, 114, 224, 65, 12);
+    m_stProgress = Place(new QLabel(this), IDC_PROGRESS_TEXT, 33, 284, 78, 12);
+    m_result = Place(new CLabel(this), IDC_RESULT, 114, 284, 65, 12);
     m_result->m_nStyle = CLabel::SS_CENTERIMAGE;
-    m_btnBurn = Place(new QPushButton(QStringLiteral("烧录"), this), IDC_BURN, 33, 240, 50, 14);
+    m_btnBurn = Place(new QPushButton(QStringLiteral("烧录"), this), IDC_BURN, 33, 300, 50, 14);
     m_btnBurn->setDefault(true);
-    m_btnRefresh = Place(new QPushButton(QStringLiteral("更新串口"), this), IDC_REFRESH, 125, 239, 51, 14);
-    m_btnClose = Place(new QPushButton(QStringLiteral("关闭"), this), IDC_CLOSE, 219, 239, 50, 14);
+    m_btnRefresh = Place(new QPushButton(QStringLiteral("更新串口"), this), IDC_REFRESH, 125, 299, 51, 14);
+    m_btnClose = Place(new QPushButton(QStringLiteral("关闭"), this), IDC_CLOSE, 219, 299, 50, 14);
     m_btnClose->setAutoDefault(false);
     m_btnBrowse->setAutoDefault(false);
     m_btnRefresh->setAutoDefault(false);
@@ -124,6 +134,20 @@ CFenwrightDlg::~CFenwrightDlg()
 void CFenwrightDlg::PostToDialog(UINT msg, WPARAM wParam, LPARAM lParam)
 {
     platform::PostMessage(GetSafeHwnd(), msg, wParam, lParam);
+}
+
+void CFenwrightDlg::FitPortBox()
+{
+    // From its own width up to the path box's right edge; the list pops up as wide as it needs.
+    constexpr int kMinWidth = 48 * kDx, kMaxWidth = 162 * kDx;
+    const QFontMetrics metrics(m_cbPort->font());
+    int widest = 0;
+    for (int i = 0; i < m_cbPort->count(); ++i)
+        widest = std::max(widest, metrics.horizontalAdvance(m_cbPort->itemText(i)));
+    // The arrow, the frames and the edit's margins.
+    const int extra = m_cbPort->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 24;
+    m_cbPort->resize(std::clamp(widest + extra, kMinWidth, kMaxWidth), m_cbPort->height());
+    m_cbPort->view()->setMinimumWidth(widest + extra);
 }
 
 void CFenwrightDlg::OnRefreshPorts()
@@ -296,7 +320,9 @@ LRESULT CFenwrightDlg::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam)
             QString text = OnlineDeviceText(label.data(), m_pCatalogue.get());
             m_stOnline->setText(text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
         } else if (wParam == 1) {
-            AppendLog(StepText(static_cast<int>(lParam), m_curPayloadLength.load()), true);
+            AppendLog(StepText(static_cast<int>(lParam)), true);
+        } else if (wParam == 4) {
+            AppendLog(StepText(17, static_cast<std::int64_t>(lParam)), true);
         } else if (wParam == 2) {
             const QString text = ErrorText(static_cast<int>(lParam), m_strCheckError, m_lastStatus);
             AppendLog(text, !text.isEmpty());

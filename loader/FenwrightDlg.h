@@ -62,6 +62,7 @@ public:
 
 private:
     void FillRecordList();
+    void FitPortBox();
     void EnableControls(bool enable);
     void AppendLog(const QString& text, bool separateWhenBoxNotEmpty);
     void OnRecordItemChanged(QTreeWidgetItem* item, int column);

@@ -29,6 +29,8 @@ BOOL CModbusRTU::Exchange(IPort* port, const std::vector<BYTE>& request, int rep
         return FALSE;
     platform::CSingleLock lock(m_lock);
     for (WORD attempt = 0; attempt < attempts; ++attempt) {
+        if (attempt > 0 && m_cancel && m_cancel())
+            return FALSE;
         if (port->Write(request.data(), static_cast<int>(request.size())) !=
             static_cast<int>(request.size())) {
             m_lastError = kErrorWriteFailed;

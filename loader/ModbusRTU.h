@@ -30,6 +30,8 @@ public:
     BOOL SetRequestFormat(BYTE station, IPort* port, BYTE high, BYTE low, WORD attempts);
 
     DWORD GetLastError() const { return m_lastError; }
+    // Asked between the attempts of an exchange: true ends the exchange (FALSE) at once.
+    void SetCancel(std::function<bool()> cancel) { m_cancel = std::move(cancel); }
 
     // Station, body and CRC (low byte first).
     static std::vector<BYTE> BuildRequest(BYTE station, std::initializer_list<BYTE> body);
@@ -38,6 +40,7 @@ protected:
     platform::CCriticalSection m_lock;
     platform::CEvent m_waitEvent{true, false}; // nothing signals it; waits on it are plain pauses
     DWORD m_lastError = 0;
+    std::function<bool()> m_cancel;
 
 private:
     BOOL Exchange(IPort* port, const std::vector<BYTE>& request, int replyLength, WORD attempts,

@@ -64,8 +64,9 @@ std::vector<BYTE> CYModemProtocol::BuildNullHeader()
     return Frame(SOH, 0, area, sizeof area);
 }
 
-bool CYModemProtocol::WaitFor(IPort* port, BYTE awaited, int timeoutMs)
+bool CYModemProtocol::WaitFor(IPort* port, BYTE awaited, int timeoutMs, bool cancellable)
 {
+    constexpr int kQuitCheckMs = 20;
     const auto start = std::chrono::steady_clock::now();
     auto elapsed = [&] {
         return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start)
@@ -81,7 +82,10 @@ bool CYModemProtocol::WaitFor(IPort* port, BYTE awaited, int timeoutMs)
                 const auto left = timeoutMs - elapsed();
                 if (left <= 0)
                     break;
-                port->WaitReadable(static_cast<int>(left));
+                if (cancellable && m_callback && m_callback->IsQuit())
+                    return false;
+                port->WaitReadable(
+                    static_cast<int>(cancellable && left > kQuitCheckMs ? kQuitCheckMs : left));
                 got = port->Read(buf, sizeof buf);
                 if (got == 0 && !port->IsOpen())
                     return false;
@@ -131,9 +135,11 @@ BOOL CYModemProtocol::Transfer(std::int64_t length, IPort* port, const QString& 
     if (!fileName.isEmpty() && payload && length > 0 && m_callback) {
         m_callback->Notify(ICallbackEvent::kLog, 1, 19);
         m_block = 0;
-        const bool headerOk = WaitFor(port, CRCREQ, kWaitC) &&
-                              SendWhole(port, BuildHeaderBlock(fileName, length)) &&
-                              WaitFor(port, ACK, kWaitErase);
+        const bool asked = WaitFor(port, CRCREQ, kWaitC, true);
+        if (m_callback->IsQuit())
+            return FALSE; // nothing was sent: nothing to erase, nothing to end
+        const bool headerOk =
+            asked && SendWhole(port, BuildHeaderBlock(fileName, length)) && WaitFor(port, ACK, kWaitErase);
         if (!headerOk) {
             m_callback->Notify(ICallbackEvent::kLog, 2, 21);
         } else {

@@ -24,6 +24,9 @@ public:
 
     explicit CYModemProtocol(ICallbackEvent* callback) : m_callback(callback) {}
 
+    // A quit before the header goes out ends the transfer without sending anything (the header
+    // makes the loader erase the flash); once blocks flow, a quit ends after the current block
+    // with the end sequence.
     BOOL Transfer(std::int64_t length, IPort* port, const QString& fileName, const BYTE* payload);
 
     // The name is shortened (whole characters) so that name, zero, size and a closing zero fit.
@@ -32,7 +35,8 @@ public:
     static std::vector<BYTE> BuildNullHeader();
 
 private:
-    bool WaitFor(IPort* port, BYTE awaited, int timeoutMs);
+    // `cancellable`: also ends (false) as soon as the callback's quit flag is set.
+    bool WaitFor(IPort* port, BYTE awaited, int timeoutMs, bool cancellable = false);
     bool SendWhole(IPort* port, const std::vector<BYTE>& packet);
     bool SendOnce(IPort* port, const std::vector<BYTE>& packet);
     bool EndSequence(IPort* port);

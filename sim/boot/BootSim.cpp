@@ -146,6 +146,12 @@ int BootSim::EotCount() const
     return m_eots;
 }
 
+int BootSim::HeaderCount() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_headers;
+}
+
 int BootSim::LineErrors() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -461,6 +467,7 @@ int BootSim::HandleYModem(std::vector<BYTE>& buf)
             SendRaw(&ACK, 1);
             return used;
         }
+        ++m_headers;
         m_current = {};
         m_current.name.assign(reinterpret_cast<const char*>(data),
                               strnlen(reinterpret_cast<const char*>(data), area));

@@ -83,6 +83,9 @@ public:
     // Function codes of the commands answered or ignored, in order of arrival (0x45, 0x46, 0x56).
     std::vector<int> Commands() const;
     int EotCount() const;
+    // YModem header blocks received (each makes a real loader erase the flash); the null header
+    // that ends a batch does not count.
+    int HeaderCount() const;
     // Frames ignored because the line was not at the expected rate with two stop bits.
     int LineErrors() const;
     bool InBootMode() const;
@@ -128,6 +131,7 @@ private:
     int m_nakDone = 0;
     int m_lastBlock = 0;
     int m_eots = 0;
+    int m_headers = 0;
     int m_lineErrors = 0;
     bool m_transferred = false;
     bool m_silent = false;

@@ -96,6 +96,7 @@ TEST(Burn, TwoRecordsInFileOrderOverOnePort)
     expect.insert(expect.end(), kSuccessSteps.begin(), kSuccessSteps.end());
     expect.push_back(16);
     EXPECT_EQ(rig.host.LogCodes(), expect);
+    EXPECT_EQ(rig.host.DataLengths(), (std::vector<std::int64_t>{1500, 3000})); // each with its own
     // Opened once, then once per reconnect after each jump: the second record reuses the open port.
     EXPECT_EQ(rig.Opens(), 3);
     EXPECT_EQ(rig.host.m_pPort->IsOpen(), FALSE);

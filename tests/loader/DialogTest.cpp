@@ -339,6 +339,99 @@ TEST(FenwrightDlg, ClosingDuringTransferEndsTheBlockAndTheBatch)
     EXPECT_EQ(f.loader.RequestFormats().size(), 1u);
 }
 
+// Closed right after the jump the dialog goes within one exchange, and the loader never gets the
+// YModem header (which would make it erase the flash). With the real pauses: a worker that waited
+// them out would take seconds.
+TEST(FenwrightDlg, ClosingRightAfterTheJumpSendsNoHeader)
+{
+    struct Case
+    {
+        const char* what;
+        bool escape;
+        bool silentAfterJump;
+    } cases[] = {{"Close, loader answering", false, false},
+                 {"Esc, loader silent after the jump", true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        sim::BootSimConfig cfg = Fixture::DefaultConfig();
+        cfg.silentAfterJump = c.silentAfterJump;
+        Fixture f(cfg);
+        f.dlg->m_timings = CDownloadHost::Timings{};
+        f.Browse({Kv620r(0, 4096, 1)});
+        f.Burn();
+        ASSERT_TRUE(WaitUntil(
+            [&] {
+                const auto commands = f.loader.Commands();
+                return std::find(commands.begin(), commands.end(), 0x46) != commands.end();
+            },
+            30000));
+        const auto start = std::chrono::steady_clock::now();
+        if (c.escape) {
+            f.dlg->reject(); // what Esc runs
+        } else {
+            Ctl<QPushButton>(*f.dlg, CFenwrightDlg::IDC_CLOSE)->click(); // waits for the worker
+        }
+        const auto ms =
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start)
+                .count();
+        EXPECT_FALSE(f.dlg->isVisible());
+        EXPECT_FALSE(f.dlg->WorkerRunning());
+        EXPECT_LT(ms, 1000); // one exchange is 200 ms; the pauses and retries left were seconds
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        EXPECT_EQ(f.loader.HeaderCount(), 0);
+        EXPECT_TRUE(f.loader.Images().empty());
+    }
+}
+
+// Each record starts from 0%: a record that fails after an earlier one succeeded does not show
+// the earlier 100% beside its failure.
+TEST(FenwrightDlg, FailedSecondRecordShowsItsOwnProgress)
+{
+    Fixture f;
+    // The second record is for another model than the drive's: its label check fails.
+    f.Browse({Kv620r(0, 2048, 1), PackRecord(Record(1, 1, 1, 5, 1, 1, 2, fwtest::Pattern(100, 2)))});
+    f.Burn();
+    ASSERT_TRUE(f.WaitIdle());
+    ASSERT_EQ(f.loader.Images().size(), 1u);
+    EXPECT_EQ(f.Result()->text(), QStringLiteral("下载失败"));
+    EXPECT_EQ(Ctl<QLabel>(*f.dlg, CFenwrightDlg::IDC_PROGRESS_TEXT)->text(), QStringLiteral("下载进度0%"));
+    EXPECT_EQ(Ctl<QProgressBar>(*f.dlg, CFenwrightDlg::IDC_PROGRESS)->value(), 0);
+}
+
+// The step-17 text gives the length its message carried, whatever record the worker is on now.
+TEST(FenwrightDlg, DataLengthTextTakesTheLengthOfItsMessage)
+{
+    Fixture f;
+    f.dlg->m_curPayloadLength = 7;
+    f.dlg->OnMessage(WM_BURN_LOG, 4, 123456);
+    EXPECT_EQ(f.Log(), QStringLiteral("数据长度123456字节,开始下载数据..."));
+}
+
+// A long device path fits the port box (or shows whole as its tip); the log box holds ten lines.
+TEST(FenwrightDlg, PortBoxAndLogBoxHaveRoom)
+{
+    Fixture f;
+    auto* port = Ctl<QComboBox>(*f.dlg, CFenwrightDlg::IDC_PORT);
+    const QString longPath = QStringLiteral("/dev/serial/by-id/usb-Kovalin_USB_RS485-if00");
+    port->addItem(longPath, longPath);
+    port->setCurrentIndex(port->count() - 1);
+    QLineEdit* edit = port->lineEdit();
+    EXPECT_GE(edit->contentsRect().width(), edit->fontMetrics().horizontalAdvance(longPath));
+    EXPECT_EQ(port->toolTip(), longPath);
+    const QString pts = QString::fromStdString(f.loader.SlavePath());
+    port->setCurrentIndex(port->findText(pts));
+    EXPECT_EQ(port->toolTip(), pts);
+    // Nothing of the row is covered by the online-device text.
+    const QRect online = Ctl<QLabel>(*f.dlg, CFenwrightDlg::IDC_ONLINE)->geometry();
+    EXPECT_FALSE(port->geometry().intersects(online));
+
+    auto* log = Ctl<QPlainTextEdit>(*f.dlg, CFenwrightDlg::IDC_LOG);
+    EXPECT_GE(log->viewport()->height(), 10 * log->fontMetrics().lineSpacing());
+    const QRect progress = Ctl<QProgressBar>(*f.dlg, CFenwrightDlg::IDC_PROGRESS)->geometry();
+    EXPECT_GE(progress.top(), log->geometry().bottom());
+    EXPECT_LE(Ctl<QPushButton>(*f.dlg, CFenwrightDlg::IDC_CLOSE)->geometry().bottom(), f.dlg->height());
+}
+
 // The shipped sample container burns into a loader with the label the run script gives it.
 TEST(FenwrightDlg, ShippedSampleBurnsIntoTheDemoLoader)
 {

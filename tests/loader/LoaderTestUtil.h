@@ -130,13 +130,22 @@ public:
         std::lock_guard<std::mutex> lock(m_postMutex);
         return m_posted;
     }
-    // The step (1) and error (2) codes in order, errors negative.
+    // The step (1, and 4 as step 17) and error (2) codes in order, errors negative.
     std::vector<int> LogCodes() const
     {
         std::vector<int> out;
         for (const auto& p : Posts())
-            if (p.msg == fenwright::WM_BURN_LOG && (p.w == 1 || p.w == 2))
-                out.push_back(p.w == 1 ? static_cast<int>(p.l) : -static_cast<int>(p.l));
+            if (p.msg == fenwright::WM_BURN_LOG && (p.w == 1 || p.w == 2 || p.w == 4))
+                out.push_back(p.w == 4 ? 17 : p.w == 1 ? static_cast<int>(p.l) : -static_cast<int>(p.l));
+        return out;
+    }
+    // The payload lengths step 17 carried, in order.
+    std::vector<std::int64_t> DataLengths() const
+    {
+        std::vector<std::int64_t> out;
+        for (const auto& p : Posts())
+            if (p.msg == fenwright::WM_BURN_LOG && p.w == 4)
+                out.push_back(static_cast<std::int64_t>(p.l));
         return out;
     }
     bool WaitDone(int timeoutMs) const
