@@ -384,9 +384,13 @@ bool BootSim::HandleCommand(const BYTE* f, int len)
         return true;
     }
     if (f[2] == 0x00 && f[3] == 0x02) {
+        {
+            // Recorded before the reply: whoever got the reply finds it in the list.
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_formats.emplace_back(f[4], f[5]);
+        }
         Reply(std::vector<BYTE>(f, f + 8));
         std::lock_guard<std::mutex> lock(m_mutex);
-        m_formats.emplace_back(f[4], f[5]);
         if (!m_transferred) {
             m_pendingChip = f[5];
             m_mode = Mode::WaitHeader;
