@@ -596,6 +596,15 @@ void DriveSim::Run()
     }
 }
 
+void DriveSim::AddBehaviour(std::shared_ptr<DriveBehaviour> behaviour)
+{
+    if (!behaviour)
+        return;
+    std::lock_guard lock(m_mutex);
+    m_behaviours.push_back(std::move(behaviour));
+    Wake();
+}
+
 Clock::time_point DriveSim::NextDeadline() const
 {
     auto next = Clock::now() + 50ms;
@@ -605,6 +614,9 @@ Clock::time_point DriveSim::NextDeadline() const
         next = std::min(next, m_nextStream);
     if (m_saveDue)
         next = std::min(next, *m_saveDue);
+    for (auto& b : m_behaviours)
+        if (auto due = b->NextDeadline())
+            next = std::min(next, *due);
     if (!m_in.empty())
         next = std::min(next, m_inSince + kFrameGap);
     return next;
@@ -739,6 +751,9 @@ Bytes DriveSim::WriteSingle(const Bytes& f)
     uint16_t address = Word(f, 2), value = Word(f, 4);
     if (!IsMappedLocked(address))
         return Exception(0x06, 2);
+    for (auto& b : m_behaviours)
+        if (b->RefuseWrite(address, value))
+            return Exception(0x06, 4);
     m_regs[address] = value;
     OnWritten(address, value);
     Bytes r(f.begin(), f.begin() + 6);
@@ -754,6 +769,10 @@ Bytes DriveSim::WriteMultiple(const Bytes& f)
     for (unsigned i = 0; i < count; ++i)
         if (!IsMappedLocked(static_cast<uint16_t>(start + i)))
             return Exception(0x10, 2);
+    for (unsigned i = 0; i < count; ++i)
+        for (auto& b : m_behaviours)
+            if (b->RefuseWrite(static_cast<uint16_t>(start + i), Word(f, 7 + 2 * i)))
+                return Exception(0x10, 4);
     for (unsigned i = 0; i < count; ++i) {
         auto a = static_cast<uint16_t>(start + i);
         m_regs[a] = Word(f, 7 + 2 * i);
@@ -771,6 +790,9 @@ Bytes DriveSim::ScopeBlock(const Bytes& f)
     auto block = static_cast<uint16_t>(f[3] | f[4] << 8);
     auto pageIt = m_regs.find(kRegScopePage);
     uint16_t page = pageIt == m_regs.end() ? 0 : pageIt->second;
+    for (auto& b : m_behaviours)
+        if (b->FailScopeBlock(page, block))
+            return ScopeError(4);
     Bytes data(128, 0);
     if (auto it = m_scope.find(page); it != m_scope.end()) {
         size_t from = size_t{block} * 128;
@@ -804,6 +826,11 @@ Bytes DriveSim::ScopeError(uint16_t code) const
 void DriveSim::OnWritten(uint16_t address, uint16_t value)
 {
     auto now = Clock::now();
+    if (!m_behaviours.empty()) {
+        DriveBehaviour::Memory memory{m_regs, m_scope};
+        for (auto& b : m_behaviours)
+            b->OnWritten(memory, address, value, now);
+    }
     switch (address) {
     case kRegScopeCommand:
         if (value == 1) {
@@ -864,6 +891,12 @@ void DriveSim::Enqueue(Bytes bytes, Clock::time_point due)
 
 void DriveSim::RunTimers(Clock::time_point now)
 {
+    if (!m_behaviours.empty()) {
+        DriveBehaviour::Memory memory{m_regs, m_scope};
+        for (auto& b : m_behaviours)
+            if (auto due = b->NextDeadline(); due && now >= *due)
+                b->OnTimer(memory, now);
+    }
     if (m_saveDue && now >= *m_saveDue) {
         m_saveDue.reset();
         if (m_saveResult)

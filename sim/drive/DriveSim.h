@@ -54,6 +54,32 @@ struct Pacing
     std::chrono::nanoseconds Silence() const;
 };
 
+// Drive-side behaviour plugged into the simulator (the frequency-response test, ...). Its calls run
+// on the simulator's thread under the simulator's lock: they act on the register map and the scope
+// pages they are given and must never call back into the DriveSim.
+class DriveBehaviour
+{
+public:
+    struct Memory
+    {
+        std::map<uint16_t, uint16_t>& regs;
+        std::map<uint16_t, std::vector<uint8_t>>& scope; // pages by 0x3107 value
+    };
+    virtual ~DriveBehaviour() = default;
+    // After a write landed in the map.
+    virtual void OnWritten(Memory&, uint16_t /*address*/, uint16_t /*value*/,
+                           std::chrono::steady_clock::time_point)
+    {
+    }
+    // The next time OnTimer wants to run, if any.
+    virtual std::optional<std::chrono::steady_clock::time_point> NextDeadline() const { return std::nullopt; }
+    virtual void OnTimer(Memory&, std::chrono::steady_clock::time_point) {}
+    // True: the write is answered with exception 4 and changes nothing.
+    virtual bool RefuseWrite(uint16_t /*address*/, uint16_t /*value*/) { return false; }
+    // True: this scope block request of page `page` is answered with a scope error.
+    virtual bool FailScopeBlock(uint16_t /*page*/, uint16_t /*block*/) { return false; }
+};
+
 class DriveSim
 {
 public:
@@ -137,6 +163,9 @@ public:
     void SetStreamPayload(std::function<void(uint32_t index, uint8_t* payload128)> generator);
     bool IsStreaming() const;
     uint32_t StreamFramesSent() const;
+
+    // --- Behaviours ------------------------------------------------------------------------------
+    void AddBehaviour(std::shared_ptr<DriveBehaviour> behaviour);
 
     // --- Fault knobs: each applies to the next `count` requests it concerns (kAlways: until
     // cleared, 0: off). Every knob counts the well-formed requests addressed to this drive; bad
@@ -243,6 +272,7 @@ private:
     Bytes m_garbageBytes;
     Bytes m_rawReply;
 
+    std::vector<std::shared_ptr<DriveBehaviour>> m_behaviours;
     std::vector<Request> m_log;
     Bytes m_in;                                       // bytes of an incomplete request
     std::chrono::steady_clock::time_point m_inSince;  // when m_in got its first byte

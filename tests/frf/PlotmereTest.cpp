@@ -1,0 +1,415 @@
+// Plotmere's dialog over the real drive link against the simulated drive with its
+// frequency-response responder; message boxes are answered by a script that notes their thread.
+#include "frf/FrfMath.h"
+#include "frf/plotmere/MechanicalBodeChart.h"
+#include "frf/plotmere/PlotmereApp.h"
+#include "link/kovalin/ModbusRTU2.h"
+#include "params/kovalin/SysParam.h"
+#include "platform/UserPrompt.h"
+#include "sim/drive/DriveSim.h"
+#include "sim/drive/FrfResponder.h"
+#include "support/TestEnv.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QThread>
+
+#include <chrono>
+#include <cmath>
+#include <mutex>
+
+using namespace kovalin;
+using plotmere::CMechanicalBodeChart;
+using Dlg = CMechanicalBodeChart;
+
+namespace {
+
+QApplication& App()
+{
+    static int argc = 1;
+    static char arg0[] = "plotmere_tests";
+    static char* argv[] = {arg0, nullptr};
+    static QApplication* app = new QApplication(argc, argv);
+    return *app;
+}
+
+struct Shown
+{
+    QString text;
+    QString caption;
+    bool onUiThread;
+};
+
+class PlotmereTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        App();
+        ASSERT_TRUE(drive.Start());
+        drive.SeedStatusRegisters();
+        frf = sim::FrfResponder::Attach(drive);
+        auto& sys = GetSysParam();
+        ASSERT_NE(sys.m_pModbus, nullptr);
+        ASSERT_TRUE(sys.m_pModbus->OpenPort(QString::fromStdString(drive.SlavePath()), 115200, 0, 2));
+        sys.m_nSlaveAddr = 1;
+        platform::SetPromptHandler([this](const platform::PromptRequest& r) {
+            std::lock_guard lock(m_shownMutex);
+            m_shown.push_back({r.text, r.caption, QThread::currentThread() == App().thread()});
+            return platform::PromptAnswer{};
+        });
+    }
+    void TearDown() override
+    {
+        dlg.reset();
+        GetSysParam().m_pModbus->ClosePort();
+        platform::SetPromptHandler({});
+    }
+    // A dialog as Create builds it.
+    Dlg& Open()
+    {
+        dlg = std::make_unique<Dlg>();
+        dlg->SetModbusRtu(&GetSysParam().m_ModbusOper);
+        dlg->OnInitDialog();
+        return *dlg;
+    }
+    std::vector<Shown> Messages()
+    {
+        std::lock_guard lock(m_shownMutex);
+        return m_shown;
+    }
+    std::vector<QString> Texts()
+    {
+        std::vector<QString> t;
+        for (const Shown& s : Messages())
+            t.push_back(s.text);
+        return t;
+    }
+    static QString T(unsigned id) { return plotmere::CPlotmereApp::LoadString(id); }
+    template <typename W> W* Ctl(int id) { return dlg->findChild<W*>(QString::number(id)); }
+    void Click(int id) { Ctl<QPushButton>(id)->click(); }
+    void SetEdit(int id, int v) { Ctl<QLineEdit>(id)->setText(QString::number(v)); }
+    // Waits until the running test ended (result handled).
+    bool WaitIdle(int seconds = 25)
+    {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+        while (dlg->m_bRunning) {
+            if (std::chrono::steady_clock::now() > until)
+                return false;
+            QTest::qWait(20);
+        }
+        return true;
+    }
+    // Writes (function 06) the drive received since `from`, as (register, value).
+    std::vector<std::pair<int, int>> Writes(size_t from = 0)
+    {
+        std::vector<std::pair<int, int>> w;
+        auto all = drive.Requests();
+        for (size_t i = from; i < all.size(); ++i) {
+            const auto& f = all[i].frame;
+            if (f.size() >= 8 && f[1] == 0x06)
+                w.push_back({f[2] << 8 | f[3], f[4] << 8 | f[5]});
+        }
+        return w;
+    }
+    static bool Has(const std::vector<std::pair<int, int>>& w, int reg, int value)
+    {
+        return std::find(w.begin(), w.end(), std::pair{reg, value}) != w.end();
+    }
+    static bool Wrote(const std::vector<std::pair<int, int>>& w, int reg)
+    {
+        return std::any_of(w.begin(), w.end(), [reg](const auto& p) { return p.first == reg; });
+    }
+    static QString ShotPath(const QString& name)
+    {
+        return QDir(testenv::BinDir() + QStringLiteral("/..")).absoluteFilePath(name);
+    }
+
+    sim::DriveSim drive;
+    std::shared_ptr<sim::FrfResponder> frf;
+    std::unique_ptr<Dlg> dlg;
+    std::mutex m_shownMutex;
+    std::vector<Shown> m_shown;
+};
+
+} // namespace
+
+TEST(PlotmereMath, NewCharToWordScalesBanksAndPlacesRuns)
+{
+    std::vector<BYTE> frame(frf::kFrameBytes, 0);
+    // Sample 0 of run 0 (bank 0 of block 0) and sample 0 of run 1 (bank 1): 0x8001 = -32767.
+    frame[0] = 0x01;
+    frame[1] = 0x80;
+    frame[2 * 4096] = 0x01;
+    frame[2 * 4096 + 1] = 0x80;
+    // Bank 1 of block 3 (run 7), last sample: 15 -> 1 (integer division).
+    frame[frf::kFrameBytes - 2] = 15;
+    std::vector<double> out(frf::kFrameSamples);
+    frf::NewCharToWord(frame.data(), frf::kFrameBytes, out.data(), true);
+    EXPECT_DOUBLE_EQ(out[0], -32767 / 9.766);
+    EXPECT_EQ(out[4096], -4095.0);
+    EXPECT_EQ(out[frf::kFrameSamples - 1], 1.0);
+    frf::NewCharToWord(frame.data(), frf::kFrameBytes, out.data(), false);
+    EXPECT_EQ(out[0], -32767.0);
+    EXPECT_EQ(out[4096], -32767.0);
+}
+
+TEST(PlotmereMath, OpenLoopPhaseRulesAndNoInfinity)
+{
+    const double f[] = {700.0, 701.0, 50.0, 100.0};
+    // T with a positive raw open-loop phase at 700 and 701 Hz; T = 1 exactly at 100 Hz.
+    const double g[] = {-3.0, -3.0, -1.0, 0.0};
+    const double p[] = {-150.0, -150.0, -30.0, 0.0};
+    double og[4], op[4];
+    frf::CloseLoopToOpenLoop(f, g, p, og, op, 4);
+    auto raw = [](double gainDb, double phaseDeg) {
+        const double a = std::pow(10.0, gainDb / 20), th = phaseDeg * 3.141592653589 / 180;
+        return std::atan(std::sin(th) / (std::cos(th) - a)) * 180 / 3.141592653589;
+    };
+    ASSERT_GT(raw(-3.0, -150.0), 0.0);
+    EXPECT_NEAR(op[0], raw(-3.0, -150.0) - 180.0, 1e-9); // at 700 Hz: only -180
+    EXPECT_NEAR(op[1], raw(-3.0, -150.0) - 360.0, 1e-9); // above: -360 when positive
+    EXPECT_NEAR(op[2], raw(-1.0, -30.0) - 180.0, 1e-9);
+    EXPECT_TRUE(std::isfinite(og[3]) && std::isfinite(op[3]));
+    for (double v : og)
+        EXPECT_TRUE(std::isfinite(v));
+}
+
+TEST(PlotmereMath, StringsInBothLanguages)
+{
+    const QLocale saved;
+    QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
+    EXPECT_EQ(plotmere::CPlotmereApp::LoadString(10016), QStringLiteral("设备通信异常"));
+    QLocale::setDefault(QLocale(QLocale::English));
+    EXPECT_EQ(plotmere::CPlotmereApp::LoadString(10016),
+              QStringLiteral("The device communication is abnormal！"));
+    EXPECT_TRUE(plotmere::CPlotmereApp::LoadString(10009).isEmpty());
+    QLocale::setDefault(saved);
+}
+
+TEST_F(PlotmereTest, InitialisationReadsSuppressionFrequenciesAndSetsTheMode)
+{
+    drive.SetRegister(0x0710, 1234);
+    drive.UnmapRegister(0x0713); // a failed read keeps 5000
+    Open();
+    EXPECT_EQ(Ctl<QLineEdit>(Dlg::IDC_EDIT_FREQ3)->text(), QStringLiteral("1234"));
+    EXPECT_EQ(Ctl<QLineEdit>(Dlg::IDC_EDIT_FREQ4)->text(), QStringLiteral("5000"));
+    EXPECT_EQ(Ctl<QComboBox>(Dlg::IDC_COMBO_MODE)->currentIndex(), 1);
+    EXPECT_FALSE(dlg->Chart()->IsNicholsShown());
+    auto* gravity = dlg->findChild<QWidget*>(QString::number(Dlg::IDC_CHECK_GRAVITY));
+    EXPECT_TRUE(gravity->isEnabled());
+    // A mode change alone leaves the edits as they are.
+    SetEdit(Dlg::IDC_EDIT_SPEED, 33);
+    Ctl<QComboBox>(Dlg::IDC_COMBO_MODE)->setCurrentIndex(0);
+    EXPECT_TRUE(dlg->Chart()->IsNicholsShown());
+    EXPECT_FALSE(gravity->isEnabled());
+    EXPECT_EQ(Ctl<QLineEdit>(Dlg::IDC_EDIT_SPEED)->text(), QStringLiteral("33"));
+    EXPECT_EQ(dlg->m_nSpeed, 0);
+}
+
+TEST_F(PlotmereTest, StartChecksRefuseBeforeAnyWrite)
+{
+    Open();
+    struct Case
+    {
+        const char* what;
+        uint16_t state, permit;
+        unsigned message; // 0: refused silently
+    };
+    const Case cases[] = {{"enable conflict", 0x2000, 0x4000, 10018},
+                          {"not ready", 0x0000, 0x4000, 10017},
+                          {"fault", 0x3000, 0x4000, 10019},
+                          {"permission bit 15", 0x1000, 0xC000, 0},
+                          {"permission bit 14 clear", 0x1000, 0x0000, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        drive.SetRegister(0x2028, c.state);
+        drive.SetRegister(0x301C, c.permit);
+        const size_t from = drive.RequestCount();
+        const size_t shown = Messages().size();
+        Click(Dlg::IDC_BNT_START);
+        EXPECT_EQ(dlg->m_bRunning, 0);
+        EXPECT_TRUE(Writes(from).empty());
+        const auto texts = Texts();
+        if (c.message) {
+            ASSERT_EQ(texts.size(), shown + 1);
+            EXPECT_EQ(texts.back(), T(c.message));
+        } else {
+            EXPECT_EQ(texts.size(), shown);
+        }
+        EXPECT_EQ(Ctl<QPushButton>(Dlg::IDC_BNT_START)->text(), T(10000));
+    }
+}
+
+TEST_F(PlotmereTest, ModeSpeedAndStopWrites)
+{
+    Open();
+    for (int item : {1, 0}) {
+        SCOPED_TRACE(item);
+        Ctl<QComboBox>(Dlg::IDC_COMBO_MODE)->setCurrentIndex(item);
+        SetEdit(Dlg::IDC_EDIT_SPEED, -100);
+        SetEdit(Dlg::IDC_EDIT_AMPLITUDE, 20);
+        const size_t from = drive.RequestCount();
+        Click(item ? Dlg::IDC_BNT_START : Dlg::IDC_BNT_START_DETAIL);
+        ASSERT_EQ(dlg->m_bRunning, 1);
+        EXPECT_EQ(Ctl<QPushButton>(item ? Dlg::IDC_BNT_START : Dlg::IDC_BNT_START_DETAIL)->text(), T(10002));
+        EXPECT_FALSE(Ctl<QPushButton>(item ? Dlg::IDC_BNT_START_DETAIL : Dlg::IDC_BNT_START)->isEnabled());
+        EXPECT_FALSE(Ctl<QPushButton>(Dlg::IDC_BNT_SAVE)->isEnabled());
+        // Let the heartbeat and the conditions reach the drive.
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (!Has(Writes(from), 0x3036, 1) && std::chrono::steady_clock::now() < until)
+            QTest::qWait(20);
+        QTest::qWait(350);
+        auto w = Writes(from);
+        EXPECT_TRUE(Has(w, 0x3038, item ? 3 : 1));
+        EXPECT_TRUE(Has(w, 0x3035, 0xFF9C));
+        EXPECT_TRUE(Has(w, 0x3039, 20));
+        EXPECT_GE(std::count(w.begin(), w.end(), std::pair{0x3000, 50}), 3);
+
+        const size_t beforeStop = drive.RequestCount();
+        Click(item ? Dlg::IDC_BNT_START : Dlg::IDC_BNT_START_DETAIL);
+        EXPECT_EQ(dlg->m_bRunning, 0);
+        EXPECT_EQ(Ctl<QPushButton>(Dlg::IDC_BNT_START)->text(), T(10000));
+        EXPECT_EQ(Ctl<QPushButton>(Dlg::IDC_BNT_START_DETAIL)->text(), T(10001));
+        EXPECT_TRUE(Ctl<QPushButton>(Dlg::IDC_BNT_START)->isEnabled());
+        EXPECT_TRUE(Ctl<QPushButton>(Dlg::IDC_BNT_START_DETAIL)->isEnabled());
+        EXPECT_TRUE(Ctl<QPushButton>(Dlg::IDC_BNT_SAVE)->isEnabled());
+        w = Writes(beforeStop);
+        ASSERT_GE(w.size(), 3u);
+        EXPECT_EQ(w[w.size() - 3], (std::pair{0x3008, 0}));
+        EXPECT_EQ(w[w.size() - 2], (std::pair{0x3036, 0}));
+        EXPECT_EQ(w[w.size() - 1], (std::pair{0x3000, 40}));
+        // The heartbeat has stopped.
+        const size_t after = drive.RequestCount();
+        QTest::qWait(300);
+        EXPECT_FALSE(Has(Writes(after), 0x3000, 50));
+    }
+    EXPECT_TRUE(Messages().empty());
+}
+
+TEST_F(PlotmereTest, AmplitudeOutOfRangeIsShownOnTheUiThreadBeforeTheLinkMessage)
+{
+    Open();
+    SetEdit(Dlg::IDC_EDIT_AMPLITUDE, 151);
+    Click(Dlg::IDC_BNT_START);
+    ASSERT_EQ(dlg->m_bRunning, 1); // the start checks pass
+    ASSERT_TRUE(WaitIdle());
+    const auto shown = Messages();
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0].text, T(10003));
+    EXPECT_EQ(shown[1].text, T(10016));
+    EXPECT_TRUE(shown[0].onUiThread);
+    EXPECT_TRUE(shown[1].onUiThread);
+    EXPECT_EQ(frf->RunsStarted(), 0);
+}
+
+TEST_F(PlotmereTest, SuppressionFrequencyLimits)
+{
+    Open();
+    struct Case
+    {
+        int freq;
+        bool written;
+    };
+    for (const Case c : {Case{50, true}, Case{5000, true}, Case{49, false}, Case{5001, false}}) {
+        for (int id : {Dlg::IDC_EDIT_FREQ3, Dlg::IDC_EDIT_FREQ4}) {
+            SCOPED_TRACE(testing::Message() << c.freq << " field " << id);
+            const int reg = id == Dlg::IDC_EDIT_FREQ3 ? 0x0710 : 0x0713;
+            drive.SetRegister(static_cast<uint16_t>(reg), 1);
+            SetEdit(id, c.freq);
+            const size_t from = drive.RequestCount();
+            Click(id == Dlg::IDC_EDIT_FREQ3 ? Dlg::IDC_BNT_WRITE3 : Dlg::IDC_BNT_WRITE4);
+            EXPECT_EQ(Texts().back(), T(c.written ? 10012 : 10010));
+            EXPECT_EQ(*drive.GetRegister(static_cast<uint16_t>(reg)), c.written ? c.freq : 1);
+            EXPECT_EQ(Writes(from).empty(), !c.written);
+        }
+    }
+    frf->RefuseWritesOf(0x0710);
+    SetEdit(Dlg::IDC_EDIT_FREQ3, 700);
+    Click(Dlg::IDC_BNT_WRITE3);
+    EXPECT_EQ(Texts().back(), T(10013));
+}
+
+TEST_F(PlotmereTest, BandsJoinsAndFrequenciesAtFs16384)
+{
+    Open();
+    dlg->m_nSampleRate = 16384;
+    // Every fragment: a bank-0 multisine and bank 1 = half of it, so the gain is -6 dB everywhere.
+    auto& buf = dlg->SampleBuffer();
+    for (int k = 0; k < 4; ++k)
+        for (int t = 0; t < 4096; ++t) {
+            double x = 0;
+            for (int line = 1; line < 2048; line += 1)
+                x += std::cos(2 * M_PI * line * t / 4096.0 + 0.001 * line * line);
+            buf[8192 * k + t] = x;
+            buf[8192 * k + 4096 + t] = 0.5 * x;
+        }
+    ASSERT_EQ(dlg->DoParse(), plotmere::FRF_SUCCESS);
+    EXPECT_EQ(dlg->CalcIndexFromFrequce(5), 1);
+    EXPECT_EQ(dlg->CalcIndexFromFrequce(105), 26);
+    EXPECT_EQ(dlg->CalcJoinLen(10), 3);
+    EXPECT_EQ(dlg->CalcJoinLen(50), 13);
+    const int c0 = 25, c1 = 256 - 24, c2 = 506 - 244, c3 = 756 - 494;
+    EXPECT_EQ(dlg->m_nPoints, c0 + c1 + c2 + c3 - 3 - 13 - 13);
+    // Each entry keeps the frequency of the line it came from.
+    EXPECT_EQ(dlg->m_Freq[0], 4.0);           // fragment 0, line 1
+    EXPECT_EQ(dlg->m_Freq[c0 - 3 - 1], 88.0); // fragment 0, line 22
+    EXPECT_EQ(dlg->m_Freq[c0 - 3], 96.0);     // fragment 1 from its line 24
+    EXPECT_EQ(dlg->m_Freq[dlg->m_nPoints - 1], 755 * 4.0);
+    ASSERT_EQ(dlg->m_FltResults.GetCount(), 1);
+    const auto* item = dlg->m_FltResults.GetAt(0);
+    for (int i = 0; i < item->count; ++i)
+        ASSERT_NEAR(item->gain[i], -6.0206, 0.05) << i;
+    for (int i = 1; i < dlg->m_nPoints; ++i)
+        ASSERT_GT(dlg->m_Freq[i], dlg->m_Freq[i - 1]) << i;
+}
+
+TEST_F(PlotmereTest, FineFrfAveragesTheRepetitionsPointByPoint)
+{
+    Open();
+    for (int k = 0; k < 4; ++k) {
+        auto* item = new plotmere::FltResultItem;
+        item->count = 3;
+        for (int i = 0; i < 3; ++i) {
+            item->gain[i] = k * 4.0 + i;
+            item->phase[i] = -10.0 * k;
+        }
+        ASSERT_TRUE(dlg->AddFltResultItem(item));
+        EXPECT_FALSE(dlg->AddFltResultItem(item));
+    }
+    dlg->m_Freq[0] = 100;
+    dlg->m_Freq[1] = 200;
+    dlg->m_Freq[2] = 300;
+    dlg->AverageResults();
+    EXPECT_EQ(dlg->m_nPoints, 3);
+    EXPECT_DOUBLE_EQ(dlg->m_Gain[0], 6.0);
+    EXPECT_DOUBLE_EQ(dlg->m_Gain[2], 8.0);
+    EXPECT_DOUBLE_EQ(dlg->m_Phase[1], -15.0);
+    EXPECT_EQ(dlg->m_Gain[3], 0.0);
+}
+
+TEST_F(PlotmereTest, ResonanceAbove5000IsOfferedAs5000AndNoneLeavesTheField)
+{
+    Open();
+    auto* f3 = static_cast<frf::COvraEdit*>(Ctl<QLineEdit>(Dlg::IDC_EDIT_FREQ3));
+    auto* f4 = static_cast<frf::COvraEdit*>(Ctl<QLineEdit>(Dlg::IDC_EDIT_FREQ4));
+    dlg->m_nPoints = 2000;
+    for (int i = 0; i < 2000; ++i) {
+        const double f = 10.0 + 4.0 * i;
+        dlg->m_Freq[i] = f;
+        dlg->m_Gain[i] = -20 * std::log10(f) + 20 * std::exp(-std::pow((f - 6000) / 100, 2));
+        dlg->m_Phase[i] = -90;
+    }
+    dlg->ShowAnalyseWave();
+    EXPECT_EQ(dlg->m_nFreq3, 5000);
+    EXPECT_EQ(f3->GetBkColor(0), 0xEFEFE0u);
+    EXPECT_EQ(f4->GetBkColor(0), 0xFFFFFFu); // no second resonance: field and colour unchanged
+    EXPECT_EQ(f4->text(), QStringLiteral("5000"));
+}
