@@ -1,9 +1,8 @@
-#Plotmere : the frequency - response library of newer drives.The dialog and its test sequence are a
-#static core(tests link it directly); the shared library around it exports CChartWrapper only:
-#everything it links statically stays hidden, so PlotmereOld's classes of the same names can load
-#beside it.
-file(GLOB kv_plotmere_core CONFIGURE_DEPENDS ${
-    CMAKE_CURRENT_LIST_DIR}/*.cpp)
+# Plotmere: the frequency-response library of newer drives. The dialog and its test sequence are a
+# static core (tests link it directly); the shared library around it exports CChartWrapper only:
+# everything it links statically stays hidden, so PlotmereOld's classes of the same names can load
+# beside it.
+file(GLOB kv_plotmere_core CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/*.cpp)
 list(FILTER kv_plotmere_core EXCLUDE REGEX "/ChartWrapper\\.cpp$")
 add_library(plotmere_core STATIC ${kv_plotmere_core})
 target_include_directories(plotmere_core PUBLIC ${CMAKE_SOURCE_DIR})
