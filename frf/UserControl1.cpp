@@ -252,7 +252,7 @@ void UserControl1::FindResonances()
     const int n = static_cast<int>(pts.size());
     struct Peak
     {
-        double f, prominence;
+        double f, prominence, gain;
     };
     std::vector<Peak> peaks;
     for (int i = 1; i + 1 < n; ++i) {
@@ -275,11 +275,16 @@ void UserControl1::FindResonances()
         // of the curve and make every ripple a resonance.
         const double prominence = pts[i].v - std::max(pts[l].v, pts[r].v);
         if (prominence >= kPeakProminenceDb)
-            peaks.push_back({pts[i].f, prominence});
+            peaks.push_back({pts[i].f, prominence, pts[i].v});
     }
+    // The two most prominent peaks, the higher of them first.
     std::stable_sort(peaks.begin(), peaks.end(),
                      [](const Peak& a, const Peak& b) { return a.prominence > b.prominence; });
-    for (std::size_t k = 0; k < peaks.size() && k < 2; ++k)
+    if (peaks.size() > 2)
+        peaks.resize(2);
+    std::stable_sort(peaks.begin(), peaks.end(),
+                     [](const Peak& a, const Peak& b) { return a.gain > b.gain; });
+    for (std::size_t k = 0; k < peaks.size(); ++k)
         m_resonance[k] = static_cast<int>(std::lround(peaks[k].f));
 }
 

@@ -93,10 +93,12 @@ std::complex<double> FrfResponder::Plant(int mode, double hz) const
     }
     // Mechanics seen from the current: an integrator, each resonance with its anti-resonance below.
     std::complex<double> g = 2.0 * std::numbers::pi * 100.0 / s;
-    for (double fr : m_resonances) {
-        const double wp = 2.0 * std::numbers::pi * fr, wz = 0.8 * wp;
+    // The first resonance is the sharper one, so it stays the highest peak after smoothing.
+    for (std::size_t i = 0; i < m_resonances.size(); ++i) {
+        const double wp = 2.0 * std::numbers::pi * m_resonances[i], wz = 0.8 * wp;
+        const double zeta = i == 0 ? 0.01 : 0.02;
         g *=
-            (s * s / (wz * wz) + 2.0 * 0.04 * s / wz + 1.0) / (s * s / (wp * wp) + 2.0 * 0.03 * s / wp + 1.0);
+            (s * s / (wz * wz) + 2.0 * 0.04 * s / wz + 1.0) / (s * s / (wp * wp) + 2.0 * zeta * s / wp + 1.0);
     }
     return g;
 }

@@ -413,3 +413,130 @@ TEST_F(PlotmereTest, ResonanceAbove5000IsOfferedAs5000AndNoneLeavesTheField)
     EXPECT_EQ(f4->GetBkColor(0), 0xFFFFFFu); // no second resonance: field and colour unchanged
     EXPECT_EQ(f4->text(), QStringLiteral("5000"));
 }
+
+namespace {
+
+struct FrfCase
+{
+    int fs;
+    const char* shot;
+};
+
+} // namespace
+
+class PlotmereFastFrf : public PlotmereTest, public ::testing::WithParamInterface<FrfCase>
+{
+};
+
+TEST_P(PlotmereFastFrf, OffersTheTwoResonancesOfThePlant)
+{
+    drive.SetRegister(0x3033, static_cast<uint16_t>(GetParam().fs));
+    Open();
+    dlg->resize(1300, 760);
+    dlg->show();
+    QFile::remove(plotmere::CPlotmereApp::GetModulePath() + QStringLiteral("captured-Word.csv"));
+    Click(Dlg::IDC_BNT_START);
+    ASSERT_EQ(dlg->m_bRunning, 1);
+    ASSERT_TRUE(WaitIdle());
+    EXPECT_TRUE(Texts().empty()) << (Texts().empty() ? "" : Texts()[0].toStdString());
+    EXPECT_EQ(frf->RunsStarted(), 1);
+    EXPECT_EQ(frf->BlocksAcknowledged(), 4);
+    const int line = 4; // Hz
+    EXPECT_NEAR(Ctl<QLineEdit>(Dlg::IDC_EDIT_FREQ3)->text().toInt(), 800, line);
+    EXPECT_NEAR(Ctl<QLineEdit>(Dlg::IDC_EDIT_FREQ4)->text().toInt(), 1800, line);
+    EXPECT_EQ(static_cast<frf::COvraEdit*>(Ctl<QLineEdit>(Dlg::IDC_EDIT_FREQ3))->GetBkColor(0), 0xEFEFE0u);
+    EXPECT_EQ(static_cast<frf::COvraEdit*>(Ctl<QLineEdit>(Dlg::IDC_EDIT_FREQ4))->GetBkColor(0), 0xEFEFE0u);
+    EXPECT_EQ(dlg->Chart()->CurrentView(), frf::UserControl1::View::Mechanical);
+    EXPECT_GT(dlg->Chart()->ResultPointCount(), 500);
+    EXPECT_EQ(Ctl<QPushButton>(Dlg::IDC_BNT_START)->text(), T(10000));
+    // The drive left the test mode.
+    auto w = Writes();
+    EXPECT_EQ(*drive.GetRegister(0x3008), 0);
+    EXPECT_EQ(*drive.GetRegister(0x3000), 40);
+
+    QFile capture(plotmere::CPlotmereApp::GetModulePath() + QStringLiteral("captured-Word.csv"));
+    ASSERT_TRUE(capture.open(QIODevice::ReadOnly));
+    const QByteArray text = capture.readAll();
+    EXPECT_EQ(text.count("\r\n"), 32768);
+    EXPECT_TRUE(text.endsWith(" \r\n"));
+    EXPECT_TRUE(dlg->grab().save(ShotPath(QString::fromLatin1(GetParam().shot)), "PNG"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Rates, PlotmereFastFrf,
+                         ::testing::Values(FrfCase{16384, "plotmere-fast-mechanical.png"},
+                                           FrfCase{10000, "plotmere-fast-mechanical-10000.png"}),
+                         [](const auto& info) { return std::to_string(info.param.fs); });
+
+TEST_F(PlotmereTest, FastFrfOfTheSpeedLoopShowsClosedAndOpenLoopWithNichols)
+{
+    Open();
+    dlg->resize(1300, 760);
+    dlg->show();
+    Ctl<QComboBox>(Dlg::IDC_COMBO_MODE)->setCurrentIndex(0);
+    Click(Dlg::IDC_BNT_START);
+    ASSERT_TRUE(WaitIdle());
+    EXPECT_TRUE(Texts().empty());
+    EXPECT_EQ(dlg->Chart()->CurrentView(), frf::UserControl1::View::OpenClose);
+    EXPECT_TRUE(dlg->Chart()->IsNicholsShown());
+    EXPECT_GT(dlg->Chart()->OpenPointCount(), 500);
+    // No resonance offer in this mode.
+    EXPECT_EQ(static_cast<frf::COvraEdit*>(Ctl<QLineEdit>(Dlg::IDC_EDIT_FREQ3))->GetBkColor(0), 0xFFFFFFu);
+    EXPECT_TRUE(dlg->grab().save(ShotPath(QStringLiteral("plotmere-fast-openclose.png")), "PNG"));
+}
+
+TEST_F(PlotmereTest, FailedTransferEndsTheRepetitionWithInvalidData)
+{
+    frf->FailTransfer(1, 10, 2);
+    Open();
+    Click(Dlg::IDC_BNT_START);
+    ASSERT_TRUE(WaitIdle());
+    ASSERT_EQ(Texts().size(), 1u);
+    EXPECT_EQ(Texts()[0], T(10014));
+    EXPECT_EQ(dlg->Chart()->ResultPointCount(), 0);
+    // The end-of-run writes came all the same.
+    EXPECT_EQ(*drive.GetRegister(0x3036), 0);
+    EXPECT_EQ(*drive.GetRegister(0x3107), 0);
+    EXPECT_EQ(frf->BlocksAcknowledged(), 4);
+}
+
+TEST_F(PlotmereTest, UnusableRateAndDriveErrorsAreReported)
+{
+    Open();
+    struct Case
+    {
+        const char* what;
+        uint16_t rate;
+        bool testError;
+        uint16_t faultWord;
+        unsigned message;
+    };
+    const Case cases[] = {{"rate 0", 0, false, 0, 10014},
+                          {"rate 6000", 6000, false, 0, 10014},
+                          {"0x3037 bit 2", 16384, true, 0, 10005},
+                          {"0x303B bit 1", 16384, false, 0x0002, 10005}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        drive.SetRegister(0x3033, c.rate);
+        drive.SetRegister(0x303B, c.faultWord);
+        frf->SetTestError(c.testError);
+        const size_t shown = Messages().size();
+        Click(Dlg::IDC_BNT_START);
+        ASSERT_TRUE(WaitIdle());
+        const auto texts = Texts();
+        ASSERT_EQ(texts.size(), shown + 1);
+        EXPECT_EQ(texts.back(), T(c.message));
+        EXPECT_EQ(*drive.GetRegister(0x3008), 0);
+    }
+}
+
+TEST_F(PlotmereTest, FailedStopWriteIsReported)
+{
+    Open();
+    Click(Dlg::IDC_BNT_START);
+    ASSERT_EQ(dlg->m_bRunning, 1);
+    QTest::qWait(200);
+    frf->RefuseWritesOf(0x3008);
+    Click(Dlg::IDC_BNT_START);
+    ASSERT_FALSE(Texts().empty());
+    EXPECT_EQ(Texts().back(), T(10016));
+}
