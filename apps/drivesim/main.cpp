@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "sim/drive/DriveSim.h"
+#include "sim/drive/FrfResponder.h"
 
 namespace {
 
@@ -28,7 +29,8 @@ void Usage(const char* self)
                  "  --word-order W   register order of 32-bit values (low: low word first, the default)\n"
                  "  --stream-interval MS\n"
                  "                   period of the stream frames while the continuous upload runs (10)\n"
-                 "  --link PATH      also make PATH a symbolic link to the pty\n",
+                 "  --link PATH      also make PATH a symbolic link to the pty\n"
+                 "  --frf            answer the frequency-response test (resonances at 800 and 1800 Hz)\n",
                  self);
 }
 
@@ -58,12 +60,19 @@ int main(int argc, char** argv)
     std::string model, label, link, format = "8-N-2";
     unsigned long slave = 1, baud = 0, streamMs = 10;
     bool lowWordFirst = true; // as the program's link reads 32-bit pairs by default
+    bool frf = false;
     static const option options[] = {
-        {"model", required_argument, nullptr, 'm'},  {"slave", required_argument, nullptr, 's'},
-        {"label", required_argument, nullptr, 'l'},  {"baud", required_argument, nullptr, 'b'},
-        {"format", required_argument, nullptr, 'f'}, {"word-order", required_argument, nullptr, 'w'},
-        {"link", required_argument, nullptr, 'k'},   {"stream-interval", required_argument, nullptr, 'i'},
-        {"help", no_argument, nullptr, 'h'},         {nullptr, 0, nullptr, 0},
+        {"model", required_argument, nullptr, 'm'},
+        {"slave", required_argument, nullptr, 's'},
+        {"label", required_argument, nullptr, 'l'},
+        {"baud", required_argument, nullptr, 'b'},
+        {"format", required_argument, nullptr, 'f'},
+        {"word-order", required_argument, nullptr, 'w'},
+        {"link", required_argument, nullptr, 'k'},
+        {"stream-interval", required_argument, nullptr, 'i'},
+        {"help", no_argument, nullptr, 'h'},
+        {"frf", no_argument, nullptr, 'r'},
+        {nullptr, 0, nullptr, 0},
     };
     for (int c; (c = getopt_long(argc, argv, "", options, nullptr)) != -1;) {
         switch (c) {
@@ -105,6 +114,9 @@ int main(int argc, char** argv)
                 return 2;
             }
             break;
+        case 'r':
+            frf = true;
+            break;
         case 'h':
             Usage(argv[0]);
             return 0;
@@ -134,6 +146,9 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "drivesim: warning: %s (a register holds one value)\n", o.c_str());
         std::fprintf(stderr, "drivesim: %d parameters of %s\n", n, model.c_str());
     }
+    std::shared_ptr<sim::FrfResponder> frfResponder;
+    if (frf)
+        frfResponder = sim::FrfResponder::Attach(drive);
     drive.SetStreamInterval(std::chrono::milliseconds(streamMs));
     drive.SetLabel(!label.empty() ? label : !model.empty() ? BaseName(model) : std::string("KV620R"));
     if (baud != 0) {
