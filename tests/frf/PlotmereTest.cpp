@@ -422,6 +422,11 @@ struct FrfCase
     const char* shot;
 };
 
+void PrintTo(const FrfCase& c, std::ostream* os)
+{
+    *os << "fs " << c.fs;
+}
+
 } // namespace
 
 class PlotmereFastFrf : public PlotmereTest, public ::testing::WithParamInterface<FrfCase>
