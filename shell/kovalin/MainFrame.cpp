@@ -522,7 +522,13 @@ void CMainFrame::RunWhileResponsive(const std::function<void()>& work)
         worker.join(); // the work is done: this returns at once
     }
     QApplication::restoreOverrideCursor();
-    if (--m_busyDepth == 0 && m_closeWhenIdle) {
+    if (--m_busyDepth > 0)
+        return;
+    if (m_refreshWhenIdle) {
+        m_refreshWhenIdle = false;
+        platform::PostMessage(this, WM_STATUS_REFRESH, 0, 0);
+    }
+    if (m_closeWhenIdle) {
         m_closeWhenIdle = false;
         QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
     }
@@ -540,6 +546,10 @@ LRESULT CMainFrame::OnMessage(UINT msg, WPARAM wParam, LPARAM)
     };
     switch (msg) {
     case WM_STATUS_REFRESH:
+        if (IsBusy()) { // the worker may be changing the settings the refresh reads
+            m_refreshWhenIdle = true;
+            return 0;
+        }
         return OnStatusRefresh();
     case WM_SCOPE_FRAME_CLOSED:
         return forget(ChildKind::Scope);

@@ -159,6 +159,7 @@ private:
     std::atomic<bool> m_bDisconnecting{false};
     int m_busyDepth = 0;
     bool m_closeWhenIdle = false;
+    bool m_refreshWhenIdle = false;
 };
 
 } // namespace kovalin
