@@ -1,6 +1,7 @@
 #include "link/kovalin/ModbusRTUOper.h"
 #include "link/kovalin/ModbusRTU2.h"
 #include "params/kovalin/SysParam.h"
+#include "platform/Sync.h"
 #include "platform/UserPrompt.h"
 #include "sim/drive/DriveSim.h"
 
@@ -96,6 +97,35 @@ TEST_F(LinkTest, RetriesSendExactlyThatManyFrames)
     EXPECT_FALSE(Link().WriteReg16(0x0902, 1, 0));
     EXPECT_FALSE(Link().WriteReg32(0x0922, 1, FALSE, 0));
     EXPECT_FALSE(Link().ReadReg32(0x0922, &v, FALSE, 0));
+}
+
+// The caller's cancel scope stops a retry series between attempts: the attempt in progress ends,
+// no further one starts; scopes nest and end with their block.
+TEST_F(LinkTest, CancelScopeStopsRetriesBetweenAttempts)
+{
+    drive.SetSilent();
+    std::atomic<bool> stop{false};
+    UINT v = 0;
+    {
+        platform::CCancelScope outer([] { return false; });
+        platform::CCancelScope scope([&] { return stop.load(); });
+        std::thread stopper([&] {
+            std::this_thread::sleep_for(300ms); // during the second attempt
+            stop = true;
+        });
+        const size_t before = drive.RequestCount();
+        const auto t0 = std::chrono::steady_clock::now();
+        EXPECT_FALSE(Link().ReadReg16(0x0100, &v, 10));
+        const auto took = std::chrono::steady_clock::now() - t0;
+        stopper.join();
+        EXPECT_EQ(drive.RequestCount(), before + 2);
+        EXPECT_LT(took, 1s);                          // ten attempts would take over two seconds
+        EXPECT_FALSE(master.StopContinuousUpload(1)); // nothing sent once cancelled
+        EXPECT_EQ(drive.RequestCount(), before + 2);
+    }
+    EXPECT_FALSE(platform::CCancelScope::IsCancelled());
+    drive.ClearFaults();
+    EXPECT_TRUE(Link().ReadReg16(0x0100, &v, 10));
 }
 
 TEST_F(LinkTest, ExceptionRepliesAreRetriedLikeSilence)
