@@ -633,6 +633,16 @@ LRESULT CMainFrame::OnStatusRefresh()
     m_bConnected = connected;
     SetConnectionLabel();
     UpdateCommandStates();
+    if (QMdiSubWindow* child = m_children[Index(ChildKind::Parameter)]) {
+        QWidget* view = child->widget();
+        auto* link = dynamic_cast<IParamViewLink*>(view);
+        if (!link && view)
+            for (QWidget* w : view->findChildren<QWidget*>())
+                if ((link = dynamic_cast<IParamViewLink*>(w)))
+                    break;
+        if (link)
+            link->EnableLinkControls(connected ? TRUE : FALSE);
+    }
     return 0;
 }
 

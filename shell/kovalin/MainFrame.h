@@ -65,6 +65,14 @@ enum class ChildKind
     Scope
 };
 
+// What the status refresh switches in an open parameter view: the controls that need the drive.
+class IParamViewLink
+{
+public:
+    virtual ~IParamViewLink() = default;
+    virtual void EnableLinkControls(BOOL enable) = 0;
+};
+
 class CMainFrame : public QMainWindow, public platform::MessageReceiver
 {
     Q_OBJECT

@@ -16,3 +16,6 @@ add_dependencies(params_sysparam_tests kv_data)
 kv_add_gtest(params_recipe_tests
   SOURCES ${kv_params_test_dir}/RecipeTest.cpp
   LIBS kv_recipe testsupport)
+kv_add_gtest(params_viewmodel_tests
+  SOURCES ${kv_params_test_dir}/ParamViewModelTest.cpp
+  LIBS kv_paramviewmodel testsupport)

@@ -28,3 +28,5 @@ add_dependencies(kv_paramlogin_tests kv_data)
 kv_add_qtest(kv_paramtransfer_tests SOURCES ${kv_shell_ini_dir}/ParamTransferDlgTest.cpp
   LIBS kv_paramdlgs kv_drivesim testsupport)
 add_dependencies(kv_paramtransfer_tests kv_data)
+kv_add_qtest(kv_paraview_tests SOURCES ${kv_shell_ini_dir}/ParaViewTest.cpp LIBS kv_paramview kv_drivesim testsupport)
+add_dependencies(kv_paraview_tests kv_data)
