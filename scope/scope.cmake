@@ -1,4 +1,11 @@
-# The scope code both editions share: snapshot files (and the spectrum analysis later).
-add_library(scope_common STATIC ${CMAKE_CURRENT_LIST_DIR}/BitmapFile.cpp)
+# The scope code both editions share: snapshot files, the spectrum transform and curves (headless)
+# and the spectrum graph (widget).
+add_library(scope_common STATIC
+  ${CMAKE_CURRENT_LIST_DIR}/BitmapFile.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/FFT.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/FFTCurve.cpp)
 target_include_directories(scope_common PUBLIC ${CMAKE_SOURCE_DIR})
 target_link_libraries(scope_common PUBLIC platform Qt6::Gui)
+
+add_library(scope_ui STATIC ${CMAKE_CURRENT_LIST_DIR}/FFTGraph.cpp ${CMAKE_CURRENT_LIST_DIR}/FFTGraph.h)
+target_link_libraries(scope_ui PUBLIC scope_common Qt6::Widgets)

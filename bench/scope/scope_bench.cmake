@@ -1,3 +1,7 @@
 # Scope benchmarks: built with the project, run by hand (they print "name value" lines).
 add_executable(bench_scope_frame ${CMAKE_CURRENT_LIST_DIR}/ScopeFrameBench.cpp)
 target_link_libraries(bench_scope_frame PRIVATE kv_scope)
+
+pkg_check_modules(FFTW3 REQUIRED IMPORTED_TARGET fftw3)
+add_executable(bench_scope_fft ${CMAKE_CURRENT_LIST_DIR}/FftBench.cpp)
+target_link_libraries(bench_scope_fft PRIVATE scope_common PkgConfig::FFTW3)

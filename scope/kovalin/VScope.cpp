@@ -1,5 +1,7 @@
 #include "VScope.h"
 
+#include "DialogScopeFft.h"
+
 #include "platform/kovalin/LangText.h"
 #include "scope/BitmapFile.h"
 
@@ -48,6 +50,9 @@ CVScope::CVScope(QWidget* parent) : QWidget(parent)
     m_lblDivision->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
     SetScroll(0, 0, 10, 0);
+    m_onResonance = [this](const ResonancePick& pick) {
+        RunResonanceDialog(this, pick.samples, pick.names, pick.colors, pick.period);
+    };
 }
 
 CVScope::~CVScope()

@@ -76,7 +76,8 @@ public:
     bool SaveAsBitmap(const QString& path);
     void InvalidatePlot();
 
-    // The resonance hand-over: called with the picked stretch when a pick collected samples.
+    // The resonance hand-over: called with the picked stretch when a pick collected samples; by
+    // default it runs the resonance dialog (DialogScopeFft.h) modally.
     using ResonanceHandler = std::function<void(const ResonancePick&)>;
     void SetResonanceHandler(ResonanceHandler handler) { m_onResonance = std::move(handler); }
 

@@ -3,3 +3,10 @@ kv_add_gtest(kv_scope_model_tests
           ${CMAKE_CURRENT_LIST_DIR}/BitmapFileTest.cpp
   LIBS kv_scope_model scope_common testsupport)
 kv_add_qtest(kv_vscope_tests SOURCES ${CMAKE_CURRENT_LIST_DIR}/VScopeTest.cpp LIBS kv_scope testsupport)
+pkg_check_modules(FFTW3 REQUIRED IMPORTED_TARGET fftw3)
+kv_add_gtest(kv_scope_spectrum_tests
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/FFTTest.cpp ${CMAKE_CURRENT_LIST_DIR}/FFTCurveTest.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/ScopeSpectrumTest.cpp
+  LIBS kv_scope_model scope_common PkgConfig::FFTW3)
+kv_add_qtest(kv_spectrum_widget_tests SOURCES ${CMAKE_CURRENT_LIST_DIR}/SpectrumWidgetsTest.cpp
+  LIBS kv_scope testsupport)
