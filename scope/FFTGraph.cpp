@@ -664,16 +664,28 @@ void CFFTGraph::mouseReleaseEvent(QMouseEvent* event)
 
 void CFFTGraph::keyPressEvent(QKeyEvent* event)
 {
-    // Return and Escape never reach a dialog behind the graph.
-    if (event->key() == Qt::Key_Control)
+    // Return and Escape never reach a dialog behind the graph; Ctrl toggles curve flags on click.
+    switch (event->key()) {
+    case Qt::Key_Control:
         m_bCtrlDown = TRUE;
-    event->accept();
+        [[fallthrough]];
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Escape:
+        event->accept();
+        return;
+    default:
+        QWidget::keyPressEvent(event);
+    }
 }
 
 void CFFTGraph::keyReleaseEvent(QKeyEvent* event)
 {
-    if (event->key() == Qt::Key_Control)
-        m_bCtrlDown = FALSE;
+    if (event->key() != Qt::Key_Control) {
+        QWidget::keyReleaseEvent(event);
+        return;
+    }
+    m_bCtrlDown = FALSE;
     event->accept();
 }
 

@@ -358,16 +358,19 @@ void DrawBitSamples(QPainter& p, const CScopeModel& m, const int* w, const std::
         }
         return;
     }
+    // Points only where the level changes: a flat stretch is one segment, however many columns it
+    // crosses.
     const int mask = 1 << bit;
     for (const WordColumn& c : columns) {
         const int y = yOf(c.last);
         if (c.changes & mask) {
             line.Add(c.x, prevY);
             line.Add(c.x, prevY == yLow ? yLow - 10 : yLow);
+            line.Add(c.x, y);
         }
-        line.Add(c.x, y);
         prevY = y;
     }
+    line.Add(columns.back().x, prevY);
 }
 
 // The last index a channel may be read at.

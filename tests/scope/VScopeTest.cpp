@@ -220,6 +220,18 @@ private slots:
         QVERIFY(ColumnHas(image, x, y - 1, y + 1, kColors[0]));
         // A neighbouring column stays at the baseline.
         QVERIFY(!ColumnHas(image, x + 3, y - 1, y + 1, kColors[0]));
+
+        // A one-sample pulse of a traced bit shows as an edge in its column.
+        CDIDOChannel& di = m_scope->m_BitChannels[0];
+        di.m_arrSamples.SetSize(1000000);
+        di.m_arrSamples[654321] = 0x0001;
+        di.m_nCount = 1000000;
+        di.SetSelection(0x0001, {"DI1"}, {RGB(0, 160, 160)});
+        const QImage bits = m_scope->RenderImage();
+        const int high = m_scope->BitRowLow(0) - 10;
+        QVERIFY(ColumnHas(bits, x, high - 1, high + 1, RGB(0, 160, 160)));
+        QVERIFY(!ColumnHas(bits, x + 3, high - 1, high + 1, RGB(0, 160, 160)));
+        QVERIFY(ColumnHas(bits, x + 3, high + 9, high + 11, RGB(0, 160, 160)));
     }
 
     void tipShowsValuesAndForwardsWords()
