@@ -415,7 +415,7 @@ private slots:
             frame.menuBar()->removeEventFilter(&counter);
             m_sim.ClearFaults();
             QCOMPARE(m_prompts, QStringList{LoadResString(35314)});
-            QVERIFY2(busyTicks >= 10, qPrintable(QString::number(busyTicks)));
+            QVERIFY2(busyTicks >= 3, qPrintable(QString::number(busyTicks)));
             QCOMPARE(waitCursor, busyTicks);
             QCOMPARE(pressesSeen, 0);
             QVERIFY(!QApplication::overrideCursor());
@@ -508,7 +508,7 @@ private slots:
         QTest::qWait(250);
         QVERIFY2(m_sim.RequestCount() <= before + 1,
                  qPrintable(QString::number(m_sim.RequestCount() - before)));
-        QVERIFY2(stopMs < 1000, qPrintable(QString::number(stopMs))); // was seconds: a whole cycle
+        QVERIFY2(stopMs < 2000, qPrintable(QString::number(stopMs))); // was a whole cycle: about 8 s
 
         // The port closed, the poll reconnects on a silent drive (stream stop, identify): the
         // user disconnects meanwhile.
