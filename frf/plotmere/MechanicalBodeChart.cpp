@@ -1,6 +1,7 @@
 #include "MechanicalBodeChart.h"
 
 #include "PlotmereApp.h"
+#include "frf/FrfFile.h"
 #include "frf/Wenfold.h"
 #include "platform/UserPrompt.h"
 
@@ -8,11 +9,14 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPainter>
+#include <QPixmap>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -37,6 +41,10 @@ constexpr int kBlocksPerRepeat = 512; // progress steps of one repetition
 constexpr int kMinSampleRate = 6050;
 constexpr frf::COLORREF kOfferedBk = 0xEFEFE0;
 constexpr frf::COLORREF kWhite = 0xFFFFFF;
+constexpr int kMaxHistory = 5;
+// Comparison line colours by list position.
+constexpr frf::COLORREF kHistoryColors[kMaxHistory] = {0x0000FF, 0x8A7A75, 0x4E64D2, 0xB2921A, 0xBB7D2E};
+const char* const kFrfFilter = "FRF Files(*.frf);;All Files(*.*)";
 
 QString FormatTwo(const QString& pattern, int a, int b)
 {
@@ -149,6 +157,7 @@ void CMechanicalBodeChart::BuildControls()
     auto* history = new QGridLayout;
     m_lbHistory = Named(new QListWidget(this), IDC_LIST_HISTORY);
     m_lbHistory->setSortingEnabled(true);
+    m_lbHistory->setMinimumWidth(200);
     history->addWidget(m_lbHistory, 0, 0, 4, 1);
     QPushButton* load = button(IDC_BNT_LOAD);
     QPushButton* save = button(IDC_BNT_SAVE);
@@ -247,6 +256,13 @@ void CMechanicalBodeChart::BuildControls()
             [this] { OnBnClickedWrite2(); });
     connect(m_chkMarker, &QCheckBox::toggled, this, [this](bool on) { m_Chart->ShowMarker(on); });
     connect(clear, &QPushButton::clicked, this, [this] { m_Chart->Clear(); });
+    connect(load, &QPushButton::clicked, this, [this] { OnBntScopeLoad(); });
+    connect(save, &QPushButton::clicked, this, [this] { OnBntSaveScopeData(); });
+    connect(add, &QPushButton::clicked, this, [this] { OnBntScopeAddToCompare(); });
+    connect(clearHistory, &QPushButton::clicked, this, [this] { OnBntClearScopeCompare(); });
+    connect(m_lbHistory, &QListWidget::itemChanged, this,
+            [this](QListWidgetItem* item) { OnCheckchangeList(item); });
+    m_now = [] { return QDateTime::currentDateTime(); };
     resize(1300, 760);
 }
 
@@ -956,6 +972,7 @@ void CMechanicalBodeChart::OnDestroy()
     if (m_bInitDone)
         Stop();
     RemoveAllFltResultItem();
+    RemoveAllHistory();
 }
 
 void CMechanicalBodeChart::closeEvent(QCloseEvent* event)
@@ -968,6 +985,156 @@ void CMechanicalBodeChart::reject()
 {
     OnDestroy();
     QDialog::reject();
+}
+
+// --- Result files and comparison history ----------------------------------------------------------
+
+void CMechanicalBodeChart::OnBntSaveScopeData()
+{
+    QString path = platform::GetSaveFileName(this, QString(), QString::fromLatin1(kFrfFilter));
+    if (path.isEmpty())
+        return;
+    if (QFileInfo(path).suffix().isEmpty())
+        path += QStringLiteral(".frf");
+    if (QFileInfo::exists(path) && platform::MessageBox(this, Text(10008), QString(), MB_YESNO) == IDNO)
+        return;
+    const int n = std::clamp(m_nPoints, 0, frf::kCurvePoints);
+    if (!frf::WriteDataToFile(path, m_nSampleRate, m_nAmplitude, m_cbMode->currentIndex(), m_Freq.data(),
+                              m_Phase.data(), m_Gain.data(), n))
+        ShowText(10007);
+}
+
+void CMechanicalBodeChart::OnBntScopeLoad()
+{
+    const QString path = platform::GetOpenFileName(this, QString(), QString::fromLatin1(kFrfFilter));
+    if (path.isEmpty())
+        return;
+    LoadFileToData(path);
+}
+
+BOOL CMechanicalBodeChart::LoadFileToData(const QString& strPathName)
+{
+    // Read into copies first: a refused file leaves the curve on show as it was.
+    std::vector<double> f(frf::kCurvePoints, 0.0), p(frf::kCurvePoints, 0.0), g(frf::kCurvePoints, 0.0);
+    int rate = 0, amplitude = 0, mode = 0, n = 0;
+    switch (frf::ReadScopeDataFile(strPathName, &rate, &amplitude, &mode, &n, f.data(), p.data(), g.data(),
+                                   frf::kCurvePoints)) {
+    case frf::FrfReadResult::Ok:
+        break;
+    case frf::FrfReadResult::NoPath:
+        return FALSE;
+    case frf::FrfReadResult::CannotOpen:
+    case frf::FrfReadResult::TooManyPoints: // more points than the curve arrays hold
+        ShowText(10007);
+        return FALSE;
+    }
+    m_Freq = std::move(f);
+    m_Phase = std::move(p);
+    m_Gain = std::move(g);
+    m_nSampleRate = rate;
+    m_nAmplitude = amplitude;
+    m_nPoints = n;
+    {
+        const QSignalBlocker block(m_cbMode);
+        m_cbMode->setCurrentIndex(mode >= 0 && mode < m_cbMode->count() ? mode : -1);
+    }
+    OnCbnSelchangeComboMode();
+    ShowAnalyseWave();
+    UpdateData(false);
+    return TRUE;
+}
+
+void CMechanicalBodeChart::OnBntScopeAddToCompare()
+{
+    if (m_History.GetCount() >= kMaxHistory) {
+        ShowText(10011);
+        return;
+    }
+    const QDateTime now = m_now();
+    const QString name = now.toString(QStringLiteral("yyyyMMddHHmmsszzz"));
+    // Two adds within one millisecond: the name is taken, nothing is added.
+    if (m_History.Find(name))
+        return;
+    auto item = std::make_unique<AnalyseDataHistoryItem>();
+    item->name = name;
+    item->freq = m_Freq;
+    item->gain = m_Gain;
+    item->phase = m_Phase;
+    item->count = std::clamp(m_nPoints, 0, frf::kCurvePoints);
+
+    auto* entry = new QListWidgetItem(name);
+    entry->setFlags(entry->flags() | Qt::ItemIsUserCheckable);
+    {
+        const QSignalBlocker block(m_lbHistory);
+        entry->setCheckState(Qt::Unchecked);
+        m_lbHistory->addItem(entry); // sorted: timestamps sort in time order
+    }
+    int pos = m_lbHistory->row(entry);
+    if (pos >= kMaxHistory)
+        pos -= kMaxHistory;
+    item->color = kHistoryColors[std::clamp(pos, 0, kMaxHistory - 1)];
+    const QColor color = frf::ColorFromColorref(item->color);
+    QPixmap bar(6, 14);
+    bar.fill(color);
+    {
+        const QSignalBlocker block(m_lbHistory);
+        entry->setIcon(QIcon(bar));
+        entry->setData(Qt::UserRole, name);
+    }
+
+    const int n = item->count;
+    std::vector<double> og(std::max(n, 1)), op(std::max(n, 1));
+    frf::CloseLoopToOpenLoop(item->freq.data(), item->gain.data(), item->phase.data(), og.data(), op.data(),
+                             n);
+    const auto r = static_cast<unsigned char>(color.red()), gr = static_cast<unsigned char>(color.green()),
+               b = static_cast<unsigned char>(color.blue());
+    if (m_cbMode->currentIndex() == 1)
+        m_Chart->CreateCompareLine(name, r, gr, b, item->gain.data(), item->phase.data(), item->freq.data(),
+                                   n);
+    else
+        m_Chart->CreateCompareLine(name, r, gr, b, item->gain.data(), item->phase.data(), item->freq.data(),
+                                   og.data(), op.data(), n);
+    if (AddHistoryItem(item.get()))
+        item.release();
+}
+
+BOOL CMechanicalBodeChart::AddHistoryItem(AnalyseDataHistoryItem* pItem)
+{
+    if (!pItem || m_History.Find(pItem->name))
+        return FALSE;
+    return m_History.Add(pItem->name, pItem, TRUE);
+}
+
+void CMechanicalBodeChart::OnCheckchangeList(QListWidgetItem* entry)
+{
+    if (!entry)
+        return;
+    AnalyseDataHistoryItem* item = m_History.Find(entry->data(Qt::UserRole).toString());
+    if (!item)
+        return;
+    const bool show = entry->checkState() == Qt::Checked;
+    if (m_cbMode->currentIndex() == 0)
+        m_Chart->ShowNicholsCompareLine(item->name, show);
+    else
+        m_Chart->ShowCompareline(item->name, show);
+}
+
+void CMechanicalBodeChart::OnBntClearScopeCompare()
+{
+    for (int i = 0; i < m_History.GetCount(); ++i) {
+        m_Chart->RemoveCompareline(m_History.GetAt(i)->name);
+        m_Chart->RemoveNicholsLine(m_History.GetAt(i)->name);
+    }
+    RemoveAllHistory();
+}
+
+void CMechanicalBodeChart::RemoveAllHistory()
+{
+    m_History.RemoveAll(TRUE);
+    if (m_lbHistory) {
+        const QSignalBlocker block(m_lbHistory);
+        m_lbHistory->clear();
+    }
 }
 
 } // namespace plotmere

@@ -9,9 +9,11 @@
 #include "platform/TemplateList.h"
 #include "platform/WindowMessage.h"
 
+#include <QDateTime>
 #include <QDialog>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -21,6 +23,7 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QListWidgetItem;
 class QProgressBar;
 class QPushButton;
 
@@ -54,6 +57,17 @@ struct BodeData
 
 struct FltResultItem
 {
+    std::vector<double> freq = std::vector<double>(frf::kCurvePoints);
+    std::vector<double> gain = std::vector<double>(frf::kCurvePoints);
+    std::vector<double> phase = std::vector<double>(frf::kCurvePoints);
+    int count = 0;
+};
+
+// One comparison curve: copies of the curve on show when it was added.
+struct AnalyseDataHistoryItem
+{
+    frf::COLORREF color = 0;
+    QString name; // local time of adding, 17 digits: the key in the history and in the chart
     std::vector<double> freq = std::vector<double>(frf::kCurvePoints);
     std::vector<double> gain = std::vector<double>(frf::kCurvePoints);
     std::vector<double> phase = std::vector<double>(frf::kCurvePoints);
@@ -149,6 +163,19 @@ public:
     void AverageResults();
     void ShowAnalyseWave();
     void OnShowNCLWaveform(int result);
+
+    // Result files and comparison history.
+    void OnBntSaveScopeData();
+    void OnBntScopeLoad();
+    BOOL LoadFileToData(const QString& strPathName);
+    void OnBntScopeAddToCompare();
+    BOOL AddHistoryItem(AnalyseDataHistoryItem* pItem);
+    void OnCheckchangeList(QListWidgetItem* item);
+    void OnBntClearScopeCompare();
+    void RemoveAllHistory();
+    // The clock that names comparison entries (tests replace it).
+    std::function<QDateTime()> m_now;
+    CTemplateList<QString, AnalyseDataHistoryItem*> m_History;
 
     // State the tests and the other parts look at.
     frf::UserControl1* Chart() const { return m_Chart; }

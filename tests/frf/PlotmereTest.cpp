@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTest>
 #include <QThread>
@@ -63,7 +64,12 @@ protected:
         platform::SetPromptHandler([this](const platform::PromptRequest& r) {
             std::lock_guard lock(m_shownMutex);
             m_shown.push_back({r.text, r.caption, QThread::currentThread() == App().thread()});
-            return platform::PromptAnswer{};
+            platform::PromptAnswer a;
+            if (r.kind == platform::PromptRequest::MessageBox)
+                a.button = (r.style & 0xF) == MB_YESNO ? m_yesNo : IDOK;
+            else
+                a.path = m_nextPath;
+            return a;
         });
     }
     void TearDown() override
@@ -137,6 +143,8 @@ protected:
     std::unique_ptr<Dlg> dlg;
     std::mutex m_shownMutex;
     std::vector<Shown> m_shown;
+    QString m_nextPath;  // answer of the file dialogs
+    int m_yesNo = IDYES; // answer of Yes/No questions
 };
 
 } // namespace
@@ -544,4 +552,125 @@ TEST_F(PlotmereTest, FailedStopWriteIsReported)
     Click(Dlg::IDC_BNT_START);
     ASSERT_FALSE(Texts().empty());
     EXPECT_EQ(Texts().back(), T(10016));
+}
+
+namespace {
+
+// A mechanical curve with two resonances on 4 Hz lines.
+void FillCurve(Dlg& d, int n, double offset = 0.0)
+{
+    d.m_nPoints = n;
+    for (int i = 0; i < n; ++i) {
+        const double f = 5.0 + 4.0 * i;
+        d.m_Freq[i] = f;
+        d.m_Gain[i] = offset - 20 * std::log10(f) + 15 * std::exp(-std::pow((f - 800) / 40, 2)) +
+                      12 * std::exp(-std::pow((f - 1800) / 60, 2));
+        d.m_Phase[i] = -90 - 0.01 * f;
+    }
+}
+
+} // namespace
+
+TEST_F(PlotmereTest, SaveThenLoadShowsTheSameCurveAndMode)
+{
+    Open();
+    const QString dir = testenv::ScratchDir(QStringLiteral("plotmere_files"));
+    FillCurve(*dlg, 700);
+    dlg->m_nSampleRate = 16384;
+    m_nextPath = QDir(dir).filePath(QStringLiteral("result")); // the extension is added
+    Click(Dlg::IDC_BNT_SAVE);
+    const QString path = m_nextPath + QStringLiteral(".frf");
+    ASSERT_TRUE(QFile::exists(path));
+    const std::vector<double> gain(dlg->m_Gain.begin(), dlg->m_Gain.begin() + 700);
+
+    // Saving over it asks first; No leaves the file alone.
+    FillCurve(*dlg, 10);
+    m_nextPath = path;
+    m_yesNo = IDNO;
+    Click(Dlg::IDC_BNT_SAVE);
+    EXPECT_EQ(Texts().back(), T(10008));
+
+    Ctl<QComboBox>(Dlg::IDC_COMBO_MODE)->setCurrentIndex(0);
+    std::fill(dlg->m_Gain.begin(), dlg->m_Gain.end(), 0.0);
+    Click(Dlg::IDC_BNT_LOAD);
+    EXPECT_EQ(Ctl<QComboBox>(Dlg::IDC_COMBO_MODE)->currentIndex(), 1);
+    EXPECT_EQ(dlg->m_nPoints, 700);
+    EXPECT_EQ(dlg->Chart()->ResultPointCount(), 700);
+    EXPECT_EQ(dlg->Chart()->CurrentView(), frf::UserControl1::View::Mechanical);
+    for (int i = 0; i < 700; ++i)
+        ASSERT_NEAR(dlg->m_Gain[i], gain[i], 1e-6) << i;
+    EXPECT_NEAR(Ctl<QLineEdit>(Dlg::IDC_EDIT_FREQ3)->text().toInt(), 800, 4);
+
+    // N = 0 loads and draws nothing; N above the arrays is refused and the curve stays.
+    QFile empty(QDir(dir).filePath(QStringLiteral("empty.frf")));
+    ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
+    empty.write("16384\r\n30\r\n1\r\n0\r\n");
+    empty.close();
+    QFile big(QDir(dir).filePath(QStringLiteral("big.frf")));
+    ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+    big.write("16384\r\n30\r\n1\r\n40000\r\n1\t2\t3\r\n");
+    big.close();
+    m_nextPath = big.fileName();
+    Click(Dlg::IDC_BNT_LOAD);
+    EXPECT_EQ(Texts().back(), T(10007));
+    EXPECT_EQ(dlg->Chart()->ResultPointCount(), 700);
+    EXPECT_EQ(dlg->m_nPoints, 700);
+    m_nextPath = empty.fileName();
+    Click(Dlg::IDC_BNT_LOAD);
+    EXPECT_EQ(dlg->m_nPoints, 0);
+    EXPECT_EQ(dlg->Chart()->ResultPointCount(), 0);
+    m_nextPath = QDir(dir).filePath(QStringLiteral("missing.frf"));
+    Click(Dlg::IDC_BNT_LOAD);
+    EXPECT_EQ(Texts().back(), T(10007));
+}
+
+TEST_F(PlotmereTest, ComparisonHistoryColoursLimitAndClear)
+{
+    Open();
+    dlg->resize(1300, 760);
+    dlg->show();
+    QDateTime clock(QDate(2026, 12, 31), QTime(13, 0, 0, 5));
+    dlg->m_now = [&clock] { return clock; };
+    auto* list = Ctl<QListWidget>(Dlg::IDC_LIST_HISTORY);
+    Ctl<QComboBox>(Dlg::IDC_COMBO_MODE)->setCurrentIndex(0); // long form: with Nichols lines
+    for (int k = 0; k < 5; ++k) {
+        FillCurve(*dlg, 600, -3.0 * k);
+        Click(Dlg::IDC_BNT_ADD_COMPARE);
+        if (k == 1) {
+            Click(Dlg::IDC_BNT_ADD_COMPARE); // the same millisecond: nothing more
+            EXPECT_EQ(list->count(), 2);
+            EXPECT_EQ(dlg->m_History.GetCount(), 2);
+            EXPECT_EQ(dlg->Chart()->CompareKeys().size(), 2u);
+        }
+        clock = clock.addMSecs(1);
+    }
+    ASSERT_EQ(list->count(), 5);
+    EXPECT_EQ(list->item(0)->text(), QStringLiteral("20261231130000005"));
+    EXPECT_EQ(dlg->Chart()->CompareLineColor(QStringLiteral("20261231130000005")), QColor(255, 0, 0));
+    EXPECT_EQ(dlg->Chart()->CompareLineColor(QStringLiteral("20261231130000009")), QColor(46, 125, 187));
+    Click(Dlg::IDC_BNT_ADD_COMPARE);
+    EXPECT_EQ(Texts().back(), T(10011));
+    EXPECT_EQ(list->count(), 5);
+
+    // Mode 0: a tick shows or hides the Nichols line; mode 1 the normal one.
+    const QString first = list->item(0)->text();
+    list->item(0)->setCheckState(Qt::Checked);
+    list->item(0)->setCheckState(Qt::Unchecked);
+    EXPECT_FALSE(dlg->Chart()->IsNicholsLineShown(first));
+    EXPECT_TRUE(dlg->Chart()->IsCompareLineShown(first));
+    Ctl<QComboBox>(Dlg::IDC_COMBO_MODE)->setCurrentIndex(1);
+    list->item(0)->setCheckState(Qt::Checked);
+    list->item(0)->setCheckState(Qt::Unchecked);
+    EXPECT_FALSE(dlg->Chart()->IsCompareLineShown(first));
+    list->item(1)->setCheckState(Qt::Checked);
+    EXPECT_TRUE(dlg->Chart()->IsCompareLineShown(list->item(1)->text()));
+
+    FillCurve(*dlg, 600, 3.0);
+    dlg->ShowAnalyseWave();
+    EXPECT_TRUE(dlg->grab().save(ShotPath(QStringLiteral("plotmere-comparison.png")), "PNG"));
+
+    Click(Dlg::IDC_BNT_CLEAR_COMPARE);
+    EXPECT_EQ(list->count(), 0);
+    EXPECT_EQ(dlg->m_History.GetCount(), 0);
+    EXPECT_TRUE(dlg->Chart()->CompareKeys().empty()); // normal and Nichols lines both gone
 }

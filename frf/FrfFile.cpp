@@ -1,0 +1,116 @@
+#include "FrfFile.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+
+namespace frf {
+
+namespace {
+
+// Whitespace-separated numbers, as scanf reads them.
+class Scanner
+{
+public:
+    explicit Scanner(const QByteArray& data) : m_p(data.constData()), m_end(data.constData() + data.size()) {}
+    bool Int(int* out)
+    {
+        const QByteArray token = Next();
+        if (token.isEmpty())
+            return false;
+        char* end = nullptr;
+        errno = 0;
+        const long v = std::strtol(token.constData(), &end, 10);
+        if (end == token.constData())
+            return false;
+        *out = errno == ERANGE || v > INT32_MAX ? INT32_MAX : v < INT32_MIN ? INT32_MIN : static_cast<int>(v);
+        m_p = m_tokenStart + (end - token.constData());
+        return true;
+    }
+    bool Double(double* out)
+    {
+        const QByteArray token = Next();
+        if (token.isEmpty())
+            return false;
+        char* end = nullptr;
+        const double v = std::strtod(token.constData(), &end);
+        if (end == token.constData())
+            return false;
+        *out = v;
+        m_p = m_tokenStart + (end - token.constData());
+        return true;
+    }
+
+private:
+    QByteArray Next()
+    {
+        while (m_p < m_end &&
+               (*m_p == ' ' || *m_p == '\t' || *m_p == '\r' || *m_p == '\n' || *m_p == '\v' || *m_p == '\f'))
+            ++m_p;
+        m_tokenStart = m_p;
+        const char* q = m_p;
+        while (q < m_end &&
+               !(*q == ' ' || *q == '\t' || *q == '\r' || *q == '\n' || *q == '\v' || *q == '\f'))
+            ++q;
+        return QByteArray(m_p, static_cast<qsizetype>(q - m_p)); // a copy ends in NUL for strtod
+    }
+
+    const char* m_p;
+    const char* m_end;
+    const char* m_tokenStart = nullptr;
+};
+
+} // namespace
+
+bool WriteDataToFile(const QString& path, int rate, int amplitude, int mode, const double* freq,
+                     const double* phase, const double* gain, int usefulPnts)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    QByteArray text;
+    char line[1100]; // three %lf of the largest doubles fit
+    for (int v : {rate, amplitude, mode, usefulPnts}) {
+        const int n = std::snprintf(line, sizeof line, "%d\r\n", v);
+        text.append(line, n);
+    }
+    for (int i = 0; i < usefulPnts; ++i) {
+        const int n = std::snprintf(line, sizeof line, "%lf\t%lf\t%lf\r\n", freq[i], phase[i], gain[i]);
+        text.append(line, std::min(n, static_cast<int>(sizeof line) - 1));
+    }
+    return file.write(text) == text.size();
+}
+
+FrfReadResult ReadScopeDataFile(const QString& path, int* retRate, int* amplitude, int* offset,
+                                int* usefulPnts, double* freq, double* phase, double* gain, int capacity)
+{
+    if (path.isEmpty())
+        return FrfReadResult::NoPath;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return FrfReadResult::CannotOpen;
+    // A result file is a few hundred kilobytes; anything far larger is not one.
+    const QByteArray data = file.read(64LL * 1024 * 1024);
+    Scanner in(data);
+    int header[4] = {0, 0, 0, 0};
+    for (int& h : header)
+        if (!in.Int(&h))
+            break;
+    const int n = std::max(header[3], 0);
+    if (n > capacity)
+        return FrfReadResult::TooManyPoints;
+    *retRate = header[0];
+    *amplitude = header[1];
+    *offset = header[2];
+    *usefulPnts = n;
+    for (int i = 0; i < n; ++i) {
+        if (!in.Double(&freq[i]) || !in.Double(&phase[i]) || !in.Double(&gain[i]))
+            break;
+    }
+    return FrfReadResult::Ok;
+}
+
+} // namespace frf
