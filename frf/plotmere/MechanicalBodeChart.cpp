@@ -19,6 +19,7 @@
 #include <QPixmap>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSaveFile>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -718,18 +719,20 @@ void CMechanicalBodeChart::SaveRecvOrigData()
 
 BOOL CMechanicalBodeChart::SaveSpecPoints(const QString& strFilePath, const double* dData, int iNum)
 {
-    // The analysis does not depend on the file: a folder that cannot be written skips it.
-    QFile file(strFilePath);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    // Written whole and then put in place, so no other writer's lines get mixed in. The analysis does
+    // not depend on the file: a folder that cannot be written skips it.
+    QSaveFile file(strFilePath);
+    if (!file.open(QIODevice::WriteOnly))
         return TRUE;
     QByteArray text;
     text.reserve(iNum * 14);
-    char line[64];
+    char line[400];
     for (int i = 0; i < iNum; ++i) {
         const int n = std::snprintf(line, sizeof line, "%f \r\n", dData[i]);
-        text.append(line, n);
+        text.append(line, std::min(n, static_cast<int>(sizeof line) - 1));
     }
     file.write(text);
+    file.commit();
     return TRUE;
 }
 

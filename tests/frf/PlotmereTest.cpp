@@ -16,6 +16,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -447,7 +448,7 @@ TEST_P(PlotmereFastFrf, OffersTheTwoResonancesOfThePlant)
     Open();
     dlg->resize(1300, 760);
     dlg->show();
-    QFile::remove(plotmere::CPlotmereApp::GetModulePath() + QStringLiteral("captured-Word.csv"));
+    const QDateTime started = QDateTime::currentDateTime().addSecs(-1);
     Click(Dlg::IDC_BNT_START);
     ASSERT_EQ(dlg->m_bRunning, 1);
     ASSERT_TRUE(WaitIdle());
@@ -467,8 +468,10 @@ TEST_P(PlotmereFastFrf, OffersTheTwoResonancesOfThePlant)
     EXPECT_EQ(*drive.GetRegister(0x3008), 0);
     EXPECT_EQ(*drive.GetRegister(0x3000), 40);
 
+    // Other tests write the same file at the same time; each writes it whole.
     QFile capture(plotmere::CPlotmereApp::GetModulePath() + QStringLiteral("captured-Word.csv"));
     ASSERT_TRUE(capture.open(QIODevice::ReadOnly));
+    EXPECT_GE(QFileInfo(capture).lastModified(), started);
     const QByteArray text = capture.readAll();
     EXPECT_EQ(text.count("\r\n"), 32768);
     EXPECT_TRUE(text.endsWith(" \r\n"));
