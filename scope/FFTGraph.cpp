@@ -312,8 +312,8 @@ void CFFTGraph::DrawCurves(QPainter& p)
         pen.setWidth(curve->GetLineWidth());
         p.setPen(pen);
         const int begin = (first + step - 1) / step * step;
-        QPoint previous;
-        bool started = false;
+        QPoint previous, firstPoint, second;
+        bool started = false, hasSecond = false;
         for (int i = begin; i <= last; i += step) {
             const QPoint q(XToPixel(x[i]), YToPixel(*curve, data[i]));
             if (started) {
@@ -335,11 +335,31 @@ void CFFTGraph::DrawCurves(QPainter& p)
             }
             // Filled so that a click finds the curve (HitTest).
             cache[i] = CurvePoint{q.x(), q.y(), TRUE};
+            if (started && !hasSecond) {
+                second = q;
+                hasSecond = true;
+            }
+            if (!started)
+                firstPoint = q;
             previous = q;
-            if (!started && m_bShowNames && curve->GetLineType() == 0)
-                Text(p, curve->GetName(), QRect(std::max(q.x(), m_nLeftMargin) + 5, q.y() - 12, 200, 12),
-                     Qt::AlignLeft | Qt::AlignTop, curve->GetColor(), 9);
             started = true;
+        }
+        if (m_bShowNames && started && !(begin > 0 && begin >= m_nXCount - 2)) {
+            QPoint at = firstPoint;
+            if (curve->GetLineType() == 0) {
+                // Left of the plot: where the first segment crosses its left edge.
+                if (at.x() < m_nLeftMargin && hasSecond && second.x() != at.x())
+                    at = QPoint(m_nLeftMargin, at.y() + (second.y() - at.y()) * (m_nLeftMargin - at.x()) /
+                                                            (second.x() - at.x()));
+            } else {
+                // Step curves: marks at the levels of the values 1 and 0, the name at level 1.
+                const int y1 = YToPixel(*curve, 1) - 2, y0 = YToPixel(*curve, 0) + 2;
+                p.drawLine(m_nLeftMargin - 1, y1, m_nLeftMargin + 7, y1);
+                p.drawLine(m_nLeftMargin - 1, y0, m_nLeftMargin + 7, y0);
+                at = QPoint(m_nLeftMargin - 1, y1);
+            }
+            Text(p, curve->GetName(), QRect(at.x() + 5, at.y() - 12, 200, 12), Qt::AlignLeft | Qt::AlignTop,
+                 curve->GetColor(), 9);
         }
         if (m_nMarkIndex > 0 && m_nMarkIndex >= first && m_nMarkIndex <= last) {
             const int mx = XToPixel(x[m_nMarkIndex]), my = YToPixel(*curve, data[m_nMarkIndex]);

@@ -110,6 +110,14 @@ private slots:
         }
         QVERIFY(onlyTwelfths);
         QCOMPARE(valid, 1001);
+        // Names, tip and cursors paint too.
+        g.m_bShowNames = TRUE;
+        g.m_bShowCursors = TRUE;
+        g.m_bShowTip = TRUE;
+        g.m_aCurves[0]->SetName("speed");
+        g.OnMouseMove({400, 200});
+        const QImage image = Paint(g);
+        QCOMPARE(image.pixelColor(570, 188), QColor(100, 120, 130)); // the tip box above the mouse
         // The filled cache lets a click select the curve.
         const QPoint onCurve(cache[84].x, cache[84].y); // near the flat top of the sine
         g.OnLButtonDown(onCurve);
