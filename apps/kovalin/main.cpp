@@ -7,10 +7,10 @@
 int main(int argc, char** argv)
 {
     kovalin::CDravelinApp app(argc, argv);
-    kovalin::CMainFrame::SetChildFactory(kovalin::ChildKind::Parameter,
-                                         [](kovalin::CMainFrame* frame) -> QWidget* {
-                                             return new kovalin::CParaFrame(kovalin::GetSysParam(), frame);
-                                         });
+    kovalin::CMainFrame::SetChildFactory(
+        kovalin::ChildKind::Parameter, [](kovalin::CMainFrame* frame) -> QWidget* {
+            return new kovalin::CParaFrame(kovalin::GetSysParam(), frame, frame);
+        });
     if (!app.InitInstance())
         return 0;
     const int code = app.exec();

@@ -12,6 +12,7 @@
 #include "shell/controls/kovalin/MyListCtrl.h"
 #include "shell/controls/xStatic.h"
 #include "shell/kovalin/ParamLoginDlg.h"
+#include "shell/kovalin/ParamTransferDlg.h"
 #include "shell/kovalin/StatusPoll.h"
 
 #include <QCheckBox>
@@ -38,14 +39,14 @@ namespace {
 
 std::atomic<int> g_liveWorkers{0};
 
-bool Chinese()
+bool IsChinese()
 {
     return GetUILanguage() == LANG_CHINESE_SIMPLIFIED;
 }
 
 QString Text(const char* zh, const char* en)
 {
-    return Chinese() ? QString::fromUtf8(zh) : QString::fromUtf8(en);
+    return IsChinese() ? QString::fromUtf8(zh) : QString::fromUtf8(en);
 }
 
 QString ResText(UINT id, const char* fallback)
@@ -55,6 +56,16 @@ QString ResText(UINT id, const char* fallback)
 }
 
 } // namespace
+
+bool CParaView::Chinese()
+{
+    return IsChinese();
+}
+
+QAction* CParaView::CompareAction(int id) const
+{
+    return m_compare->menu() ? m_compare->menu()->findChild<QAction*>(QString::number(id)) : nullptr;
+}
 
 // ---- table model ----
 
@@ -202,18 +213,33 @@ void CParaView::BuildControls()
         auto* button = new QPushButton(Text(b.zh, b.en), this);
         idOf(button, b.id);
         button->setToolTip(LoadResString(b.tip));
-        button->setEnabled(false); // the commands come with the view's command set
+        const int command = b.id == 6696 ? 2011 : b.id == 6697 ? 2010 : b.id;
+        connect(button, &QPushButton::clicked, this, [this, command] { OnCommand(command); });
         m_buttons.insert(b.id, button);
     }
     m_compare = new QToolButton(this);
     idOf(m_compare, 6778);
-    m_compare->setText(Text("参数对比", "Compare"));
+    m_compare->setText(ResText(6337, "比较"));
     auto* menu = new QMenu(m_compare);
-    for (int id : {32881, 32882, 32883}) {
-        QAction* a = menu->addAction(QString::number(id));
-        a->setObjectName(QString::number(id));
-        a->setEnabled(false);
+    const struct
+    {
+        int id;
+        const char* zh;
+        const char* en;
+    } compare[] = {{32881, "当前值与设定值比较", "Drive value against set value"},
+                   {32882, "设定值与出厂值比较", "Set value against factory value"},
+                   {32883, "当前值与出厂值比较", "Drive value against factory value"}};
+    for (const auto& c : compare) {
+        QAction* a = menu->addAction(Text(c.zh, c.en));
+        a->setObjectName(QString::number(c.id));
+        a->setCheckable(true);
+        const int id = c.id;
+        connect(a, &QAction::triggered, this, [this, id] { OnCommand(id); });
     }
+    menu->addSeparator();
+    QAction* none = menu->addAction(LoadResString(6337));
+    none->setObjectName(QStringLiteral("0"));
+    connect(none, &QAction::triggered, this, [this] { OnCompareMenu(0); });
     m_compare->setMenu(menu);
     m_compare->setPopupMode(QToolButton::InstantPopup);
     m_autoRead = new QCheckBox(Text("实时刷新当前值", "Auto Read Param"), this);
@@ -221,13 +247,16 @@ void CParaView::BuildControls()
     connect(m_autoRead, &QCheckBox::toggled, this, [this](bool on) { SetAutoRead(on); });
     m_searchButton = new QPushButton(this);
     idOf(m_searchButton, 6701);
-    m_searchButton->setText(QStringLiteral("🔍"));
-    m_searchButton->setEnabled(false);
+    m_searchButton->setText(Text("搜索", "Search"));
+    connect(m_searchButton, &QPushButton::clicked, this, [this] { OnCommand(6701); });
     m_buttons.insert(6701, m_searchButton);
     m_search = new CTipEdit(this);
     idOf(m_search, 6700);
     m_search->m_strTip = ResText(6314, "通信地址或名称");
     m_search->setText(m_search->m_strTip);
+    // Enter in the search box: the search runs once the key is handled.
+    connect(m_search, &QLineEdit::returnPressed, this,
+            [this] { platform::PostMessage(this, WM_SEARCH, 0, 0); });
     m_level = new QComboBox(this);
     idOf(m_level, 6355);
     m_level->addItems(
@@ -250,6 +279,8 @@ void CParaView::BuildControls()
     for (int c = 0; c < ColCount; ++c)
         m_list->setColumnWidth(c, widths[c]);
     connect(m_list, &QAbstractItemView::clicked, this, &CParaView::OnRowClicked);
+    m_list->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_list, &QWidget::customContextMenuRequested, this, &CParaView::ShowContextMenu);
     connect(m_list->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { PublishVisibleRows(); });
     m_help = new CWebWnd(this);
     m_splitV = new CSplitterControl(this);
@@ -338,8 +369,7 @@ void CParaView::EnableLinkControls(BOOL enable)
 {
     m_autoRead->setEnabled(enable);
     for (int id : {6696, 6697, 6699, 6702})
-        m_buttons.value(id)->setEnabled(false); // enabled once their commands are wired
-    Q_UNUSED(enable);
+        m_buttons.value(id)->setEnabled(enable);
 }
 
 // ---- auto read ----
@@ -462,6 +492,9 @@ LRESULT CParaView::OnMessage(UINT msg, WPARAM, LPARAM)
     case WM_STATUS_REFRESH:
         m_model->RepaintAll();
         return 0;
+    case WM_SEARCH:
+        OnSearch();
+        return 0;
     default:
         return 0;
     }
@@ -527,7 +560,7 @@ void CParaView::LayOut()
 
 // ---- frame ----
 
-CParaFrame::CParaFrame(CSysParam& settings, QWidget* parent) : QWidget(parent)
+CParaFrame::CParaFrame(CSysParam& settings, CMainFrame* frame, QWidget* parent) : QWidget(parent)
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -541,21 +574,26 @@ CParaFrame::CParaFrame(CSysParam& settings, QWidget* parent) : QWidget(parent)
         const char* key;
         const char* zh;
         const char* en;
-    } commands[] = {{2012, "IDS_ParaFrame_9", "后退", "Back"},
-                    {32820, "IDS_ParaFrame_9", "前进", "Forward"},
-                    {2013, "IDS_ParaFrame_8", "显示全部", "Show all"},
-                    {2018, "IDS_ParaFrame_7", "清除列表", "Clear lists"},
+    } commands[] = {{32885, "", "后退", "Back"},
+                    {32887, "", "前进", "Forward"},
+                    {2012, "IDS_ParaFrame_9", "配方对比", "Compare recipes"},
+                    {2013, "IDS_ParaFrame_8", "自定义参数", "Custom parameters"},
+                    {2018, "IDS_ParaFrame_7", "显示全部", "Show all"},
                     {32853, "", "打开数据库", "Open database"}};
     for (const auto& c : commands) {
         QAction* action = m_toolBar->addAction(Text(c.zh, c.en));
         action->setObjectName(QString::number(c.id));
-        const QString prompt =
-            *c.key ? GetLangString(QString::fromLatin1(c.key)) : QString::fromUtf8("打开数据库");
-        action->setStatusTip(prompt == QLatin1String("Not found") ? action->text() : prompt);
-        action->setEnabled(false); // wired with the view's command set
+        const QString prompt = *c.key ? GetLangString(QString::fromLatin1(c.key)) : action->text();
+        action->setStatusTip(prompt == QLatin1String("Not found") || prompt.isEmpty() ? action->text()
+                                                                                      : prompt);
+        // The recipe comparison and the custom list dialogs are not part of this view yet.
+        action->setEnabled(c.id != 2012 && c.id != 2013);
+        const int id = c.id;
+        connect(action, &QAction::triggered, this, [this, id] { m_view->OnCommand(id); });
     }
     layout->addWidget(m_toolBar);
     m_view = new CParaView(settings, this);
+    m_view->m_pFrame = frame;
     layout->addWidget(m_view, 1);
 }
 

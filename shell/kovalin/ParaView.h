@@ -5,6 +5,7 @@
 // repaints twice a second. The UI publishes which codes to read under the refresh lock; painting
 // never waits for the drive.
 #include "params/kovalin/ParamViewModel.h"
+#include "params/kovalin/Recipe.h"
 #include "platform/WindowMessage.h"
 #include "shell/kovalin/MainFrame.h"
 
@@ -21,7 +22,9 @@ class CTipEdit;
 class CWebWnd;
 class CxStatic;
 class QCheckBox;
+class QAction;
 class QComboBox;
+class QMenu;
 class QPushButton;
 class QToolBar;
 class QToolButton;
@@ -107,6 +110,37 @@ public:
 
     // Asks for the factory-parameter code; true on OK. Tests replace it.
     std::function<bool()> m_askFactoryAccess;
+    // Asks for the factory password before factory rows are transferred; true on OK.
+    std::function<bool()> m_askFactoryPassword;
+    // Shows the list about to be written; true to write it.
+    std::function<bool(const QList<CDBPARAMETER>&)> m_confirmWriteList;
+    // Gets the context menu instead of showing it (tests).
+    std::function<void(QMenu*)> m_contextMenuHook;
+    CMainFrame* m_pFrame = nullptr; // the database switch
+    bool m_bCompareActive = false;
+
+    // ---- commands ----
+    enum ReadKind
+    {
+        ReadOnly,
+        ReadAllAndSave,
+        ReadCheckedAndSave
+    };
+    void OnCommand(int id);
+    void OnWriteChecked();
+    void OnReadChecked(ReadKind kind);
+    void OnResetChecked();
+    void OnTickAll(bool tick);
+    void OnOpenRecipe();
+    void OnSaveRecipe();
+    void OnSaveModified();
+    bool WriteRecipe(RecipeKind kind, const QList<CDBPARAMETER>& rows);
+    void OnCompareMenu(int id);
+    void OnSearch();
+    void ShowContextMenu(const QPoint& at);
+    QList<CDBPARAMETER> CheckedRows() const;
+    QString CommunicationCode() const;
+    QAction* CompareAction(int id) const;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -121,6 +155,8 @@ private:
     void StopWorker();
     void UpdateLimits();
     void OnRowClicked(const QModelIndex& index);
+    bool UnlockFactoryWrites();
+    static bool Chinese();
     static DWORD RefreshBody(void* param);
 
     CSysParam& m_settings;
@@ -138,7 +174,7 @@ class CParaFrame : public QWidget
 {
     Q_OBJECT
 public:
-    explicit CParaFrame(CSysParam& settings, QWidget* parent = nullptr);
+    explicit CParaFrame(CSysParam& settings, CMainFrame* frame = nullptr, QWidget* parent = nullptr);
     CParaView* View() const { return m_view; }
     QToolBar* ToolBar() const { return m_toolBar; }
 

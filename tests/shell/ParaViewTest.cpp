@@ -7,6 +7,7 @@
 #include "params/kovalin/SysParam.h"
 #include "platform/UserPrompt.h"
 #include "platform/kovalin/LangText.h"
+#include "shell/controls/TipEdit.h"
 #include "shell/controls/kovalin/MyListCtrl.h"
 #include "sim/drive/DriveSim.h"
 #include "support/TestEnv.h"
@@ -15,11 +16,16 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QtTest>
+
+#include <memory>
 
 using namespace kovalin;
 
@@ -37,11 +43,65 @@ class ParaViewTest : public QObject
                 out.insert((r.frame[2] << 8) | r.frame[3]);
         return out;
     }
+    static CSysParam& sys() { return GetSysParam(); }
     static int AddressOf(const QString& code)
     {
         CDBPARAMETER p;
         GetSysParam().GetParam(code, p);
         return p.m_nAddress;
+    }
+
+    QStringList m_prompts;
+    QString m_saveAs;
+    // Answers: Yes to the communication question unless told otherwise, No to every other question.
+    int m_commAnswer = IDYES;
+    QStringList m_yesTo;
+
+    void Prompts()
+    {
+        platform::SetPromptHandler([this](const platform::PromptRequest& r) {
+            m_prompts.append(r.text);
+            platform::PromptAnswer a = platform::DefaultAnswer(r);
+            if (r.style & MB_YESNO)
+                a.button = r.text.startsWith(LoadResString(6329).left(8)) ? m_commAnswer
+                           : m_yesTo.contains(r.text)                     ? IDYES
+                                                                          : IDNO;
+            if (r.kind == platform::PromptRequest::SaveFile)
+                a.path = m_saveAs;
+            return a;
+        });
+    }
+    QList<int> Written() const
+    {
+        QList<int> out;
+        for (const auto& r : m_sim.Requests())
+            if (r.frame.size() >= 6 && (r.frame[1] == 0x06 || r.frame[1] == 0x10))
+                out.append((r.frame[2] << 8) | r.frame[3]);
+        return out;
+    }
+    static void Set(const QString& code, std::int64_t value, bool ticked = true, bool known = true)
+    {
+        GetSysParam().m_ParamMap.Update(code, [&](CDBPARAMETER& r) {
+            r.m_nCurValue = value;
+            r.m_bChecked = ticked ? 1 : 0;
+            r.m_bValueValid = known ? 1 : 0;
+        });
+    }
+    static void UntickAll()
+    {
+        GetSysParam().m_ParamMap.ForEachMutable([](CDBPARAMETER& r) { r.m_bChecked = 0; });
+    }
+    // A view with the given rows, auto read off, every question scripted.
+    std::unique_ptr<CParaView> CommandView(const QStringList& rows)
+    {
+        auto view = std::make_unique<CParaView>(GetSysParam());
+        view->m_autoRead->setChecked(false);
+        view->m_confirmWriteList = [](const QList<CDBPARAMETER>&) { return true; };
+        view->m_model->SetRows(rows);
+        m_prompts.clear();
+        m_sim.ClearRequests();
+        m_sim.ClearFaults();
+        return view;
     }
 
 private slots:
@@ -155,6 +215,206 @@ private slots:
         QVERIFY(!view.m_autoRead->isEnabled());
     }
 
+    void writeAsksAboutTheCommunicationParameter()
+    {
+        CSysParam& sys = GetSysParam();
+        sys.m_pDeviceModel = sys.m_Catalogue.FindModelByName("KV620R"); // RS-485
+        Prompts();
+        UntickAll();
+        auto view = CommandView({"P0004", "P0A00", "P0505", "P0200", "P0A13"});
+        Set("P0004", 1);
+        Set("P0A00", 2);
+        Set("P0505", 7);
+        Set("P0200", 9); // read-only: never written
+        m_commAnswer = IDNO;
+        view->OnCommand(2010);
+        QCOMPARE(m_prompts.size(), 1);
+        QVERIFY(m_prompts[0].contains("P0A00"));
+        CDBPARAMETER r;
+        sys.GetParam("P0A00", r);
+        QCOMPARE(r.m_bChecked, 0);
+        QCOMPARE(Written(), (QList<int>{4, 1285}));
+        QCOMPARE(m_sim.GetRegister(1285), std::optional<uint16_t>(7));
+        m_commAnswer = IDYES;
+
+        // Another model asks about its own code; a pulse model about none.
+        sys.m_pDeviceModel = sys.m_Catalogue.FindModelByName("KV620E");
+        QCOMPARE(view->CommunicationCode(), QString("P0A13"));
+        sys.m_pDeviceModel = sys.m_Catalogue.FindModelByName("KV620A");
+        QCOMPARE(view->CommunicationCode(), QString());
+        sys.m_pDeviceModel = sys.m_Catalogue.FindModelByName("KV620R");
+    }
+
+    void writeRefusalsAndSkips()
+    {
+        Prompts();
+        UntickAll();
+        auto view = CommandView({"P0001", "P0004", "P0505"});
+        Set("P0001", 1); // stop setting
+        Set("P0004", 1);
+        Set("P0505", 3, true, false);      // shown "--"
+        m_sim.SetRegister(0x2028, 0x2000); // enabled
+        view->OnCommand(2010);
+        QVERIFY(Written().isEmpty());
+        QVERIFY(m_prompts.back() == LoadResString(6330));
+        QVERIFY(m_prompts.front().contains("1")); // one row without a known value
+        m_sim.SetAddressException(0x2028, 4);     // a state that cannot be read does not refuse
+        m_prompts.clear();
+        view->OnCommand(2010);
+        QCOMPARE(Written(), (QList<int>{1, 4}));
+        m_sim.ClearFaults();
+        m_sim.SetRegister(0x2028, 0);
+        view->m_model->SetRows({});
+        view->OnCommand(2010);
+        QCOMPARE(m_prompts.back(), LoadResString(6332));
+    }
+
+    void factoryRowsNeedThePassword()
+    {
+        Prompts();
+        UntickAll();
+        CSysParam& sys = GetSysParam();
+        sys.m_bDriveFactoryAccess = FALSE;
+        sys.m_Access.m_strFactoryPassword = "4660";
+        auto view = CommandView({"P1700", "P0004"});
+        Set("P1700", 5);
+        Set("P0004", 2);
+        bool answer = true;
+        view->m_askFactoryPassword = [&] { return answer; };
+        view->OnCommand(2010);
+        QCOMPARE(Written(), (QList<int>{0x0500, 5888, 4})); // the code first, then the rows in order
+        QCOMPARE(m_sim.GetRegister(0x0500).has_value(), true);
+        m_sim.ClearRequests();
+        answer = false;
+        view->OnCommand(2010);
+        QCOMPARE(Written(), (QList<int>{4}));
+
+        // Reading without access leaves the factory rows alone.
+        m_sim.ClearRequests();
+        m_sim.SetRegister(5888, 66);
+        view->OnCommand(2011);
+        QSet<int> reads;
+        for (const auto& r : m_sim.Requests())
+            if (r.frame[1] == 0x03)
+                reads.insert((r.frame[2] << 8) | r.frame[3]);
+        QVERIFY(reads.contains(4) && !reads.contains(5888));
+    }
+
+    void readAllAndSaveGivesTheDrivesValues()
+    {
+        Prompts();
+        UntickAll();
+        const QString dir = testenv::ScratchDir("paraview_recipe");
+        m_saveAs = dir + "/all.txt";
+        auto view = CommandView({"P0004"});
+        m_sim.SetRegister(4, 2);
+        m_sim.SetRegister(1285, 33);
+        view->OnCommand(6699);
+        QFile file(m_saveAs);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray text = file.readAll();
+        QVERIFY(text.startsWith("KV620R.mdb\r\nProductVersion "));
+        QVERIFY(text.contains("\r\nP0004 2\r\n"));
+        QVERIFY(text.contains("\r\nP0505 3.3\r\n")); // one decimal
+        QVERIFY(!text.contains("P0500 "));
+        QCOMPARE(m_prompts.back(), LoadResString(6334));
+        QCOMPARE(sys().m_strRecipeFolder, dir);
+
+        // The reset puts the factory values into the set column only.
+        Set("P0004", 2);
+        m_sim.ClearRequests();
+        view->OnCommand(6698);
+        CDBPARAMETER r;
+        sys().GetParam("P0004", r);
+        QCOMPARE(r.m_nCurValue, r.m_nDefault);
+        QVERIFY(Written().isEmpty());
+    }
+
+    void compareSearchAndHistory()
+    {
+        Prompts();
+        CSysParam& settings = sys();
+        auto view = CommandView({});
+        view->SelectGroup(QString(), false);
+        settings.m_bConnected = FALSE;
+        view->OnCommand(32881);
+        QCOMPARE(m_prompts.back(), LoadResString(6336));
+        QMenu* menu = nullptr;
+        view->m_contextMenuHook = [&](QMenu* m) {
+            QCOMPARE(m->findChild<QAction*>("2010")->isEnabled(), false);
+            QCOMPARE(m->findChild<QAction*>("2014")->isEnabled(), true);
+            menu = m;
+        };
+        view->ShowContextMenu(QPoint(5, 5));
+        QVERIFY(menu);
+        settings.m_bConnected = TRUE;
+        view->OnCommand(32881);
+        QCOMPARE(view->m_nFilterMode, int(FilterDriveDiffersFromSet));
+        QCOMPARE(view->m_compare->text(), LoadResString(6338));
+        QVERIFY(view->CompareAction(32881)->isChecked());
+        QVERIFY(view->m_bCompareActive);
+        view->OnCompareMenu(0);
+        QCOMPARE(view->m_nFilterMode, int(FilterAll));
+        QVERIFY(!view->m_bCompareActive);
+
+        view->m_search->setText("p05");
+        view->OnCommand(6701);
+        QVERIFY(!view->m_model->Rows().isEmpty());
+        for (const QString& code : view->m_model->Rows())
+            QVERIFY(code.startsWith("P05") ||
+                    view->m_model->index(view->m_model->Rows().indexOf(code), ColName)
+                        .data()
+                        .toString()
+                        .contains("p05", Qt::CaseInsensitive));
+        view->m_search->setText("");
+        view->OnCommand(6701);
+        QVERIFY(view->m_model->rowCount() > 100);
+        QCOMPARE(view->m_tree->currentItem(), view->m_tree->topLevelItem(0));
+
+        view->SelectGroup("00", true);
+        view->SelectGroup("01", true);
+        view->OnCommand(32885);
+        QCOMPARE(view->m_strGroupNo, QString("00"));
+        view->OnCommand(32887);
+        QCOMPARE(view->m_strGroupNo, QString("01"));
+        view->OnCommand(2014);
+        for (const QString& code : view->m_model->Rows()) {
+            CDBPARAMETER r;
+            settings.GetParam(code, r);
+            QCOMPARE(r.m_bChecked, 1);
+        }
+        view->OnCommand(2015);
+        UntickAll();
+    }
+
+    void motorRowsGoToEeprom()
+    {
+        Prompts();
+        UntickAll();
+        m_yesTo = {LoadResString(6331), LoadResString(35321)};
+        auto view = CommandView({"P0101"});
+        Set("P0101", 230);
+        m_sim.SetRegister(0x2028, 0);
+        m_sim.SetSaveOutcome(std::optional<uint16_t>(0), std::chrono::milliseconds(150));
+        view->OnCommand(2010);
+        QCOMPARE(Written(), (QList<int>{257, 0x2006, 0x2004}));
+        // The save ends failed: no restart is offered.
+        m_sim.ClearRequests();
+        m_sim.SetSaveOutcome(std::optional<uint16_t>(3), std::chrono::milliseconds(100));
+        view->OnCommand(2010);
+        QCOMPARE(Written(), (QList<int>{257, 0x2006}));
+        // A linear motor never asks.
+        m_prompts.clear();
+        m_sim.ClearRequests();
+        sys().m_bLinearMotor = TRUE;
+        view->OnCommand(2010);
+        sys().m_bLinearMotor = FALSE;
+        QCOMPARE(Written(), (QList<int>{257}));
+        QVERIFY(!m_prompts.contains(LoadResString(6331)));
+        m_yesTo.clear();
+        m_sim.SetSaveOutcome(std::optional<uint16_t>(0), std::chrono::milliseconds(300));
+    }
+
     void databaseSwitchLeavesNoReaderAlive()
     {
         CSysParam& settings = GetSysParam();
@@ -170,7 +430,7 @@ private slots:
         QList<int> aliveAtOpen;
         CMainFrame::SetChildFactory(ChildKind::Parameter, [&](CMainFrame* frame) -> QWidget* {
             aliveAtOpen.append(CParaView::LiveWorkers());
-            return new CParaFrame(GetSysParam(), frame);
+            return new CParaFrame(GetSysParam(), frame, frame);
         });
         {
             CMainFrame frame(settings);
