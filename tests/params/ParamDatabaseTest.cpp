@@ -315,6 +315,7 @@ int RegisterOfCode(const QString& code)
 
 } // namespace
 
+// A code names its register: group in hexadecimal times 256 plus the index in decimal.
 TEST(ShippedModels, CodeNamesGroupAndDecimalIndex)
 {
     const std::pair<const char*, int> cases[] = {
@@ -323,6 +324,37 @@ TEST(ShippedModels, CodeNamesGroupAndDecimalIndex)
     };
     for (const auto& [code, address] : cases)
         EXPECT_EQ(RegisterOfCode(code), address) << code;
+
+    // Every row of every shipped database follows the rule, hidden rows included.
+    int databases = 0;
+    for (const char* folder : {"Devices", "Devices_En"}) {
+        const QDir dir(testenv::BinDir() + "/RoruZiza/" + folder);
+        for (const QString& file : dir.entryList({"*.mdb"}, QDir::Files)) {
+            ++databases;
+            sqlite3* db = nullptr;
+            ASSERT_EQ(
+                sqlite3_open_v2(dir.filePath(file).toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr),
+                SQLITE_OK);
+            sqlite3_stmt* stmt = nullptr;
+            ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT NUM, Address FROM parameter", -1, &stmt, nullptr),
+                      SQLITE_OK);
+            int rows = 0;
+            while (sqlite3_step(stmt) == SQLITE_ROW) {
+                ++rows;
+                const QString code =
+                    QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
+                const int address = sqlite3_column_int(stmt, 1);
+                EXPECT_NE(RegisterOfCode(code), -1)
+                    << folder << "/" << file.toStdString() << " " << code.toStdString();
+                EXPECT_EQ(address, RegisterOfCode(code))
+                    << folder << "/" << file.toStdString() << " " << code.toStdString();
+            }
+            sqlite3_finalize(stmt);
+            sqlite3_close(db);
+            EXPECT_GT(rows, 250) << folder << "/" << file.toStdString();
+        }
+    }
+    EXPECT_GE(databases, 16);
 }
 
 // The shipped model databases: the sample models as the catalogue names them.
