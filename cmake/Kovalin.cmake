@@ -1,3 +1,18 @@
+# Every test carries the label of its folder under tests/ ("link", "shell", ...), and the target
+# kv_tests_<folder> builds that folder's tests: scripts/test tsan builds and runs a few folders.
+function(kv_test_area out name)
+  file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR}/tests ${CMAKE_CURRENT_LIST_DIR})
+  string(REGEX REPLACE "/.*" "" area "${rel}")
+  if(area STREQUAL "" OR area MATCHES "^\\.\\.")
+    set(area other)
+  endif()
+  if(NOT TARGET kv_tests_${area})
+    add_custom_target(kv_tests_${area})
+  endif()
+  add_dependencies(kv_tests_${area} ${name})
+  set(${out} ${area} PARENT_SCOPE)
+endfunction()
+
 # kv_add_gtest(<name> SOURCES ... LIBS ...)
 #   A GoogleTest executable whose cases ctest discovers when it runs (so they run in parallel).
 function(kv_add_gtest name)
@@ -8,9 +23,11 @@ function(kv_add_gtest name)
   if(NOT T_WORKING_DIRECTORY)
     set(T_WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   endif()
+  kv_test_area(area ${name})
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
                        WORKING_DIRECTORY ${T_WORKING_DIRECTORY}
-                       PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;KV_BIN_DIR=${CMAKE_BINARY_DIR}/bin;KV_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+                       PROPERTIES LABELS ${area}
+                       ENVIRONMENT "QT_QPA_PLATFORM=offscreen;KV_BIN_DIR=${CMAKE_BINARY_DIR}/bin;KV_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
 endfunction()
 
 # kv_add_qtest(<name> SOURCES ... LIBS ...)
@@ -21,7 +38,8 @@ function(kv_add_qtest name)
   target_link_libraries(${name} PRIVATE ${T_LIBS} Qt6::Test Threads::Threads)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
-  set_tests_properties(${name} PROPERTIES ENVIRONMENT
+  kv_test_area(area ${name})
+  set_tests_properties(${name} PROPERTIES LABELS ${area} ENVIRONMENT
     "QT_QPA_PLATFORM=offscreen;KV_BIN_DIR=${CMAKE_BINARY_DIR}/bin;KV_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
 endfunction()
 

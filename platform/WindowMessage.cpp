@@ -11,9 +11,42 @@
 #include <mutex>
 #include <unordered_map>
 
+// Qt's event queue synchronises with its own (uninstrumented) locks, which ThreadSanitizer does
+// not see: the post is marked as a release and the delivery as an acquire of the event, so what
+// the poster wrote before posting is ordered before what the handler reads.
+#if defined(__SANITIZE_THREAD__)
+#define KV_TSAN 1
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define KV_TSAN 1
+#endif
+#endif
+#ifdef KV_TSAN
+extern "C" void __tsan_acquire(void* addr);
+extern "C" void __tsan_release(void* addr);
+#endif
+
 namespace platform {
 
 namespace {
+
+void HandOver(void* event)
+{
+#ifdef KV_TSAN
+    __tsan_release(event);
+#else
+    (void)event;
+#endif
+}
+
+void TakeOver(void* event)
+{
+#ifdef KV_TSAN
+    __tsan_acquire(event);
+#else
+    (void)event;
+#endif
+}
 
 const QEvent::Type kMessageEventType = static_cast<QEvent::Type>(QEvent::registerEventType());
 
@@ -22,6 +55,7 @@ struct MessageEvent : QEvent
     MessageEvent(UINT m, WPARAM w, LPARAM l) : QEvent(kMessageEventType), msg(m), wParam(w), lParam(l) {}
     ~MessageEvent() override
     {
+        TakeOver(this); // also when dropped undelivered
         // A sent message whose receiver went away before handling it still releases the sender.
         if (reply)
             reply->set_value(0);
@@ -59,6 +93,7 @@ public:
 protected:
     bool event(QEvent* e) override
     {
+        TakeOver(e); // before the first look at it
         if (e->type() == kMessageEventType) {
             auto* me = static_cast<MessageEvent*>(e);
             LRESULT r = Deliver(me->msg, me->wParam, me->lParam);
@@ -110,7 +145,9 @@ bool PostMessage(HWND target, UINT msg, WPARAM wParam, LPARAM lParam)
     auto it = Registry().find(target);
     if (it == Registry().end())
         return false;
-    QCoreApplication::postEvent(it->second, new MessageEvent(msg, wParam, lParam));
+    auto* event = new MessageEvent(msg, wParam, lParam);
+    HandOver(event);
+    QCoreApplication::postEvent(it->second, event);
     return true;
 }
 
@@ -132,6 +169,7 @@ LRESULT SendMessage(HWND target, UINT msg, WPARAM wParam, LPARAM lParam)
             auto* ev = new MessageEvent(msg, wParam, lParam);
             ev->reply = std::make_unique<std::promise<LRESULT>>();
             result = ev->reply->get_future();
+            HandOver(ev);
             QCoreApplication::postEvent(sink, ev);
         }
     }

@@ -20,7 +20,8 @@ if(TARGET kv_shell_app)
   set_target_properties(kv_app_tests PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   add_dependencies(kv_app_tests kv_data)
   add_test(NAME kv_app_tests COMMAND kv_app_tests WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
-  set_tests_properties(kv_app_tests PROPERTIES ENVIRONMENT
+  add_dependencies(kv_tests_shell kv_app_tests)
+  set_tests_properties(kv_app_tests PROPERTIES LABELS shell ENVIRONMENT
     "QT_QPA_PLATFORM=offscreen;KV_BIN_DIR=${CMAKE_BINARY_DIR}/bin;KV_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
 endif()
 kv_add_qtest(kv_paramlogin_tests SOURCES ${kv_shell_ini_dir}/ParamLoginDlgTest.cpp LIBS kv_paramdlgs testsupport)
