@@ -149,6 +149,7 @@ int main(int argc, char** argv)
     std::shared_ptr<sim::FrfResponder> frfResponder;
     if (frf)
         frfResponder = sim::FrfResponder::Attach(drive);
+    drive.EnableMotion();
     drive.SetStreamInterval(std::chrono::milliseconds(streamMs));
     drive.SetLabel(!label.empty() ? label : !model.empty() ? BaseName(model) : std::string("KV620R"));
     if (baud != 0) {

@@ -389,6 +389,28 @@ int DriveSim::SeedFromModelDatabase(const std::string& path, std::string* error,
     return count;
 }
 
+void DriveSim::EnableMotion()
+{
+    std::lock_guard lock(m_mutex);
+    m_motion.Seed(m_regs, m_lowWordFirst);
+    m_motionOn = true;
+}
+
+void DriveSim::ScheduleMotion(MotionModel::Strike what, std::chrono::milliseconds delay)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_motion.Schedule(what, Clock::now() + delay);
+    }
+    Wake();
+}
+
+int32_t DriveSim::Position() const
+{
+    auto p = GetRegister32(0x0924);
+    return p ? static_cast<int32_t>(*p) : 0;
+}
+
 void DriveSim::SetAccessCode(std::optional<uint16_t> code)
 {
     std::lock_guard lock(m_mutex);
@@ -619,6 +641,9 @@ Clock::time_point DriveSim::NextDeadline() const
             next = std::min(next, *due);
     if (!m_in.empty())
         next = std::min(next, m_inSince + kFrameGap);
+    if (m_motionOn)
+        if (auto due = m_motion.NextDue())
+            next = std::min(next, *due);
     return next;
 }
 
@@ -671,6 +696,11 @@ void DriveSim::HandleFrame(const Bytes& frame, Clock::time_point arrived)
     uint8_t to = frame[0];
     if (to != m_slave && to != 0)
         return;
+    if (m_motionOn) {
+        m_motion.Step(m_regs, m_lowWordFirst, arrived);
+        if (m_motion.TakeSilence())
+            m_silent.count = kAlways;
+    }
     if (m_silent.Take())
         return;
     const bool scope = frame[1] == 0x7B;
@@ -865,6 +895,8 @@ void DriveSim::OnWritten(uint16_t address, uint16_t value)
     default:
         break;
     }
+    if (m_motionOn)
+        m_motion.OnWritten(m_regs, m_lowWordFirst, address, value, now);
 }
 
 void DriveSim::Schedule(Bytes bytes, Clock::time_point arrived, std::chrono::nanoseconds extra,
@@ -896,6 +928,11 @@ void DriveSim::RunTimers(Clock::time_point now)
         for (auto& b : m_behaviours)
             if (auto due = b->NextDeadline(); due && now >= *due)
                 b->OnTimer(memory, now);
+    }
+    if (m_motionOn) {
+        m_motion.Step(m_regs, m_lowWordFirst, now);
+        if (m_motion.TakeSilence())
+            m_silent.count = kAlways;
     }
     if (m_saveDue && now >= *m_saveDue) {
         m_saveDue.reset();

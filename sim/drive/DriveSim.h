@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/Pty.h"
+#include "sim/drive/MotionModel.h"
 
 namespace sim {
 
@@ -151,6 +152,20 @@ public:
     // nullopt: it never finishes (keeps reading 1).
     void SetSaveOutcome(std::optional<uint16_t> result, std::chrono::milliseconds delay);
 
+    // --- Motion -------------------------------------------------------------------------------
+    // Maps the motion registers (speed limit 0x0011, resolution 0x0105/0x2203, positions
+    // 0x0924/0x2212, PC jog and run 0x3000-0x301F, end flag 0x3041, speed jog 0x1406-0x1409 and
+    // 0x2000) and from then on moves the axis: the position follows the jog (0x300B while
+    // 0x3008 = 1), a run (0x3017 = 1 or 2 over 0x3014 counts at 0x301E rpm, 0x3041 = 1 at the end
+    // of a single run, back and forth after 0x3018 ms otherwise) and the speed jog (0x2000 = 0x11
+    // or 0x21 at 0x1406 rpm after 0x80). The state word tells a fault (bits 12-13 = 3) from ready.
+    // 0x2002 written non-zero stops the motion. Call after the model database is seeded.
+    void EnableMotion();
+    // At `delay` from now: a servo fault, an emergency stop, or the drive falls silent for good.
+    void ScheduleMotion(MotionModel::Strike what, std::chrono::milliseconds delay);
+    // The axis position in counts (low 32 bits, as 0x0924 reads).
+    int32_t Position() const;
+
     // --- Scope memory and stream --------------------------------------------------------------
     // Bytes of the capture memory page that 0x3107 selects; block b is bytes 128b..128b+127
     // (zeros beyond the data).
@@ -273,6 +288,9 @@ private:
     Bytes m_rawReply;
 
     std::vector<std::shared_ptr<DriveBehaviour>> m_behaviours;
+    bool m_motionOn = false;
+    MotionModel m_motion;
+
     std::vector<Request> m_log;
     Bytes m_in;                                       // bytes of an incomplete request
     std::chrono::steady_clock::time_point m_inSince;  // when m_in got its first byte

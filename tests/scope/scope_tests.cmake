@@ -10,3 +10,4 @@ kv_add_gtest(kv_scope_spectrum_tests
   LIBS kv_scope_model scope_common PkgConfig::FFTW3)
 kv_add_qtest(kv_spectrum_widget_tests SOURCES ${CMAKE_CURRENT_LIST_DIR}/SpectrumWidgetsTest.cpp
   LIBS kv_scope testsupport)
+kv_add_qtest(kv_wavechart_tests SOURCES ${CMAKE_CURRENT_LIST_DIR}/SingleWaveChartTest.cpp LIBS kv_wavechart testsupport)

@@ -40,6 +40,7 @@ GROUPS = [
     ("17", "厂家参数", "Factory parameters", 2),
     ("1A", "自整定", "Auto tuning", 1),
     ("22", "龙门补偿", "Gantry compensation", 1),
+    ("30", "PC控制", "PC control", 1),
 ]
 
 SEL_ONOFF = [(0, "关闭", "Off"), (1, "打开", "On")]
@@ -89,6 +90,8 @@ par("P0017", "系统参数初始化", "Restore defaults", "-", 0, 2, 0, sel=[
     (0, "无操作", "None"), (1, "恢复出厂设定", "Restore factory"), (2, "清除故障记录", "Clear fault log")], rw=1)
 par("P0018", "电子齿轮比分子", "Gear ratio numerator", "-", 1, 1073741824, 8388608, w=32)
 par("P0020", "最大转速限制", "Maximum speed", "rpm", 0, 10000, 6000, linear="mm/s")
+par("P0029", "默认运行距离", "Default run distance", "mm", 0, 10000, 10, only="linear")
+par("P0030", "光栅尺分辨率", "Linear scale resolution", "um", 0, 65535, 1, only="linear")
 
 # 01 motor parameters
 par("P0100", "电机编号", "Motor code", "-", 0, 65535, 14000, motor=1, rw=1, eff=1)
@@ -177,7 +180,7 @@ par("P0611", "速度上限", "Speed upper bound", "rpm", 0, 6000, 3000, lref="P0
 # 07 torque control
 par("P0700", "转矩指令来源", "Torque reference source", "-", 0, 2, 0, sel=[
     (0, "数字给定", "Digital"), (1, "AI1", "AI1"), (2, "AI2", "AI2")])
-par("P0701", "数字转矩给定", "Digital torque reference", "0.1%", -300.0, 300.0, 0, dec=1, s=1)
+par("P0701", "位置指令均值滤波", "Position command filter", "0.1ms", 0.0, 128.0, 0, dec=1)
 par("P0702", "正向转矩限制", "Forward torque limit", "0.1%", 0, 300.0, 300.0, dec=1)
 par("P0703", "反向转矩限制", "Reverse torque limit", "0.1%", 0, 300.0, 300.0, dec=1)
 par("P0704", "转矩控制速度限制", "Speed limit in torque mode", "rpm", 0, 6000, 3000, linear="mm/s")
@@ -347,6 +350,10 @@ par("P2200", "龙门补偿使能", "Gantry compensation enable", "-", 0, 1, 0, s
 par("P2233", "龙门同步偏差", "Gantry deviation", "unit", -2147483648, 2147483647, 0, w=32, s=1, rw=2, only="gantry")
 par("P2235", "绝对位置", "Absolute position", "unit", -2147483648, 2147483647, 0, w=32, s=1, rw=2, only="gantry")
 par("P2268", "龙门补偿系数", "Gantry compensation factor", "0.01", 0, 100.00, 1.00, dec=2, only="gantry")
+
+# 30 PC jog and run: their Max bounds the ramp registers the jog dialogs write
+par("P3010", "JOG加减速", "Jog ramp", "ms", 0, 5000, 50, level=1)
+par("P3031", "运行加减速", "Run ramp", "ms", 0, 5000, 100, level=1)
 
 OSC = [
     (0, "无", "None", 0, 0, 0, 0, ""),
