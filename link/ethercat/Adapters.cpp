@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 #include <net/if.h>
 #include <net/if_arp.h>
 #include <sys/ioctl.h>
@@ -9,6 +10,17 @@
 #include <unistd.h>
 
 namespace ecat {
+
+namespace {
+std::mutex g_simLock;
+std::vector<std::pair<std::string, std::string>> g_simulated;
+} // namespace
+
+void SetSimulatedAdapters(std::vector<std::pair<std::string, std::string>> adapters)
+{
+    std::lock_guard<std::mutex> lock(g_simLock);
+    g_simulated = std::move(adapters);
+}
 
 ec_adaptert* ec_find_adapters()
 {
@@ -42,6 +54,14 @@ ec_adaptert* ec_find_adapters()
     if (fd >= 0)
         ::close(fd);
     if_freenameindex(names);
+    std::lock_guard<std::mutex> lock(g_simLock);
+    for (const auto& [name, desc] : g_simulated) {
+        auto* a = new ec_adaptert{};
+        std::snprintf(a->name, sizeof a->name, "%s", name.c_str());
+        std::snprintf(a->desc, sizeof a->desc, "%s", desc.c_str());
+        *tail = a;
+        tail = &a->next;
+    }
     return head;
 }
 

@@ -261,11 +261,11 @@ void EcatSlave::HandleCoE(const std::vector<uint8_t>& mbx)
     if (counter != 0 && counter == m_requestCounter)
         return;
     m_requestCounter = counter;
-    if (m_silent)
-        return;
 
     // Segment upload request: no index in it.
     if ((cmd & 0xE0) == 0x60) {
+        if (m_silent)
+            return;
         if (!m_segActive)
             return QueueReply(3, SdoAbort(0, 0, kAbortUnknownCommand), false);
         const bool toggle = (cmd & 0x10) != 0;
@@ -304,6 +304,8 @@ void EcatSlave::HandleCoE(const std::vector<uint8_t>& mbx)
         }
     }
     m_requests.push_back(r);
+    if (m_silent)
+        return;
 
     if (Take(m_abortRequests))
         return QueueReply(3, SdoAbort(index, sub, m_abortCode), false);

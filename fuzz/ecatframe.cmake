@@ -1,0 +1,1 @@
+kv_add_fuzzer(ecatframe SOURCES ${CMAKE_CURRENT_LIST_DIR}/EcatFrameFuzz.cpp LIBS kv_ecat kv_fuzzsupport)

@@ -1,0 +1,225 @@
+#include "params/tessvane/SysParam.h"
+
+#include "platform/Ini.h"
+
+namespace tessvane {
+
+namespace {
+std::atomic<int> g_languageId{2052};
+
+// The [section] of the database key for the language; empty for other languages.
+QString DatabaseSection()
+{
+    switch (GetLanguageId()) {
+    case 2052:
+        return QStringLiteral("Database");
+    case 1028:
+        return QStringLiteral("DatabaseT");
+    case 1033:
+        return QStringLiteral("DatabaseE");
+    default:
+        return QString();
+    }
+}
+
+QString IniString(const QString& ini, const QString& section, const QString& key, const QString& def)
+{
+    QString out;
+    platform::GetPrivateProfileString(section, key, def, out, 260, ini);
+    return out;
+}
+} // namespace
+
+void SetLanguageId(int id)
+{
+    g_languageId = id;
+}
+int GetLanguageId()
+{
+    return g_languageId;
+}
+
+CSysParam::CSysParam()
+    : m_pGlobalModuleAgent(new CGlobalModuleAgent), m_pProjectModuleAgent(new CProjectModuleAgent)
+{
+}
+
+CSysParam::~CSysParam()
+{
+    if (GetLinkSettings() == this)
+        SetLinkSettings(nullptr);
+    if (!m_strConfigPath.isEmpty())
+        SaveConfig();
+    delete m_pLink;
+    delete m_pGlobalModuleAgent;
+    delete m_pProjectModuleAgent;
+}
+
+void CSysParam::SetLink(CInterfaceModbusRtu* link)
+{
+    if (link == m_pLink)
+        return;
+    delete m_pLink;
+    m_pLink = link;
+}
+
+void CSysParam::Load(const QString& exeDir)
+{
+    m_strDatabaseDir = exeDir + QStringLiteral("RoruZiza/Devices/");
+    m_strConfigPath = exeDir + QStringLiteral("RoruZiza/config.ini");
+    const QString& ini = m_strConfigPath;
+    const QString section = DatabaseSection();
+    if (!section.isEmpty())
+        m_strDatabase = IniString(ini, section, QStringLiteral("DSN"), QString());
+    const QString sp = QStringLiteral("SerialPort");
+    m_nComPort = platform::GetPrivateProfileInt(sp, QStringLiteral("ComNum"), 1, ini);
+    m_nBaud = platform::GetPrivateProfileInt(sp, QStringLiteral("ComBaud"), 57600, ini);
+    m_nSlaveAddr = BYTE(platform::GetPrivateProfileInt(sp, QStringLiteral("ModAddr"), 1, ini));
+    m_strProtocol = IniString(ini, sp, QStringLiteral("Protocol"), QStringLiteral("8-N-2"));
+    m_strFactoryPassword = IniString(exeDir + QStringLiteral("RoruZiza/access.ini"), QStringLiteral("Access"),
+                                     QStringLiteral("FactoryPassword"), QString());
+    m_bEnableReconnect =
+        platform::GetPrivateProfileInt(QStringLiteral("Setting"), QStringLiteral("EnableReconnect"), 1, ini);
+}
+
+void CSysParam::SaveConfig()
+{
+    const QString& ini = m_strConfigPath;
+    const QString sp = QStringLiteral("SerialPort");
+    platform::WritePrivateProfileString(sp, QStringLiteral("ComNum"), QString::number(m_nComPort), ini);
+    platform::WritePrivateProfileString(sp, QStringLiteral("ComBaud"), QString::number(m_nBaud), ini);
+    platform::WritePrivateProfileString(sp, QStringLiteral("ModAddr"), QString::number(int(m_nSlaveAddr)),
+                                        ini);
+    platform::WritePrivateProfileString(sp, QStringLiteral("Protocol"), m_strProtocol, ini);
+    const QString section = DatabaseSection();
+    if (!section.isEmpty())
+        platform::WritePrivateProfileString(section, QStringLiteral("DSN"), m_strDatabase, ini);
+}
+
+BOOL CSysParam::ReadDeviceInfo()
+{
+    if (!m_pLink)
+        return m_bDeviceInfoValid = 0;
+    UINT v = 0;
+    if (m_pLink->ReadReg16(m_nSlaveAddr, 0x0A05, &v, 1))
+        m_bLowWordFirst = int(v);
+    if (m_pLink->ReadReg16(m_nSlaveAddr, 0x0100, &v, 3)) {
+        m_nDeviceType = int(v);
+        m_bDeviceInfoValid = 1;
+        return TRUE;
+    }
+    m_bDeviceInfoValid = 0;
+    return FALSE;
+}
+
+QString CSysParam::GetParamRangeText(const QString& code) const
+{
+    const CProjectVariable* v = m_pCurModule ? m_pCurModule->FindVariable(code) : nullptr;
+    if (!v || !v->m_pGlobal)
+        return QString();
+    return v->m_pGlobal->GetRangeText();
+}
+
+BOOL CSysParam::CheckParamRange(const QString& code, const double* value, QString* message) const
+{
+    if (message)
+        message->clear();
+    const CGlobalVariable* def =
+        m_pCurModule && m_pCurModule->m_pGlobal ? m_pCurModule->m_pGlobal->FindVariable(code) : nullptr;
+    if (!def || !value)
+        return TRUE;
+    const double min = def->RawToValue(def->m_nMin);
+    const double max = def->RawToValue(def->m_nMax);
+    if (*value < min || *value > max) {
+        if (message)
+            *message = QStringLiteral("%1超出设定范围[%2, %3]")
+                           .arg(def->m_strName, def->FormatValue(min), def->FormatValue(max));
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL CSysParam::WriteFactoryAccessCode()
+{
+    bool ok = false;
+    const uint code = m_strFactoryPassword.trimmed().toUInt(&ok, 10);
+    if (!ok || code > 0xFFFF || !m_pLink)
+        return FALSE;
+    return m_pLink->WriteReg16(m_nSlaveAddr, 0x0500, code, 10);
+}
+
+CProjectModule* CSysParam::ModuleOf(BYTE slave) const
+{
+    return m_pProjectModuleAgent ? m_pProjectModuleAgent->FindModule(QString::number(int(slave))) : nullptr;
+}
+
+const CLinkParamDef* CSysParam::LinkFindParam(BYTE slave, const QString& code) const
+{
+    // Each slave's own database: slaves of different firmware differ in address, width and scaling.
+    const CProjectModule* m = ModuleOf(slave);
+    return m && m->m_pGlobal ? m->m_pGlobal->FindVariable(code) : nullptr;
+}
+
+CLinkValueRecord* CSysParam::LinkFindRecord(BYTE slave, const QString& code) const
+{
+    const CProjectModule* m = ModuleOf(slave);
+    CProjectVariable* v = m ? m->FindVariable(code) : nullptr;
+    return v && v->m_pGlobal ? v : nullptr;
+}
+
+void CSysParam::LinkOpenPoleIdentify()
+{
+    if (m_onPoleIdentify)
+        m_onPoleIdentify();
+}
+
+CSysParam& GetSysParam()
+{
+    static CSysParam instance;
+    return instance;
+}
+
+int GetServoState(int retries)
+{
+    CSysParam& s = GetSysParam();
+    UINT v = 0;
+    if (!s.m_pLink || !s.m_pLink->ReadReg16(s.m_nSlaveAddr, 0x2028, &v, retries))
+        return 0;
+    const int bits = int((v >> 12) & 3);
+    return bits == 0 ? 4 : bits;
+}
+
+BOOL IsEmergencyStopActive(int retries)
+{
+    CSysParam& s = GetSysParam();
+    UINT v = 0;
+    return s.m_pLink && s.m_pLink->ReadReg16(s.m_nSlaveAddr, 0x2002, &v, retries) && v != 0;
+}
+
+BOOL IsDeviceSeries1()
+{
+    CSysParam& s = GetSysParam();
+    UINT v = 0;
+    return s.m_pLink && s.m_pLink->ReadReg16(s.m_nSlaveAddr, 0x0100, &v, 10) && (v / 100) % 10 == 1;
+}
+
+BOOL WriteFactoryAccessCode()
+{
+    return GetSysParam().WriteFactoryAccessCode();
+}
+
+BOOL HasFactoryPasswordParam(const std::list<CProjectVariable*>& variables)
+{
+    for (const CProjectVariable* v : variables)
+        if (v && v->m_pGlobal && v->m_pGlobal->m_bNeedFactoryPassword)
+            return TRUE;
+    return FALSE;
+}
+
+QString StripFileExtension(const QString& name)
+{
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    return dot < 0 ? QString() : name.left(dot);
+}
+
+} // namespace tessvane

@@ -1,0 +1,93 @@
+#pragma once
+// Tessvane's settings object: owns the slave parameter model and the drive link, remembers the
+// selected slave and a few values of it, and keeps "RoruZiza/config.ini". It is what the link
+// consults for flags and for each slave's own parameter definitions.
+#include "link/tessvane/InterfaceModbusRtu.h"
+#include "link/tessvane/LinkSettings.h"
+#include "params/tessvane/ProjectModule.h"
+
+#include <QString>
+
+#include <atomic>
+#include <functional>
+#include <list>
+
+namespace tessvane {
+
+// The program's language id choosing the database key: 2052, 1028 or 1033 (2052 until set).
+void SetLanguageId(int id);
+int GetLanguageId();
+
+class CSysParam : public CLinkSettings
+{
+public:
+    CSysParam();
+    ~CSysParam() override;
+    CSysParam(const CSysParam&) = delete;
+    CSysParam& operator=(const CSysParam&) = delete;
+
+    // Reads config.ini and access.ini under `exeDir` (the program folder, with a trailing '/').
+    void Load(const QString& exeDir);
+    void SaveConfig();
+    BOOL ReadDeviceInfo();
+    QString GetParamRangeText(const QString& code) const;
+    BOOL CheckParamRange(const QString& code, const double* value, QString* message) const;
+    // Replaces the link (owned); the old one is deleted, which closes the master.
+    void SetLink(CInterfaceModbusRtu* link);
+
+    // CLinkSettings
+    BYTE LinkSlaveAddress() const override { return m_nSlaveAddr; }
+    BOOL LinkLowWordFirst() const override { return m_bLowWordFirst; }
+    BOOL LinkLinearMotor() const override { return m_bLinearMotor; }
+    BOOL LinkDDRMotor() const override { return m_bDDRMotor; }
+    const CLinkParamDef* LinkFindParam(BYTE slave, const QString& code) const override;
+    CLinkValueRecord* LinkFindRecord(BYTE slave, const QString& code) const override;
+    void LinkOpenPoleIdentify() override;
+
+    CGlobalModuleAgent* m_pGlobalModuleAgent = nullptr;
+    CProjectModuleAgent* m_pProjectModuleAgent = nullptr;
+    CProjectModule* m_pCurModule = nullptr;
+    QString m_strDatabase;
+    std::atomic<int> m_bLinearMotor{0};
+    std::atomic<int> m_bDDRMotor{0};
+    int m_nDriveSeries = 0;
+    CInterfaceModbusRtu* m_pLink = nullptr;
+    int m_nComPort = 1;
+    std::atomic<BYTE> m_nSlaveAddr{1};
+    QString m_strProtocol = QStringLiteral("8-N-2");
+    int m_nBaud = 57600;
+    std::atomic<int> m_bDeviceInfoValid{0};
+    QString m_strConfigPath;
+    QString m_strDatabaseDir;
+    QString m_strRecipeDir;
+    std::atomic<int> m_nDeviceType{0};
+    std::atomic<int> m_bLowWordFirst{0};
+    int m_bEnableReconnect = 1;
+    QString m_strCurFault;
+    std::atomic<int> m_nServoState{0};
+    std::atomic<int> m_bFactoryAccess{0};
+    // The main frame's pole-identification command (unset: nothing opens).
+    std::function<void()> m_onPoleIdentify;
+
+    // Writes the configured factory access code to register 0x0500 of the selected slave (10
+    // attempts); FALSE, writing nothing, when the code is missing or not a 16-bit decimal number.
+    BOOL WriteFactoryAccessCode();
+
+private:
+    CProjectModule* ModuleOf(BYTE slave) const;
+    QString m_strFactoryPassword; // RoruZiza/access.ini; never logged or shown
+};
+
+// The settings of the program (one instance).
+CSysParam& GetSysParam();
+
+// Register 0x2028 bits 12-13 of the selected slave: 1, 2, 3, or 4 for 0; 0 when the read fails.
+int GetServoState(int retries);
+BOOL IsEmergencyStopActive(int retries);
+BOOL IsDeviceSeries1();
+BOOL WriteFactoryAccessCode();
+BOOL HasFactoryPasswordParam(const std::list<CProjectVariable*>& variables);
+// The text before the last '.'; empty when there is none.
+QString StripFileExtension(const QString& name);
+
+} // namespace tessvane

@@ -1,0 +1,5 @@
+set(kv_tessvane_test_dir ${CMAKE_CURRENT_LIST_DIR})
+kv_add_gtest(tv_link_tests
+  SOURCES ${kv_tessvane_test_dir}/ECATMasterTest.cpp ${kv_tessvane_test_dir}/SlaveModelTest.cpp
+  LIBS tv_link tv_parammodel kv_ecatsim testsupport)
+add_dependencies(tv_link_tests kv_data)
