@@ -40,6 +40,8 @@ constexpr int kBlocks = 4;
 constexpr int kBlocksPerRepeat = 512; // progress steps of one repetition
 // Below this rate the upper band (to 3025 Hz) lies above half the sampling rate.
 constexpr int kMinSampleRate = 6050;
+// PlotmereOld: below this the 2025 Hz join line lies past the 8192 lines of a fragment.
+constexpr int kMinSampleRateOld = 1013;
 constexpr frf::COLORREF kOfferedBk = 0xEFEFE0;
 constexpr frf::COLORREF kWhite = 0xFFFFFF;
 constexpr int kMaxHistory = 5;
@@ -113,10 +115,12 @@ void BodeData::Reset()
     count = nLines = line0 = 0;
 }
 
-CMechanicalBodeChart::CMechanicalBodeChart(QWidget* parent)
+CMechanicalBodeChart::CMechanicalBodeChart(QWidget* parent, bool old)
     : QDialog(parent), platform::MessageReceiver(this), m_Freq(frf::kCurvePoints), m_Gain(frf::kCurvePoints),
-      m_Phase(frf::kCurvePoints)
+      m_Phase(frf::kCurvePoints), m_bOld(old)
 {
+    if (old)
+        m_nAmplitude = 50;
     setWindowTitle(Tr("频域响应分析-FRF", "FRF"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
@@ -131,7 +135,7 @@ CMechanicalBodeChart::~CMechanicalBodeChart()
 
 QString CMechanicalBodeChart::Text(unsigned id) const
 {
-    return CPlotmereApp::LoadString(id);
+    return m_bOld ? CPlotmereApp::LoadOldString(id) : CPlotmereApp::LoadString(id);
 }
 
 void CMechanicalBodeChart::ShowText(unsigned id, const QString& caption)
@@ -148,7 +152,9 @@ void CMechanicalBodeChart::BuildControls()
         return b;
     };
     auto* top = new QVBoxLayout(this);
-    m_Chart = Named(new frf::UserControl1(frf::UserControl1::Mode::Plotmere, this), IDC_CHART);
+    m_Chart = Named(new frf::UserControl1(
+                        m_bOld ? frf::UserControl1::Mode::Old : frf::UserControl1::Mode::Plotmere, this),
+                    IDC_CHART);
     top->addWidget(m_Chart, 1);
 
     auto* bottom = new QHBoxLayout;
@@ -179,18 +185,25 @@ void CMechanicalBodeChart::BuildControls()
     m_grpTest = Named(new QGroupBox(ControlCaption(IDC_GROUP_TEST), this), IDC_GROUP_TEST);
     auto* test = new QGridLayout(m_grpTest);
     m_cbMode = Named(new QComboBox(m_grpTest), IDC_COMBO_MODE);
-    m_cbMode->addItem(Tr("系统带宽与稳定余量分析", "System bandwidth and stability margin analysis"));
-    m_cbMode->addItem(
-        Tr("共振频率检测-机械特性", "Resonance Frequency Detection - Mechanical Characterization"));
+    if (m_bOld) {
+        m_cbMode->addItem(Tr("系统带宽分析-速度闭环", "System bandwidth analysis - speed closed loop"));
+        m_cbMode->addItem(Tr("稳定余量分析-速度开环", " Stability margin analysis - velocity open-loop"));
+        m_cbMode->addItem(
+            Tr("共振频率检测-机械特性", " Resonance Frequency Detection - Mechanical Characterization"));
+    } else {
+        m_cbMode->addItem(Tr("系统带宽与稳定余量分析", "System bandwidth and stability margin analysis"));
+        m_cbMode->addItem(
+            Tr("共振频率检测-机械特性", "Resonance Frequency Detection - Mechanical Characterization"));
+    }
     test->addWidget(m_cbMode, 0, 0, 1, 3);
 
     m_grpAmplitude = new QGroupBox(ControlCaption(IDC_GROUP_AMPLITUDE), m_grpTest);
-    if (zh)
+    if (zh && !m_bOld)
         m_grpAmplitude->setObjectName(QString::number(IDC_GROUP_AMPLITUDE));
     auto* amp = new QGridLayout(m_grpAmplitude);
     m_edAmplitude = Named(new QLineEdit(m_grpAmplitude), IDC_EDIT_AMPLITUDE);
     m_stAmpRange = new QLabel(ControlCaption(IDC_STATIC_AMP_RANGE), m_grpAmplitude);
-    if (zh)
+    if (zh && !m_bOld)
         m_stAmpRange->setObjectName(QString::number(IDC_STATIC_AMP_RANGE));
     amp->addWidget(m_edAmplitude, 0, 0);
     amp->addWidget(m_stAmpRange, 0, 1);
@@ -200,7 +213,7 @@ void CMechanicalBodeChart::BuildControls()
     test->addWidget(m_grpAmplitude, 1, 0);
 
     m_grpSpeed = new QGroupBox(ControlCaption(IDC_GROUP_SPEED), m_grpTest);
-    if (zh)
+    if (zh && !m_bOld)
         m_grpSpeed->setObjectName(QString::number(IDC_GROUP_SPEED));
     auto* speed = new QGridLayout(m_grpSpeed);
     m_edSpeed = Named(new QLineEdit(m_grpSpeed), IDC_EDIT_SPEED);
@@ -214,9 +227,11 @@ void CMechanicalBodeChart::BuildControls()
     test->addWidget(m_grpSpeed, 1, 1);
 
     m_chkGravity = Named(new QCheckBox(ControlCaption(IDC_CHECK_GRAVITY), m_grpTest), IDC_CHECK_GRAVITY);
-    m_chkGravity->setVisible(zh);
+    m_chkGravity->setVisible(zh && !m_bOld);
+    if (m_bOld)
+        m_chkGravity->setText(QStringLiteral("激励调节")); // excitation adjustment: hidden, read, unused
     test->addWidget(m_chkGravity, 2, 0);
-    if (zh)
+    if (zh && !m_bOld)
         test->addWidget(new QLabel(QStringLiteral("注：仅垂直轴下使用，用以抵消重力"), m_grpTest), 2, 1);
     m_chkMarker = Named(new QCheckBox(ControlCaption(IDC_CHECK_MARKER), m_grpTest), IDC_CHECK_MARKER);
     m_chkMarker->hide();
@@ -244,19 +259,39 @@ void CMechanicalBodeChart::BuildControls()
     sl->addWidget(button(IDC_BNT_WRITE3), 0, 2);
     sl->addWidget(new QLabel(Tr("振动抑制频率4", "Frequency 4"), supp), 1, 0);
     sl->addWidget(m_edFreq4, 1, 1);
-    sl->addWidget(button(IDC_BNT_WRITE4), 1, 2);
+    QPushButton* write4 = button(IDC_BNT_WRITE4);
+    sl->addWidget(write4, 1, 2);
+    if (m_bOld) {
+        // One button writes both frequencies.
+        write4->setObjectName(QString());
+        write4->hide();
+        findChild<QPushButton*>(QString::number(IDC_BNT_ADD_COMPARE))
+            ->setText(Tr(">>加入对比列表", ">>Add to Compare List"));
+    }
     bottom->addWidget(supp, 3);
 
-    connect(m_cbMode, qOverload<int>(&QComboBox::currentIndexChanged), this,
-            [this](int) { OnCbnSelchangeComboMode(); });
+    if (!m_bOld) // PlotmereOld has no mode handler
+        connect(m_cbMode, qOverload<int>(&QComboBox::currentIndexChanged), this,
+                [this](int) { OnCbnSelchangeComboMode(); });
     connect(m_btnStart, &QPushButton::clicked, this, [this] { OnBntStartTest(); });
     connect(m_btnStartDetail, &QPushButton::clicked, this, [this] { OnBntStartTestDetail(); });
-    connect(findChild<QPushButton*>(QString::number(IDC_BNT_WRITE3)), &QPushButton::clicked, this,
-            [this] { OnBnClickedWrite(); });
-    connect(findChild<QPushButton*>(QString::number(IDC_BNT_WRITE4)), &QPushButton::clicked, this,
-            [this] { OnBnClickedWrite2(); });
-    connect(m_chkMarker, &QCheckBox::toggled, this, [this](bool on) { m_Chart->ShowMarker(on); });
-    connect(clear, &QPushButton::clicked, this, [this] { m_Chart->Clear(); });
+    connect(findChild<QPushButton*>(QString::number(IDC_BNT_WRITE3)), &QPushButton::clicked, this, [this] {
+        if (m_bOld)
+            OnBnClickedWriteBoth();
+        else
+            OnBnClickedWrite();
+    });
+    connect(write4, &QPushButton::clicked, this, [this] { OnBnClickedWrite2(); });
+    connect(m_chkMarker, &QCheckBox::toggled, this, [this](bool on) {
+        m_Chart->ShowMarker(on);
+        if (m_bOld)
+            m_Chart->InvalidatePlot();
+    });
+    connect(clear, &QPushButton::clicked, this, [this] {
+        m_Chart->Clear();
+        if (m_bOld)
+            m_Chart->InvalidatePlot();
+    });
     connect(load, &QPushButton::clicked, this, [this] { OnBntScopeLoad(); });
     connect(save, &QPushButton::clicked, this, [this] { OnBntSaveScopeData(); });
     connect(add, &QPushButton::clicked, this, [this] { OnBntScopeAddToCompare(); });
@@ -276,9 +311,21 @@ BOOL CMechanicalBodeChart::OnInitDialog()
     m_cbMode->view()->setMinimumWidth(300);
     {
         const QSignalBlocker block(m_cbMode);
-        m_cbMode->setCurrentIndex(1);
+        m_cbMode->setCurrentIndex(m_bOld ? 2 : 1);
     }
-    m_chkGravity->setChecked(false);
+    m_chkGravity->setChecked(m_bOld);
+    if (m_bOld && m_pInterface) {
+        if (m_pInterface->IsLinearMotor()) {
+            m_stSpeedRange->setText(QStringLiteral("[-100,100]mm/s"));
+            m_nAmplitude = 50;
+            m_nSpeed = 5;
+            m_stSpeedHint->setText(FormatTwo(Text(10020), 5, 10));
+        } else {
+            m_nSpeed = 15;
+            m_stSpeedRange->setText(QStringLiteral("[-100,100]rpm"));
+            m_stSpeedHint->setText(FormatTwo(Text(10021), 15, 30));
+        }
+    }
     if (m_pInterface) {
         UINT v = 0;
         if (m_pInterface->ReadReg16(0x0710, &v, kAttempts))
@@ -287,7 +334,8 @@ BOOL CMechanicalBodeChart::OnInitDialog()
         if (m_pInterface->ReadReg16(0x0713, &v, kAttempts))
             m_nFreq4 = static_cast<int>(v);
     }
-    OnCbnSelchangeComboMode();
+    if (!m_bOld)
+        OnCbnSelchangeComboMode();
     UpdateData(false);
     return TRUE;
 }
@@ -453,6 +501,21 @@ void CMechanicalBodeChart::OnBnClickedWrite2()
     ShowText(m_pInterface->WriteReg16(0x0713, static_cast<UINT>(m_nFreq4), kAttempts) ? 10012 : 10013);
 }
 
+void CMechanicalBodeChart::OnBnClickedWriteBoth()
+{
+    if (!UpdateData(true))
+        return;
+    if (m_nFreq3 < 50 || m_nFreq3 > 5000 || m_nFreq4 < 50 || m_nFreq4 > 5000) {
+        ShowText(10010);
+        return;
+    }
+    if (!m_pInterface)
+        return;
+    const bool ok = m_pInterface->WriteReg16(0x0710, static_cast<UINT>(m_nFreq3), kAttempts) &&
+                    m_pInterface->WriteReg16(0x0713, static_cast<UINT>(m_nFreq4), kAttempts);
+    ShowText(ok ? 10012 : 10013);
+}
+
 // --- Test sequence -------------------------------------------------------------------------------
 
 BOOL CMechanicalBodeChart::DoStart()
@@ -475,7 +538,7 @@ BOOL CMechanicalBodeChart::DoStart()
         return FALSE;
     const int sel = m_cbMode->currentIndex();
     int mode = sel + 1;
-    if (mode == 2)
+    if (mode == 2 && !m_bOld)
         mode = 3;
     if (!m_pInterface->WriteReg16(0x3038, static_cast<UINT>(mode), kAttempts))
         return FALSE;
@@ -531,6 +594,11 @@ BOOL CMechanicalBodeChart::SingleSampleInitPara()
 
 BOOL CMechanicalBodeChart::DownTestPatternCondition()
 {
+    if (m_bOld) {
+        if (m_pInterface->WriteReg16(0x3043, 1, kAttempts))
+            m_bPatternDone = 1;
+        return TRUE;
+    }
     UINT v = 0;
     if (!m_pInterface->ReadReg16(0x3043, &v, kAttempts))
         return FALSE;
@@ -569,7 +637,7 @@ int CMechanicalBodeChart::BeginRigAnaly()
         return FRF_NOMEMORY;
     m_nSampleRate = static_cast<int>(rate);
     // Every band index divides by the rate, and the upper band must stay below half of it.
-    if (m_nSampleRate < kMinSampleRate)
+    if (m_nSampleRate < (m_bOld ? kMinSampleRateOld : kMinSampleRate))
         return FRF_INVALID_DATA;
     if (!DownTestPatternCondition() || !DownJiLiCond() || !DownSpeedCond())
         return FRF_NOMEMORY;
@@ -702,9 +770,10 @@ DWORD CMechanicalBodeChart::Thread_Motion(kovalin::CThread* thread)
             m_pInterface->WriteReg16(reg, value, kAttempts);
         if (!complete)
             return result(FRF_INVALID_DATA);
-        frf::NewCharToWord(m_frame.data(), frf::kFrameBytes, m_NewRetOPBuf.data(), true);
-        SaveRecvOrigData();
-        if (const int parsed = DoParse(); parsed != FRF_SUCCESS)
+        frf::NewCharToWord(m_frame.data(), frf::kFrameBytes, m_NewRetOPBuf.data(), !m_bOld);
+        if (!m_bOld)
+            SaveRecvOrigData();
+        if (const int parsed = m_bOld ? DoParseOld() : DoParse(); parsed != FRF_SUCCESS)
             return result(parsed);
         std::this_thread::sleep_for(200ms);
     }
@@ -881,6 +950,10 @@ void CMechanicalBodeChart::AverageResults()
 
 void CMechanicalBodeChart::ShowAnalyseWave()
 {
+    if (m_bOld) {
+        ShowAnalyseWaveOld();
+        return;
+    }
     m_Chart->Clear();
     const int n = std::clamp(m_nPoints, 0, frf::kCurvePoints);
     if (m_cbMode->currentIndex() == 0) {
@@ -990,6 +1063,126 @@ void CMechanicalBodeChart::reject()
     QDialog::reject();
 }
 
+// --- PlotmereOld's analysis ------------------------------------------------------------------------
+
+void CMechanicalBodeChart::CalcJointRange(int iJoinFrqce, int iOffset, unsigned& uiLow,
+                                          unsigned& uiHigh) const
+{
+    uiLow = static_cast<unsigned>(std::max(frf::LineIndex(iJoinFrqce - iOffset, m_nSampleRate), 0));
+    uiHigh = static_cast<unsigned>(std::max(frf::LineIndex(iJoinFrqce + iOffset, m_nSampleRate), 0));
+}
+
+int CMechanicalBodeChart::CalcDistortionHZ() const
+{
+    const double cap = m_bPatternDone ? 4000.0 : 8000.0;
+    return frf::LineIndex(std::min(m_nSampleRate / 2.0, cap), m_nSampleRate);
+}
+
+BOOL CMechanicalBodeChart::CrossFadeJoint(const double* pLow, const double* pHigh, unsigned uiLow,
+                                          unsigned uiHigh, double* pOut)
+{
+    if (!pLow || !pHigh || !pOut)
+        return FALSE;
+    if (uiHigh <= uiLow) {
+        platform::PostMessage(this, WM_FRF_SHOW_TEXT, 10006, 1);
+        return FALSE;
+    }
+    const unsigned n = uiHigh - uiLow;
+    for (unsigned i = 0; i < n; ++i)
+        pOut[i] = pLow[i] + (pHigh[i] - pLow[i]) * i / n;
+    return TRUE;
+}
+
+int CMechanicalBodeChart::DoParseOld()
+{
+    Wenfold::setSampleWindow(1);
+    std::vector<std::unique_ptr<BodeData>> frag;
+    for (int k = 0; k < 4; ++k) {
+        frag.push_back(std::make_unique<BodeData>());
+        Wenfold::setSpeedAmplitude(m_nAmplitude);
+        // The library's own count: every line from 0.
+        if (GetFrgmentDataByIndex(k, 0, 8192, *frag.back()) != FRF_SUCCESS)
+            return FRF_FFT_REJECTED;
+        frag.back()->count = std::min(frag.back()->nLines, 8192);
+    }
+    const unsigned a = static_cast<unsigned>(frf::LineIndex(55, m_nSampleRate));
+    const unsigned b = static_cast<unsigned>(frf::LineIndex(105, m_nSampleRate));
+    const unsigned c = static_cast<unsigned>(frf::LineIndex(975, m_nSampleRate));
+    const unsigned d = static_cast<unsigned>(frf::LineIndex(1025, m_nSampleRate));
+    unsigned e = 0, f = 0;
+    CalcJointRange(2000, 25, e, f);
+    const unsigned end = static_cast<unsigned>(frag[3]->count);
+    if (f > 8192)
+        return FRF_INVALID_DATA;
+    std::vector<double> g(frf::kCurvePoints, 0.0), p(frf::kCurvePoints, 0.0);
+    auto copy = [&](const BodeData& src, unsigned from, unsigned to) {
+        for (unsigned i = from; i < to; ++i) {
+            g[i] = src.gain[i];
+            p[i] = src.phase[i];
+        }
+    };
+    auto fade = [&](const BodeData& lo, const BodeData& hi, unsigned from, unsigned to) {
+        std::vector<double> bg(std::max(to - from, 1u), 0.0), bp(std::max(to - from, 1u), 0.0);
+        if (CrossFadeJoint(lo.gain + from, hi.gain + from, from, to, bg.data()) &&
+            CrossFadeJoint(lo.phase + from, hi.phase + from, from, to, bp.data()))
+            for (unsigned i = from; i < to; ++i) {
+                g[i] = bg[i - from];
+                p[i] = bp[i - from];
+            }
+    };
+    copy(*frag[0], 0, a);
+    fade(*frag[0], *frag[1], a, b);
+    copy(*frag[1], b, c);
+    fade(*frag[1], *frag[2], c, d);
+    copy(*frag[2], d, e);
+    fade(*frag[2], *frag[3], e, f);
+    copy(*frag[3], f, end);
+    std::copy(frag[0]->freq, frag[0]->freq + frag[0]->count, m_Freq.begin());
+    const int useful = std::min(CalcDistortionHZ(), frag[0]->count);
+    auto item = std::make_unique<FltResultItem>();
+    DoSmoothCurve(1, m_Freq.data(), p.data(), g.data(), item->gain.data(), item->phase.data(), useful);
+    std::copy(m_Freq.begin(), m_Freq.begin() + useful, item->freq.begin());
+    item->count = useful;
+    if (AddFltResultItem(item.get()))
+        item.release();
+    return FRF_SUCCESS;
+}
+
+void CMechanicalBodeChart::ShowAnalyseWaveOld()
+{
+    m_Chart->Clear();
+    const int n = std::clamp(m_nPoints, 0, frf::kCurvePoints);
+    const int sel = m_cbMode->currentIndex();
+    // In the stability-margin view the low end's wrapped phase would cross the margin lines.
+    auto skipped = [&](int i) { return sel == 1 && m_Phase[i] < -180.0 && m_Freq[i] < 20.0; };
+    for (int i = 0; i < n; ++i)
+        if (!skipped(i))
+            m_Chart->AddPhaseData(static_cast<float>(m_Freq[i]), static_cast<float>(m_Phase[i]));
+    for (int i = 0; i < n; ++i)
+        if (!skipped(i))
+            m_Chart->AddGainData(static_cast<float>(m_Freq[i]), static_cast<float>(m_Gain[i]));
+    if (sel == 0) {
+        m_Chart->ShowCloseLoopArea(true);
+        m_Chart->ShowBandwidth();
+    } else if (sel == 1) {
+        m_Chart->Show6DbLine(true);
+        m_Chart->ShowAngle30Line(true);
+        m_Chart->ShowMargin();
+    } else if (sel == 2) {
+        m_Chart->ShowGainMaxLimitLabel();
+        if (const int f3 = m_Chart->GetFirstResonateFrequnce()) {
+            m_nFreq3 = std::min(f3, 5000);
+            m_edFreq3->SetBkColor(0, kOfferedBk);
+        }
+        if (const int f4 = m_Chart->GetSecondResonateFrequnce()) {
+            m_nFreq4 = std::min(f4, 5000);
+            m_edFreq4->SetBkColor(0, kOfferedBk);
+        }
+        UpdateData(false);
+    }
+    m_Chart->InvalidatePlot();
+}
+
 // --- Result files and comparison history ----------------------------------------------------------
 
 void CMechanicalBodeChart::OnBntSaveScopeData()
@@ -1041,7 +1234,8 @@ BOOL CMechanicalBodeChart::LoadFileToData(const QString& strPathName)
         const QSignalBlocker block(m_cbMode);
         m_cbMode->setCurrentIndex(mode >= 0 && mode < m_cbMode->count() ? mode : -1);
     }
-    OnCbnSelchangeComboMode();
+    if (!m_bOld)
+        OnCbnSelchangeComboMode();
     ShowAnalyseWave();
     UpdateData(false);
     return TRUE;
@@ -1091,7 +1285,10 @@ void CMechanicalBodeChart::OnBntScopeAddToCompare()
                              n);
     const auto r = static_cast<unsigned char>(color.red()), gr = static_cast<unsigned char>(color.green()),
                b = static_cast<unsigned char>(color.blue());
-    if (m_cbMode->currentIndex() == 1)
+    if (m_bOld) {
+        m_Chart->CreateGainLine(name, r, gr, b, item->gain.data(), item->phase.data(), item->freq.data(), n);
+        m_Chart->ShowCompareline(name, false);
+    } else if (m_cbMode->currentIndex() == 1)
         m_Chart->CreateCompareLine(name, r, gr, b, item->gain.data(), item->phase.data(), item->freq.data(),
                                    n);
     else
@@ -1116,7 +1313,7 @@ void CMechanicalBodeChart::OnCheckchangeList(QListWidgetItem* entry)
     if (!item)
         return;
     const bool show = entry->checkState() == Qt::Checked;
-    if (m_cbMode->currentIndex() == 0)
+    if (m_cbMode->currentIndex() == 0 && !m_bOld)
         m_Chart->ShowNicholsCompareLine(item->name, show);
     else
         m_Chart->ShowCompareline(item->name, show);
@@ -1126,7 +1323,8 @@ void CMechanicalBodeChart::OnBntClearScopeCompare()
 {
     for (int i = 0; i < m_History.GetCount(); ++i) {
         m_Chart->RemoveCompareline(m_History.GetAt(i)->name);
-        m_Chart->RemoveNicholsLine(m_History.GetAt(i)->name);
+        if (!m_bOld)
+            m_Chart->RemoveNicholsLine(m_History.GetAt(i)->name);
     }
     RemoveAllHistory();
 }

@@ -109,7 +109,10 @@ public:
         IDC_STATIC_AMP_RANGE = 4034
     };
 
-    explicit CMechanicalBodeChart(QWidget* parent = nullptr);
+    // old: the dialog of PlotmereOld (older drives): three analysis modes, cross-faded joins, the
+    // chart's old mode, both frequencies on one button.
+    explicit CMechanicalBodeChart(QWidget* parent = nullptr, bool old = false);
+    bool IsOld() const { return m_bOld; }
     ~CMechanicalBodeChart() override;
 
     void SetModbusRtu(kovalin::CInterfaceModbusRtu* pInterface) { m_pInterface = pInterface; }
@@ -152,12 +155,22 @@ public:
 
     // Analysis.
     int DoParse();
+    int DoParseOld();
+    void ShowAnalyseWaveOld();
     int GetFrgmentDataByIndex(int iIndex, int iFromIndex, int iEndIndex, BodeData& data);
     BOOL SmoothJoint(const double* pLow, const double* pHigh, unsigned uiLow, unsigned uiHigh, double* pOut);
     void DoSmoothCurve(double ratio, const double* freq, const double* phase, const double* gain,
                        double* gainFlt, double* phaseFlt, int iLength);
     int CalcIndexFromFrequce(int iTargetFrequence) const;
     int CalcJoinLen(int iJoinFrequeceWidth) const;
+    // PlotmereOld: the line indices of join - offset and join + offset Hz.
+    void CalcJointRange(int iJoinFrqce, int iOffset, unsigned& uiLow, unsigned& uiHigh) const;
+    // PlotmereOld: the number of useful lines (up to half the rate, at most 4000 Hz once the test
+    // pattern was written, else 8000 Hz).
+    int CalcDistortionHZ() const;
+    // PlotmereOld's cross-fade: out[i] = low[i] + (high[i] - low[i]) * i / n over n = uiHigh - uiLow.
+    BOOL CrossFadeJoint(const double* pLow, const double* pHigh, unsigned uiLow, unsigned uiHigh,
+                        double* pOut);
     BOOL AddFltResultItem(FltResultItem* pItem);
     void RemoveAllFltResultItem();
     void AverageResults();
@@ -203,6 +216,7 @@ private:
     void OnDestroy();
     void ShowText(unsigned id, const QString& caption = QString());
     QString Text(unsigned id) const;
+    void OnBnClickedWriteBoth();
     void SetButtonsForRun(bool running);
 
     kovalin::CThread* m_pMotionThread = nullptr;
@@ -233,6 +247,7 @@ private:
     std::atomic<int> m_nModeSel{1};
     std::vector<BYTE> m_frame = std::vector<BYTE>(frf::kFrameBytes);
     std::vector<double> m_NewRetOPBuf = std::vector<double>(frf::kFrameSamples);
+    bool m_bOld = false;
     bool m_bWindowAlive = false;
     bool m_bInitDone = false;
     bool m_bDestroyed = false;

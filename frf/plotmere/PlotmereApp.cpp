@@ -78,6 +78,15 @@ QString CPlotmereApp::LoadString(unsigned id)
     return {};
 }
 
+QString CPlotmereApp::LoadOldString(unsigned id)
+{
+    if (id == 10020)
+        return QString::fromUtf8(IsChinese() ? "推荐范围：±[%d, %d]mm/s。" : "recommend：±[%d, %d]mm/s。");
+    if (id == 10021)
+        return QString::fromUtf8(IsChinese() ? "推荐范围：±[%d, %d]rpm。" : "recommend：±[%d, %d]rpm。");
+    return LoadString(id);
+}
+
 QString CPlotmereApp::GetModulePath()
 {
     QString dir = QCoreApplication::applicationDirPath();

@@ -11,8 +11,9 @@ namespace {
 constexpr uint16_t kRegState = 0x2028, kRegPermit = 0x301C, kRegRate = 0x3033, kRegMode = 0x3038;
 constexpr uint16_t kRegStatus = 0x3037, kRegRun = 0x3036, kRegEnable = 0x3008, kRegAck = 0x303E;
 constexpr uint16_t kRegPage = 0x3107;
-// Bands of the four blocks (Hz), a little wider than the analysis takes.
-constexpr double kBand[4][2] = {{4, 110}, {90, 1030}, {970, 2030}, {1970, 3030}};
+// Bands of the four blocks (Hz), wide enough for both analyses: Plotmere's bands and PlotmereOld's
+// cross-faded joins (55-105, 975-1025, 1975-2025 Hz) and its useful band up to 4000 Hz.
+constexpr double kBand[4][2] = {{4, 110}, {50, 1030}, {970, 2030}, {1970, 4100}};
 constexpr double kPeak = 20000.0; // largest sample of a bank
 
 } // namespace

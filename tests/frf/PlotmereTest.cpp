@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -677,3 +678,148 @@ TEST_F(PlotmereTest, ComparisonHistoryColoursLimitAndClear)
     EXPECT_EQ(dlg->m_History.GetCount(), 0);
     EXPECT_TRUE(dlg->Chart()->CompareKeys().empty()); // normal and Nichols lines both gone
 }
+
+// --- PlotmereOld: the older form of the dialog ---------------------------------------------------
+
+class PlotmereOldTest : public PlotmereTest
+{
+protected:
+    Dlg& OpenOld()
+    {
+        dlg = std::make_unique<Dlg>(nullptr, true);
+        dlg->SetModbusRtu(&GetSysParam().m_ModbusOper);
+        dlg->OnInitDialog();
+        return *dlg;
+    }
+};
+
+TEST_F(PlotmereOldTest, InitialisationAndModeRegister)
+{
+    OpenOld();
+    EXPECT_EQ(Ctl<QComboBox>(Dlg::IDC_COMBO_MODE)->count(), 3);
+    EXPECT_EQ(Ctl<QComboBox>(Dlg::IDC_COMBO_MODE)->currentIndex(), 2);
+    EXPECT_TRUE(dlg->findChild<QCheckBox*>(QString::number(Dlg::IDC_CHECK_GRAVITY))->isChecked());
+    EXPECT_EQ(dlg->findChild<QPushButton*>(QString::number(Dlg::IDC_BNT_WRITE4)), nullptr);
+    // A rotary motor: speed 15, amplitude 50.
+    EXPECT_EQ(Ctl<QLineEdit>(Dlg::IDC_EDIT_SPEED)->text(), QStringLiteral("15"));
+    EXPECT_EQ(Ctl<QLineEdit>(Dlg::IDC_EDIT_AMPLITUDE)->text(), QStringLiteral("50"));
+    EXPECT_EQ(dlg->Chart()->GetMode(), frf::UserControl1::Mode::Old);
+    for (int item : {1, 2}) {
+        SCOPED_TRACE(item);
+        Ctl<QComboBox>(Dlg::IDC_COMBO_MODE)->setCurrentIndex(item);
+        const size_t from = drive.RequestCount();
+        Click(Dlg::IDC_BNT_START);
+        ASSERT_EQ(dlg->m_bRunning, 1);
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (!Has(Writes(from), 0x3036, 1) && std::chrono::steady_clock::now() < until)
+            QTest::qWait(20);
+        const auto w = Writes(from);
+        EXPECT_TRUE(Has(w, 0x3038, item + 1));
+        EXPECT_TRUE(Has(w, 0x3043, 1));
+        EXPECT_EQ(dlg->m_bPatternDone, 1);
+        Click(Dlg::IDC_BNT_START);
+        EXPECT_EQ(dlg->m_bRunning, 0);
+    }
+}
+
+TEST_F(PlotmereOldTest, OneButtonWritesBothFrequenciesOrNeither)
+{
+    OpenOld();
+    drive.SetRegister(0x0710, 1);
+    drive.SetRegister(0x0713, 1);
+    SetEdit(Dlg::IDC_EDIT_FREQ3, 300);
+    SetEdit(Dlg::IDC_EDIT_FREQ4, 40);
+    const size_t from = drive.RequestCount();
+    Click(Dlg::IDC_BNT_WRITE3);
+    EXPECT_EQ(Texts().back(), T(10010));
+    EXPECT_TRUE(Writes(from).empty());
+    SetEdit(Dlg::IDC_EDIT_FREQ4, 900);
+    Click(Dlg::IDC_BNT_WRITE3);
+    EXPECT_EQ(Texts().back(), T(10012));
+    EXPECT_EQ(*drive.GetRegister(0x0710), 300);
+    EXPECT_EQ(*drive.GetRegister(0x0713), 900);
+}
+
+TEST_F(PlotmereOldTest, UsefulLengthAndCrossFade)
+{
+    OpenOld();
+    dlg->m_nSampleRate = 16384;
+    EXPECT_EQ(dlg->CalcDistortionHZ(), 2000);
+    dlg->m_bPatternDone = 1;
+    EXPECT_EQ(dlg->CalcDistortionHZ(), 1000);
+    unsigned lo = 0, hi = 0;
+    dlg->CalcJointRange(2000, 25, lo, hi);
+    EXPECT_EQ(lo, 494u);
+    EXPECT_EQ(hi, 506u);
+    const double low[4] = {1, 1, 1, 1}, high[4] = {5, 5, 5, 5};
+    double out[4] = {};
+    ASSERT_TRUE(dlg->CrossFadeJoint(low, high, 10, 14, out));
+    EXPECT_EQ(out[0], 1.0); // i = 0: the lower fragment
+    EXPECT_EQ(out[2], 3.0);
+    EXPECT_EQ(out[3], 1.0 + 4.0 * 3 / 4);
+}
+
+TEST_F(PlotmereOldTest, StabilityViewLeavesOutWrappedLowPoints)
+{
+    OpenOld();
+    Ctl<QComboBox>(Dlg::IDC_COMBO_MODE)->setCurrentIndex(1);
+    dlg->m_nPoints = 3;
+    const double f[] = {10, 30, 100}, g[] = {20, 10, -5}, p[] = {-200, -200, -170};
+    for (int i = 0; i < 3; ++i) {
+        dlg->m_Freq[i] = f[i];
+        dlg->m_Gain[i] = g[i];
+        dlg->m_Phase[i] = p[i];
+    }
+    dlg->ShowAnalyseWave();
+    EXPECT_EQ(dlg->Chart()->ResultPointCount(), 2); // 10 Hz at -200 degrees is not drawn
+    EXPECT_TRUE(dlg->Chart()->Is6DbLineShown());
+    EXPECT_TRUE(dlg->Chart()->IsAngle30LineShown());
+    Ctl<QComboBox>(Dlg::IDC_COMBO_MODE)->setCurrentIndex(0);
+    dlg->ShowAnalyseWave();
+    EXPECT_EQ(dlg->Chart()->ResultPointCount(), 3);
+    EXPECT_TRUE(dlg->Chart()->IsCloseLoopAreaShown());
+}
+
+TEST_F(PlotmereOldTest, NewComparisonLineStaysHiddenUntilTicked)
+{
+    OpenOld();
+    FillCurve(*dlg, 300);
+    Click(Dlg::IDC_BNT_ADD_COMPARE);
+    auto* list = Ctl<QListWidget>(Dlg::IDC_LIST_HISTORY);
+    ASSERT_EQ(list->count(), 1);
+    const QString key = list->item(0)->text();
+    EXPECT_TRUE(dlg->Chart()->HasCompareLine(key));
+    EXPECT_FALSE(dlg->Chart()->IsCompareLineShown(key));
+    EXPECT_FALSE(dlg->Chart()->HasNicholsLine(key));
+    list->item(0)->setCheckState(Qt::Checked);
+    EXPECT_TRUE(dlg->Chart()->IsCompareLineShown(key));
+    Click(Dlg::IDC_BNT_CLEAR_COMPARE);
+    EXPECT_TRUE(dlg->Chart()->CompareKeys().empty());
+}
+
+class PlotmereOldRun : public PlotmereOldTest, public ::testing::WithParamInterface<int>
+{
+};
+
+TEST_P(PlotmereOldRun, FastFrfInEachMode)
+{
+    Open(); // a Plotmere dialog first: PlotmereOld's own state is its own
+    dlg.reset();
+    OpenOld();
+    dlg->resize(1300, 760);
+    dlg->show();
+    const int item = GetParam();
+    Ctl<QComboBox>(Dlg::IDC_COMBO_MODE)->setCurrentIndex(item);
+    Click(Dlg::IDC_BNT_START);
+    ASSERT_EQ(dlg->m_bRunning, 1);
+    ASSERT_TRUE(WaitIdle());
+    EXPECT_TRUE(Texts().empty()) << (Texts().empty() ? "" : Texts()[0].toStdString());
+    EXPECT_EQ(dlg->m_nPoints, 1000); // 0x3043 written: up to 4000 Hz
+    if (item == 2) {
+        EXPECT_NEAR(Ctl<QLineEdit>(Dlg::IDC_EDIT_FREQ3)->text().toInt(), 800, 4);
+        EXPECT_NEAR(Ctl<QLineEdit>(Dlg::IDC_EDIT_FREQ4)->text().toInt(), 1800, 8);
+    }
+    EXPECT_TRUE(dlg->grab().save(ShotPath(QStringLiteral("plotmereold-fast-mode%1.png").arg(item)), "PNG"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, PlotmereOldRun, ::testing::Values(0, 1, 2));

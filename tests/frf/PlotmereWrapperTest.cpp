@@ -1,10 +1,12 @@
 // Plotmere's exported wrapper, used through the shared library as Kovalin uses it.
 #include "frf/plotmere/ChartWrapper.h"
+#include "frf/plotmereold/ChartWrapperOld.h"
 #include "link/kovalin/InterfaceModbusRtu.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QWidget>
 
 #include <atomic>
@@ -89,4 +91,27 @@ TEST(CChartWrapper, CopiesShareOneDialogDeletedOnce)
     c.Create(&link, host);
     delete host;
     c.Destroy();
+}
+
+TEST(CChartWrapperOld, LoadsBesidePlotmereWithItsOwnDialog)
+{
+    App();
+    CountingLink link;
+    plotmere::CChartWrapper newer;
+    plotmereold::CChartWrapperOld older;
+    QWidget* a = newer.Create(&link, nullptr);
+    QWidget* b = older.Create(&link, nullptr);
+    ASSERT_TRUE(a && b);
+    EXPECT_NE(a, b);
+    auto items = [](QWidget* w) { return w->findChild<QComboBox*>(QStringLiteral("4007"))->count(); };
+    EXPECT_EQ(items(a), 2);
+    EXPECT_EQ(items(b), 3);
+    EXPECT_EQ(older.Create(&link, nullptr), b);
+    plotmereold::CChartWrapperOld copy;
+    copy = older;
+    older.Destroy();
+    EXPECT_EQ(copy.Create(&link, nullptr), b); // still shared by the copy
+    copy.Destroy();
+    newer.Destroy();
+    EXPECT_TRUE(plotmereold::CPlotmereOldApp::LoadString(10021).contains(QStringLiteral("rpm")));
 }
