@@ -1,0 +1,87 @@
+#pragma once
+// What every dialog that moves the motor from the PC shares: its environment (link, owner window,
+// sleeper, message sink), the monitor worker with its 100 ms cycle and alarms, the checks before
+// any motion and the look of the enable button.
+#include "platform/WinTypes.h"
+#include "platform/WindowMessage.h"
+
+#include <QString>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+
+class QAbstractButton;
+class QWidget;
+
+namespace kovalin {
+
+class CInterfaceModbusRtu;
+class CThread;
+
+constexpr UINT WM_JOG_POSITION = 1282; // wParam: position register value
+constexpr UINT WM_JOG_ALARM = 1285;    // wParam: 1 servo fault, 2 emergency stop, 3 link down
+constexpr UINT WM_JOG_RUN_DONE = 1286; // wParam: end-of-run flag
+
+constexpr int kMonitorCycleMs = 100;
+constexpr DWORD kMonitorExitTimeOutMs = 2000;
+
+// Sleeps `ms`, returning early once `quit` is set.
+using MotionSleeper = std::function<void(int ms, const std::atomic<bool>& quit)>;
+// Posts a numbered message to the dialog (from any thread).
+using MotionPost = std::function<void(UINT msg, WPARAM wParam, LPARAM lParam)>;
+
+struct MotionEnv
+{
+    CInterfaceModbusRtu* link = nullptr;
+    QWidget* owner = nullptr; // parent of the message boxes
+    MotionSleeper sleep;
+    MotionPost post;
+    std::function<bool()> connected; // the program's link flag
+    BOOL lowWordFirst = TRUE;
+    BOOL linearMotor = FALSE;
+    BOOL ddrMotor = FALSE;
+    QString accessCode; // the configured factory access code for register 0x0500; empty: none
+
+    // The program's drive link and settings; messages posted to `receiver`.
+    static MotionEnv ForProgram(QWidget* owner, platform::HWND receiver);
+    static void RealSleep(int ms, const std::atomic<bool>& quit);
+};
+
+// The monitor worker: runs `cycle` every 100 ms until it returns false or the worker is stopped.
+// The cycle's drive requests stop between attempts once a stop is asked, so Stop() waits at most
+// one exchange and never leaves the bus lock held.
+class CMotionMonitor
+{
+public:
+    explicit CMotionMonitor(MotionSleeper sleep);
+    ~CMotionMonitor();
+    CMotionMonitor(const CMotionMonitor&) = delete;
+    CMotionMonitor& operator=(const CMotionMonitor&) = delete;
+
+    void Start(std::function<bool()> cycle);
+    // Sets the quit flag and joins. Safe when not running.
+    void Stop();
+    bool IsRunning() const;
+
+private:
+    MotionSleeper m_sleep;
+    std::unique_ptr<CThread> m_thread;
+    std::atomic<bool> m_quit{false};
+};
+
+// The first failed check of a monitor cycle: 3 link down, 1 servo fault, 2 emergency stop; 0 when
+// all passed.
+int CheckMotionAlarm(const MotionEnv& env);
+// The message of an alarm code: 6283, 32788 or 6277.
+UINT AlarmTextId(int code);
+void ShowMotionAlarm(const MotionEnv& env, int code);
+
+// After the dialog's own checks: CheckServoReady, the pole-identification rule and the emergency
+// stop question (Yes writes 0x2002 = 0). FALSE at the first refusal.
+BOOL RunMotionPrechecks(const MotionEnv& env);
+
+// Icon 6110 and text 6284 while disabled, icon 6112 and 6278 while enabled.
+void SetEnableButtonLook(QAbstractButton* button, bool enabled);
+
+} // namespace kovalin
