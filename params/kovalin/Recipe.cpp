@@ -101,17 +101,20 @@ bool RecipeTextToRaw(const CDBPARAMETER& param, const QString& text, std::int64_
 {
     const QString value = text.trimmed();
     if (param.m_nShowType == 1) {
-        static const QRegularExpression hex(QStringLiteral("^([+-]?)(0[xX])?([0-9a-fA-F]+)"));
+        // "0x1F" and "31" are the same value.
+        static const QRegularExpression hex(QStringLiteral("^([+-]?)(?:0[xX]([0-9a-fA-F]+)|([0-9]+))"));
         const QRegularExpressionMatch m = hex.match(value);
         if (!m.hasMatch())
             return false;
         bool ok = false;
-        const quint64 bits = m.captured(3).right(16).toULongLong(&ok, 16);
+        const bool isHex = !m.captured(2).isEmpty();
+        const quint64 bits =
+            isHex ? m.captured(2).right(16).toULongLong(&ok, 16) : m.captured(3).toULongLong(&ok, 10);
         if (!ok)
             return false;
         std::int64_t v = static_cast<std::int64_t>(bits);
         // The writer prints a signed item's 32 bits ("0xFFFFFFFF" for -1): read them back as such.
-        if (param.m_nSign && bits <= 0xFFFFFFFFull)
+        if (isHex && param.m_nSign && bits <= 0xFFFFFFFFull)
             v = static_cast<std::int32_t>(static_cast<std::uint32_t>(bits));
         *raw = m.captured(1) == QLatin1String("-") ? -v : v;
         return true;
@@ -192,6 +195,56 @@ bool ReadRecipeFile(CSysParam& settings, const QString& path, int* highestLevel,
     if (highestLevel)
         *highestLevel = level;
     return true;
+}
+
+bool ReadRecipePairs(const QByteArray& bytes, const QString& fileName, const CParamMap& map,
+                     QList<RecipePair>* pairs, QString* error)
+{
+    QList<RecipeLine> lines;
+    if (!SplitRecipeLines(bytes, fileName, &lines, error, kComparePairMaxLineBytes)) {
+        // A short file only has nothing to compare.
+        if (bytes.count('\n') + (bytes.endsWith('\n') ? 0 : 1) < kRecipeHeaderLines) {
+            pairs->clear();
+            return true;
+        }
+        return false;
+    }
+    QList<RecipePair> out;
+    for (const RecipeLine& line : lines) {
+        CDBPARAMETER record;
+        if (!map.Lookup(line.code, record))
+            continue;
+        std::int64_t raw = 0;
+        // The same conversion as the recipe reader: 1.14 of a two-decimal item is raw 114.
+        if (!RecipeTextToRaw(record, line.value, &raw))
+            raw = 0;
+        out.append({line.code, record.GetValueText(raw)});
+    }
+    *pairs = out;
+    return true;
+}
+
+QList<RecipeDifference> CompareRecipePairs(const QList<RecipePair>& first, const QList<RecipePair>& second,
+                                           const CParamMap& map)
+{
+    QList<RecipeDifference> rows;
+    for (const RecipePair& a : first)
+        for (const RecipePair& b : second) {
+            if (a.code.compare(b.code, Qt::CaseInsensitive) != 0 ||
+                a.valueText.compare(b.valueText, Qt::CaseInsensitive) == 0)
+                continue;
+            RecipeDifference row;
+            row.code = b.code;
+            CDBPARAMETER record;
+            if (map.Lookup(b.code, record)) {
+                row.name = record.m_strName;
+                row.unit = record.GetPlainUnit();
+            }
+            row.value1 = a.valueText;
+            row.value2 = b.valueText;
+            rows.append(row);
+        }
+    return rows;
 }
 
 } // namespace kovalin

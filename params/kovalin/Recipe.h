@@ -31,6 +31,7 @@ struct RecipeHeader
 
 constexpr int kRecipeHeaderLines = 4;
 constexpr int kRecipeMaxLineBytes = 126;
+constexpr int kComparePairMaxLineBytes = 127;
 
 // The value text of a raw value as written: the display format ("0x%X" for hexadecimal items).
 QString RecipeValueText(const CDBPARAMETER& param, std::int64_t raw);
@@ -56,9 +57,10 @@ struct RecipeLine
 bool SplitRecipeLines(const QByteArray& bytes, const QString& fileName, QList<RecipeLine>* lines,
                       QString* error, int maxLineBytes = kRecipeMaxLineBytes);
 
-// The raw value of a value text for a record, as the reader stores it: a hexadecimal item reads
-// "0x" text (a signed one gets its 32 bits back as the signed value the writer printed), others a
-// decimal number through ValueToRaw. False when the text does not start with a number.
+// The raw value of a value text for a record, as the reader stores it: a hexadecimal item reads an
+// integer, hexadecimal after "0x" (a signed one gets its 32 bits back as the signed value the
+// writer printed), others a decimal number through ValueToRaw. False when the text does not start
+// with a number.
 bool RecipeTextToRaw(const CDBPARAMETER& param, const QString& text, std::int64_t* raw);
 
 struct RecipeValue
@@ -78,5 +80,29 @@ int ApplyRecipe(CParamMap& map, const QList<RecipeValue>& values);
 // The reader of the parameter view: parse, then apply to the settings object's map and empty its
 // two transfer lists. *highestLevel gets the highest level of the applied parameters.
 bool ReadRecipeFile(CSysParam& settings, const QString& path, int* highestLevel, QString* error);
+
+struct RecipePair
+{
+    QString code;
+    QString valueText; // the display form (GetValueText) of the value
+};
+
+// One side of a recipe comparison: the pairs of the file's codes that the map holds, in file order,
+// duplicates kept. A line over 127 bytes refuses the file (message naming file and line).
+bool ReadRecipePairs(const QByteArray& bytes, const QString& fileName, const CParamMap& map,
+                     QList<RecipePair>* pairs, QString* error);
+
+struct RecipeDifference
+{
+    QString code; // as spelled in file 2
+    QString name;
+    QString unit;
+    QString value1;
+    QString value2;
+};
+
+// Every differing combination of equal codes (ignoring case), file 1 order outside, file 2 inside.
+QList<RecipeDifference> CompareRecipePairs(const QList<RecipePair>& first, const QList<RecipePair>& second,
+                                           const CParamMap& map);
 
 } // namespace kovalin

@@ -131,12 +131,14 @@ Qt::ItemFlags CParamTableModel::flags(const QModelIndex& index) const
 void CParamTableModel::SetRows(const QStringList& codes)
 {
     beginResetModel();
+    m_cache.clear();
     m_rows = codes;
     endResetModel();
 }
 
 void CParamTableModel::RepaintAll()
 {
+    m_cache.clear();
     if (!m_rows.isEmpty())
         emit dataChanged(index(0, 0), index(static_cast<int>(m_rows.size()) - 1, ColCount - 1));
 }
@@ -577,6 +579,7 @@ CParaFrame::CParaFrame(CSysParam& settings, CMainFrame* frame, QWidget* parent) 
     } commands[] = {{32885, "", "后退", "Back"},
                     {32887, "", "前进", "Forward"},
                     {2012, "IDS_ParaFrame_9", "配方对比", "Compare recipes"},
+                    {32820, "IDS_ParaFrame_9", "参数文件比较", "Compare parameter files"},
                     {2013, "IDS_ParaFrame_8", "自定义参数", "Custom parameters"},
                     {2018, "IDS_ParaFrame_7", "显示全部", "Show all"},
                     {32853, "", "打开数据库", "Open database"}};
@@ -586,8 +589,6 @@ CParaFrame::CParaFrame(CSysParam& settings, CMainFrame* frame, QWidget* parent) 
         const QString prompt = *c.key ? GetLangString(QString::fromLatin1(c.key)) : action->text();
         action->setStatusTip(prompt == QLatin1String("Not found") || prompt.isEmpty() ? action->text()
                                                                                       : prompt);
-        // The recipe comparison and the custom list dialogs are not part of this view yet.
-        action->setEnabled(c.id != 2012 && c.id != 2013);
         const int id = c.id;
         connect(action, &QAction::triggered, this, [this, id] { m_view->OnCommand(id); });
     }

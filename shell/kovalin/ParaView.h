@@ -55,9 +55,13 @@ public:
     void RepaintAll();
 
 private:
+    // The record of a row, looked up once per paint: a paint asks every cell for several roles.
+    const CDBPARAMETER* Record(int row) const;
     CSysParam& m_settings;
     QStringList m_rows;
     mutable CellContext m_context;
+    mutable QHash<int, CDBPARAMETER> m_cache;
+    mutable bool m_clearQueued = false;
 };
 
 class CParaView : public QWidget, public platform::MessageReceiver, public IParamViewLink
@@ -66,7 +70,6 @@ class CParaView : public QWidget, public platform::MessageReceiver, public IPara
 public:
     static constexpr int IDD = 101;
     static constexpr UINT WM_SEARCH = platform::WM_USER + 16; // 1040
-    static constexpr UINT WM_CUSTOM_PARAM_CLOSED = 3036;
 
     explicit CParaView(CSysParam& settings, QWidget* parent = nullptr);
     ~CParaView() override;

@@ -9,6 +9,8 @@
 #include "platform/kovalin/LangText.h"
 #include "shell/controls/TipEdit.h"
 #include "shell/controls/kovalin/MyListCtrl.h"
+#include "shell/kovalin/DlgParamCompare.h"
+#include "shell/kovalin/DlgParamCustom.h"
 #include "shell/kovalin/ParaView.h"
 #include "shell/kovalin/ParamLoginDlg.h"
 #include "shell/kovalin/ParamTransferDlg.h"
@@ -53,6 +55,17 @@ void CParaView::OnCommand(int id)
     case 2011:
         OnReadChecked(ReadOnly);
         break;
+    case 2012:
+    case 32820: {
+        CDlgParamCompare dialog(m_settings, this);
+        dialog.exec();
+        break;
+    }
+    case 2013: {
+        CDlgParamCustom dialog(m_settings, GetSafeHwnd(), this);
+        dialog.exec();
+        break;
+    }
     case 2014:
     case 2015:
         OnTickAll(id == 2014);

@@ -31,3 +31,7 @@ kv_add_qtest(kv_paramtransfer_tests SOURCES ${kv_shell_ini_dir}/ParamTransferDlg
 add_dependencies(kv_paramtransfer_tests kv_data)
 kv_add_qtest(kv_paraview_tests SOURCES ${kv_shell_ini_dir}/ParaViewTest.cpp LIBS kv_paramview kv_drivesim testsupport)
 add_dependencies(kv_paraview_tests kv_data)
+kv_add_qtest(kv_paramcompare_tests SOURCES ${kv_shell_ini_dir}/DlgParamCompareTest.cpp LIBS kv_paramdlgs testsupport)
+add_dependencies(kv_paramcompare_tests kv_data)
+kv_add_qtest(kv_paramcustom_tests SOURCES ${kv_shell_ini_dir}/DlgParamCustomTest.cpp LIBS kv_paramdlgs testsupport)
+add_dependencies(kv_paramcustom_tests kv_data)
