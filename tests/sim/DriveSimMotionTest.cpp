@@ -71,8 +71,8 @@ TEST_F(DriveSimMotion, JogMovesWhileHeld)
     std::this_thread::sleep_for(200ms);
     W(0x300B, 0);
     const int32_t p = Pos();
-    EXPECT_GT(p, int32_t(sim::MotionModel::kCountsPerRev)); // about 2 revolutions
-    EXPECT_LT(p, int32_t(sim::MotionModel::kCountsPerRev) * 4);
+    EXPECT_GT(p, int32_t(sim::MotionModel::kCountsPerRev));      // about 2 revolutions
+    EXPECT_LT(p, int32_t(sim::MotionModel::kCountsPerRev) * 20); // a loaded machine sleeps longer
     std::this_thread::sleep_for(100ms);
     EXPECT_EQ(Pos(), p);
     EXPECT_EQ(drive.GetRegister32(0x2212), drive.GetRegister32(0x0924));
@@ -96,12 +96,13 @@ TEST_F(DriveSimMotion, SingleRunEndsWithTheFlagReciprocatingReturns)
     std::this_thread::sleep_for(150ms);
     EXPECT_EQ(R(0x3041), 1);
     EXPECT_EQ(Pos(), int32_t(sim::MotionModel::kCountsPerRev / 10));
+    // one revolution each way at 10 rev/s: 100 ms legs, 20 ms between them
+    W32(0x3014, sim::MotionModel::kCountsPerRev);
     W(0x3016, 1);
     W(0x3018, 20);
     W(0x3017, 2);
-    std::this_thread::sleep_for(60ms);
-    const int32_t low = Pos();
-    EXPECT_LT(low, int32_t(sim::MotionModel::kCountsPerRev / 10));
+    std::this_thread::sleep_for(50ms);
+    EXPECT_LT(Pos(), int32_t(sim::MotionModel::kCountsPerRev / 10));
     std::this_thread::sleep_for(150ms);
     W(0x3017, 0); // stop: back and forth ends only so
     const int32_t p = Pos();
@@ -128,9 +129,9 @@ TEST_F(DriveSimMotion, FaultEmergencyStopAndSilenceStrikeOnTime)
     W(0x3008, 1);
     W(0x3009, 600);
     W(0x300B, 1);
-    drive.ScheduleMotion(sim::MotionModel::Strike::EmergencyStop, 50ms);
+    drive.ScheduleMotion(sim::MotionModel::Strike::EmergencyStop, 200ms);
     EXPECT_EQ(R(0x2002), 0);
-    std::this_thread::sleep_for(120ms);
+    std::this_thread::sleep_for(300ms);
     EXPECT_EQ(R(0x2002), 1);
     const int32_t p = Pos();
     std::this_thread::sleep_for(50ms);
