@@ -451,6 +451,31 @@ private slots:
         QCOMPARE(CParaView::LiveWorkers(), 0);
         CMainFrame::SetChildFactory(ChildKind::Parameter, nullptr);
     }
+
+    void pulledAdapterDisablesTheLinkControls()
+    {
+        CSysParam& settings = sys();
+        CMainFrame::SetChildFactory(ChildKind::Parameter, [](CMainFrame* frame) -> QWidget* {
+            return new CParaFrame(GetSysParam(), frame, frame);
+        });
+        CMainFrame frame(settings);
+        frame.m_bReconnectAllowed = false; // no search of the machine's ports
+        frame.show();
+        frame.UpdateCommandStates();
+        frame.RunCommand(ID_PARA_VIEW);
+        QVERIFY(frame.ChildFrame(ChildKind::Parameter));
+        auto* view = frame.ChildFrame(ChildKind::Parameter)->findChild<CParaView*>();
+        QVERIFY(view);
+        frame.StartStatusPoll();
+        QTRY_VERIFY_WITH_TIMEOUT(view->m_autoRead->isEnabled(), 3000);
+        QVERIFY(view->m_buttons.value(6697)->isEnabled());
+        m_sim.Stop(); // the adapter is pulled
+        QTRY_VERIFY_WITH_TIMEOUT(!view->m_autoRead->isEnabled(), 5000);
+        for (int id : {6696, 6697, 6699, 6702})
+            QVERIFY(!view->m_buttons.value(id)->isEnabled());
+        frame.StopStatusPoll();
+        CMainFrame::SetChildFactory(ChildKind::Parameter, nullptr);
+    }
 };
 
 QTEST_MAIN(ParaViewTest)
