@@ -18,20 +18,22 @@ namespace {
 
 void Usage(const char* self)
 {
-    std::fprintf(stderr,
-                 "usage: %s [--model DB] [--slave N] [--label TEXT] [--baud B [--format 8-N-2]]\n"
-                 "          [--word-order low|high] [--stream-interval MS] [--link PATH]\n"
-                 "  --model DB       seed the registers with the defaults of a model parameter database\n"
-                 "  --slave N        Modbus slave address (1)\n"
-                 "  --label TEXT     device label answered to 0x45 (the model's name, else KV620R)\n"
-                 "  --baud B         pace replies as on a line of B baud (no pacing without it)\n"
-                 "  --format F       line format for the pacing: 8-N-2 (default), 8-E-1, 8-O-1, 8-N-1\n"
-                 "  --word-order W   register order of 32-bit values (low: low word first, the default)\n"
-                 "  --stream-interval MS\n"
-                 "                   period of the stream frames while the continuous upload runs (10)\n"
-                 "  --link PATH      also make PATH a symbolic link to the pty\n"
-                 "  --frf            answer the frequency-response test (resonances at 800 and 1800 Hz)\n",
-                 self);
+    std::fprintf(
+        stderr,
+        "usage: %s [--model DB] [--slave N] [--label TEXT] [--baud B [--format 8-N-2]]\n"
+        "          [--word-order low|high] [--stream-interval MS] [--link PATH] [--live]\n"
+        "  --model DB       seed the registers with the defaults of a model parameter database\n"
+        "  --slave N        Modbus slave address (1)\n"
+        "  --label TEXT     device label answered to 0x45 (the model's name, else KV620R)\n"
+        "  --baud B         pace replies as on a line of B baud (no pacing without it)\n"
+        "  --format F       line format for the pacing: 8-N-2 (default), 8-E-1, 8-O-1, 8-N-1\n"
+        "  --word-order W   register order of 32-bit values (low: low word first, the default)\n"
+        "  --stream-interval MS\n"
+        "                   period of the stream frames while the continuous upload runs (10)\n"
+        "  --link PATH      also make PATH a symbolic link to the pty\n"
+        "  --frf            answer the frequency-response test (resonances at 800 and 1800 Hz)\n"
+        "  --live           move speed, torque, bus voltage, DI/DO states and a few monitors over time\n",
+        self);
 }
 
 bool ParseUnsigned(const char* text, unsigned long max, unsigned long* out)
@@ -59,20 +61,16 @@ int main(int argc, char** argv)
 {
     std::string model, label, link, format = "8-N-2";
     unsigned long slave = 1, baud = 0, streamMs = 10;
+    bool live = false;
     bool lowWordFirst = true; // as the program's link reads 32-bit pairs by default
     bool frf = false;
     static const option options[] = {
-        {"model", required_argument, nullptr, 'm'},
-        {"slave", required_argument, nullptr, 's'},
-        {"label", required_argument, nullptr, 'l'},
-        {"baud", required_argument, nullptr, 'b'},
-        {"format", required_argument, nullptr, 'f'},
-        {"word-order", required_argument, nullptr, 'w'},
-        {"link", required_argument, nullptr, 'k'},
-        {"stream-interval", required_argument, nullptr, 'i'},
-        {"help", no_argument, nullptr, 'h'},
-        {"frf", no_argument, nullptr, 'r'},
-        {nullptr, 0, nullptr, 0},
+        {"model", required_argument, nullptr, 'm'},  {"slave", required_argument, nullptr, 's'},
+        {"label", required_argument, nullptr, 'l'},  {"baud", required_argument, nullptr, 'b'},
+        {"format", required_argument, nullptr, 'f'}, {"word-order", required_argument, nullptr, 'w'},
+        {"link", required_argument, nullptr, 'k'},   {"stream-interval", required_argument, nullptr, 'i'},
+        {"help", no_argument, nullptr, 'h'},         {"frf", no_argument, nullptr, 'r'},
+        {"live", no_argument, nullptr, 'v'},         {nullptr, 0, nullptr, 0},
     };
     for (int c; (c = getopt_long(argc, argv, "", options, nullptr)) != -1;) {
         switch (c) {
@@ -117,6 +115,9 @@ int main(int argc, char** argv)
         case 'r':
             frf = true;
             break;
+        case 'v':
+            live = true;
+            break;
         case 'h':
             Usage(argv[0]);
             return 0;
@@ -151,6 +152,7 @@ int main(int argc, char** argv)
         frfResponder = sim::FrfResponder::Attach(drive);
     drive.EnableMotion();
     drive.SetStreamInterval(std::chrono::milliseconds(streamMs));
+    drive.SetLiveStatus(live);
     drive.SetLabel(!label.empty() ? label : !model.empty() ? BaseName(model) : std::string("KV620R"));
     if (baud != 0) {
         auto pacing = sim::Pacing::FromFormat(static_cast<unsigned>(baud), format);

@@ -9,6 +9,9 @@ TStackedDialog::TStackedDialog(QWidget* parent) : QDialog(parent, parent ? Qt::W
 {
     m_nEdgeWidth = m_nEdgeHeight = style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
     m_nCaptionHeight = style()->pixelMetric(QStyle::PM_TitleBarHeight);
+    // QDialog turns a plain widget type into a dialog window: a host with a parent is a child.
+    if (parent)
+        setWindowFlags(Qt::Widget);
     // A child host shows with its parent, as a child dialog made visible does.
     if (parent)
         setVisible(true);

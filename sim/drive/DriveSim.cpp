@@ -639,6 +639,8 @@ Clock::time_point DriveSim::NextDeadline() const
     for (auto& b : m_behaviours)
         if (auto due = b->NextDeadline())
             next = std::min(next, *due);
+    if (m_live)
+        next = std::min(next, m_nextLive);
     if (!m_in.empty())
         next = std::min(next, m_inSince + kFrameGap);
     if (m_motionOn)
@@ -921,6 +923,36 @@ void DriveSim::Enqueue(Bytes bytes, Clock::time_point due)
     m_out.push_back(Pending{due, std::move(bytes)});
 }
 
+void DriveSim::SetLiveStatus(bool on, std::chrono::milliseconds period)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_live = on;
+        m_livePeriod = std::max(period, std::chrono::milliseconds(1));
+        m_nextLive = Clock::now();
+    }
+    Wake();
+}
+
+bool DriveSim::IsLiveStatus() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_live;
+}
+
+void DriveSim::MoveLiveStatus()
+{
+    const double t = m_liveTick++ * 0.1;
+    auto s16 = [](double v) { return static_cast<uint16_t>(static_cast<int16_t>(std::lround(v))); };
+    m_regs[0x0902] = s16(300 * std::sin(t));            // torque, 0.1 %
+    m_regs[0x0904] = s16(1500 + 200 * std::sin(t / 2)); // speed, rpm
+    m_regs[0x0906] = s16(3110 + 15 * std::cos(t * 3));  // bus voltage, 0.1 V
+    m_regs[0x0912] = static_cast<uint16_t>(1u << (m_liveTick / 5 % 8) | 0x0001);
+    m_regs[0x0914] = static_cast<uint16_t>((m_liveTick / 10) & 0x0007);
+    m_regs[0x1700] = s16(1000 + 20 * std::sin(t));
+    m_regs[0x1702] = s16(150 + 10 * std::cos(t));
+}
+
 void DriveSim::RunTimers(Clock::time_point now)
 {
     if (!m_behaviours.empty()) {
@@ -933,6 +965,10 @@ void DriveSim::RunTimers(Clock::time_point now)
         m_motion.Step(m_regs, m_lowWordFirst, now);
         if (m_motion.TakeSilence())
             m_silent.count = kAlways;
+    }
+    if (m_live && now >= m_nextLive) {
+        MoveLiveStatus();
+        m_nextLive = now + m_livePeriod;
     }
     if (m_saveDue && now >= *m_saveDue) {
         m_saveDue.reset();

@@ -151,6 +151,11 @@ public:
     // What a save command (1 written to 0x2006) ends with after `delay`: 0 done, 3 failed;
     // nullopt: it never finishes (keeps reading 1).
     void SetSaveOutcome(std::optional<uint16_t> result, std::chrono::milliseconds delay);
+    // While on, a few status registers move every `period` as on a running drive: torque 0x0902,
+    // speed 0x0904, bus voltage 0x0906, DI and DO states 0x0912/0x0914 and the factory monitors
+    // 0x1700/0x1702 (each mapped when first moved).
+    void SetLiveStatus(bool on, std::chrono::milliseconds period = std::chrono::milliseconds(200));
+    bool IsLiveStatus() const;
 
     // --- Motion -------------------------------------------------------------------------------
     // Maps the motion registers (speed limit 0x0011, resolution 0x0105/0x2203, positions
@@ -269,6 +274,12 @@ private:
     std::chrono::milliseconds m_saveDelay{300};
     std::optional<std::chrono::steady_clock::time_point> m_saveDue;
     std::map<uint16_t, Bytes> m_scope;
+
+    bool m_live = false;
+    std::chrono::milliseconds m_livePeriod{200};
+    std::chrono::steady_clock::time_point m_nextLive;
+    uint32_t m_liveTick = 0;
+    void MoveLiveStatus();
 
     bool m_streaming = false;
     std::chrono::milliseconds m_streamInterval{10};
