@@ -32,9 +32,10 @@ QByteArray Doc(const char* num, const QByteArray& body)
 
 TEST(Telegram, NumBelowOneOrBadFileLoadsNothing)
 {
-    const QByteArray body = "<Datagram Name=\"T1\" Type=\"SEND\"><Funcode NumAddress=\"p0918\" Desc=\"w\"/></Datagram>";
-    for (const QByteArray& bytes : {Doc("0", body), Doc("x", body), QByteArray("<Version Num=\"1\">"),
-                                    QByteArray()}) {
+    const QByteArray body =
+        "<Datagram Name=\"T1\" Type=\"SEND\"><Funcode NumAddress=\"p0918\" Desc=\"w\"/></Datagram>";
+    for (const QByteArray& bytes :
+         {Doc("0", body), Doc("x", body), QByteArray("<Version Num=\"1\">"), QByteArray()}) {
         CTelegramTable table;
         EXPECT_FALSE(table.LoadTelegrams(WriteFile("bad", bytes))) << bytes.constData();
         EXPECT_EQ(table.GetCount(), 0);
@@ -90,7 +91,8 @@ TEST(Telegram, CellTexts)
     }
     EXPECT_EQ(TelegramCellText(word, 0, 2), "0H");
     word.m_nValue = 0x0005;
-    const char* expected[][3] = {{"P0918", "STW1", "5H"}, {"bit0", "b0", "1"}, {"bit1", "b1", "0"}, {"bit2", "b2", "1"}};
+    const char* expected[][3] = {
+        {"P0918", "STW1", "5H"}, {"bit0", "b0", "1"}, {"bit1", "b1", "0"}, {"bit2", "b2", "1"}};
     for (int r = 0; r < 4; ++r)
         for (int c = 0; c < 3; ++c)
             EXPECT_EQ(TelegramCellText(word, r, c), QString::fromUtf8(expected[r][c])) << r << "," << c;
@@ -103,9 +105,10 @@ TEST(Telegram, GbkDeclaredFileIsDecoded)
 {
     QStringEncoder gbk("GBK");
     ASSERT_TRUE(gbk.isValid());
-    const QString text = QString::fromUtf8("<?xml version=\"1.0\" encoding=\"GBK\"?><Version Num=\"2\">"
-                                           "<Datagram Name=\"标准报文1\" Type=\"SEND\">"
-                                           "<Funcode NumAddress=\"P0918\" Desc=\"控制字\"/></Datagram></Version>");
+    const QString text =
+        QString::fromUtf8("<?xml version=\"1.0\" encoding=\"GBK\"?><Version Num=\"2\">"
+                          "<Datagram Name=\"标准报文1\" Type=\"SEND\">"
+                          "<Funcode NumAddress=\"P0918\" Desc=\"控制字\"/></Datagram></Version>");
     const QByteArray bytes = gbk(text);
     CTelegramTable table;
     ASSERT_TRUE(table.LoadTelegrams(WriteFile("gbk", bytes)));
@@ -130,7 +133,8 @@ TEST(Telegram, ShippedFileNamesParametersOfThePnModel)
     ASSERT_TRUE(settings.LoadParameters());
     for (const auto* words : {&t->m_SendWords, &t->m_ReceiveWords})
         for (int i = 0; i < words->GetCount(); ++i)
-            EXPECT_TRUE(settings.m_ParamMap.Contains(words->GetAt(i)->m_strCode)) << words->GetAt(i)->m_strCode.toStdString();
+            EXPECT_TRUE(settings.m_ParamMap.Contains(words->GetAt(i)->m_strCode))
+                << words->GetAt(i)->m_strCode.toStdString();
     for (int i = 0; i < t->m_SendWords.GetAt(0)->m_Bits.GetCount(); ++i)
         EXPECT_EQ(t->m_SendWords.GetAt(0)->m_Bits.GetAt(i)->m_nValue, i); // bits listed from bit 0
 }
