@@ -46,8 +46,9 @@ QString& EditionName()
 // image is a small coloured tile, distinct per index.
 QIcon TreeImage(int index)
 {
-    static const QColor colours[] = {QColor(0x2f, 0x6f, 0xb5), QColor(0x3a, 0x9a, 0x5b), QColor(0xc2, 0x7c, 0x1a),
-                                     QColor(0x8e, 0x44, 0xad), QColor(0xc0, 0x39, 0x2b), QColor(0x16, 0xa0, 0x85),
+    static const QColor colours[] = {QColor(0x2f, 0x6f, 0xb5), QColor(0x3a, 0x9a, 0x5b),
+                                     QColor(0xc2, 0x7c, 0x1a), QColor(0x8e, 0x44, 0xad),
+                                     QColor(0xc0, 0x39, 0x2b), QColor(0x16, 0xa0, 0x85),
                                      QColor(0x7f, 0x8c, 0x8d)};
     QPixmap pixmap(16, 16);
     pixmap.fill(Qt::transparent);
@@ -146,7 +147,8 @@ void CFunctionDiagramView::InitTree()
     m_root = InsertItem(nullptr, 36000, 0, nullptr);
 }
 
-QTreeWidgetItem* CFunctionDiagramView::InsertItem(QTreeWidgetItem* parent, UINT textId, int image, TCard* page)
+QTreeWidgetItem* CFunctionDiagramView::InsertItem(QTreeWidgetItem* parent, UINT textId, int image,
+                                                  TCard* page)
 {
     auto* item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(m_tree);
     item->setText(0, LoadResString(textId));
@@ -174,7 +176,8 @@ TCard* CFunctionDiagramView::CreateSettingPage(UINT id)
 
 void CFunctionDiagramView::BuildFunctionTree()
 {
-    const std::vector<FunctionTreeItem> plan = PlanFunctionTree(m_settings.m_pDeviceModel, m_settings.HasParamP2268());
+    const std::vector<FunctionTreeItem> plan =
+        PlanFunctionTree(m_settings.m_pDeviceModel, m_settings.HasParamP2268());
     std::vector<QTreeWidgetItem*> items(plan.size(), nullptr);
     for (size_t i = 0; i < plan.size(); ++i) {
         const FunctionTreeItem& entry = plan[i];

@@ -11,8 +11,7 @@ std::vector<FunctionTreeItem> PlanFunctionTree(const DeviceModel* model, bool ha
     const bool profinet = model && type == COMM_TYPE_PN;
     const bool presets = !fieldBus;
     std::vector<FunctionTreeItem> plan;
-    auto add = [&plan](int parent, UINT text, int image, UINT page, PageRule rule,
-                       int handle = HandleNone) {
+    auto add = [&plan](int parent, UINT text, int image, UINT page, PageRule rule, int handle = HandleNone) {
         plan.push_back(FunctionTreeItem{parent, text, image, page, rule, handle});
         return static_cast<int>(plan.size()) - 1;
     };

@@ -151,7 +151,8 @@ void CTelegramMonitorChildDialog::OnTelegramChanged()
     for (int d = Send; d <= Receive; ++d) {
         QComboBox* box = boxes[d];
         if (telegram) {
-            const CTemplateList<CControlWord*>& words = d == Send ? telegram->m_SendWords : telegram->m_ReceiveWords;
+            const CTemplateList<CControlWord*>& words =
+                d == Send ? telegram->m_SendWords : telegram->m_ReceiveWords;
             const QSignalBlocker block(box);
             for (int i = 0; i < words.GetCount(); ++i)
                 box->addItem(words.GetAt(i)->m_strDesc, i);
@@ -166,8 +167,9 @@ void CTelegramMonitorChildDialog::OnWordChanged(int direction)
 {
     QComboBox* box = direction == Send ? m_sendBox : m_receiveBox;
     CControlWord* word = nullptr;
-    CDatagram* telegram =
-        m_telegramBox->currentIndex() >= 0 ? m_Telegrams.GetAt(m_telegramBox->currentData().toInt()) : nullptr;
+    CDatagram* telegram = m_telegramBox->currentIndex() >= 0
+                              ? m_Telegrams.GetAt(m_telegramBox->currentData().toInt())
+                              : nullptr;
     if (telegram && box->currentIndex() >= 0) {
         const CTemplateList<CControlWord*>& words =
             direction == Send ? telegram->m_SendWords : telegram->m_ReceiveWords;

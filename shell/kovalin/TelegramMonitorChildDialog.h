@@ -45,10 +45,10 @@ public:
     int RefreshCount() const { return m_nRefreshes; }
 
     CTelegramTable m_Telegrams;
-    QComboBox* m_telegramBox = nullptr; // 1005
-    QComboBox* m_sendBox = nullptr;     // 1002
-    QComboBox* m_receiveBox = nullptr;  // 1003
-    QTableView* m_sendList = nullptr;   // 1000
+    QComboBox* m_telegramBox = nullptr;  // 1005
+    QComboBox* m_sendBox = nullptr;      // 1002
+    QComboBox* m_receiveBox = nullptr;   // 1003
+    QTableView* m_sendList = nullptr;    // 1000
     QTableView* m_receiveList = nullptr; // 1001
 
 private:

@@ -120,20 +120,25 @@ private slots:
         QTest::addColumn<QStringList>("settings");
         QTest::addColumn<QStringList>("monitoring");
         QTest::addColumn<QStringList>("other");
-        const QStringList modes{"Initialize", "Position Mode", "Speed Mode", "Torque Mode", "Gantry", "Soft Landing"};
-        const QStringList common{"IO Configuration", "Braking Resistor", "Temperature", "Motor Overload Protection"};
+        const QStringList modes{"Initialize",  "Position Mode", "Speed Mode",
+                                "Torque Mode", "Gantry",        "Soft Landing"};
+        const QStringList common{"IO Configuration", "Braking Resistor", "Temperature",
+                                 "Motor Overload Protection"};
         const QStringList presets{"Preset Location Tasks", "Preset Speed Task"};
         const QStringList plainOther{"Parameter Backup & Restore", "Language"};
         QTest::newRow("KV620E") << "KV620E" << QStringList{"Initialize", "Gantry", "Soft Landing"}
-                                << (QStringList{"Control Mode"} + common) << QStringList{"Parameter Monitoring"}
+                                << (QStringList{"Control Mode"} + common)
+                                << QStringList{"Parameter Monitoring"}
                                 << (QStringList{"Networking Parameter Debugging"} + plainOther);
-        QTest::newRow("KV620P") << "KV620P" << QStringList{"Initialize", "Gantry", "Soft Landing"}
-                                << (QStringList{"Control Mode", "MAC SETTINGS", "Analog Input", "Analog Output"} + common)
-                                << QStringList{"PN Telegram Monitoring", "Parameter Monitoring"} << plainOther;
+        QTest::newRow("KV620P")
+            << "KV620P" << QStringList{"Initialize", "Gantry", "Soft Landing"}
+            << (QStringList{"Control Mode", "MAC SETTINGS", "Analog Input", "Analog Output"} + common)
+            << QStringList{"PN Telegram Monitoring", "Parameter Monitoring"} << plainOther;
         QTest::newRow("KV620R") << "KV620R" << modes << (QStringList{"Control Mode"} + presets + common)
                                 << QStringList{"Parameter Monitoring"} << plainOther;
         QTest::newRow("KV620A") << "KV620A" << modes
-                                << (QStringList{"Control Mode"} + presets + QStringList{"Analog Input"} + common)
+                                << (QStringList{"Control Mode"} + presets + QStringList{"Analog Input"} +
+                                    common)
                                 << QStringList{"Parameter Monitoring"} << plainOther;
         QTest::newRow("KV620C") << "KV620C" << modes << (QStringList{"Control Mode"} + presets + common)
                                 << QStringList{"Parameter Monitoring"} << plainOther;
@@ -316,9 +321,10 @@ private slots:
 
     void telegramPageLiveOnThePnModel()
     {
-        CFunctionDiagramView::RegisterSettingPage(6871, [](QWidget* host) { return new CMonitorChildDialog(host); });
-        CFunctionDiagramView::RegisterSettingPage(6814,
-                                                  [](QWidget* host) { return new CTelegramMonitorChildDialog(host); });
+        CFunctionDiagramView::RegisterSettingPage(
+            6871, [](QWidget* host) { return new CMonitorChildDialog(host); });
+        CFunctionDiagramView::RegisterSettingPage(
+            6814, [](QWidget* host) { return new CTelegramMonitorChildDialog(host); });
         sim::DriveSim drive;
         QVERIFY(drive.Start());
         drive.SeedFromModelDatabase((m_install + "/RoruZiza/Devices_En/KV620P.mdb").toStdString());

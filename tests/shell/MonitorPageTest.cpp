@@ -116,8 +116,10 @@ private slots:
             QVERIFY(!root->child(0)->font(0).bold());
             // Alternating row colours.
             QAbstractItemModel* model = page.List()->model();
-            QCOMPARE(model->data(model->index(0, 1), Qt::BackgroundRole).value<QColor>(), QColor(182, 218, 218));
-            QCOMPARE(model->data(model->index(1, 1), Qt::BackgroundRole).value<QColor>(), QColor(224, 239, 239));
+            QCOMPARE(model->data(model->index(0, 1), Qt::BackgroundRole).value<QColor>(),
+                     QColor(182, 218, 218));
+            QCOMPARE(model->data(model->index(1, 1), Qt::BackgroundRole).value<QColor>(),
+                     QColor(224, 239, 239));
         }
         // A database without group "17": no children, the rows still those of "17...".
         settings.m_arrGroups.clear();
@@ -200,7 +202,7 @@ private slots:
         QCOMPARE(MonitorUnitText(settings, speed), QString("plain"));
         CDBPARAMETER plain;
         const std::tuple<const char*, BOOL, const char*> cases[] = {
-            {"0.1rpm", TRUE, "mm/s"}, {"RPM", TRUE, "mm/s"}, {"rpm", FALSE, "rpm"},
+            {"0.1rpm", TRUE, "mm/s"}, {"RPM", TRUE, "mm/s"},  {"rpm", FALSE, "rpm"},
             {"mm/s", FALSE, "rpm"},   {"mm/s", TRUE, "mm/s"}, {"0.01A", FALSE, "A"}};
         for (const auto& [unit, linear, expected] : cases) {
             plain.m_strUnit = unit;
@@ -213,7 +215,8 @@ private slots:
     {
         CSysParam& settings = GetSysParam();
         settings.m_bConnected = TRUE;
-        CFunctionDiagramView::RegisterSettingPage(6871, [](QWidget* host) { return new CMonitorChildDialog(host); });
+        CFunctionDiagramView::RegisterSettingPage(
+            6871, [](QWidget* host) { return new CMonitorChildDialog(host); });
         QList<int> workersAtOpen;
         CMainFrame::SetChildFactory(ChildKind::Function, [&](CMainFrame*) {
             workersAtOpen.append(CMonitorChildDialog::RunningWorkers());
@@ -234,7 +237,8 @@ private slots:
             frame.RunCommand(ID_FUNCTION_VIEW);
             QVERIFY(frame.ChildFrame(ChildKind::Function));
             QTRY_COMPARE(CMonitorChildDialog::RunningWorkers(), 1);
-            auto* holder = qobject_cast<CFunctionDiagramFrame*>(frame.ChildFrame(ChildKind::Function)->widget());
+            auto* holder =
+                qobject_cast<CFunctionDiagramFrame*>(frame.ChildFrame(ChildKind::Function)->widget());
             QVERIFY(holder);
             QTreeWidgetItem* monitoring = holder->View()->RootItem()->child(2)->child(0);
             holder->View()->OnTreeClick(monitoring);
