@@ -10,6 +10,8 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+#include <cstdint>
+
 namespace kovalin {
 
 QString RecipeValueText(const CDBPARAMETER& param, std::int64_t raw)
@@ -116,7 +118,8 @@ bool RecipeTextToRaw(const CDBPARAMETER& param, const QString& text, std::int64_
         // The writer prints a signed item's 32 bits ("0xFFFFFFFF" for -1): read them back as such.
         if (isHex && param.m_nSign && bits <= 0xFFFFFFFFull)
             v = static_cast<std::int32_t>(static_cast<std::uint32_t>(bits));
-        *raw = m.captured(1) == QLatin1String("-") ? -v : v;
+        // The most negative value has no negation: a "-" on it keeps the bits.
+        *raw = m.captured(1) == QLatin1String("-") && v != INT64_MIN ? -v : v;
         return true;
     }
     static const QRegularExpression dec(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?"));

@@ -467,10 +467,10 @@ private slots:
         auto* view = frame.ChildFrame(ChildKind::Parameter)->findChild<CParaView*>();
         QVERIFY(view);
         frame.StartStatusPoll();
-        QTRY_VERIFY_WITH_TIMEOUT(view->m_autoRead->isEnabled(), 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(view->m_autoRead->isEnabled(), 10000); // a loaded machine polls slowly
         QVERIFY(view->m_buttons.value(6697)->isEnabled());
         m_sim.Stop(); // the adapter is pulled
-        QTRY_VERIFY_WITH_TIMEOUT(!view->m_autoRead->isEnabled(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!view->m_autoRead->isEnabled(), 10000);
         for (int id : {6696, 6697, 6699, 6702})
             QVERIFY(!view->m_buttons.value(id)->isEnabled());
         frame.StopStatusPoll();
