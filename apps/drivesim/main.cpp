@@ -32,6 +32,7 @@ void Usage(const char* self)
         "                   period of the stream frames while the continuous upload runs (10)\n"
         "  --link PATH      also make PATH a symbolic link to the pty\n"
         "  --frf            answer the frequency-response test (resonances at 800 and 1800 Hz)\n"
+        "  --frf-old        the same as an older drive (0x303C without bit 0x10)\n"
         "  --live           move speed, torque, bus voltage, DI/DO states and a few monitors over time\n",
         self);
 }
@@ -63,14 +64,21 @@ int main(int argc, char** argv)
     unsigned long slave = 1, baud = 0, streamMs = 10;
     bool live = false;
     bool lowWordFirst = true; // as the program's link reads 32-bit pairs by default
-    bool frf = false;
+    bool frf = false, frfOld = false;
     static const option options[] = {
-        {"model", required_argument, nullptr, 'm'},  {"slave", required_argument, nullptr, 's'},
-        {"label", required_argument, nullptr, 'l'},  {"baud", required_argument, nullptr, 'b'},
-        {"format", required_argument, nullptr, 'f'}, {"word-order", required_argument, nullptr, 'w'},
-        {"link", required_argument, nullptr, 'k'},   {"stream-interval", required_argument, nullptr, 'i'},
-        {"help", no_argument, nullptr, 'h'},         {"frf", no_argument, nullptr, 'r'},
-        {"live", no_argument, nullptr, 'v'},         {nullptr, 0, nullptr, 0},
+        {"model", required_argument, nullptr, 'm'},
+        {"slave", required_argument, nullptr, 's'},
+        {"label", required_argument, nullptr, 'l'},
+        {"baud", required_argument, nullptr, 'b'},
+        {"format", required_argument, nullptr, 'f'},
+        {"word-order", required_argument, nullptr, 'w'},
+        {"link", required_argument, nullptr, 'k'},
+        {"stream-interval", required_argument, nullptr, 'i'},
+        {"help", no_argument, nullptr, 'h'},
+        {"frf", no_argument, nullptr, 'r'},
+        {"live", no_argument, nullptr, 'v'},
+        {"frf-old", no_argument, nullptr, 'o'},
+        {nullptr, 0, nullptr, 0},
     };
     for (int c; (c = getopt_long(argc, argv, "", options, nullptr)) != -1;) {
         switch (c) {
@@ -115,6 +123,9 @@ int main(int argc, char** argv)
         case 'r':
             frf = true;
             break;
+        case 'o':
+            frf = frfOld = true;
+            break;
         case 'v':
             live = true;
             break;
@@ -150,6 +161,8 @@ int main(int argc, char** argv)
     std::shared_ptr<sim::FrfResponder> frfResponder;
     if (frf)
         frfResponder = sim::FrfResponder::Attach(drive);
+    if (frfOld)
+        drive.SetRegister(0x303C, static_cast<uint16_t>(*drive.GetRegister(0x303C) & ~0x0010));
     drive.EnableMotion();
     drive.SetStreamInterval(std::chrono::milliseconds(streamMs));
     drive.SetLiveStatus(live);

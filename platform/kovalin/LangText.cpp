@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QHash>
+#include <QLocale>
 
 #include <atomic>
 #include <mutex>
@@ -74,6 +75,10 @@ LANGID LanguageFromSetting(const QString& language)
 void SetUILanguage(LANGID language)
 {
     g_language = language == LANG_CHINESE_SIMPLIFIED ? LANG_CHINESE_SIMPLIFIED : LANG_ENGLISH_US;
+    // The frequency-response libraries take their language from the process's default locale.
+    QLocale::setDefault(g_language == LANG_CHINESE_SIMPLIFIED
+                            ? QLocale(QLocale::Chinese, QLocale::China)
+                            : QLocale(QLocale::English, QLocale::UnitedStates));
 }
 
 LANGID GetUILanguage()

@@ -6,6 +6,7 @@
 #include "link/kovalin/ModbusRTU2.h"
 #include "params/kovalin/SysParam.h"
 #include "platform/UserPrompt.h"
+#include "platform/kovalin/LangText.h"
 #include "sim/drive/DriveSim.h"
 #include "sim/drive/FrfResponder.h"
 #include "support/TestEnv.h"
@@ -823,3 +824,13 @@ TEST_P(PlotmereOldRun, FastFrfInEachMode)
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, PlotmereOldRun, ::testing::Values(0, 1, 2));
+
+TEST(PlotmereMath, KovalinsLanguageChoiceReachesTheLibrary)
+{
+    const QLocale saved;
+    SetUILanguage(LANG_CHINESE_SIMPLIFIED);
+    EXPECT_EQ(plotmere::CPlotmereApp::LoadString(10000), QStringLiteral("快速FRF"));
+    SetUILanguage(LANG_ENGLISH_US);
+    EXPECT_EQ(plotmere::CPlotmereApp::LoadString(10000), QStringLiteral("Fast FRF"));
+    QLocale::setDefault(saved);
+}
