@@ -1,5 +1,6 @@
 #include "shell/kovalin/MainFrame.h"
 
+#include "link/kovalin/ModbusRTU2.h"
 #include "link/kovalin/ModbusRTUOper.h"
 #include "link/kovalin/Thread.h"
 #include "params/kovalin/DeviceCatalog.h"
@@ -297,7 +298,7 @@ void CMainFrame::UpdateCommandStates()
             enabled = !connected;
             break;
         case Unavailable:
-            enabled = false;
+            enabled = IsToolCommandEnabled(id);
             break;
         default:
             break;
@@ -393,7 +394,12 @@ void CMainFrame::RunCommand(int id)
     case ID_APP_EXIT:
         close();
         break;
+    case 32815:
+        OnFrequencyResponse();
+        break;
     default:
+        if (HasToolDialog(id))
+            OpenToolDialog(id);
         break;
     }
     UpdateCommandStates();
@@ -887,7 +893,136 @@ void CMainFrame::Shutdown()
     if (m_settings.m_pModbus)
         CloseLink(&m_settings.m_ModbusOper); // bus lock, then the port lock
     CloseChildren();
+    DeleteToolDialogs();
     setProperty("special string", QVariant());
+}
+
+// ---- tool dialogs ----
+
+namespace {
+
+struct ToolDialogEntry
+{
+    CMainFrame::ToolDialogFactory create;
+    bool modal = false;
+};
+
+std::map<int, ToolDialogEntry>& ToolDialogs()
+{
+    static std::map<int, ToolDialogEntry> tools;
+    return tools;
+}
+
+CMainFrame::FrequencyResponseFactory& FrequencyResponse(bool old)
+{
+    static CMainFrame::FrequencyResponseFactory libraries[2];
+    return libraries[old ? 1 : 0];
+}
+
+void ShowCentred(QWidget* window, const QWidget* frame)
+{
+    window->showNormal();
+    window->raise();
+    window->activateWindow();
+    QRect g = window->frameGeometry();
+    g.moveCenter(frame->frameGeometry().center());
+    window->move(g.topLeft());
+}
+
+} // namespace
+
+void CMainFrame::SetToolDialog(int commandId, ToolDialogFactory factory, bool modal)
+{
+    if (factory)
+        ToolDialogs()[commandId] = ToolDialogEntry{std::move(factory), modal};
+    else
+        ToolDialogs().erase(commandId);
+}
+
+bool CMainFrame::HasToolDialog(int commandId)
+{
+    return ToolDialogs().count(commandId) != 0;
+}
+
+QDialog* CMainFrame::ToolWindow(int commandId) const
+{
+    return m_tools.value(commandId);
+}
+
+void CMainFrame::SetFrequencyResponseLibraries(FrequencyResponseFactory createNew,
+                                               FrequencyResponseFactory createOld)
+{
+    FrequencyResponse(false) = std::move(createNew);
+    FrequencyResponse(true) = std::move(createOld);
+}
+
+bool CMainFrame::IsToolCommandEnabled(int id) const
+{
+    if (id == 32815)
+        return FrequencyResponse(false) && FrequencyResponse(true);
+    if (!HasToolDialog(id))
+        return false;
+    switch (id) {
+    case 32807: // the login, only while nobody is logged in
+        return !m_settings.m_bUserLogin.load();
+    case 32794:
+    case 32800:
+    case 32859:
+        return m_settings.m_bConnected.load();
+    default:
+        return true;
+    }
+}
+
+void CMainFrame::OpenToolDialog(int id)
+{
+    const auto entry = ToolDialogs().find(id);
+    if (entry == ToolDialogs().end())
+        return;
+    if (entry->second.modal) {
+        QDialog* dialog = entry->second.create(this);
+        if (!dialog)
+            return;
+        dialog->exec();
+        delete dialog;
+        return;
+    }
+    QPointer<QDialog>& held = m_tools[id];
+    if (held && !held->isVisible()) {
+        delete held; // closed by the user: made anew
+        held = nullptr;
+    }
+    if (!held) {
+        held = entry->second.create(this);
+        if (!held) {
+            m_tools.remove(id);
+            return;
+        }
+    }
+    ShowCentred(held, this);
+}
+
+void CMainFrame::DeleteToolDialogs()
+{
+    for (QPointer<QDialog>& dialog : m_tools)
+        delete dialog;
+    m_tools.clear();
+}
+
+void CMainFrame::OnFrequencyResponse()
+{
+    if (m_settings.m_pModbus && m_settings.m_pModbus->IsContinuousUpload()) {
+        platform::MessageBox(this, LoadResString(35317));
+        return;
+    }
+    UINT capability = 0;
+    // Older drives answer with bit 0x10 clear; a drive that does not answer gets the new library.
+    const bool old = m_settings.m_ModbusOper.ReadReg16(0x303C, &capability, 10) && !(capability & 0x10);
+    const FrequencyResponseFactory& create = FrequencyResponse(old);
+    if (!create)
+        return;
+    if (QWidget* window = create(&m_settings.m_ModbusOper, this))
+        ShowCentred(window, this);
 }
 
 } // namespace kovalin

@@ -15,12 +15,14 @@
 #include <functional>
 
 class QAction;
+class QDialog;
 class QLabel;
 class QMdiArea;
 class QMdiSubWindow;
 
 namespace kovalin {
 
+class CInterfaceModbusRtu;
 class CSysParam;
 class CThread;
 
@@ -97,6 +99,20 @@ public:
     static void SetFirmwareLoaderName(const QString& name);
     QMdiArea* MdiArea() const { return m_mdi; }
 
+    // Tool dialogs by command id, which the areas register. A modeless one is made once with the
+    // frame as parent and shown centred; once the user closed it, the next command makes it anew.
+    // A modal one is made, run and deleted. A command without one stays disabled.
+    using ToolDialogFactory = std::function<QDialog*(CMainFrame*)>;
+    static void SetToolDialog(int commandId, ToolDialogFactory factory, bool modal = false);
+    static bool HasToolDialog(int commandId);
+    // The open modeless dialog of the command, or null.
+    QDialog* ToolWindow(int commandId) const;
+    // The frequency-response libraries: each makes its dialog once, talking through the link, and
+    // returns its window (null when it cannot). Until they are set the command stays disabled.
+    using FrequencyResponseFactory = std::function<QWidget*(CInterfaceModbusRtu* link, QWidget* parent)>;
+    static void SetFrequencyResponseLibraries(FrequencyResponseFactory createNew,
+                                              FrequencyResponseFactory createOld);
+
     // 1 when the poll was started, 0 when one already runs.
     int StartStatusPoll();
     void StopStatusPoll();
@@ -143,6 +159,10 @@ private:
     void WriteDriveCommand(UINT reg, int refusedId, const QString& failedText, int doneId,
                            int questionId = 0);
     void OnAbout();
+    bool IsToolCommandEnabled(int id) const;
+    void OpenToolDialog(int id);
+    void DeleteToolDialogs();
+    void OnFrequencyResponse();
     static DWORD PollBody(void* param);
 
     CSysParam& m_settings;
@@ -151,7 +171,8 @@ private:
     std::array<WPARAM, 3> m_childSerials{}; // which opening each held child is
     WPARAM m_nextChildSerial = 0;
     QHash<int, QAction*> m_actions;
-    QHash<int, int> m_rules; // command id -> enable rule
+    QHash<int, QPointer<QDialog>> m_tools; // open modeless tool dialogs by command id
+    QHash<int, int> m_rules;               // command id -> enable rule
     QHash<int, QString> m_menuKeys;
     QHash<int, QString> m_defaultTexts;
     QLabel* m_connectionLabel = nullptr;

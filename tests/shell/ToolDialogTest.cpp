@@ -1,0 +1,211 @@
+// The main frame's tool dialogs: the registry by command id (modeless and modal), the commands
+// this shell wires, and the frequency-response dispatch by register 0x303C.
+#include "shell/kovalin/MainFrame.h"
+
+#include "link/kovalin/ModbusRTU2.h"
+#include "link/kovalin/ModbusRTUOper.h"
+#include "params/kovalin/IniHelpers.h"
+#include "params/kovalin/SysParam.h"
+#include "platform/UserPrompt.h"
+#include "platform/kovalin/LangText.h"
+#include "shell/kovalin/ShellRegistration.h"
+#include "sim/drive/DriveSim.h"
+#include "support/TestEnv.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QTimer>
+#include <QtTest>
+
+using namespace kovalin;
+
+namespace {
+
+struct Consumer : InterfaceOSCDataChang
+{
+    void OnOSCDataChange(const BYTE*, int) override {}
+};
+
+} // namespace
+
+class ToolDialogTest : public QObject
+{
+    Q_OBJECT
+    QString m_install;
+    sim::DriveSim m_drive;
+    QStringList m_prompts;
+
+private slots:
+    void initTestCase()
+    {
+        m_install = testenv::ScratchDir("tooldialogs");
+        QVERIFY(testenv::CopyTree(testenv::BinDir() + "/RoruZiza", m_install + "/RoruZiza"));
+        SetExeDirectory(m_install);
+        SetUILanguage(LANG_ENGLISH_US);
+        QVERIFY(m_drive.Start());
+        m_drive.SeedStatusRegisters();
+        m_drive.SetLowWordFirst(true);
+        m_drive.SetRegister(0x0100, 2003);
+        CSysParam& settings = GetSysParam();
+        settings.InitDeviceFolders();
+        settings.m_strPortName = QString::fromStdString(m_drive.SlavePath());
+        settings.m_nBaud = 57600;
+        settings.m_strProtocol = "8-N-2";
+        QVERIFY(settings.Connect());
+        settings.m_bConnected = TRUE;
+        platform::SetPromptHandler([this](const platform::PromptRequest& r) {
+            m_prompts << r.text;
+            return platform::DefaultAnswer(r);
+        });
+    }
+    void cleanupTestCase()
+    {
+        platform::SetPromptHandler(nullptr);
+        GetSysParam().m_bConnected = FALSE;
+        CloseLink(&GetSysParam().m_ModbusOper);
+        m_drive.Stop();
+        SetExeDirectory(QString());
+    }
+
+    void modelessIsOneWindowUntilClosed()
+    {
+        int made = 0;
+        CMainFrame::SetToolDialog(32863, [&made](CMainFrame* frame) {
+            ++made;
+            auto* d = new QDialog(frame);
+            d->resize(200, 100);
+            return d;
+        });
+        QPointer<QDialog> first;
+        {
+            CMainFrame frame(GetSysParam());
+            frame.resize(1000, 700);
+            frame.show();
+            QVERIFY(frame.Action(32863)->isEnabled());
+            QVERIFY(!frame.Action(32874)->isEnabled()); // no dialog registered
+            frame.RunCommand(32863);
+            first = frame.ToolWindow(32863);
+            QVERIFY(first);
+            QVERIFY(first->isVisible());
+            QCOMPARE(first->parentWidget(), &frame);
+            QCOMPARE(first->frameGeometry().center(), frame.frameGeometry().center());
+            frame.RunCommand(32863);
+            QCOMPARE(frame.ToolWindow(32863), first.data());
+            QCOMPARE(made, 1);
+            first->close();
+            frame.RunCommand(32863);
+            QCOMPARE(made, 2);
+            QVERIFY(!first); // the closed one was deleted
+            first = frame.ToolWindow(32863);
+            QVERIFY(first && first->isVisible());
+            frame.Shutdown();
+            QVERIFY(!first); // deleted at shutdown, after the port closed
+            QVERIFY(!GetSysParam().m_pModbus->IsPortOpen());
+        }
+        CMainFrame::SetToolDialog(32863, nullptr);
+        QVERIFY(GetSysParam().Connect());
+    }
+
+    void modalIsMadeRunAndDeleted()
+    {
+        int made = 0;
+        QPointer<QDialog> shown;
+        CMainFrame::SetToolDialog(
+            32924,
+            [&](CMainFrame* frame) {
+                ++made;
+                auto* d = new QDialog(frame);
+                shown = d;
+                QTimer::singleShot(50, d, &QDialog::accept);
+                return d;
+            },
+            true);
+        CMainFrame frame(GetSysParam());
+        frame.RunCommand(32924);
+        QCOMPARE(made, 1);
+        QVERIFY(!shown);
+        QVERIFY(!frame.ToolWindow(32924));
+        CMainFrame::SetToolDialog(32924, nullptr);
+        frame.UpdateCommandStates();
+        QVERIFY(!frame.Action(32924)->isEnabled());
+    }
+
+    void shellCommandsAndTheirRules()
+    {
+        RegisterShellWindows();
+        CSysParam& settings = GetSysParam();
+        CMainFrame frame(settings);
+        QVERIFY(frame.Action(32923)->isEnabled());
+        for (int id : {32795, 32807, 32822, 32918}) // not registered by this shell yet
+            QVERIFY2(!frame.Action(id)->isEnabled(), qPrintable(QString::number(id)));
+        // The version history runs modally and is gone afterwards.
+        QTimer::singleShot(100, [] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->objectName() == "809" && w->isVisible())
+                    qobject_cast<QDialog*>(w)->done(QDialog::Rejected);
+        });
+        frame.RunCommand(32923);
+        for (QWidget* w : QApplication::topLevelWidgets())
+            QVERIFY(w->objectName() != "809");
+        frame.Shutdown(); // closes the port: the next case opens it again
+        QVERIFY(settings.Connect());
+    }
+
+    void frequencyResponseByRegister303C()
+    {
+        QStringList made;
+        QPointer<QWidget> last;
+        auto library = [&](const char* name) {
+            return [&, name](CInterfaceModbusRtu* link, QWidget* parent) -> QWidget* {
+                made << name;
+                if (link != &GetSysParam().m_ModbusOper)
+                    made << "another link";
+                auto* w = new QDialog(parent);
+                w->resize(300, 200);
+                last = w;
+                return w;
+            };
+        };
+        CMainFrame frame(GetSysParam());
+        frame.UpdateCommandStates();
+        QVERIFY(!frame.Action(32815)->isEnabled()); // no library yet
+        CMainFrame::SetFrequencyResponseLibraries(library("new"), library("old"));
+        frame.resize(1000, 700);
+        frame.show();
+        frame.UpdateCommandStates();
+        QVERIFY(frame.Action(32815)->isEnabled());
+
+        struct Case
+        {
+            std::optional<uint16_t> reg;
+            const char* expected;
+        };
+        for (const Case& c : {Case{std::nullopt, "new"}, Case{0x0014, "new"}, Case{0x0004, "old"}}) {
+            if (c.reg)
+                m_drive.SetRegister(0x303C, *c.reg);
+            else
+                m_drive.UnmapRegister(0x303C);
+            made.clear();
+            frame.RunCommand(32815);
+            QCOMPARE(made, QStringList{c.expected});
+            QVERIFY(last && last->isVisible());
+            QCOMPARE(last->frameGeometry().center(), frame.frameGeometry().center());
+        }
+        // While the scope streams: the message only.
+        Consumer consumer;
+        GetSysParam().m_pModbus->SetStreamConsumer(&consumer);
+        made.clear();
+        m_prompts.clear();
+        m_drive.ClearRequests();
+        platform::SendMessage(&frame, WM_SHOW_FRF_DLG, 0, 0);
+        QCOMPARE(m_prompts, QStringList{LoadResString(35317)});
+        QVERIFY(made.isEmpty());
+        QCOMPARE(m_drive.RequestCount(), size_t(0));
+        GetSysParam().m_pModbus->ClearStreamConsumer();
+        CMainFrame::SetFrequencyResponseLibraries(nullptr, nullptr);
+    }
+};
+
+QTEST_MAIN(ToolDialogTest)
+#include "ToolDialogTest.moc"
