@@ -21,3 +21,22 @@ target_link_libraries(kv_scope PUBLIC kv_scope_model scope_ui kv_langtext platfo
 add_library(kv_wavechart STATIC ${CMAKE_CURRENT_LIST_DIR}/SingleWaveChart.cpp)
 target_include_directories(kv_wavechart PUBLIC ${CMAKE_SOURCE_DIR})
 target_link_libraries(kv_wavechart PUBLIC platform Qt6::Widgets)
+
+# The setting page's channel and trigger records, and the bit channels of loaded waveform files
+# rebuilt from the I/O definitions (headless).
+add_library(kv_scope_bits STATIC ${CMAKE_CURRENT_LIST_DIR}/DISelecDlg.cpp ${CMAKE_CURRENT_LIST_DIR}/TriggerSetting.cpp)
+target_include_directories(kv_scope_bits PUBLIC ${CMAKE_SOURCE_DIR})
+target_link_libraries(kv_scope_bits PUBLIC kv_params platform Qt6::Core)
+
+# The scope's setting page and its four side pages.
+add_library(kv_scope_setting STATIC
+  ${CMAKE_CURRENT_LIST_DIR}/OSCSettingChildDialog.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/OSCSettingChildDialog.h
+  ${CMAKE_CURRENT_LIST_DIR}/DISettingChildDlg.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/DISettingChildDlg.h
+  ${CMAKE_CURRENT_LIST_DIR}/OperateChildDlg.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/OperateChildDlg.h
+  ${CMAKE_CURRENT_LIST_DIR}/WaveFileParamDetailsChildDlg.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/WaveFileParamDetailsChildDlg.h)
+target_link_libraries(kv_scope_setting PUBLIC kv_scope kv_scope_bits kv_setup_groups kv_controls kv_params
+  kv_langtext Qt6::Widgets)

@@ -50,7 +50,8 @@ DI_FUNCS = [(0, "无功能", "None"), (1, "伺服使能", "Servo on"), (2, "故�
             (3, "增益切换", "Gain switch"), (14, "正向超程", "Forward limit"), (15, "反向超程", "Reverse limit"),
             (16, "正向点动", "Jog forward"), (17, "反向点动", "Jog reverse"), (31, "原点开关", "Home switch")]
 DO_FUNCS = [(0, "无功能", "None"), (1, "伺服准备好", "Servo ready"), (2, "电机旋转", "Motor rotating"),
-            (5, "定位完成", "Positioning done"), (11, "故障输出", "Fault"), (12, "警告输出", "Warning")]
+            (3, "故障输出", "Fault"), (5, "定位完成", "Positioning done"), (11, "11-COIN", "11-COIN"),
+            (12, "警告输出", "Warning")]
 
 # A parameter: code, zh, en, unit, min, max, default (engineering values), decimals, and options:
 # w=32 width, s=1 signed, sel=list, hex=1, rw, eff, motor=1, factory=1, level, curve of limits.
@@ -368,6 +369,20 @@ OSC = [
     (9, "相电流U", "Phase current U", 1, 2, -50, 50, "A"),
     (10, "AI1电压", "AI1 voltage", 1, 2, -10, 10, "V"),
     (11, "位置指令速度", "Position reference speed", 1, 0, -6000, 6000, "rpm"),
+    # The addresses the scope's channel templates choose.
+    (130, "位置指令", "Position reference", 1, 0, -2147483648, 2147483647, "unit"),
+    (131, "位置反馈", "Position feedback", 1, 0, -2147483648, 2147483647, "unit"),
+    (133, "位置跟随偏差", "Following error", 1, 0, -100000, 100000, "unit"),
+    (134, "速度指令(0.1rpm)", "Speed reference (0.1rpm)", 1, 1, -60000, 60000, "rpm"),
+    (135, "速度反馈(0.1rpm)", "Speed feedback (0.1rpm)", 1, 1, -60000, 60000, "rpm"),
+    (139, "转矩指令(0.1%)", "Torque reference (0.1%)", 1, 1, -3000, 3000, "%"),
+    (141, "转矩反馈(0.1%)", "Torque feedback (0.1%)", 1, 1, -3000, 3000, "%"),
+    (142, "母线电压(0.1V)", "DC bus voltage (0.1V)", 0, 1, 0, 8000, "V"),
+    (143, "负载率(0.1%)", "Load rate (0.1%)", 0, 1, 0, 3000, "%"),
+    (144, "U相电流", "Phase current U", 1, 2, -5000, 5000, "A"),
+    (145, "V相电流", "Phase current V", 1, 2, -5000, 5000, "A"),
+    (146, "W相电流", "Phase current W", 1, 2, -5000, 5000, "A"),
+    (186, "控制字6040", "Controlword 6040", 0, 0, 0, 65535, ""),
 ]
 
 # name, communication type, linear motor, analog in, analog out, extra features, own defaults.
