@@ -9,6 +9,8 @@
 #include <QStyle>
 #include <QWheelEvent>
 
+#include <optional>
+
 namespace {
 
 UINT RequestOf(int action)
@@ -30,6 +32,39 @@ UINT RequestOf(int action)
         return CCardContainerDlg::SB_THUMBTRACK;
     default:
         return CCardContainerDlg::SB_ENDSCROLL;
+    }
+}
+
+struct ScrollLimits
+{
+    int lineMin, lineMax; // lowest/highest place a line step may land on
+    int pageMin, pageMax; // lowest/highest place a page step may land on
+    bool ends;            // SB_TOP/SB_BOTTOM jump to kMin/kMax
+};
+
+// The position a scroll request moves to from `old`, or nothing when it is refused.
+std::optional<int> ScrollTarget(UINT request, int old, int thumb, const ScrollLimits& lim)
+{
+    // Each step is checked only against the end it moves towards (a thumb may have left the other one
+    // behind).
+    const auto step = [](int pos, bool refused) { return refused ? std::nullopt : std::optional<int>(pos); };
+    switch (request) {
+    case CCardContainerDlg::SB_LINEUP:
+        return step(old - 1, old - 1 < lim.lineMin);
+    case CCardContainerDlg::SB_LINEDOWN:
+        return step(old + 1, old + 1 > lim.lineMax);
+    case CCardContainerDlg::SB_PAGEUP:
+        return step(old - 5, old - 5 < lim.pageMin);
+    case CCardContainerDlg::SB_PAGEDOWN:
+        return step(old + 5, old + 5 > lim.pageMax);
+    case CCardContainerDlg::SB_THUMBTRACK:
+        return thumb;
+    case CCardContainerDlg::SB_TOP:
+        return lim.ends ? std::optional<int>(CCardContainerDlg::kMin) : std::nullopt;
+    case CCardContainerDlg::SB_BOTTOM:
+        return lim.ends ? std::optional<int>(CCardContainerDlg::kMax) : std::nullopt;
+    default:
+        return std::nullopt;
     }
 }
 
@@ -83,79 +118,27 @@ void CCardContainerDlg::SyncBars()
 
 void CCardContainerDlg::OnHScroll(UINT request, int thumb)
 {
+    // Steps stop at either end of the range; the ends can be jumped to.
+    static constexpr ScrollLimits kLimits{kMin, kMax, kMin, kMax, true};
     const int old = m_nHPos;
-    int pos = old;
-    switch (request) {
-    case SB_LINEUP:
-        pos = old - 1;
-        if (pos < kMin)
-            return;
-        break;
-    case SB_LINEDOWN:
-        pos = old + 1;
-        if (pos > kMax)
-            return;
-        break;
-    case SB_PAGEUP:
-        pos = old - 5;
-        if (pos < kMin)
-            return;
-        break;
-    case SB_PAGEDOWN:
-        pos = old + 5;
-        if (pos > kMax)
-            return;
-        break;
-    case SB_THUMBTRACK:
-        pos = thumb;
-        break;
-    case SB_TOP:
-        pos = kMin;
-        break;
-    case SB_BOTTOM:
-        pos = kMax;
-        break;
-    default:
+    const std::optional<int> pos = ScrollTarget(request, old, thumb, kLimits);
+    if (!pos)
         return;
-    }
-    m_nHPos = pos;
-    ScrollContent((old - pos) * kHStep, 0);
+    m_nHPos = *pos;
+    ScrollContent((old - *pos) * kHStep, 0);
     SyncBars();
 }
 
 void CCardContainerDlg::OnVScroll(UINT request, int thumb)
 {
+    // The bottom of the page, not its top, stops a step down; a page step stops one short of either end.
+    static constexpr ScrollLimits kLimits{kMin, kMax - kPage, kMin + 1, kMax - kPage - 1, false};
     const int old = m_nVPos;
-    int pos = old;
-    switch (request) {
-    case SB_LINEUP:
-        pos = old - 1;
-        if (pos < kMin)
-            return;
-        break;
-    case SB_LINEDOWN:
-        pos = old + 1;
-        if (pos + kPage > kMax)
-            return;
-        break;
-    case SB_PAGEUP:
-        pos = old - 5;
-        if (pos <= kMin)
-            return;
-        break;
-    case SB_PAGEDOWN:
-        pos = old + 5;
-        if (pos + kPage >= kMax)
-            return;
-        break;
-    case SB_THUMBTRACK:
-        pos = thumb;
-        break;
-    default:
+    const std::optional<int> pos = ScrollTarget(request, old, thumb, kLimits);
+    if (!pos)
         return;
-    }
-    m_nVPos = pos;
-    ScrollContent(0, (old - pos) * kVStep);
+    m_nVPos = *pos;
+    ScrollContent(0, (old - *pos) * kVStep);
     SyncBars();
 }
 
