@@ -1,5 +1,7 @@
 #include "BitmapFile.h"
 
+#include "platform/BmpFormat.h"
+
 #include <QIODevice>
 #include <QSaveFile>
 
@@ -11,48 +13,20 @@ namespace scope {
 
 namespace {
 
-void Put16(std::vector<char>& out, std::uint16_t v)
-{
-    out.push_back(char(v & 0xFF));
-    out.push_back(char(v >> 8));
-}
-
-void Put32(std::vector<char>& out, std::uint32_t v)
-{
-    for (int i = 0; i < 4; ++i)
-        out.push_back(char((v >> (8 * i)) & 0xFF));
-}
-
 bool WriteAll(QIODevice& device, const char* data, qint64 size)
 {
     return device.write(data, size) == size;
 }
 
+// The results name the same steps as the shared failures, in the same order.
+static_assert(int(BitmapResult::Ok) == int(platform::BmpFailure::None));
+static_assert(int(BitmapResult::CloseFailed) == int(platform::BmpFailure::CloseFailed));
+
 } // namespace
 
 QString BitmapResultText(BitmapResult result)
 {
-    switch (result) {
-    case BitmapResult::Ok:
-        return {};
-    case BitmapResult::NoBitmapInfo:
-        return QStringLiteral("Unable to retrieve colour format, width and height of bitmap");
-    case BitmapResult::NoMemory:
-        return QStringLiteral("Unable to allocate memory for saving bitmap");
-    case BitmapResult::NoColourTable:
-        return QStringLiteral("Unable to retrieve colour table when saving bitmap");
-    case BitmapResult::OpenFailed:
-        return QStringLiteral("Unable to open the file when saving bitmap");
-    case BitmapResult::FileHeaderFailed:
-        return QStringLiteral("Unable to write file header when saving bitmap");
-    case BitmapResult::InfoHeaderFailed:
-        return QStringLiteral("Unable to write bitmap info");
-    case BitmapResult::PixelsFailed:
-        return QStringLiteral("Unable to write colour indices when saving bitmap");
-    case BitmapResult::CloseFailed:
-        return QStringLiteral("Unable to close file handle when saving bitmap");
-    }
-    return {};
+    return platform::BmpFailureText(static_cast<platform::BmpFailure>(result));
 }
 
 BitmapResult WriteBitmap(const QImage& image, QIODevice& device)
@@ -65,33 +39,21 @@ BitmapResult WriteBitmap(const QImage& image, QIODevice& device)
 
     const std::uint32_t width = std::uint32_t(rgb.width());
     const std::uint32_t height = std::uint32_t(rgb.height());
-    const std::uint32_t stride = ((width * 24 + 31) & ~31u) / 8;
-    const std::uint64_t imageSize64 = std::uint64_t(stride) * height;
-    if (imageSize64 > 0x7FFFFFFFu - 54u)
+    const std::uint64_t stride64 = platform::BmpRowStride(width, 24);
+    const std::uint64_t imageSize64 = stride64 * height;
+    constexpr std::uint32_t headers = platform::kBmpFileHeaderSize + platform::kBmpInfoHeaderSize;
+    if (imageSize64 > 0x7FFFFFFFu - headers)
         return BitmapResult::NoMemory;
+    const std::uint32_t stride = std::uint32_t(stride64);
     const std::uint32_t imageSize = std::uint32_t(imageSize64);
 
-    std::vector<char> header;
-    header.reserve(54);
-    header.push_back('B');
-    header.push_back('M');
-    Put32(header, 14 + 40 + imageSize); // no colour table at 24 bits
-    Put16(header, 0);
-    Put16(header, 0);
-    Put32(header, 14 + 40);
-    std::vector<char> info;
-    info.reserve(40);
-    Put32(info, 40);
-    Put32(info, width);
-    Put32(info, height); // positive: rows bottom-up
-    Put16(info, 1);
-    Put16(info, 24);
-    Put32(info, 0); // BI_RGB
-    Put32(info, imageSize);
-    Put32(info, 0);
-    Put32(info, 0);
-    Put32(info, 0);
-    Put32(info, 0);
+    const auto header = platform::BmpFileHeader(headers, imageSize); // no colour table at 24 bits
+    platform::BmpInfoFields fields;
+    fields.width = std::int32_t(width);
+    fields.height = std::int32_t(height);
+    fields.bitCount = 24;
+    fields.imageSize = imageSize;
+    const auto info = platform::BmpInfoHeader(fields);
 
     std::vector<char> pixels;
     try {

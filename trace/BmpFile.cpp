@@ -1,8 +1,9 @@
 #include "trace/BmpFile.h"
 
+#include "platform/BmpFormat.h"
+
 #include <QFile>
 #include <QImage>
-#include <QtEndian>
 
 #include <cerrno>
 #include <cstdlib>
@@ -22,33 +23,26 @@ struct FreeDeleter
     void operator()(void* p) const { std::free(p); }
 };
 
-void Put16(BYTE* p, WORD v)
-{
-    qToLittleEndian<quint16>(v, p);
-}
-void Put32(BYTE* p, DWORD v)
-{
-    qToLittleEndian<quint32>(v, p);
-}
-
 std::vector<BYTE> HeaderBytes(const BITMAPINFO& info)
 {
     const BITMAPINFOHEADER& h = info.bmiHeader;
-    std::vector<BYTE> out(40 + h.biClrUsed * 4);
-    BYTE* p = out.data();
-    Put32(p + 0, h.biSize);
-    Put32(p + 4, static_cast<DWORD>(h.biWidth));
-    Put32(p + 8, static_cast<DWORD>(h.biHeight));
-    Put16(p + 12, h.biPlanes);
-    Put16(p + 14, h.biBitCount);
-    Put32(p + 16, h.biCompression);
-    Put32(p + 20, h.biSizeImage);
-    Put32(p + 24, static_cast<DWORD>(h.biXPelsPerMeter));
-    Put32(p + 28, static_cast<DWORD>(h.biYPelsPerMeter));
-    Put32(p + 32, h.biClrUsed);
-    Put32(p + 36, h.biClrImportant);
+    platform::BmpInfoFields fields;
+    fields.size = h.biSize;
+    fields.width = h.biWidth;
+    fields.height = h.biHeight;
+    fields.planes = h.biPlanes;
+    fields.bitCount = h.biBitCount;
+    fields.compression = h.biCompression;
+    fields.imageSize = h.biSizeImage;
+    fields.xPelsPerMeter = h.biXPelsPerMeter;
+    fields.yPelsPerMeter = h.biYPelsPerMeter;
+    fields.clrUsed = h.biClrUsed;
+    fields.clrImportant = h.biClrImportant;
+    const auto infoHeader = platform::BmpInfoHeader(fields);
+    std::vector<BYTE> out(infoHeader.size() + h.biClrUsed * 4);
+    std::memcpy(out.data(), infoHeader.data(), infoHeader.size());
     if (h.biClrUsed)
-        std::memcpy(p + 40, info.bmiColors, h.biClrUsed * 4);
+        std::memcpy(out.data() + infoHeader.size(), info.bmiColors, h.biClrUsed * 4);
     return out;
 }
 
@@ -58,12 +52,12 @@ bool ReadBits(const QImage& image, const BITMAPINFOHEADER& h, BYTE* bits)
     const int w = h.biWidth, rows = h.biHeight;
     if (image.width() != w || image.height() != rows)
         return false;
-    const int stride = ((h.biBitCount * w + 31) / 32) * 4;
+    const size_t stride = size_t(platform::BmpRowStride(std::uint32_t(w), h.biBitCount));
     if (h.biBitCount == 32) {
         const QImage src = image.convertToFormat(QImage::Format_RGB32);
         for (int y = 0; y < rows; ++y) {
             const QRgb* line = reinterpret_cast<const QRgb*>(src.constScanLine(y));
-            BYTE* out = bits + size_t(rows - 1 - y) * size_t(stride);
+            BYTE* out = bits + size_t(rows - 1 - y) * stride;
             for (int x = 0; x < w; ++x) {
                 out[4 * x + 0] = static_cast<BYTE>(qBlue(line[x]));
                 out[4 * x + 1] = static_cast<BYTE>(qGreen(line[x]));
@@ -77,7 +71,7 @@ bool ReadBits(const QImage& image, const BITMAPINFOHEADER& h, BYTE* bits)
         const QImage src = image.convertToFormat(QImage::Format_RGB32);
         for (int y = 0; y < rows; ++y) {
             const QRgb* line = reinterpret_cast<const QRgb*>(src.constScanLine(y));
-            BYTE* out = bits + size_t(rows - 1 - y) * size_t(stride);
+            BYTE* out = bits + size_t(rows - 1 - y) * stride;
             for (int x = 0; x < w; ++x) {
                 out[3 * x + 0] = static_cast<BYTE>(qBlue(line[x]));
                 out[3 * x + 1] = static_cast<BYTE>(qGreen(line[x]));
@@ -135,33 +129,28 @@ QString WriteBmpFile(const QString& path, const QImage& image, const BITMAPINFO&
     std::unique_ptr<BYTE, FreeDeleter> bits(
         static_cast<BYTE*>(std::calloc(h.biSizeImage ? h.biSizeImage : 1, 1)));
     if (!bits)
-        return QStringLiteral("Unable to allocate memory for saving bitmap");
+        return platform::BmpFailureText(platform::BmpFailure::NoMemory);
     if (!ReadBits(image, h, bits.get()))
-        return QStringLiteral("Unable to retrieve colour table when saving bitmap");
+        return platform::BmpFailureText(platform::BmpFailure::NoColourTable);
 
     const QByteArray name = QFile::encodeName(path);
     const int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd < 0)
-        return QStringLiteral("Unable to open the file when saving bitmap");
+        return platform::BmpFailureText(platform::BmpFailure::OpenFailed);
 
     const std::vector<BYTE> header = HeaderBytes(info);
-    BYTE fileHeader[14] = {};
-    const DWORD offset = 14 + DWORD(header.size());
-    Put16(fileHeader + 0, 0x4D42);
-    Put32(fileHeader + 2, offset + h.biSizeImage);
-    Put16(fileHeader + 6, 0);
-    Put16(fileHeader + 8, 0);
-    Put32(fileHeader + 10, offset);
+    const auto fileHeader =
+        platform::BmpFileHeader(platform::kBmpFileHeaderSize + DWORD(header.size()), h.biSizeImage);
 
     QString failure;
-    if (!WriteAll(fd, fileHeader, sizeof fileHeader))
-        failure = QStringLiteral("Unable to write file header when saving bitmap");
+    if (!WriteAll(fd, fileHeader.data(), fileHeader.size()))
+        failure = platform::BmpFailureText(platform::BmpFailure::FileHeaderFailed);
     else if (!WriteAll(fd, header.data(), header.size()))
-        failure = QStringLiteral("Unable to write bitmap info");
+        failure = platform::BmpFailureText(platform::BmpFailure::InfoHeaderFailed);
     else if (!WriteAll(fd, bits.get(), h.biSizeImage))
-        failure = QStringLiteral("Unable to write colour indices when saving bitmap");
+        failure = platform::BmpFailureText(platform::BmpFailure::PixelsFailed);
     if (::close(fd) != 0 && failure.isEmpty())
-        failure = QStringLiteral("Unable to close file handle when saving bitmap");
+        failure = platform::BmpFailureText(platform::BmpFailure::CloseFailed);
     return failure;
 }
 
@@ -172,7 +161,8 @@ BITMAPINFO* BuildBitmapInfoStruct(LONG width, LONG height, WORD planes, WORD bit
     if (width <= 0 || height <= 0 || planes == 0 || bitsPixel == 0)
         return nullptr;
     const int c = wavrel::NormalisedColourBits(planes, bitsPixel);
-    const long long imageSize = ((c * static_cast<long long>(width) + 31) / 32) * 4 * height;
+    const long long imageSize =
+        static_cast<long long>(platform::BmpRowStride(DWORD(width), DWORD(c))) * height;
     if (imageSize > 0x7FFFFFFF)
         return nullptr;
     auto* info = static_cast<BITMAPINFO*>(std::calloc(1, size_t(wavrel::BitmapInfoBlockSize(c))));

@@ -1,5 +1,6 @@
 #include "trace/GraphWnd.h"
 
+#include "platform/BmpFormat.h"
 #include "platform/UserPrompt.h"
 #include "trace/BmpFile.h"
 #include "trace/CursorDlg.h"
@@ -151,9 +152,8 @@ BITMAPINFO* CGraphWnd::CreateBitmapInfoStruct(HBITMAP bitmap)
     if (bitmap && !bitmap->isNull())
         info = BuildBitmapInfoStruct(bitmap->width(), bitmap->height(), 1, WORD(bitmap->depth()));
     if (!info)
-        platform::MessageBox(this,
-                             QStringLiteral("Unable to retrieve colour format, width and height of bitmap"),
-                             QString(), MB_ICONHAND);
+        platform::MessageBox(this, platform::BmpFailureText(platform::BmpFailure::NoBitmapInfo), QString(),
+                             MB_ICONHAND);
     return info;
 }
 

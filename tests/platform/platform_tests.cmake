@@ -1,6 +1,6 @@
 set(d ${CMAKE_CURRENT_LIST_DIR})
 kv_add_gtest(platform_tests
-  SOURCES ${d}/WindowMessageTest.cpp ${d}/SyncTest.cpp ${d}/PromptTest.cpp
+  SOURCES ${d}/WindowMessageTest.cpp ${d}/SyncTest.cpp ${d}/PromptTest.cpp ${d}/BmpFormatTest.cpp
   LIBS platform testsupport)
 kv_add_gtest(kv_langtext_tests SOURCES ${d}/LangTextTest.cpp LIBS kv_langtext testsupport)
 add_dependencies(kv_langtext_tests kv_data)
