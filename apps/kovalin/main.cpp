@@ -1,9 +1,35 @@
 // Kovalin: the servo-drive commissioning program.
+#include "frf/plotmere/ChartWrapper.h"
+#include "frf/plotmereold/ChartWrapperOld.h"
 #include "params/kovalin/SysParam.h"
 #include "shell/kovalin/DravelinApp.h"
 #include "shell/kovalin/MainFrame.h"
 #include "shell/kovalin/ParaView.h"
 #include "shell/kovalin/ShellRegistration.h"
+#include "tuning/kovalin/PositionJogDlg.h"
+#include "tuning/kovalin/SpeedJogDlg.h"
+
+namespace {
+
+// The areas above the shell register their windows with the frame here.
+void RegisterAreaWindows()
+{
+    using kovalin::CMainFrame;
+    const auto speedJog = [](CMainFrame* frame) -> QDialog* { return new kovalin::CSpeedJogDlg(frame); };
+    CMainFrame::SetToolDialog(32776, speedJog);
+    CMainFrame::SetToolDialog(32801, speedJog);
+    CMainFrame::SetToolDialog(
+        32824, [](CMainFrame* frame) -> QDialog* { return new kovalin::CPositionJogDlg(frame); });
+
+    // The program owns the library wrappers for its lifetime.
+    static plotmere::CChartWrapper chart;
+    static plotmereold::CChartWrapperOld chartOld;
+    CMainFrame::SetFrequencyResponseLibraries(
+        [](kovalin::CInterfaceModbusRtu* link, QWidget* parent) { return chart.Create(link, parent); },
+        [](kovalin::CInterfaceModbusRtu* link, QWidget* parent) { return chartOld.Create(link, parent); });
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -13,6 +39,7 @@ int main(int argc, char** argv)
             return new kovalin::CParaFrame(kovalin::GetSysParam(), frame, frame);
         });
     kovalin::RegisterShellWindows();
+    RegisterAreaWindows();
     if (!app.InitInstance())
         return 0;
     const int code = app.exec();

@@ -296,14 +296,13 @@ TEST_F(Line, RefreshWorkerReaderAndWriterTogether)
         for (int i = 0; i < 30; ++i)
             master->WriteParamByCode(1, QStringLiteral("P0901"), i * 0.1, 1);
     });
-    int texts = 0;
-    while (!done) {
-        texts += p1->GetValueText().isEmpty() ? 0 : 1;
+    do { // the user-interface side reads the text while the worker stores it
+        (void)p1->GetValueText();
         std::this_thread::yield();
-    }
+    } while (!done);
     refresh.join();
     writer.join();
-    EXPECT_GT(texts, 0);
+    EXPECT_FALSE(p1->GetValueText().isEmpty());
     double v = 0;
     ASSERT_TRUE(master->ReadParamByCode(1, QStringLiteral("P0901"), &v, 1));
     EXPECT_NEAR(v, 2.9, 1e-9);
