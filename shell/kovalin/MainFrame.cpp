@@ -680,6 +680,11 @@ void CMainFrame::OnAddDevice()
     // The poll must not reconnect or close the port under the dialog's Scan.
     const bool wasPolling = IsStatusPollRunning();
     StopStatusPoll();
+    // A device whose database fails to open or load is refused whole: the previous name and model stay.
+    const QString previousDatabase = m_settings.m_strDatabase;
+    const auto previousModel = m_settings.m_pDeviceModel;
+    const BOOL previousLinear = m_settings.m_bLinearMotor.load();
+    const BOOL previousDDR = m_settings.m_bDDRMotor.load();
     CDeviceAddDlg dialog(m_settings, this);
     if (dialog.exec() != QDialog::Accepted) {
         if (wasPolling)
@@ -693,9 +698,18 @@ void CMainFrame::OnAddDevice()
     // the views are closed, so nothing else reads the settings meanwhile.
     BOOL initialized = FALSE;
     RunWhileResponsive([this, &initialized] { initialized = m_settings.Initialize(); });
-    if (!initialized)
+    if (!initialized) {
         platform::LogWarning(
             QStringLiteral("the model database %1 could not be loaded").arg(m_settings.m_strDatabase));
+        m_settings.m_pDeviceModel = previousModel;
+        m_settings.m_bLinearMotor = previousLinear;
+        m_settings.m_bDDRMotor = previousDDR;
+        m_settings.m_strDatabase = previousDatabase;
+        // The refused file may be the one open, and its records half loaded: back to the previous.
+        if (!previousDatabase.isEmpty())
+            RunWhileResponsive([this, &previousDatabase] { m_settings.SwitchDatabase(previousDatabase); });
+        m_settings.SaveConfig();
+    }
     SetConnectionLabel();
     OpenChild(ChildKind::Parameter);
     OpenChild(ChildKind::Function);

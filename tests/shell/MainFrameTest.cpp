@@ -30,6 +30,8 @@
 
 #include <memory>
 
+#include <sqlite3.h>
+
 using namespace kovalin;
 
 namespace {
@@ -684,6 +686,68 @@ private slots:
         QCOMPARE(frame.MdiArea()->subWindowList().size(), 1);
         CMainFrame::SetChildFactory(ChildKind::Parameter, nullptr);
         m_openFile.clear();
+    }
+
+    void addDeviceWithABrokenDatabaseChangesNothing()
+    {
+        CSysParam& settings = GetSysParam();
+        CMainFrame frame(settings);
+        frame.show();
+        AddDevice(frame);
+        const QString label = frame.ConnectionLabelText();
+        QVERIFY(label.contains("_KV620R]"));
+        const int records = settings.m_ParamMap.GetCount();
+        const QString config = m_install + "/RoruZiza/config.ini";
+        const auto readConfig = [&config] {
+            QFile file(config);
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        };
+        const QByteArray before = readConfig();
+        QVERIFY(before.contains("DSN=KV620R.mdb"));
+
+        const QString broken = settings.m_strDatabaseDir + "/KV620A.mdb";
+        const QString kept = broken + ".kept";
+        QVERIFY(QFile::rename(broken, kept));
+        struct Case
+        {
+            const char* name;
+            const char* sql; // on a copy of the good file; null: not a database at all
+        } cases[] = {{"garbage", nullptr}, {"no groups", "DROP TABLE GROUPS"}};
+        for (const Case& c : cases) {
+            QFile::remove(broken);
+            if (c.sql) {
+                QVERIFY(QFile::copy(kept, broken));
+                sqlite3* db = nullptr;
+                QVERIFY(sqlite3_open(broken.toUtf8().constData(), &db) == SQLITE_OK);
+                const bool changed = sqlite3_exec(db, c.sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+                sqlite3_close(db);
+                QVERIFY(changed);
+            } else {
+                QFile file(broken);
+                QVERIFY(file.open(QIODevice::WriteOnly));
+                file.write("not a database");
+            }
+            WhenDialogShows<CDeviceAddDlg>([](CDeviceAddDlg* dialog) {
+                for (QComboBox* combo : dialog->findChildren<QComboBox*>())
+                    if (combo->findText("KV620A") >= 0 && combo->findText("KV620R") >= 0)
+                        combo->setCurrentIndex(combo->findText("KV620A"));
+                dialog->OnConfirm();
+            });
+            frame.RunCommand(ID_ADD_DEVICE);
+            QCOMPARE(settings.m_strDatabase, QString("KV620R.mdb"));
+            QVERIFY2(settings.m_pDeviceModel && settings.m_pDeviceModel->m_strName == "KV620R", c.name);
+            QCOMPARE(frame.ConnectionLabelText(), label);
+            QCOMPARE(settings.m_ParamMap.GetCount(), records);
+            CDBPARAMETER record;
+            QVERIFY(settings.GetParam("P2268", record)); // KV620R's, which KV620A lacks
+            QVERIFY(settings.LoadGroups());              // on the previous file again
+            QCOMPARE(readConfig(), before);
+            settings.SaveConfig(); // as at exit
+            QCOMPARE(readConfig(), before);
+        }
+        QFile::remove(broken);
+        QVERIFY(QFile::rename(kept, broken));
+        frame.close();
     }
 };
 

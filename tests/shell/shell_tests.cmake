@@ -10,7 +10,7 @@ kv_add_gtest(kv_progress_runner_tests SOURCES ${kv_shell_ini_dir}/ProgressRunner
   LIBS kv_progressdlg kv_drivesim testsupport)
 if(TARGET kv_shell_app)
   kv_add_qtest(kv_mainframe_tests SOURCES ${kv_shell_ini_dir}/MainFrameTest.cpp
-    LIBS kv_shell_app kv_drivesim testsupport)
+    LIBS kv_shell_app kv_drivesim testsupport PkgConfig::SQLITE3)
   add_dependencies(kv_mainframe_tests kv_data)
   kv_add_qtest(kv_dbswitch_tests SOURCES ${kv_shell_ini_dir}/DatabaseSwitchTest.cpp
     LIBS kv_shell_app kv_drivesim testsupport PkgConfig::SQLITE3)
