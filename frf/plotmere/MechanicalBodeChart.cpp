@@ -477,42 +477,33 @@ void CMechanicalBodeChart::OnBntStartTestDetail()
 
 void CMechanicalBodeChart::OnBnClickedWrite()
 {
-    if (!UpdateData(true))
-        return;
-    if (m_nFreq3 < 50 || m_nFreq3 > 5000) {
-        ShowText(10010);
-        return;
-    }
-    if (!m_pInterface)
-        return;
-    ShowText(m_pInterface->WriteReg16(0x0710, static_cast<UINT>(m_nFreq3), kAttempts) ? 10012 : 10013);
+    WriteNotchFrequencies(true, false);
 }
 
 void CMechanicalBodeChart::OnBnClickedWrite2()
 {
-    if (!UpdateData(true))
-        return;
-    if (m_nFreq4 < 50 || m_nFreq4 > 5000) {
-        ShowText(10010);
-        return;
-    }
-    if (!m_pInterface)
-        return;
-    ShowText(m_pInterface->WriteReg16(0x0713, static_cast<UINT>(m_nFreq4), kAttempts) ? 10012 : 10013);
+    WriteNotchFrequencies(false, true);
 }
 
 void CMechanicalBodeChart::OnBnClickedWriteBoth()
 {
+    WriteNotchFrequencies(true, true);
+}
+
+// The chosen frequencies (3 to 0x0710, 4 to 0x0713) are written only when each lies in 50..5000 Hz.
+void CMechanicalBodeChart::WriteNotchFrequencies(bool third, bool fourth)
+{
     if (!UpdateData(true))
         return;
-    if (m_nFreq3 < 50 || m_nFreq3 > 5000 || m_nFreq4 < 50 || m_nFreq4 > 5000) {
+    const auto outside = [](int hz) { return hz < 50 || hz > 5000; };
+    if ((third && outside(m_nFreq3)) || (fourth && outside(m_nFreq4))) {
         ShowText(10010);
         return;
     }
     if (!m_pInterface)
         return;
-    const bool ok = m_pInterface->WriteReg16(0x0710, static_cast<UINT>(m_nFreq3), kAttempts) &&
-                    m_pInterface->WriteReg16(0x0713, static_cast<UINT>(m_nFreq4), kAttempts);
+    const bool ok = (!third || m_pInterface->WriteReg16(0x0710, static_cast<UINT>(m_nFreq3), kAttempts)) &&
+                    (!fourth || m_pInterface->WriteReg16(0x0713, static_cast<UINT>(m_nFreq4), kAttempts));
     ShowText(ok ? 10012 : 10013);
 }
 

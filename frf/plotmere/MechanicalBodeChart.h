@@ -217,6 +217,7 @@ private:
     void ShowText(unsigned id, const QString& caption = QString());
     QString Text(unsigned id) const;
     void OnBnClickedWriteBoth();
+    void WriteNotchFrequencies(bool third, bool fourth);
     void SetButtonsForRun(bool running);
 
     kovalin::CThread* m_pMotionThread = nullptr;
