@@ -3,11 +3,9 @@
 add_library(kv_params STATIC
   ${CMAKE_CURRENT_LIST_DIR}/SysParam.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ParamByCode.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/ADODataBase.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/ADORecordset.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ParamDatabase.cpp)
 target_include_directories(kv_params PUBLIC ${CMAKE_SOURCE_DIR})
-target_link_libraries(kv_params PUBLIC kv_parammodel platform Qt6::Core PRIVATE PkgConfig::SQLITE3)
+target_link_libraries(kv_params PUBLIC kv_parammodel kv_ado platform Qt6::Core PRIVATE PkgConfig::SQLITE3)
 # The settings object holds the drive link (CSysParam::m_ModbusOper), the catalogue, the fault
 # dictionary and the DI/DO definitions, and reads its files through the INI helpers.
 target_link_libraries(kv_params PUBLIC kv_link kv_catalog kv_inihelpers kv_langtext)

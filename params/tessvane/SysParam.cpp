@@ -76,8 +76,11 @@ void CSysParam::Load(const QString& exeDir)
     m_nBaud = platform::GetPrivateProfileInt(sp, QStringLiteral("ComBaud"), 57600, ini);
     m_nSlaveAddr = BYTE(platform::GetPrivateProfileInt(sp, QStringLiteral("ModAddr"), 1, ini));
     m_strProtocol = IniString(ini, sp, QStringLiteral("Protocol"), QStringLiteral("8-N-2"));
-    m_strFactoryPassword = IniString(exeDir + QStringLiteral("RoruZiza/access.ini"), QStringLiteral("Access"),
-                                     QStringLiteral("FactoryPassword"), QString());
+    const QString access = exeDir + QStringLiteral("RoruZiza/access.ini");
+    m_strFactoryPassword =
+        IniString(access, QStringLiteral("Access"), QStringLiteral("FactoryPassword"), QString());
+    m_strDatabasePassword =
+        IniString(access, QStringLiteral("Access"), QStringLiteral("DatabasePassword"), QString());
     m_bEnableReconnect =
         platform::GetPrivateProfileInt(QStringLiteral("Setting"), QStringLiteral("EnableReconnect"), 1, ini);
 }

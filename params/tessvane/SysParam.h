@@ -72,10 +72,12 @@ public:
     // Writes the configured factory access code to register 0x0500 of the selected slave (10
     // attempts); FALSE, writing nothing, when the code is missing or not a 16-bit decimal number.
     BOOL WriteFactoryAccessCode();
+    QString DatabasePassword() const { return m_strDatabasePassword; }
 
 private:
     CProjectModule* ModuleOf(BYTE slave) const;
     QString m_strFactoryPassword; // RoruZiza/access.ini; never logged or shown
+    QString m_strDatabasePassword;
 };
 
 // The settings of the program (one instance).

@@ -1,6 +1,7 @@
 // Tessvane's EtherCAT drive link against the in-process simulated segment and its request log.
 #include "link/tessvane/ECATMaster.h"
 #include "link/ethercat/Master.h"
+#include "params/tessvane/ParamDatabase.h"
 #include "params/tessvane/SysParam.h"
 #include "platform/UserPrompt.h"
 #include "tests/ethercat/EcatTestUtil.h"
@@ -350,4 +351,51 @@ TEST(TvShippedData, TessvaneFolderHoldsItsOwnFiles)
     ASSERT_TRUE(db.open(QIODevice::ReadOnly));
     EXPECT_TRUE(db.read(16).startsWith("SQLite format 3"));
     EXPECT_GT(db.size(), 4096);
+}
+
+TEST(TvShippedModel, EveryParameterReadsByCodeFromThreeSlaves)
+{
+    const QString db = testenv::BinDir() + QStringLiteral("/tessvane/RoruZiza/Devices/KV620E_2.1.mdb");
+    std::unique_ptr<CGlobalModule> owned(LoadGlobalModule(QStringLiteral("KV620E_2.1.mdb"), db, QString()));
+    ASSERT_NE(owned, nullptr);
+    ASSERT_GT(owned->m_Variables.GetCount(), 50);
+    ecattest::InProcessLine line(3);
+    ecat::SetSimulatedAdapters({{ecattest::kSimAdapter, kDesc.toStdString()}});
+    CSysParam settings;
+    CGlobalModule* model = owned.release();
+    settings.m_pGlobalModuleAgent->AddModule(model);
+    for (int pos = 1; pos <= 3; ++pos) {
+        CProjectModule* m = CreateProjectModule(model, QString::number(pos));
+        settings.m_pProjectModuleAgent->m_Modules.Add(m, m);
+        // Each slave holds its position plus the default of every parameter.
+        for (const CGlobalVariable* v : model->m_Variables) {
+            const std::int64_t raw = v->m_nDefault + pos;
+            const UINT a = UINT(v->m_nAddress);
+            if (v->m_nWidth == 16)
+                line.segment.Slave(pos).SetObject16(RegisterIndex(a), RegisterSubindex(a), uint16_t(raw));
+            else
+                line.segment.Slave(pos).SetObject32(RegisterIndex(a), RegisterSubindex(a), uint32_t(raw));
+        }
+    }
+    SetLinkSettings(&settings);
+    auto* master = new CECATMaster(kDesc);
+    settings.SetLink(master);
+    ASSERT_TRUE(master->Open());
+    int read = 0;
+    for (int pos = 1; pos <= 3; ++pos) {
+        for (const CGlobalVariable* v : model->m_Variables) {
+            std::int64_t raw = v->m_nDefault + pos;
+            raw = v->m_nWidth == 16
+                      ? (v->m_nSign ? std::int16_t(raw) : std::uint16_t(raw))
+                      : (v->m_nSign ? std::int64_t(std::int32_t(raw)) : std::int64_t(std::uint32_t(raw)));
+            double value = 0;
+            ASSERT_TRUE(master->ReadParamByCode(BYTE(pos), v->m_strCode, &value, 1))
+                << v->m_strCode.toStdString();
+            EXPECT_DOUBLE_EQ(value, v->RawToValue(raw)) << v->m_strCode.toStdString() << " slave " << pos;
+            ++read;
+        }
+    }
+    EXPECT_EQ(read, 3 * model->m_Variables.GetCount());
+    SetLinkSettings(nullptr);
+    ecat::SetSimulatedAdapters({});
 }
