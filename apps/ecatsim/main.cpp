@@ -1,6 +1,7 @@
 // ecatsim: simulated EtherCAT slaves on a named interface (one end of a veth pair), so the
 // EtherCAT programs can be tried without drives. Each slave answers 0x2002:01 with its
-// firmware version times ten.
+// firmware version times ten; with a model database each holds a drive's register file.
+#include "sim/ethercat/EcatDriveModel.h"
 #include "sim/ethercat/EcatSegment.h"
 
 #include <csignal>
@@ -13,12 +14,15 @@
 namespace {
 void Usage()
 {
-    std::fprintf(stderr,
-                 "usage: ecatsim --interface IF [--slaves N] [--versions V1,V2,...] [--capture FILE]\n"
-                 "  --versions  firmware version x10 per slave (default 21 for each)\n");
+    std::fprintf(stderr, "usage: ecatsim --interface IF [--slaves N] [--versions V1,V2,...] [--model DB]\n"
+                         "               [--foreign P1,P2,...] [--capture FILE]\n"
+                         "  --versions  firmware version x10 per slave (default 21 for each)\n"
+                         "  --model     model database (SQLite): every parameter at its default and the\n"
+                         "              status registers of a ready drive, in every slave\n"
+                         "  --foreign   positions of slaves of another maker (no CoE, no registers)\n");
 }
 
-bool ParseVersions(const std::string& text, std::vector<int>& out)
+bool ParseList(const std::string& text, std::vector<int>& out)
 {
     out.clear();
     size_t pos = 0;
@@ -43,7 +47,8 @@ int main(int argc, char** argv)
 {
     std::string ifname, capture;
     int slaves = 1;
-    std::vector<int> versions;
+    std::vector<int> versions, foreign;
+    std::string model;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         const bool hasValue = i + 1 < argc;
@@ -52,8 +57,15 @@ int main(int argc, char** argv)
         } else if (a == "--slaves" && hasValue) {
             slaves = std::atoi(argv[++i]);
         } else if (a == "--versions" && hasValue) {
-            if (!ParseVersions(argv[++i], versions)) {
+            if (!ParseList(argv[++i], versions)) {
                 std::fprintf(stderr, "ecatsim: bad --versions list\n");
+                return 2;
+            }
+        } else if (a == "--model" && hasValue) {
+            model = argv[++i];
+        } else if (a == "--foreign" && hasValue) {
+            if (!ParseList(argv[++i], foreign)) {
+                std::fprintf(stderr, "ecatsim: bad --foreign list\n");
                 return 2;
             }
         } else if (a == "--capture" && hasValue) {
@@ -70,6 +82,15 @@ int main(int argc, char** argv)
         return 2;
     }
     versions.resize(size_t(slaves), 21);
+    sim::EcatDriveModel drive;
+    if (!model.empty()) {
+        std::string error;
+        if (!drive.Load(model, &error)) {
+            std::fprintf(stderr, "ecatsim: %s\n", error.c_str());
+            return 1;
+        }
+        std::fprintf(stderr, "ecatsim: %d parameters of %s\n", drive.ParameterCount(), model.c_str());
+    }
 
     sigset_t set;
     sigemptyset(&set);
@@ -78,8 +99,20 @@ int main(int argc, char** argv)
     pthread_sigmask(SIG_BLOCK, &set, nullptr); // the serving thread inherits the mask
 
     sim::EcatSegment segment(slaves);
-    for (int pos = 1; pos <= slaves; ++pos)
-        segment.Slave(pos).SetObject16(0x2002, 0x01, uint16_t(versions[size_t(pos - 1)]));
+    for (int pos : foreign) {
+        if (pos < 1 || pos > slaves) {
+            std::fprintf(stderr, "ecatsim: no slave %d for --foreign\n", pos);
+            return 2;
+        }
+        segment.Slave(pos).SetCoE(false);
+    }
+    for (int pos = 1; pos <= slaves; ++pos) {
+        const auto version = uint16_t(versions[size_t(pos - 1)]);
+        if (!model.empty())
+            drive.Seed(segment.Slave(pos), version);
+        else if (segment.Slave(pos).HasCoE())
+            segment.Slave(pos).SetObject16(0x2002, 0x01, version);
+    }
     if (!capture.empty() && !segment.SetCaptureFile(capture)) {
         std::fprintf(stderr, "ecatsim: cannot write %s\n", capture.c_str());
         return 1;

@@ -313,38 +313,52 @@ size_t DriveSim::MappedCount() const
     return m_regs.size();
 }
 
-void DriveSim::SeedStatusRegisters()
+const std::vector<StatusRegister>& StatusRegisterTable()
 {
-    SetRegister(0x0100, 2000);  // identity word; hundreds digit 0: no pole identification due
-    SetRegister(0x0200, 10203); // product (firmware) version
-    SetRegister32(0x0202, 0);   // non-standard version
-    SetRegister(kRegAccess, 0); // factory access locked
-    SetRegister(0x0501, 0);     // factory restore command
-    SetRegister(0x052A, 0);     // fault history control
-    SetRegister(0x0902, 0);     // torque (P0902)
-    SetRegister(0x0904, 0);     // speed (P0904)
-    SetRegister32(0x0922, 0);   // position (P0934, 32-bit)
-    SetRegister(0x1A00, 0);     // self-tuning mode
-    for (uint16_t a = 0x2002; a <= 0x2006; ++a)
-        SetRegister(a, 0);          // emergency stop, fault reset, restart, save
-    SetRegister(kRegState, 0x1000); // bits 12-13 = 1: ready
-    SetRegister(0x303C, 0x0014);    // capabilities: four 32-bit scope channels, frequency response
-    SetRegister32(kRegFault, 0);    // no fault
-    SetRegister(0x3044, 1);         // pole identification done
-    for (uint16_t a = 0x3107; a <= 0x311A; ++a)
-        SetRegister(a, 0);      // scope set-up and state
-    SetRegister(0x3109, 10000); // sampling frequency, Hz
-    for (uint16_t a = 0xFF00; a < 0xFF40; ++a)
-        SetRegister(a, 0); // fault history records
+    static const std::vector<StatusRegister> table = [] {
+        std::vector<StatusRegister> t = {
+            {0x0100, 2000, false},            // identity word; hundreds digit 0: no pole identification due
+            {0x0200, 10203, false},           // product (firmware) version
+            {0x0202, 0, true},                // non-standard version
+            {DriveSim::kRegAccess, 0, false}, // factory access locked
+            {0x0501, 0, false},               // factory restore command
+            {0x052A, 0, false},               // fault history control
+            {0x0902, 0, false},               // torque (P0902)
+            {0x0904, 0, false},               // speed (P0904)
+            {0x0922, 0, true},                // position (P0934, 32-bit)
+            {0x1A00, 0, false},               // self-tuning mode
+        };
+        for (uint16_t a = 0x2002; a <= 0x2006; ++a)
+            t.push_back({a, 0, false});                    // emergency stop, fault reset, restart, save
+        t.push_back({DriveSim::kRegState, 0x1000, false}); // bits 12-13 = 1: ready
+        t.push_back({0x303C, 0x0014, false}); // capabilities: four 32-bit scope channels, frequency response
+        t.push_back({DriveSim::kRegFault, 0, true}); // no fault
+        t.push_back({0x3044, 1, false});             // pole identification done
+        for (uint16_t a = 0x3107; a <= 0x311A; ++a)
+            t.push_back({a, a == 0x3109 ? 10000u : 0u, false}); // scope set-up and state; 0x3109 sampling Hz
+        for (uint16_t a = 0xFF00; a < 0xFF40; ++a)
+            t.push_back({a, 0, false}); // fault history records
+        return t;
+    }();
+    return table;
 }
 
-int DriveSim::SeedFromModelDatabase(const std::string& path, std::string* error,
-                                    std::vector<std::string>* overlaps)
+void DriveSim::SeedStatusRegisters()
+{
+    for (const StatusRegister& r : StatusRegisterTable()) {
+        if (r.wide)
+            SetRegister32(r.address, r.value);
+        else
+            SetRegister(r.address, static_cast<uint16_t>(r.value));
+    }
+}
+
+bool ReadModelParameters(const std::string& path, std::vector<ModelParameter>& rows, std::string* error)
 {
     auto fail = [&](const std::string& text) {
         if (error)
             *error = text;
-        return -1;
+        return false;
     };
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
@@ -359,34 +373,42 @@ int DriveSim::SeedFromModelDatabase(const std::string& path, std::string* error,
         sqlite3_close(db);
         return fail(text);
     }
-    int count = 0;
+    rows.clear();
     int rc;
-    std::map<uint16_t, std::string> owner; // register -> code that claimed it
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
         const auto* num = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
-        std::string code = num ? num : "?";
-        auto address = static_cast<uint16_t>(sqlite3_column_int64(st, 1));
-        int width = sqlite3_column_int(st, 2);
-        // The parameter record keeps the default truncated toward zero.
-        auto raw = static_cast<int64_t>(std::trunc(sqlite3_column_double(st, 3)));
-        for (int i = 0; i < (width == 16 ? 1 : 2); ++i) {
-            auto [it, fresh] = owner.emplace(static_cast<uint16_t>(address + i), code);
-            if (!fresh && overlaps)
-                overlaps->push_back(code + " overlaps " + it->second);
-            it->second = code;
-        }
-        if (width == 16)
-            SetRegister(address, static_cast<uint16_t>(raw & 0xFFFF));
-        else
-            SetRegister32(address, static_cast<uint32_t>(raw & 0xFFFFFFFF));
-        ++count;
+        rows.push_back({num ? num : "?", static_cast<uint16_t>(sqlite3_column_int64(st, 1)),
+                        sqlite3_column_int(st, 2) == 16 ? 16 : 32,
+                        static_cast<int64_t>(std::trunc(sqlite3_column_double(st, 3)))});
     }
     std::string text = rc == SQLITE_DONE ? std::string() : path + ": " + sqlite3_errmsg(db);
     sqlite3_finalize(st);
     sqlite3_close(db);
     if (!text.empty())
         return fail(text);
-    return count;
+    return true;
+}
+
+int DriveSim::SeedFromModelDatabase(const std::string& path, std::string* error,
+                                    std::vector<std::string>* overlaps)
+{
+    std::vector<ModelParameter> rows;
+    if (!ReadModelParameters(path, rows, error))
+        return -1;
+    std::map<uint16_t, std::string> owner; // register -> code that claimed it
+    for (const ModelParameter& p : rows) {
+        for (int i = 0; i < (p.width == 16 ? 1 : 2); ++i) {
+            auto [it, fresh] = owner.emplace(static_cast<uint16_t>(p.address + i), p.code);
+            if (!fresh && overlaps)
+                overlaps->push_back(p.code + " overlaps " + it->second);
+            it->second = p.code;
+        }
+        if (p.width == 16)
+            SetRegister(p.address, static_cast<uint16_t>(p.raw & 0xFFFF));
+        else
+            SetRegister32(p.address, static_cast<uint32_t>(p.raw & 0xFFFFFFFF));
+    }
+    return static_cast<int>(rows.size());
 }
 
 void DriveSim::EnableMotion()

@@ -81,6 +81,31 @@ public:
     virtual bool FailScopeBlock(uint16_t /*page*/, uint16_t /*block*/) { return false; }
 };
 
+// One register of the status table: a 32-bit value (`wide`) takes two registers on the serial line
+// and one 4-byte object on EtherCAT.
+struct StatusRegister
+{
+    uint16_t address;
+    uint32_t value;
+    bool wide;
+};
+// Plausible status registers of a healthy, ready drive (see DriveSim::SeedStatusRegisters); the
+// simulated EtherCAT drives hold the same.
+const std::vector<StatusRegister>& StatusRegisterTable();
+
+// One row of a model database's table `parameter` as a drive holds it: the default truncated toward
+// zero, as the parameter record stores it.
+struct ModelParameter
+{
+    std::string code;
+    uint16_t address;
+    int width; // 16, else 32
+    int64_t raw;
+};
+// Every row of table `parameter` (NUM, Address, Width, DefaultValue) of a model database (SQLite).
+// False with *error set when the file or the table cannot be read.
+bool ReadModelParameters(const std::string& path, std::vector<ModelParameter>& rows, std::string* error);
+
 class DriveSim
 {
 public:

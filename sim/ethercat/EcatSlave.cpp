@@ -451,6 +451,12 @@ void EcatSlave::SetCoE(bool coe)
     m_sii[0x1C] = coe ? 0x0004 : 0x0000;
 }
 
+bool EcatSlave::HasCoE() const
+{
+    Lock lock(m_mutex);
+    return m_coe;
+}
+
 void EcatSlave::SetSilentMailbox(bool silent)
 {
     Lock lock(m_mutex);

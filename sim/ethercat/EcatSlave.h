@@ -64,6 +64,7 @@ public:
     void SetIdentity(uint32_t vendor, uint32_t product, uint32_t revision);
     void SetMailboxLayout(uint16_t outOffset, uint16_t outSize, uint16_t inOffset, uint16_t inSize);
     void SetCoE(bool coe); // false: a foreign slave with no CoE in its SII (and no CoE answers)
+    bool HasCoE() const;
 
     // Mailbox and state knobs. `requests`: the next n requests, -1 until cleared, 0 clears.
     void SetSilentMailbox(bool silent);         // requests are taken but never answered

@@ -1,0 +1,36 @@
+#include "sim/ethercat/EcatDriveModel.h"
+
+namespace sim {
+
+namespace {
+void PutRegister(EcatSlave& slave, uint16_t reg, uint32_t value, bool wide)
+{
+    if (wide)
+        slave.SetObject32(EcatDriveModel::ObjectIndex(reg), EcatDriveModel::ObjectSubindex(reg), value);
+    else
+        slave.SetObject16(EcatDriveModel::ObjectIndex(reg), EcatDriveModel::ObjectSubindex(reg),
+                          uint16_t(value));
+}
+} // namespace
+
+bool EcatDriveModel::Load(const std::string& path, std::string* error)
+{
+    std::vector<ModelParameter> rows;
+    if (!ReadModelParameters(path, rows, error))
+        return false;
+    m_params = std::move(rows);
+    return true;
+}
+
+void EcatDriveModel::Seed(EcatSlave& slave, uint16_t firmwareVersion) const
+{
+    if (!slave.HasCoE())
+        return;
+    for (const StatusRegister& r : StatusRegisterTable())
+        PutRegister(slave, r.address, r.value, r.wide);
+    for (const ModelParameter& p : m_params)
+        PutRegister(slave, p.address, uint32_t(p.raw & 0xFFFFFFFF), p.width != 16);
+    PutRegister(slave, 0x0200, firmwareVersion, false);
+}
+
+} // namespace sim

@@ -1,0 +1,32 @@
+#pragma once
+// The register file of a simulated servo drive on EtherCAT: every parameter of a model database and
+// the drive's status registers as CoE objects (register r at 0x2000 + (r >> 8), subindex
+// ((r & 0xFF) + 1) mod 256; 2 bytes, or 4 for a 32-bit value), and the firmware version per slave.
+#include "sim/drive/DriveSim.h"
+#include "sim/ethercat/EcatSlave.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace sim {
+
+class EcatDriveModel
+{
+public:
+    // Reads table `parameter` of a model database (SQLite). False with *error set when it cannot.
+    bool Load(const std::string& path, std::string* error);
+    int ParameterCount() const { return int(m_params.size()); }
+
+    // Seeds the status registers, then the model's parameters at their defaults, then the firmware
+    // version (register 0x0200, version times ten). A foreign slave (no CoE) is left without them.
+    void Seed(EcatSlave& slave, uint16_t firmwareVersion) const;
+
+    static uint16_t ObjectIndex(uint16_t reg) { return uint16_t(0x2000 + (reg >> 8)); }
+    static uint8_t ObjectSubindex(uint16_t reg) { return uint8_t((reg & 0xFF) + 1); }
+
+private:
+    std::vector<ModelParameter> m_params;
+};
+
+} // namespace sim
