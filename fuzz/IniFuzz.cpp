@@ -2,6 +2,7 @@
 // written while every other section reads as before.
 #include "fuzz/FuzzSupport.h"
 #include "params/kovalin/IniHelpers.h"
+#include "params/tessvane/IniFunctions.h"
 #include "platform/Ini.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
@@ -82,6 +83,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         kovalin::ReadIniSection(path, name, entries);
     }
     kovalin::GetIniString(path, section, key, QStringLiteral("d"));
+    // Tessvane's readers have no cap: they read every file whole.
+    std::vector<QString> allNames;
+    KV_FUZZ_CHECK(tessvane::ReadIniSectionNames(path, allNames));
+    KV_FUZZ_CHECK(allNames.size() >= std::size_t(names.size()));
+    for (const QString& name : allNames) {
+        std::map<QString, QString> keys;
+        KV_FUZZ_CHECK(tessvane::ReadIniSection(path, name, keys));
+    }
     GetPrivateProfileInt(section, key, 7, path);
     QString small;
     GetPrivateProfileSectionNames(small, 5, path);

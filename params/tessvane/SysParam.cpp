@@ -1,5 +1,7 @@
 #include "params/tessvane/SysParam.h"
 
+#include "params/kovalin/IniHelpers.h"
+#include "params/tessvane/IniFunctions.h"
 #include "platform/Ini.h"
 
 namespace tessvane {
@@ -20,13 +22,6 @@ QString DatabaseSection()
     default:
         return QString();
     }
-}
-
-QString IniString(const QString& ini, const QString& section, const QString& key, const QString& def)
-{
-    QString out;
-    platform::GetPrivateProfileString(section, key, def, out, 260, ini);
-    return out;
 }
 } // namespace
 
@@ -70,19 +65,24 @@ void CSysParam::Load(const QString& exeDir)
     const QString& ini = m_strConfigPath;
     const QString section = DatabaseSection();
     if (!section.isEmpty())
-        m_strDatabase = IniString(ini, section, QStringLiteral("DSN"), QString());
+        m_strDatabase = ReadIniString(ini, section, QStringLiteral("DSN"), QString());
     const QString sp = QStringLiteral("SerialPort");
     m_nComPort = platform::GetPrivateProfileInt(sp, QStringLiteral("ComNum"), 1, ini);
     m_nBaud = platform::GetPrivateProfileInt(sp, QStringLiteral("ComBaud"), 57600, ini);
     m_nSlaveAddr = BYTE(platform::GetPrivateProfileInt(sp, QStringLiteral("ModAddr"), 1, ini));
-    m_strProtocol = IniString(ini, sp, QStringLiteral("Protocol"), QStringLiteral("8-N-2"));
+    m_strProtocol = ReadIniString(ini, sp, QStringLiteral("Protocol"), QStringLiteral("8-N-2"));
     const QString access = exeDir + QStringLiteral("RoruZiza/access.ini");
     m_strFactoryPassword =
-        IniString(access, QStringLiteral("Access"), QStringLiteral("FactoryPassword"), QString());
+        ReadIniString(access, QStringLiteral("Access"), QStringLiteral("FactoryPassword"), QString());
     m_strDatabasePassword =
-        IniString(access, QStringLiteral("Access"), QStringLiteral("DatabasePassword"), QString());
+        ReadIniString(access, QStringLiteral("Access"), QStringLiteral("DatabasePassword"), QString());
     m_bEnableReconnect =
         platform::GetPrivateProfileInt(QStringLiteral("Setting"), QStringLiteral("EnableReconnect"), 1, ini);
+}
+
+void CSysParam::Load()
+{
+    Load(GetExeDirectory());
 }
 
 void CSysParam::SaveConfig()
@@ -217,6 +217,17 @@ BOOL HasFactoryPasswordParam(const std::list<CProjectVariable*>& variables)
         if (v && v->m_pGlobal && v->m_pGlobal->m_bNeedFactoryPassword)
             return TRUE;
     return FALSE;
+}
+
+// One lookup of the program folder serves both editions.
+QString GetExeDirectory()
+{
+    return kovalin::GetExeDirectory();
+}
+
+void SetExeDirectory(const QString& folder)
+{
+    kovalin::SetExeDirectory(folder);
 }
 
 QString StripFileExtension(const QString& name)

@@ -4,6 +4,7 @@
 // consults for flags and for each slave's own parameter definitions.
 #include "link/tessvane/InterfaceModbusRtu.h"
 #include "link/tessvane/LinkSettings.h"
+#include "params/kovalin/DeviceErrorTable.h"
 #include "params/tessvane/ProjectModule.h"
 
 #include <QString>
@@ -28,6 +29,8 @@ public:
 
     // Reads config.ini and access.ini under `exeDir` (the program folder, with a trailing '/').
     void Load(const QString& exeDir);
+    // The same under the program folder (GetExeDirectory).
+    void Load();
     void SaveConfig();
     BOOL ReadDeviceInfo();
     QString GetParamRangeText(const QString& code) const;
@@ -63,6 +66,8 @@ public:
     std::atomic<int> m_nDeviceType{0};
     std::atomic<int> m_bLowWordFirst{0};
     int m_bEnableReconnect = 1;
+    // The fault dictionary; the application loads it at start-up.
+    kovalin::CDeviceErrorTable m_DeviceErrors;
     QString m_strCurFault;
     std::atomic<int> m_nServoState{0};
     std::atomic<int> m_bFactoryAccess{0};
@@ -91,5 +96,10 @@ BOOL WriteFactoryAccessCode();
 BOOL HasFactoryPasswordParam(const std::list<CProjectVariable*>& variables);
 // The text before the last '.'; empty when there is none.
 QString StripFileExtension(const QString& name);
+// The folder of the running program with a trailing '/'.
+QString GetExeDirectory();
+// Tests and tools that run from elsewhere point the program folder at an installation; empty
+// returns to the running program's own folder.
+void SetExeDirectory(const QString& folder);
 
 } // namespace tessvane

@@ -1,6 +1,8 @@
 # Tessvane's slave parameter model (headless).
 add_library(tv_parammodel STATIC ${CMAKE_CURRENT_LIST_DIR}/GlobalVariable.cpp ${CMAKE_CURRENT_LIST_DIR}/GlobalModule.cpp
                                  ${CMAKE_CURRENT_LIST_DIR}/SysParam.cpp ${CMAKE_CURRENT_LIST_DIR}/ParamDatabase.cpp
-                                 ${CMAKE_CURRENT_LIST_DIR}/ProjectModule.cpp)
+                                 ${CMAKE_CURRENT_LIST_DIR}/ProjectModule.cpp ${CMAKE_CURRENT_LIST_DIR}/IniFunctions.cpp)
 target_include_directories(tv_parammodel PUBLIC ${CMAKE_SOURCE_DIR})
 target_link_libraries(tv_parammodel PUBLIC tv_link kv_ado kv_paramscaling kv_templatelist platform Qt6::Core)
+# The fault dictionary and the program folder are the ones Kovalin has.
+target_link_libraries(tv_parammodel PUBLIC kv_catalog kv_inihelpers)

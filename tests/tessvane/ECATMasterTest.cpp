@@ -4,6 +4,7 @@
 #include "params/tessvane/ParamDatabase.h"
 #include "params/tessvane/SysParam.h"
 #include "platform/UserPrompt.h"
+#include "sim/ethercat/EcatDriveModel.h"
 #include "tests/ethercat/EcatTestUtil.h"
 #include "tests/support/TestEnv.h"
 
@@ -392,6 +393,61 @@ TEST(TvShippedModel, EveryParameterReadsByCodeFromThreeSlaves)
             ASSERT_TRUE(master->ReadParamByCode(BYTE(pos), v->m_strCode, &value, 1))
                 << v->m_strCode.toStdString();
             EXPECT_DOUBLE_EQ(value, v->RawToValue(raw)) << v->m_strCode.toStdString() << " slave " << pos;
+            ++read;
+        }
+    }
+    EXPECT_EQ(read, 3 * model->m_Variables.GetCount());
+    SetLinkSettings(nullptr);
+    ecat::SetSimulatedAdapters({});
+}
+
+TEST(TvShippedModel, SlavesSeededFromTheModelAnswerAsDrives)
+{
+    const QString db = testenv::BinDir() + QStringLiteral("/tessvane/RoruZiza/Devices/KV620E_2.1.mdb");
+    sim::EcatDriveModel drive;
+    std::string error;
+    ASSERT_TRUE(drive.Load(db.toStdString(), &error)) << error;
+    std::unique_ptr<CGlobalModule> owned(LoadGlobalModule(QStringLiteral("KV620E_2.1.mdb"), db, QString()));
+    ASSERT_NE(owned, nullptr);
+    ecattest::InProcessLine line(4);
+    line.segment.Slave(4).SetCoE(false); // another maker's device
+    const int versions[] = {21, 22, 21};
+    for (int pos = 1; pos <= 4; ++pos)
+        drive.Seed(line.segment.Slave(pos), uint16_t(pos <= 3 ? versions[pos - 1] : 0));
+    EXPECT_FALSE(line.segment.Slave(4).Object(0x2020, 0x29).has_value());
+
+    ecat::SetSimulatedAdapters({{ecattest::kSimAdapter, kDesc.toStdString()}});
+    CSysParam settings;
+    CGlobalModule* model = owned.release();
+    settings.m_pGlobalModuleAgent->AddModule(model);
+    for (int pos = 1; pos <= 3; ++pos) {
+        CProjectModule* m = CreateProjectModule(model, QString::number(pos));
+        settings.m_pProjectModuleAgent->m_Modules.Add(m, m);
+    }
+    SetLinkSettings(&settings);
+    auto* master = new CECATMaster(kDesc);
+    settings.SetLink(master);
+    ASSERT_TRUE(master->Open());
+    std::vector<std::pair<int, int>> scan;
+    master->ScanSlaves(scan);
+    EXPECT_EQ(scan, (std::vector<std::pair<int, int>>{{1, 21}, {2, 22}, {3, 21}, {4, -1}}));
+
+    int read = 0;
+    for (int pos = 1; pos <= 3; ++pos) {
+        UINT v = 0;
+        EXPECT_TRUE(master->ReadReg16(BYTE(pos), 0x2028, &v, 1));
+        EXPECT_EQ(v, 0x1000u) << "ready";
+        EXPECT_TRUE(master->ReadReg16(BYTE(pos), 0x3044, &v, 1));
+        EXPECT_EQ(v, 1u) << "pole identification done";
+        for (const CGlobalVariable* p : model->m_Variables) {
+            std::int64_t raw = p->m_nAddress == 0x0200 ? versions[pos - 1] : p->m_nDefault;
+            raw = p->m_nWidth == 16
+                      ? (p->m_nSign ? std::int16_t(raw) : std::uint16_t(raw))
+                      : (p->m_nSign ? std::int64_t(std::int32_t(raw)) : std::int64_t(std::uint32_t(raw)));
+            double value = 0;
+            ASSERT_TRUE(master->ReadParamByCode(BYTE(pos), p->m_strCode, &value, 1))
+                << p->m_strCode.toStdString() << " slave " << pos;
+            EXPECT_DOUBLE_EQ(value, p->RawToValue(raw)) << p->m_strCode.toStdString() << " slave " << pos;
             ++read;
         }
     }
