@@ -43,7 +43,8 @@ QString ReadIniString(const QString& iniPath, const QString& section, const QStr
 BOOL ReadIniSection(const QString& iniPath, const QString& section, std::map<QString, QString>& keys)
 {
     QStringList lines;
-    if (!ReadList([&](QString& out, DWORD size) { return platform::GetPrivateProfileSection(section, out, size, iniPath); },
+    if (!ReadList([&](QString& out,
+                      DWORD size) { return platform::GetPrivateProfileSection(section, out, size, iniPath); },
                   lines))
         return FALSE;
     for (const QString& line : lines) {
@@ -57,7 +58,8 @@ BOOL ReadIniSection(const QString& iniPath, const QString& section, std::map<QSt
 BOOL ReadIniSectionNames(const QString& iniPath, std::vector<QString>& names)
 {
     QStringList list;
-    if (!ReadList([&](QString& out, DWORD size) { return platform::GetPrivateProfileSectionNames(out, size, iniPath); },
+    if (!ReadList([&](QString& out,
+                      DWORD size) { return platform::GetPrivateProfileSectionNames(out, size, iniPath); },
                   list))
         return FALSE;
     names.insert(names.end(), list.begin(), list.end());

@@ -206,6 +206,12 @@ BOOL IsDeviceSeries1()
     return s.m_pLink && s.m_pLink->ReadReg16(s.m_nSlaveAddr, 0x0100, &v, 10) && (v / 100) % 10 == 1;
 }
 
+BOOL CheckPoleIdentify()
+{
+    CSysParam& s = GetSysParam();
+    return s.m_pLink ? s.m_pLink->CheckPoleIdentify() : FALSE;
+}
+
 BOOL WriteFactoryAccessCode()
 {
     return GetSysParam().WriteFactoryAccessCode();

@@ -92,6 +92,8 @@ CSysParam& GetSysParam();
 int GetServoState(int retries);
 BOOL IsEmergencyStopActive(int retries);
 BOOL IsDeviceSeries1();
+// The pole-identification prompt of the link (slot 15); FALSE without a link.
+BOOL CheckPoleIdentify();
 BOOL WriteFactoryAccessCode();
 BOOL HasFactoryPasswordParam(const std::list<CProjectVariable*>& variables);
 // The text before the last '.'; empty when there is none.

@@ -277,9 +277,15 @@ TEST_F(Line, PoleIdentification)
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(opened, 1);
     EXPECT_EQ(line.segment.Slave(2).Requests().back().subindex, 0x45);
+    // The settings' free function runs the same prompt through the program's link.
+    EXPECT_FALSE(CheckPoleIdentify());
+    GetSysParam().m_pLink = master; // borrowed
+    EXPECT_TRUE(CheckPoleIdentify());
+    GetSysParam().m_pLink = nullptr;
+    EXPECT_EQ(asked, 2);
     line.segment.Slave(2).SetObject16(0x2030, 0x45, 1); // identified
     EXPECT_FALSE(master->CheckPoleIdentify());
-    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(asked, 2);
     platform::SetPromptHandler(previous);
 }
 
