@@ -104,6 +104,18 @@ class ParaViewTest : public QObject
         return view;
     }
 
+    // The port to the simulated drive open (again, where a case closed it) and the link connected.
+    bool OpenLink()
+    {
+        CSysParam& settings = GetSysParam();
+        if (!IsLinkOpen(&settings.m_ModbusOper) &&
+            !settings.m_pModbus->OpenPort(QString::fromStdString(m_sim.SlavePath()), 57600, NOPARITY,
+                                          TWOSTOPBITS))
+            return false;
+        settings.m_bConnected = TRUE;
+        return true;
+    }
+
 private slots:
     void initTestCase()
     {
@@ -126,9 +138,7 @@ private slots:
         sys.m_bLowWordFirst = TRUE;
         QVERIFY(m_sim.SeedFromModelDatabase((sys.m_strDatabaseDir + sys.m_strDatabase).toStdString()) > 250);
         m_sim.SeedStatusRegisters();
-        QVERIFY(
-            sys.m_pModbus->OpenPort(QString::fromStdString(m_sim.SlavePath()), 57600, NOPARITY, TWOSTOPBITS));
-        sys.m_bConnected = TRUE;
+        QVERIFY(OpenLink());
     }
     void cleanupTestCase()
     {
@@ -454,10 +464,11 @@ private slots:
 
     void pulledAdapterDisablesTheLinkControls()
     {
-        // Depends on the earlier cases' connection state and fails on a fresh run: to be mended
-        // before it counts again.
-        QSKIP("the status poll never reports the drive connected in this fixture");
+        // Its own connection state: earlier cases close the link and choose the model.
         CSysParam& settings = sys();
+        settings.m_pDeviceModel = settings.m_Catalogue.FindModelByName("KV620R");
+        QVERIFY(settings.m_pDeviceModel);
+        QVERIFY(OpenLink());
         CMainFrame::SetChildFactory(ChildKind::Parameter, [](CMainFrame* frame) -> QWidget* {
             return new CParaFrame(GetSysParam(), frame, frame);
         });
