@@ -1,11 +1,17 @@
 // The Modbus receive path fed from bytes, with no port: the frame splitter cuts only whole frames
-// that lie inside the bytes, in order, and the master's two frame handlers take any frame the
-// splitter hands them, in any chunking of the byte stream.
+// that lie inside the bytes, in order; the master's two frame handlers take any frame the splitter
+// hands them, in any chunking of the byte stream, with or without a request waiting; and the reply
+// matching, with requests owed a late reply on a clock the input drives, never takes a frame for a
+// request it does not answer.
 #include "fuzz/FuzzSupport.h"
 #include "link/kovalin/CommunicationAgent.h"
 #include "link/kovalin/ModbusRTU2.h"
 
+#include "link/kovalin/ReplyMatcher.h"
+
 #include <fuzzer/FuzzedDataProvider.h>
+
+#include <algorithm>
 
 using namespace kovalin;
 
@@ -45,6 +51,222 @@ public:
     int frames = 0;
 };
 
+// A request the master sends: the slave, function, register and count or value the input picks
+// from a few, so that requests and replies of the same kind meet often.
+std::vector<BYTE> PickRequest(FuzzedDataProvider& in)
+{
+    static constexpr WORD kAddresses[] = {0x0902, 0x0904, 0x0922};
+    const BYTE slave = in.ConsumeBool() ? 1 : 2;
+    const WORD address = kAddresses[in.ConsumeIntegralInRange<int>(0, 2)];
+    BYTE buf[16];
+    int n = 0;
+    switch (in.ConsumeIntegralInRange<int>(0, 5)) {
+    case 0:
+        n = CModbusRTU2::BuildReadFrame(buf, slave, address, 1);
+        break;
+    case 1:
+        n = CModbusRTU2::BuildReadFrame(buf, slave, address, 2);
+        break;
+    case 2:
+        n = CModbusRTU2::BuildWriteSingleFrame(buf, slave, address, in.ConsumeBool() ? 1 : 2);
+        break;
+    case 3:
+        n = CModbusRTU2::BuildWrite32Frame(buf, slave, address, 7, TRUE);
+        break;
+    case 4:
+        n = CModbusRTU2::BuildLabelFrame(buf, slave);
+        break;
+    default:
+        n = CModbusRTU2::BuildScopeBlockFrame(buf, slave, 3);
+        break;
+    }
+    return {buf, buf + n};
+}
+
+void AppendWithCrc(std::vector<BYTE>* out, std::vector<BYTE> frame)
+{
+    const WORD crc = CModbusRTU2::Crc16(frame.data(), static_cast<int>(frame.size()));
+    frame.push_back(static_cast<BYTE>(crc & 0xFF));
+    frame.push_back(static_cast<BYTE>(crc >> 8));
+    out->insert(out->end(), frame.begin(), frame.end());
+}
+
+// What the drive could send back for the request: its reply, its exception, or a reply of the
+// same kind with a different length or echo.
+void AppendReplyFor(std::vector<BYTE>* out, const std::vector<BYTE>& request, FuzzedDataProvider& in)
+{
+    const BYTE slave = request[0], fn = request[1];
+    const int shape = in.ConsumeIntegralInRange<int>(0, 3);
+    if (shape == 0 && fn != 0x7B) {
+        AppendWithCrc(out, {slave, static_cast<BYTE>(fn | 0x80), in.ConsumeIntegral<BYTE>()});
+        return;
+    }
+    std::vector<BYTE> frame{slave, fn};
+    switch (fn) {
+    case 0x03: {
+        const int count = (request[4] << 8) | request[5];
+        const int bytes = shape == 3 ? 2 * (3 - count) : 2 * count; // 3: the other read's length
+        frame.push_back(static_cast<BYTE>(bytes));
+        for (int i = 0; i < bytes; ++i)
+            frame.push_back(in.ConsumeIntegral<BYTE>());
+        break;
+    }
+    case 0x06:
+    case 0x10:
+        frame.insert(frame.end(), request.begin() + 2, request.begin() + 6);
+        if (shape == 3)
+            frame[5] ^= 1;
+        break;
+    case 0x45:
+        frame.push_back(4);
+        for (int i = 0; i < 4; ++i)
+            frame.push_back(in.ConsumeIntegral<BYTE>());
+        break;
+    default: // the scope's block: 137 bytes in all
+        frame.resize(135, in.ConsumeIntegral<BYTE>());
+        break;
+    }
+    AppendWithCrc(out, frame);
+}
+
+// The frame answers the request, spelt out apart from the matcher: same slave; the function or
+// its exception; a read's byte count and a write's echo as asked.
+bool Answers(const std::vector<BYTE>& request, const BYTE* frame, int length)
+{
+    if (request.size() < 6 || length < 3 || frame[0] != request[0])
+        return false;
+    if (request[1] == 0x7B)
+        return frame[1] == 0x7B || frame[1] == 0xFB;
+    if (frame[1] == (request[1] | 0x80))
+        return true;
+    if (frame[1] != request[1])
+        return false;
+    if (request[1] == 0x03)
+        return frame[2] == 2 * request[5] && request[4] == 0;
+    if (request[1] == 0x06 || request[1] == 0x10)
+        return length >= 6 && std::equal(frame + 2, frame + 6, request.begin() + 2);
+    return true;
+}
+
+// Offers every frame the splitter cuts to the matcher and checks each verdict.
+class MatchingSink : public CFrameSink
+{
+public:
+    MatchingSink(CReplyMatcher& matcher, CReplyMatcher::Clock::time_point now)
+        : m_matcher(matcher), m_now(now)
+    {
+    }
+    void OnResponseFrame(const BYTE* frame, int length) override { Offer(frame, length); }
+    void OnStreamFrame(const BYTE* frame, int length) override { Offer(frame, length); }
+
+    bool m_accepted = false; // in this opening of the slot
+    std::vector<BYTE> m_reply;
+
+private:
+    void Offer(const BYTE* frame, int length)
+    {
+        const auto owed = m_matcher.OwedRequests(m_now);
+        const std::vector<BYTE>& request = m_matcher.Request();
+        const auto firstOwed = std::find_if(owed.begin(), owed.end(), [&](const std::vector<BYTE>& o) {
+            return CReplyMatcher::Fits(o, frame, length);
+        });
+        const bool answersOwedOther = firstOwed != owed.end() && *firstOwed != request;
+        const bool expected = m_matcher.IsOpen() && !m_accepted &&
+                              CReplyMatcher::Fits(request, frame, length) && !answersOwedOther;
+        const bool taken = m_matcher.Offer(frame, length, m_now);
+        KV_FUZZ_CHECK(taken == expected);
+        if (taken) {
+            // Never the late reply of another owed request, and never one that does not answer.
+            KV_FUZZ_CHECK(Answers(request, frame, length));
+            m_accepted = true;
+            m_reply.assign(frame, frame + length);
+        }
+        // What the frame answered is owed no more, and neither is anything older.
+        if (firstOwed != owed.end()) {
+            const auto after = m_matcher.OwedRequests(m_now);
+            KV_FUZZ_CHECK(after.size() == static_cast<std::size_t>(owed.end() - firstOwed - 1));
+        }
+    }
+    CReplyMatcher& m_matcher;
+    CReplyMatcher::Clock::time_point m_now;
+};
+
+// A series of requests, replies (late, early, foreign, garbled), time-outs and passing time,
+// as the input orders them.
+void MatchReplies(FuzzedDataProvider& in)
+{
+    CReplyMatcher matcher;
+    auto now = CReplyMatcher::Clock::time_point{} + std::chrono::hours(1);
+    std::vector<std::vector<BYTE>> sent; // what a reply may be made for
+    bool accepted = false;
+    std::vector<BYTE> reply;
+    for (int step = 0; step < 64 && in.remaining_bytes() > 0; ++step) {
+        switch (in.ConsumeIntegralInRange<int>(0, 3)) {
+        case 0: { // a new request, or a retry of an earlier one
+            if (matcher.IsOpen())
+                break;
+            std::vector<BYTE> request = !sent.empty() && in.ConsumeBool()
+                                            ? sent[in.ConsumeIntegralInRange<std::size_t>(0, sent.size() - 1)]
+                                            : PickRequest(in);
+            matcher.Open(request.data(), static_cast<int>(request.size()), now);
+            KV_FUZZ_CHECK(matcher.IsOpen() && matcher.Request() == request);
+            sent.push_back(std::move(request));
+            if (sent.size() > 16)
+                sent.erase(sent.begin());
+            accepted = false;
+            reply.clear();
+            break;
+        }
+        case 1: { // bytes arrive: replies to requests sent so far, or the input's own
+            std::vector<BYTE> bytes;
+            const int frames = in.ConsumeIntegralInRange<int>(0, 3);
+            for (int i = 0; i < frames && !sent.empty(); ++i)
+                AppendReplyFor(&bytes, sent[in.ConsumeIntegralInRange<std::size_t>(0, sent.size() - 1)], in);
+            if (in.ConsumeBool()) {
+                const auto raw = in.ConsumeBytes<BYTE>(in.ConsumeIntegralInRange<std::size_t>(0, 40));
+                bytes.insert(bytes.end(), raw.begin(), raw.end());
+            }
+            MatchingSink sink(matcher, now);
+            sink.m_accepted = accepted;
+            CCommunicationAgent::SplitFrames(bytes.data(), static_cast<DWORD>(bytes.size()), &sink, nullptr);
+            if (sink.m_accepted && !accepted)
+                reply = sink.m_reply;
+            accepted = sink.m_accepted;
+            break;
+        }
+        case 2: { // the wait ends: the reply taken, or the request owed from now on
+            if (!matcher.IsOpen())
+                break;
+            const bool wasSent = in.ConsumeBool();
+            const std::vector<BYTE> request = matcher.Request();
+            const std::size_t owedBefore = matcher.OwedRequests(now).size();
+            std::vector<BYTE> out;
+            KV_FUZZ_CHECK(matcher.Close(wasSent, &out, now) == accepted);
+            KV_FUZZ_CHECK(!matcher.IsOpen());
+            const auto owed = matcher.OwedRequests(now);
+            KV_FUZZ_CHECK(owed.size() <= CReplyMatcher::kOwedMax);
+            if (accepted) {
+                KV_FUZZ_CHECK(out == reply);
+                KV_FUZZ_CHECK(owed.empty());
+            } else {
+                KV_FUZZ_CHECK(out.empty());
+                if (wasSent && request[1] != 0x7B) {
+                    KV_FUZZ_CHECK(owed.size() == std::min(owedBefore + 1, CReplyMatcher::kOwedMax));
+                    KV_FUZZ_CHECK(owed.back() == request);
+                } else {
+                    KV_FUZZ_CHECK(owed.size() == owedBefore);
+                }
+            }
+            accepted = false;
+            break;
+        }
+        default: // time passes, past the owed window or not
+            now += std::chrono::milliseconds(in.ConsumeIntegralInRange<int>(0, 1500));
+            break;
+        }
+    }
+}
+
 CModbusRTU2* Master()
 {
     static CModbusRTU2* master = new CModbusRTU2; // one for the run: it is not cheap to build
@@ -73,9 +295,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         KV_FUZZ_CHECK(dispatched == (consumed > 0));
     }
 
-    // The same bytes through the agent's buffer into the master, in chunks the input chooses,
-    // with or without a stream consumer.
     FuzzedDataProvider in(data, size);
+    if (in.ConsumeBool()) {
+        MatchReplies(in);
+        return 0;
+    }
+
+    // The same bytes through the agent's buffer into the master, in chunks the input chooses,
+    // with or without a stream consumer, with or without a request waiting for its reply. The
+    // request is closed as not sent, so no input leaves the master owing a reply to the next.
     CModbusRTU2* master = Master();
     CCommunicationAgent* agent = master->GetAgent();
     agent->ClearPending();
@@ -83,6 +311,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool streaming = in.ConsumeBool();
     if (streaming)
         master->SetStreamConsumer(&consumer);
+    const bool waiting = in.ConsumeBool();
+    const std::vector<BYTE> request = waiting ? PickRequest(in) : std::vector<BYTE>{};
+    if (waiting)
+        master->OpenReplySlot(request.data(), static_cast<int>(request.size()));
     while (in.remaining_bytes() > 0) {
         const std::vector<BYTE> chunk = in.ConsumeBytes<BYTE>(in.ConsumeIntegralInRange<std::size_t>(1, 300));
         const DWORD before = agent->GetPendingLength();
@@ -92,6 +324,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         // Whatever is left is a partial frame or garbage the next pass discards: never more than
         // was there.
         KV_FUZZ_CHECK(agent->GetPendingLength() <= before + chunk.size());
+    }
+    if (waiting) {
+        std::vector<BYTE> reply;
+        if (master->CloseReplySlot(false, &reply)) {
+            // A whole frame as the splitter cut it, answering the request.
+            KV_FUZZ_CHECK(reply.size() == CCommunicationAgent::FrameLength(
+                                              reply.data(), static_cast<DWORD>(reply.size()), 0));
+            KV_FUZZ_CHECK(Answers(request, reply.data(), static_cast<int>(reply.size())));
+        }
     }
     if (streaming)
         master->ClearStreamConsumer();

@@ -56,7 +56,6 @@ CModbusRTU2::CModbusRTU2()
     : m_pDispatch(std::make_unique<CEventDispatch>(this)),
       m_pAgent(std::make_unique<CCommunicationAgent>(this))
 {
-    m_reply.reserve(kReplyCapacity);
 }
 
 CModbusRTU2::~CModbusRTU2()
@@ -179,33 +178,19 @@ int CModbusRTU2::BuildScopeBlockFrame(BYTE* buf, BYTE slave, WORD block)
 
 // --- exchange --------------------------------------------------------------------------------
 
-bool CModbusRTU2::ReplyFits(const std::vector<BYTE>& request, const BYTE* frame, int length)
+void CModbusRTU2::OpenReplySlot(const BYTE* request, int length)
 {
-    if (request.size() < 2 || length < 2 || frame[0] != request[0])
-        return false;
-    const BYTE fn = frame[1];
-    const BYTE want = request[1];
-    if (want == 0x7B)
-        return fn == 0x7B || fn == 0xFB;
-    if ((fn & 0x7F) != want)
-        return false;
-    if (fn & 0x80)
-        return true; // an exception names only the function
-    switch (want) {
-    case 0x03:
-        return request.size() >= 6 && length >= 3 && frame[2] == 2 * ((request[4] << 8) | request[5]);
-    case 0x06:
-    case 0x10:
-        return request.size() >= 6 && length >= 6 && std::equal(frame + 2, frame + 6, request.begin() + 2);
-    default:
-        return true;
-    }
+    // A set left over from the previous request (its reply came as its wait ran out) is cleared
+    // while the slot is closed: nothing can set it again until the slot opens.
+    std::lock_guard lk(m_ReplyLock);
+    m_pDispatch->Reset(CEventDispatch::kReplyEvent);
+    m_matcher.Open(request, length, CReplyMatcher::Clock::now());
 }
 
-void CModbusRTU2::DropExpiredOwed()
+bool CModbusRTU2::CloseReplySlot(bool sent, std::vector<BYTE>* reply)
 {
-    const auto now = std::chrono::steady_clock::now();
-    std::erase_if(m_owed, [now](const Owed& o) { return now > o.until; });
+    std::lock_guard lk(m_ReplyLock);
+    return m_matcher.Close(sent, reply, CReplyMatcher::Clock::now());
 }
 
 CModbusRTU2::Outcome CModbusRTU2::Transact(const BYTE* request, int length, DWORD waitMs,
@@ -215,46 +200,16 @@ CModbusRTU2::Outcome CModbusRTU2::Transact(const BYTE* request, int length, DWOR
         reply->clear();
     if (!request || length < 2)
         return Outcome::SendFailed;
-    {
-        // A set left over from the previous request (its reply came as its wait ran out) is
-        // cleared while the slot is closed: nothing can set it again until the slot opens.
-        std::lock_guard lk(m_ReplyLock);
-        m_pDispatch->Reset(CEventDispatch::kReplyEvent);
-        m_replyActive = true;
-        m_replyFilled = false;
-        m_reply.clear();
-        m_request.assign(request, request + length);
-        DropExpiredOwed();
-    }
-    auto finish = [this](std::vector<BYTE>* out, bool sent) {
-        std::lock_guard lk(m_ReplyLock);
-        const bool filled = m_replyFilled;
-        if (filled && out)
-            *out = m_reply;
-        m_replyActive = false;
-        m_replyFilled = false;
-        m_reply.clear();
-        if (filled) {
-            m_owed.clear(); // the drive answers in order: whatever was owed before has come or never will
-        } else if (sent && m_request[1] != 0x7B) {
-            if (m_owed.size() >= kOwedMax)
-                m_owed.erase(m_owed.begin());
-            m_owed.push_back(
-                {m_request, std::chrono::steady_clock::now() + std::chrono::milliseconds(kOwedReplyMs)});
-        }
-        return filled;
-    };
+    OpenReplySlot(request, length);
     DWORD written = 0;
     const bool sent = m_pAgent->Write(request, static_cast<DWORD>(length), &written) == 0;
     if (!sent && !waitAfterFailedSend) {
-        std::lock_guard lk(m_ReplyLock);
-        m_replyActive = false;
-        m_replyFilled = false;
+        CloseReplySlot(false, nullptr);
         return Outcome::SendFailed;
     }
     m_pDispatch->WaitAny(waitMs);
     // Whatever woke the wait, the slot closes under the lock and says whether a reply came.
-    const bool replied = finish(reply, sent);
+    const bool replied = CloseReplySlot(sent, reply);
     if (!replied)
         return sent ? Outcome::NoReply : Outcome::SendFailed;
     return Outcome::Reply;
@@ -337,23 +292,8 @@ BOOL CModbusRTU2::ReadDeviceLabel(int* length, BYTE slave, BYTE* out, int outCap
 void CModbusRTU2::OnResponseFrame(const BYTE* frame, int length)
 {
     std::lock_guard lk(m_ReplyLock);
-    DropExpiredOwed();
-    // The oldest owed request this frame can answer: the drive answers in order, so it is that
-    // one's late reply, and every owed request before it has lost its reply.
-    const auto owed = std::find_if(m_owed.begin(), m_owed.end(),
-                                   [&](const Owed& o) { return ReplyFits(o.request, frame, length); });
-    const bool fitsOwed = owed != m_owed.end();
-    const bool retryOfOwed = fitsOwed && owed->request == m_request;
-    if (fitsOwed)
-        m_owed.erase(m_owed.begin(), owed + 1);
-    if (!m_replyActive || m_replyFilled || !ReplyFits(m_request, frame, length))
-        return;
-    if (fitsOwed && !retryOfOwed)
-        return; // taken for the late reply of another request; this one needs its own
-    const int n = std::min(length, kReplyCapacity);
-    m_reply.assign(frame, frame + n);
-    m_replyFilled = true;
-    if (m_pDispatch && m_pDispatch->GetEventCount() >= 1)
+    if (m_matcher.Offer(frame, length, CReplyMatcher::Clock::now()) && m_pDispatch &&
+        m_pDispatch->GetEventCount() >= 1)
         m_pDispatch->Set(CEventDispatch::kReplyEvent);
 }
 

@@ -6,6 +6,7 @@
 #include "link/kovalin/CommunicationAgent.h"
 #include "link/kovalin/EventDispatch.h"
 #include "link/kovalin/LinkSettings.h"
+#include "link/kovalin/ReplyMatcher.h"
 #include "platform/Sync.h"
 
 #include <QString>
@@ -46,12 +47,7 @@ constexpr WORD REG_CONTINUOUS_UPLOAD = 0x3114; // 1 starts the drive's stream, 2
 class CModbusRTU2 : public CFrameSink
 {
 public:
-    static constexpr int kReplyCapacity = 4096;
     static constexpr DWORD kReplyWaitMs = 200;
-    // How long after its time-out a reply is still expected, and how many such requests are
-    // remembered.
-    static constexpr int kOwedReplyMs = 1000;
-    static constexpr size_t kOwedMax = 8;
 
     CModbusRTU2();
     ~CModbusRTU2() override;
@@ -110,6 +106,12 @@ public:
     // failed send, 4098 on a CRC mismatch or empty reply, else the exception code).
     BOOL Exchange(const BYTE* request, int length, DWORD waitMs, std::vector<BYTE>* reply);
 
+    // Transact's two halves around the send and the wait: the reply slot opens for the request
+    // and closes saying whether its reply came. Public so the receive path can be driven from
+    // bytes with a request outstanding, without a port.
+    void OpenReplySlot(const BYTE* request, int length);
+    bool CloseReplySlot(bool sent, std::vector<BYTE>* reply);
+
     // Frame sink (receive worker).
     void OnResponseFrame(const BYTE* frame, int length) override;
     void OnStreamFrame(const BYTE* frame, int length) override;
@@ -131,34 +133,14 @@ public:
 private:
     const CLinkSettings* m_pSettings = nullptr;
 
-    // Whether the frame can be the reply to the request: same slave and function (or its
-    // exception), a 03 reply with the byte count asked for, a 06/10 reply echoing address and
-    // value/count.
-    static bool ReplyFits(const std::vector<BYTE>& request, const BYTE* frame, int length);
-    void DropExpiredOwed();
-
     std::unique_ptr<CEventDispatch> m_pDispatch;
     std::unique_ptr<CCommunicationAgent> m_pAgent;
 
-    // The reply slot of the one outstanding request. A reply is copied only while its request
-    // waits and only when it answers that request; anything else is dropped. The reply event is
-    // set under this lock, together with the slot, and the slot (not the wake-up) decides.
+    // The reply slot of the one outstanding request and the requests still owed a reply. The
+    // reply event is set under this lock, together with the slot, and the slot (not the wake-up)
+    // decides.
     mutable std::mutex m_ReplyLock;
-    bool m_replyActive = false;
-    bool m_replyFilled = false;
-    std::vector<BYTE> m_request;
-    std::vector<BYTE> m_reply;
-
-    // Requests that timed out but may still be answered, oldest first. RTU replies carry no
-    // transaction number and a read's reply does not name its register, so a reply that fits an
-    // owed request is taken for that one (the drive answers in order) unless it is a retry of the
-    // same request; the waiting request then needs a reply of its own.
-    struct Owed
-    {
-        std::vector<BYTE> request;
-        std::chrono::steady_clock::time_point until;
-    };
-    std::vector<Owed> m_owed; // guarded by m_ReplyLock
+    CReplyMatcher m_matcher; // guarded by m_ReplyLock
 };
 
 } // namespace kovalin

@@ -1,7 +1,7 @@
 set(kv_link_test_dir ${CMAKE_CURRENT_LIST_DIR})
 kv_add_gtest(link_tests
   SOURCES ${kv_link_test_dir}/SerialTest.cpp ${kv_link_test_dir}/ThreadTest.cpp
-          ${kv_link_test_dir}/ReceivePathTest.cpp
+          ${kv_link_test_dir}/ReceivePathTest.cpp ${kv_link_test_dir}/ReplyMatcherTest.cpp
   LIBS kv_link testsupport)
 if(TARGET PkgConfig::LIBMODBUS)
   kv_add_gtest(link_modbus_tests
