@@ -13,6 +13,7 @@
 
 #include "sim/drive/DriveSim.h"
 #include "sim/drive/FrfResponder.h"
+#include "sim/drive/IdentifyResponder.h"
 
 namespace {
 
@@ -33,6 +34,7 @@ void Usage(const char* self)
         "  --link PATH      also make PATH a symbolic link to the pty\n"
         "  --frf            answer the frequency-response test (resonances at 800 and 1800 Hz)\n"
         "  --frf-old        the same as an older drive (0x303C without bit 0x10)\n"
+        "  --identify       run the identification procedures (inertia, current loop, poles, UVW, Hall)\n"
         "  --live           move speed, torque, bus voltage, DI/DO states and a few monitors over time\n",
         self);
 }
@@ -64,21 +66,15 @@ int main(int argc, char** argv)
     unsigned long slave = 1, baud = 0, streamMs = 10;
     bool live = false;
     bool lowWordFirst = true; // as the program's link reads 32-bit pairs by default
-    bool frf = false, frfOld = false;
+    bool frf = false, frfOld = false, identify = false;
     static const option options[] = {
-        {"model", required_argument, nullptr, 'm'},
-        {"slave", required_argument, nullptr, 's'},
-        {"label", required_argument, nullptr, 'l'},
-        {"baud", required_argument, nullptr, 'b'},
-        {"format", required_argument, nullptr, 'f'},
-        {"word-order", required_argument, nullptr, 'w'},
-        {"link", required_argument, nullptr, 'k'},
-        {"stream-interval", required_argument, nullptr, 'i'},
-        {"help", no_argument, nullptr, 'h'},
-        {"frf", no_argument, nullptr, 'r'},
-        {"live", no_argument, nullptr, 'v'},
-        {"frf-old", no_argument, nullptr, 'o'},
-        {nullptr, 0, nullptr, 0},
+        {"model", required_argument, nullptr, 'm'},  {"slave", required_argument, nullptr, 's'},
+        {"label", required_argument, nullptr, 'l'},  {"baud", required_argument, nullptr, 'b'},
+        {"format", required_argument, nullptr, 'f'}, {"word-order", required_argument, nullptr, 'w'},
+        {"link", required_argument, nullptr, 'k'},   {"stream-interval", required_argument, nullptr, 'i'},
+        {"help", no_argument, nullptr, 'h'},         {"frf", no_argument, nullptr, 'r'},
+        {"live", no_argument, nullptr, 'v'},         {"frf-old", no_argument, nullptr, 'o'},
+        {"identify", no_argument, nullptr, 'd'},     {nullptr, 0, nullptr, 0},
     };
     for (int c; (c = getopt_long(argc, argv, "", options, nullptr)) != -1;) {
         switch (c) {
@@ -129,6 +125,9 @@ int main(int argc, char** argv)
         case 'v':
             live = true;
             break;
+        case 'd':
+            identify = true;
+            break;
         case 'h':
             Usage(argv[0]);
             return 0;
@@ -163,6 +162,8 @@ int main(int argc, char** argv)
         frfResponder = sim::FrfResponder::Attach(drive);
     if (frfOld)
         drive.SetRegister(0x303C, static_cast<uint16_t>(*drive.GetRegister(0x303C) & ~0x0010));
+    if (identify)
+        sim::IdentifyResponder::Attach(drive);
     drive.EnableMotion();
     drive.SetStreamInterval(std::chrono::milliseconds(streamMs));
     drive.SetLiveStatus(live);

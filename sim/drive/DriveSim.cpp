@@ -727,6 +727,9 @@ void DriveSim::HandleFrame(const Bytes& frame, Clock::time_point arrived)
     }
     if (m_silent.Take())
         return;
+    for (auto& b : m_behaviours)
+        if (b->Silent(arrived))
+            return;
     const bool scope = frame[1] == 0x7B;
     std::optional<Bytes> reply;
     const bool registerRequest = frame[1] == 0x03 || frame[1] == 0x06 || frame[1] == 0x10;

@@ -79,6 +79,8 @@ public:
     virtual bool RefuseWrite(uint16_t /*address*/, uint16_t /*value*/) { return false; }
     // True: this scope block request of page `page` is answered with a scope error.
     virtual bool FailScopeBlock(uint16_t /*page*/, uint16_t /*block*/) { return false; }
+    // True: a request arriving now goes unanswered (a drive restarting, say).
+    virtual bool Silent(std::chrono::steady_clock::time_point) { return false; }
 };
 
 // One register of the status table: a 32-bit value (`wide`) takes two registers on the serial line

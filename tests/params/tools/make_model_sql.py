@@ -39,6 +39,7 @@ GROUPS = [
     ("16", "龙门同步", "Gantry synchronisation", 1),
     ("17", "厂家参数", "Factory parameters", 2),
     ("1A", "自整定", "Auto tuning", 1),
+    ("1E", "磁极辨识", "Pole identification", 1),
     ("22", "龙门补偿", "Gantry compensation", 1),
     ("30", "PC控制", "PC control", 1),
 ]
@@ -89,7 +90,9 @@ par("P0014", "电子齿轮比分母", "Gear ratio denominator", "-", 1, 10737418
 par("P0016", "转矩限制", "Torque limit", "0.1%", 0, 500.0, 300.0, dec=1)
 par("P0017", "系统参数初始化", "Restore defaults", "-", 0, 2, 0, sel=[
     (0, "无操作", "None"), (1, "恢复出厂设定", "Restore factory"), (2, "清除故障记录", "Clear fault log")], rw=1)
-par("P0018", "电子齿轮比分子", "Gear ratio numerator", "-", 1, 1073741824, 8388608, w=32)
+# register 0x0012: the speed limit of the offline inertia identification
+par("P0018", "惯量辨识最大速度", "Inertia identification max speed", "rpm", 0, 1000, 1000, linear="mm/s")
+par("P0021", "电子齿轮比分子", "Gear ratio numerator", "-", 1, 1073741824, 8388608, w=32)
 par("P0020", "最大转速限制", "Maximum speed", "rpm", 0, 10000, 6000, linear="mm/s")
 par("P0029", "默认运行距离", "Default run distance", "mm", 0, 10000, 10, only="linear")
 par("P0030", "光栅尺分辨率", "Linear scale resolution", "um", 0, 65535, 1, only="linear")
@@ -116,6 +119,8 @@ par("P0115", "编码器类型", "Encoder type", "-", 0, 3, 1, sel=[
 par("P0116", "编码器分辨率", "Encoder resolution", "p/r", 0, 2147483647, 8388608, w=32, motor=1, rw=1)
 par("P0118", "极距", "Pole pitch", "0.01mm", 0, 655.35, 32.00, dec=2, motor=1, rw=1, only="linear")
 par("P0119", "初始角度", "Initial angle", "0.1°", 0, 360.0, 0, dec=1, motor=1, rw=1)
+# bit 3: Hall sensors fitted; bit 4: phase sequence reversed
+par("P0121", "电机选项", "Motor options", "-", 0, 65535, 8, hex=1, motor=1, rw=1)
 
 # 02 drive information (read-only)
 par("P0200", "产品软件版本", "Firmware version", "-", 0, 65535, 1203, rw=2)
@@ -347,6 +352,12 @@ par("P1A00", "自整定模式", "Self-tuning mode", "-", 0, 2, 0, sel=[
     (0, "手动调整", "Manual"), (1, "自动调整", "Automatic"), (2, "定位调整", "Positioning")], only="tuning")
 par("P1A01", "自整定负载类型", "Tuning load type", "-", 0, 3, 0, only="tuning")
 par("P1A02", "自整定运行距离", "Tuning distance", "0.1r", 0.1, 100.0, 2.0, dec=1, only="tuning")
+par("P1E00", "磁极辨识方式", "Pole identification method", "-", 0, 4, 0, sel=[
+    (0, "小幅运动辨识", "Small-motion identification"), (1, "大幅运动辨识", "Large-motion identification"),
+    (2, "霍尔辨识", "Hall sensors"), (3, "上电自动辨识", "Automatic at power-on"),
+    (4, "手动设定", "Manual setting")], motor=1, level=1)
+par("P1E02", "UVW相序辨识", "UVW identification", "-", 0, 1, 0, level=1)
+par("P1E05", "霍尔辨识", "Hall identification", "-", 0, 1, 0, level=1)
 par("P2200", "龙门补偿使能", "Gantry compensation enable", "-", 0, 1, 0, sel=SEL_ONOFF, only="gantry")
 par("P2233", "龙门同步偏差", "Gantry deviation", "unit", -2147483648, 2147483647, 0, w=32, s=1, rw=2, only="gantry")
 par("P2235", "绝对位置", "Absolute position", "unit", -2147483648, 2147483647, 0, w=32, s=1, rw=2, only="gantry")

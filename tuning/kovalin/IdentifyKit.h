@@ -1,0 +1,63 @@
+#pragma once
+// What the identification windows share: the worker that polls a drive procedure every 50 ms, the
+// factory access code written to 0x0500 before each procedure, the servo-state texts and the end
+// message of a procedure.
+#include "tuning/kovalin/MotionKit.h"
+
+#include <QString>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+
+namespace kovalin {
+
+class CThread;
+
+constexpr UINT WM_IDENTIFY_RESULT = platform::WM_USER + 1; // 1025; wParam 0 ended, 1 fault, 2 e-stop, 3 link
+constexpr int kIdentifyCycleMs = 50;
+
+// A worker that runs `cycle` until it returns a negative number or the worker is stopped; between
+// two cycles it sleeps the milliseconds the cycle returned. Stop() sets the quit flag and joins;
+// drive requests in flight stop between their attempts.
+class CIdentifyWorker
+{
+public:
+    explicit CIdentifyWorker(MotionSleeper sleep);
+    ~CIdentifyWorker();
+    CIdentifyWorker(const CIdentifyWorker&) = delete;
+    CIdentifyWorker& operator=(const CIdentifyWorker&) = delete;
+
+    void Start(std::function<int()> cycle);
+    void Stop();
+    bool IsRunning() const;
+    // For the cycle: TRUE once a stop was asked (a quit posts nothing).
+    bool Quitting() const { return m_quit.load(); }
+    // Sleeps like the worker does between cycles, returning early on a stop.
+    void Sleep(int ms) const;
+
+private:
+    MotionSleeper m_sleep;
+    std::unique_ptr<CThread> m_thread;
+    std::atomic<bool> m_quit{false};
+};
+
+// Writes the configured factory access code to 0x0500 (10 attempts). FALSE when no code is
+// configured (nothing is sent) or the write fails.
+BOOL WriteAccessCode(const MotionEnv& env);
+
+// 6282, 6283, 6281 or 6277 for a GetServoState result that is not 1; 0 for 1.
+UINT ServoStateTextId(int state);
+
+// The message of a procedure's end code: 35100 done, 6283, 32788, 6277.
+UINT IdentifyEndTextId(int code);
+
+// The common checks of one identification poll: link read of the state word (failure: 3), fault
+// bits 12-13 = 3 (1), and, when asked, the emergency stop read into a value preset to 2 (2).
+// 0 when all passed.
+int CheckIdentifyAlarm(const MotionEnv& env, bool checkEmergencyStop);
+
+// The program-wide flag of a running current-loop tuning.
+std::atomic<BOOL>& CurrentLoopTuningFlag();
+
+} // namespace kovalin
