@@ -2,6 +2,7 @@
 #include "frf/plotmere/ChartWrapper.h"
 #include "frf/plotmereold/ChartWrapperOld.h"
 #include "params/kovalin/SysParam.h"
+#include "scope/kovalin/NewScopeFrame.h"
 #include "shell/kovalin/DravelinApp.h"
 #include "shell/kovalin/MainFrame.h"
 #include "shell/kovalin/ParaView.h"
@@ -20,6 +21,10 @@ void RegisterAreaWindows()
     CMainFrame::SetToolDialog(32801, speedJog);
     CMainFrame::SetToolDialog(
         32824, [](CMainFrame* frame) -> QDialog* { return new kovalin::CPositionJogDlg(frame); });
+
+    CMainFrame::SetChildFactory(kovalin::ChildKind::Scope, [](CMainFrame* frame) -> QWidget* {
+        return new kovalin::CNewScopeFrame(frame);
+    });
 
     // The program owns the library wrappers for its lifetime.
     static plotmere::CChartWrapper chart;

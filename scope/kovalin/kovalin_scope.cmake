@@ -40,3 +40,19 @@ add_library(kv_scope_setting STATIC
   ${CMAKE_CURRENT_LIST_DIR}/WaveFileParamDetailsChildDlg.h)
 target_link_libraries(kv_scope_setting PUBLIC kv_scope kv_scope_bits kv_setup_groups kv_controls kv_params
   kv_langtext Qt6::Widgets)
+
+# The scope window: trigger capture (headless), then the frame, the view and its dialogs.
+add_library(kv_scope_capture STATIC ${CMAKE_CURRENT_LIST_DIR}/TriggerSampler.cpp)
+target_include_directories(kv_scope_capture PUBLIC ${CMAKE_SOURCE_DIR})
+target_link_libraries(kv_scope_capture PUBLIC kv_scope_bits platform Threads::Threads)
+
+add_library(kv_scope_view STATIC
+  ${CMAKE_CURRENT_LIST_DIR}/NewScopeFrame.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/NewScopeFrame.h
+  ${CMAKE_CURRENT_LIST_DIR}/NewScopeView.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/NewScopeView.h
+  ${CMAKE_CURRENT_LIST_DIR}/NewScopeCursorDlg.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/NewScopeCursorDlg.h
+  ${CMAKE_CURRENT_LIST_DIR}/TriggerLocationTimeDlg.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TriggerLocationTimeDlg.h)
+target_link_libraries(kv_scope_view PUBLIC kv_scope_capture kv_scope_setting kv_functionview kv_link Qt6::Widgets)

@@ -257,6 +257,7 @@ void CMainFrame::BuildCommands()
     }
     for (int id : {ID_CHINESE_RPC, ID_CHINESE_TW, ID_ENGLISH_US, ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR})
         m_actions[id]->setCheckable(true);
+    m_actions[ID_SCOPE_VIEW]->setShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_S));
 
     toolbar->addSeparator();
     m_connectionLabel = new QLabel(this);

@@ -17,3 +17,6 @@ add_dependencies(kv_scope_bits_tests kv_data)
 kv_add_qtest(kv_scope_setting_tests SOURCES ${CMAKE_CURRENT_LIST_DIR}/OSCSettingPageTest.cpp
   LIBS kv_scope_setting testsupport)
 add_dependencies(kv_scope_setting_tests kv_data)
+kv_add_qtest(kv_scope_view_tests SOURCES ${CMAKE_CURRENT_LIST_DIR}/NewScopeViewTest.cpp
+  LIBS kv_scope_view testsupport)
+add_dependencies(kv_scope_view_tests kv_data)
