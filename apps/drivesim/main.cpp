@@ -13,6 +13,7 @@
 
 #include "sim/drive/DriveSim.h"
 #include "sim/drive/FrfResponder.h"
+#include "sim/drive/HomingResponder.h"
 #include "sim/drive/IdentifyResponder.h"
 
 namespace {
@@ -165,6 +166,8 @@ int main(int argc, char** argv)
     if (identify)
         sim::IdentifyResponder::Attach(drive);
     drive.EnableMotion();
+    // homing answers on every drive
+    const auto homing = sim::HomingResponder::Attach(drive);
     drive.SetStreamInterval(std::chrono::milliseconds(streamMs));
     drive.SetLiveStatus(live);
     drive.SetLabel(!label.empty() ? label : !model.empty() ? BaseName(model) : std::string("KV620R"));

@@ -9,6 +9,7 @@
 #include "shell/kovalin/ShellRegistration.h"
 #include "tuning/kovalin/PositionJogDlg.h"
 #include "tuning/kovalin/SpeedJogDlg.h"
+#include "tuning/kovalin/ZeroDlg.h"
 
 namespace {
 
@@ -21,6 +22,8 @@ void RegisterAreaWindows()
     CMainFrame::SetToolDialog(32801, speedJog);
     CMainFrame::SetToolDialog(
         32824, [](CMainFrame* frame) -> QDialog* { return new kovalin::CPositionJogDlg(frame); });
+    CMainFrame::SetToolDialog(32876,
+                              [](CMainFrame* frame) -> QDialog* { return new kovalin::CZeroDlg(frame); });
 
     CMainFrame::SetChildFactory(kovalin::ChildKind::Scope, [](CMainFrame* frame) -> QWidget* {
         return new kovalin::CNewScopeFrame(frame);
