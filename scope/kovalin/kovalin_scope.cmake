@@ -56,3 +56,12 @@ add_library(kv_scope_view STATIC
   ${CMAKE_CURRENT_LIST_DIR}/TriggerLocationTimeDlg.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TriggerLocationTimeDlg.h)
 target_link_libraries(kv_scope_view PUBLIC kv_scope_capture kv_scope_setting kv_functionview kv_link Qt6::Widgets)
+
+# Waveform files and continuous sampling without widgets: the .rscope record, its writer and
+# parser, the stream packet check, the trace fill and the stream worker.
+add_library(kv_scope_stream STATIC
+  ${CMAKE_CURRENT_LIST_DIR}/WaveFileRecord.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/StreamDecoder.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/StreamSession.cpp)
+target_include_directories(kv_scope_stream PUBLIC ${CMAKE_SOURCE_DIR})
+target_link_libraries(kv_scope_stream PUBLIC kv_scope_model kv_scope_bits kv_link kv_params kv_langtext Qt6::Core)

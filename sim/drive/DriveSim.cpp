@@ -481,6 +481,45 @@ uint32_t DriveSim::StreamFramesSent() const
     return m_streamIndex;
 }
 
+void DriveSim::SkipStreamSequence(int count)
+{
+    std::lock_guard lock(m_mutex);
+    m_streamKnobs.skip = count;
+}
+
+void DriveSim::CorruptStreamFrames(int count)
+{
+    std::lock_guard lock(m_mutex);
+    m_streamKnobs.corrupt = count;
+}
+
+void DriveSim::PauseStream(bool paused)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_streamKnobs.paused = paused;
+    }
+    Wake();
+}
+
+void DriveSim::DropLink(bool dropped)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_streamKnobs.dropped = dropped;
+    }
+    Wake();
+}
+
+void DriveSim::SetStreamBackToBack(bool on)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_streamKnobs.backToBack = on;
+    }
+    Wake();
+}
+
 // --- Fault knobs -----------------------------------------------------------------------------
 
 void DriveSim::SetSilent(int count)
@@ -725,7 +764,7 @@ void DriveSim::HandleFrame(const Bytes& frame, Clock::time_point arrived)
         if (m_motion.TakeSilence())
             m_silent.count = kAlways;
     }
-    if (m_silent.Take())
+    if (m_streamKnobs.dropped || m_silent.Take())
         return;
     for (auto& b : m_behaviours)
         if (b->Silent(arrived))
@@ -1006,6 +1045,11 @@ void DriveSim::PumpStream(Clock::time_point now)
 {
     if (!m_streaming || now < m_nextStream)
         return;
+    if (m_streamKnobs.paused || m_streamKnobs.dropped) {
+        m_nextStream = now + m_streamInterval;
+        return;
+    }
+    m_streamIndex += m_streamKnobs.TakeSkip();
     Bytes r{m_slave, 0x7B, 0xAA, 0x0F, 0x55, 0xF0, static_cast<uint8_t>(m_streamIndex & 0xFF)};
     r.resize(7 + 128, 0);
     if (m_streamPayload) {
@@ -1020,13 +1064,25 @@ void DriveSim::PumpStream(Clock::time_point now)
             }
     }
     PutSum(r);
+    m_streamKnobs.Shape(r);
     ++m_streamIndex;
     Clock::time_point due = now;
-    if (m_pacing.baud != 0)
-        due = std::max(now, m_lineFree + m_pacing.Silence()) + m_pacing.CharTime() * 137;
-    m_nextStream += m_streamInterval;
-    if (m_nextStream < now)
-        m_nextStream = now + m_streamInterval; // fell behind: no burst to catch up
+    const bool backToBack = m_streamKnobs.backToBack && m_pacing.baud != 0;
+    if (m_pacing.baud != 0) {
+        const bool follows = backToBack && m_lineFree == m_streamKnobs.lastFrameDone;
+        due = std::max(now, m_lineFree + (follows ? Clock::duration(0) : m_pacing.Silence())) +
+              m_pacing.CharTime() * 137;
+    }
+    m_streamKnobs.lastFrameDone = std::max(due, m_lineFree);
+    if (backToBack) {
+        // The next frame is made when this one has left the line: one frame ahead at most, so a
+        // reply never waits behind a growing queue of frames.
+        m_nextStream = m_streamKnobs.lastFrameDone;
+    } else {
+        m_nextStream += m_streamInterval;
+        if (m_nextStream < now)
+            m_nextStream = now + m_streamInterval; // fell behind: no burst to catch up
+    }
     Enqueue(std::move(r), due);
 }
 

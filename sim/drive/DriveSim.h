@@ -18,6 +18,7 @@
 
 #include "platform/Pty.h"
 #include "sim/drive/MotionModel.h"
+#include "sim/drive/StreamKnobs.h"
 
 namespace sim {
 
@@ -210,6 +211,15 @@ public:
     void SetStreamPayload(std::function<void(uint32_t index, uint8_t* payload128)> generator);
     bool IsStreaming() const;
     uint32_t StreamFramesSent() const;
+    // Stream faults (StreamKnobs.h): the next frame's sequence jumps over `count` numbers; the next
+    // `count` frames carry one altered byte; no frames while paused; a dropped link answers nothing
+    // and streams nothing until restored; back to back: each frame follows the last one as soon as
+    // the paced line is free (needs SetPacing).
+    void SkipStreamSequence(int count);
+    void CorruptStreamFrames(int count = 1);
+    void PauseStream(bool paused);
+    void DropLink(bool dropped);
+    void SetStreamBackToBack(bool on);
 
     // --- Behaviours ------------------------------------------------------------------------------
     void AddBehaviour(std::shared_ptr<DriveBehaviour> behaviour);
@@ -313,6 +323,7 @@ private:
     std::chrono::steady_clock::time_point m_nextStream;
     uint32_t m_streamIndex = 0;
     std::function<void(uint32_t, uint8_t*)> m_streamPayload;
+    StreamKnobs m_streamKnobs;
 
     Knob m_addressException;
     uint16_t m_faultAddress = 0;

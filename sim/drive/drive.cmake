@@ -1,5 +1,5 @@
 # The simulated servo drive: a register map behind a pty, answering as a drive on a serial line.
 add_library(kv_drivesim STATIC ${CMAKE_CURRENT_LIST_DIR}/DriveSim.cpp ${CMAKE_CURRENT_LIST_DIR}/FrfResponder.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/MotionModel.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/MotionModel.cpp ${CMAKE_CURRENT_LIST_DIR}/StreamKnobs.cpp)
 target_include_directories(kv_drivesim PUBLIC ${CMAKE_SOURCE_DIR})
 target_link_libraries(kv_drivesim PUBLIC platform Threads::Threads PRIVATE PkgConfig::SQLITE3)

@@ -20,3 +20,8 @@ add_dependencies(kv_scope_setting_tests kv_data)
 kv_add_qtest(kv_scope_view_tests SOURCES ${CMAKE_CURRENT_LIST_DIR}/NewScopeViewTest.cpp
   LIBS kv_scope_view testsupport)
 add_dependencies(kv_scope_view_tests kv_data)
+
+kv_add_gtest(kv_wavefile_tests SOURCES ${CMAKE_CURRENT_LIST_DIR}/WaveFileTest.cpp
+  LIBS kv_scope_stream testsupport)
+kv_add_gtest(kv_scope_stream_tests SOURCES ${CMAKE_CURRENT_LIST_DIR}/StreamTest.cpp
+  LIBS kv_scope_stream kv_drivesim testsupport)

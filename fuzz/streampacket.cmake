@@ -1,0 +1,1 @@
+kv_add_fuzzer(streampacket SOURCES ${CMAKE_CURRENT_LIST_DIR}/StreamPacketFuzz.cpp LIBS kv_scope_stream kv_fuzzsupport)
