@@ -130,7 +130,8 @@ DWORD CStreamSession::StreamWorker(CThread* t)
             StreamReport report;
             int lost = 0;
             if (record.length == kStreamFrameLength) {
-                report.accepted = self->m_decoder.CheckStreamPacket(self->m_channels, record.data, lost, report.samples);
+                report.accepted =
+                    self->m_decoder.CheckStreamPacket(self->m_channels, record.data, lost, report.samples);
             } else {
                 // Not a whole stream frame: its periods are filled like a failed checksum.
                 ++self->m_decoder.m_nRejectedSinceAccept;

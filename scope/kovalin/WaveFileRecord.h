@@ -79,8 +79,8 @@ int UserSaveSamplingType(int maxSampleCount);
 enum class WaveParse
 {
     Ok,
-    BadFlag,      // first field is not the file-flag text of the language
-    NoSamples,    // N is 0 (or less), or the header runs past the end of the file
+    BadFlag,       // first field is not the file-flag text of the language
+    NoSamples,     // N is 0 (or less), or the header runs past the end of the file
     TooManySamples // N above the trace capacity
 };
 

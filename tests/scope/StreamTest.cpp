@@ -106,13 +106,12 @@ TEST(StreamPacket, SequenceAndChecksum)
         bool corrupt;
         BOOL accepted;
         int lost;
-    } steps[] = {
-        {200, false, TRUE, 0}, // the first packet of a run never reports a loss
-        {201, false, TRUE, 0},  {204, false, TRUE, 2}, {255, false, TRUE, 50}, {0, false, TRUE, 0},
-        {2, false, TRUE, 1},    {3, true, FALSE, 1},   // rejected: one lost, the sequence stays
-        {4, false, TRUE, 0},                           // the rejected packet was filled already
-        {6, true, FALSE, 1},    {8, false, TRUE, 2},   // three missing, one of them filled
-        {255, false, TRUE, 246}, {1, false, TRUE, 1}};
+    } steps[] = {{200, false, TRUE, 0}, // the first packet of a run never reports a loss
+                 {201, false, TRUE, 0},   {204, false, TRUE, 2}, {255, false, TRUE, 50}, {0, false, TRUE, 0},
+                 {2, false, TRUE, 1},     {3, true, FALSE, 1}, // rejected: one lost, the sequence stays
+                 {4, false, TRUE, 0},                          // the rejected packet was filled already
+                 {6, true, FALSE, 1},     {8, false, TRUE, 2}, // three missing, one of them filled
+                 {255, false, TRUE, 246}, {1, false, TRUE, 1}};
     for (const auto& step : steps) {
         Bytes p = Packet(step.seq);
         if (step.corrupt)
@@ -252,7 +251,8 @@ protected:
         ASSERT_TRUE(StartContinuousUpload(&Link(), channels, 10));
         session.ClearStreamRecords();
         session.StartStreamWorker(
-            channels, [this](BOOL, int) { ++notified; }, [this] { ++linkDowns; }, [this] { return linkUp.load(); });
+            channels, [this](BOOL, int) { ++notified; }, [this] { ++linkDowns; },
+            [this] { return linkUp.load(); });
     }
     // Reports until one satisfies `done` (and `extra` more arrived) or 5 s passed.
     template <class Pred> std::vector<StreamReport> CollectUntil(Pred done, size_t extra = 0)
@@ -322,11 +322,14 @@ TEST_F(StreamRun, StartWritesTheSetUpInOrderAndStopsAtTheFirstFailure)
     EXPECT_FALSE(drive.IsStreaming());
 
     drive.ClearRequests();
-    EXPECT_TRUE(StartContinuousUpload(&Link(), {Channel(130), Channel(131), Channel(0x01), Channel(0x02)}, 3));
-    EXPECT_EQ(Writes(), (std::vector<std::pair<int, int>>{
-                            {0x310A, 11}, {0x310B, 3}, {0x310C, 130 << 8 | 131}, {0x310D, 0x0102}, {0x3114, 1}}));
+    EXPECT_TRUE(
+        StartContinuousUpload(&Link(), {Channel(130), Channel(131), Channel(0x01), Channel(0x02)}, 3));
+    EXPECT_EQ(Writes(),
+              (std::vector<std::pair<int, int>>{
+                  {0x310A, 11}, {0x310B, 3}, {0x310C, 130 << 8 | 131}, {0x310D, 0x0102}, {0x3114, 1}}));
     EXPECT_TRUE(drive.IsStreaming());
-    EXPECT_EQ(ContinuousTriggerWords(kAnalog4, 7), (std::array<int, 4>{11, 7, 130 << 8 | 131, 132 << 8 | 133}));
+    EXPECT_EQ(ContinuousTriggerWords(kAnalog4, 7),
+              (std::array<int, 4>{11, 7, 130 << 8 | 131, 132 << 8 | 133}));
 }
 
 TEST_F(StreamRun, ARunReportsLossesAndRejectsAndStopsCleanly)

@@ -1,7 +1,7 @@
 #include "scope/kovalin/WaveFileRecord.h"
 
-#include "support/TestEnv.h"
 #include "scope/kovalin/ScopeModel.h"
+#include "support/TestEnv.h"
 
 #include <QDir>
 #include <QFile>
@@ -106,7 +106,7 @@ TEST(WaveFileWriter, ByteExactInBothLanguages)
                                                   "DOBitChannelCount,\t2\r\n"
                                                   "DOBitChannelName,\t伺服准备好,定位完成\r\n"
                                                   "速度反馈, 转矩指令, , , 位显示, 位显示,\r\n")) +
-                              kEnglishSamples;
+                               kEnglishSamples;
     EXPECT_EQ(ComposeWaveFile(zhRecord, LANG_CHINESE_SIMPLIFIED), chinese);
     EXPECT_EQ(ReadAll(Fixture("wave_zh.rscope")), chinese);
     EXPECT_FALSE(chinese.startsWith("\xEF\xBB\xBF"));
@@ -176,9 +176,17 @@ TEST(WaveFileReader, CConversionsTakeTheLongestPrefix)
         const char* text;
         int i;
         double d;
-    } cases[] = {{"", 0, 0},         {"12", 12, 12},      {" -7x", -7, -7},      {"+3.5ms", 3, 3.5},
-                 {"abc", 0, 0},      {"1e3", 1, 1000},    {"-0.125", 0, -0.125}, {"99999999999", INT_MAX, 99999999999.0},
-                 {"-99999999999", INT_MIN, -99999999999.0}, {"--1", 0, 0},     {".5", 0, 0.5}};
+    } cases[] = {{"", 0, 0},
+                 {"12", 12, 12},
+                 {" -7x", -7, -7},
+                 {"+3.5ms", 3, 3.5},
+                 {"abc", 0, 0},
+                 {"1e3", 1, 1000},
+                 {"-0.125", 0, -0.125},
+                 {"99999999999", INT_MAX, 99999999999.0},
+                 {"-99999999999", INT_MIN, -99999999999.0},
+                 {"--1", 0, 0},
+                 {".5", 0, 0.5}};
     for (const auto& c : cases) {
         EXPECT_EQ(WaveAtoi(QString::fromLatin1(c.text)), c.i) << c.text;
         EXPECT_DOUBLE_EQ(WaveAtof(QString::fromLatin1(c.text)), c.d) << c.text;
@@ -235,13 +243,16 @@ TEST(WaveFileReader, TheOtherLanguageIsRefusedByBothLoaders)
     const WaveLoadCheck cmp = CheckCompareWave(p, r, {11, 10, 33411, 2}, 1.25, 0.125);
     EXPECT_FALSE(cmp.ok);
     EXPECT_EQ(cmp.message, IDS_WAVE_OPEN_FAILED);
-    EXPECT_EQ(ParseWaveFile(ReadAll(Fixture("wave_en.rscope")), LANG_CHINESE_SIMPLIFIED, r), WaveParse::BadFlag);
+    EXPECT_EQ(ParseWaveFile(ReadAll(Fixture("wave_en.rscope")), LANG_CHINESE_SIMPLIFIED, r),
+              WaveParse::BadFlag);
 }
 
 TEST(WaveFileReader, EdgeFiles)
 {
     const QByteArray en = ReadAll(Fixture("wave_en.rscope"));
-    auto parse = [](const QByteArray& bytes, WaveFileRecord& r) { return ParseWaveFile(bytes, LANG_ENGLISH_US, r); };
+    auto parse = [](const QByteArray& bytes, WaveFileRecord& r) {
+        return ParseWaveFile(bytes, LANG_ENGLISH_US, r);
+    };
     WaveFileRecord r;
 
     // An eleventh value: the first valid index.
@@ -355,7 +366,8 @@ TEST(WaveFileReader, RoundTripAtEightFiveAndSevenKilohertz)
             r.di = {1, 5, 4, 0};
             r.dout = {0, 1, 3, 2};
             WaveFileRecord back;
-            ASSERT_EQ(ParseWaveFile(ComposeWaveFile(r, LANG_ENGLISH_US), LANG_ENGLISH_US, back), WaveParse::Ok);
+            ASSERT_EQ(ParseWaveFile(ComposeWaveFile(r, LANG_ENGLISH_US), LANG_ENGLISH_US, back),
+                      WaveParse::Ok);
             EXPECT_EQ(back.words, r.words);
             EXPECT_NEAR(back.dSamplePeriod, r.dSamplePeriod, 0.00005);
             EXPECT_NEAR(back.dSampleBase, base, 0.00005);
@@ -368,8 +380,9 @@ TEST(WaveFileReader, RoundTripAtEightFiveAndSevenKilohertz)
             EXPECT_EQ(back.analog[1], r.analog[1]);
             EXPECT_EQ(back.di, r.di);
             EXPECT_EQ(back.dout, r.dout);
-            EXPECT_TRUE(CheckCompareWave(WaveParse::Ok, back, {r.words[0], r.words[1], r.words[2], r.words[3]},
-                                         r.dSamplePeriod, base)
+            EXPECT_TRUE(CheckCompareWave(WaveParse::Ok, back,
+                                         {r.words[0], r.words[1], r.words[2], r.words[3]}, r.dSamplePeriod,
+                                         base)
                             .ok);
         }
     }
