@@ -44,6 +44,8 @@ public:
 
     BOOL LookupFault32(DWORD nFault, QString& strKey, CErrorItem& item) const;
     BOOL LookupFault16(WORD nFault, QString& strKey, CErrorItem& item) const;
+    // The entry of a key ("A12.1"); FALSE when the dictionary lacks it.
+    BOOL FindFault(const QString& key, CErrorItem& item) const { return Lookup(key, item); }
     void GetDeviceList(QStringList& list) const;
     void GetDeviceFaults(const QString& device, std::vector<CErrorItem>& list) const;
 

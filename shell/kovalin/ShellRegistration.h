@@ -1,6 +1,7 @@
 #pragma once
 // What this shell plugs into the main frame: the function view with its monitoring pages and the
-// tool dialogs it provides (the version history).
+// tool dialogs it provides: real-time monitor, user login, fault manager, fault dictionary and
+// version history.
 namespace kovalin {
 
 void RegisterShellWindows();

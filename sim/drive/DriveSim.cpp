@@ -832,6 +832,13 @@ Bytes DriveSim::ReadRegisters(const Bytes& f)
     uint16_t start = Word(f, 2), count = Word(f, 4);
     if (count < 1 || count > 125)
         return Exception(0x03, 3);
+    if (count == 22 && start >= kRegHistory && start < kRegHistory + 10) {
+        Bytes r{m_slave, 0x03, 44};
+        for (uint16_t w : m_history[static_cast<size_t>(start - kRegHistory)])
+            PutWord(r, w);
+        AppendCrc(r);
+        return r;
+    }
     for (unsigned i = 0; i < count; ++i)
         if (!IsMappedLocked(static_cast<uint16_t>(start + i)))
             return Exception(0x03, 2);
@@ -945,6 +952,12 @@ void DriveSim::OnWritten(uint16_t address, uint16_t value)
     case kRegAccess:
         m_regs[kRegAccess] = (m_accessCode ? value == *m_accessCode : value != 0) ? 1 : 0;
         break;
+    case kRegHistoryControl:
+        if ((value & 0x0002) && m_regs[kRegAccess] == 1) {
+            m_history = {};
+            m_regs[kRegHistoryControl] = static_cast<uint16_t>(value & ~0x0002);
+        }
+        break;
     case kRegSave:
         if (value == 1 && m_saveResult)
             m_saveDue = now + m_saveDelay;
@@ -985,6 +998,19 @@ void DriveSim::Enqueue(Bytes bytes, Clock::time_point due)
     due = std::max(due, m_lineFree);
     m_lineFree = due;
     m_out.push_back(Pending{due, std::move(bytes)});
+}
+
+void DriveSim::SetHistoryRecord(int index, const std::array<uint16_t, 22>& words)
+{
+    std::lock_guard lock(m_mutex);
+    if (index >= 0 && index < 10)
+        m_history[static_cast<size_t>(index)] = words;
+}
+
+std::array<uint16_t, 22> DriveSim::HistoryRecord(int index) const
+{
+    std::lock_guard lock(m_mutex);
+    return index >= 0 && index < 10 ? m_history[static_cast<size_t>(index)] : std::array<uint16_t, 22>{};
 }
 
 void DriveSim::SetLiveStatus(bool on, std::chrono::milliseconds period)

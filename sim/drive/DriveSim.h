@@ -4,6 +4,7 @@
 // vendor functions 0x45 (device label) and 0x7B (scope block), pushes stream frames while the
 // continuous upload runs, and can misbehave on request (the fault knobs). Every public member is
 // thread-safe: tests change registers and knobs while the simulator's thread answers.
+#include <array>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -183,6 +184,12 @@ public:
     // speed 0x0904, bus voltage 0x0906, DI and DO states 0x0912/0x0914 and the factory monitors
     // 0x1700/0x1702 (each mapped when first moved).
     void SetLiveStatus(bool on, std::chrono::milliseconds period = std::chrono::milliseconds(200));
+    // The fault history: a read of 22 registers at 0xFF01 + i answers record i (0-9), all zeros
+    // until set. Writing 0x052A with bit 1 while 0x0500 reads 1 clears the records and the bit.
+    static constexpr uint16_t kRegHistory = 0xFF01;
+    static constexpr uint16_t kRegHistoryControl = 0x052A;
+    void SetHistoryRecord(int index, const std::array<uint16_t, 22>& words);
+    std::array<uint16_t, 22> HistoryRecord(int index) const;
     bool IsLiveStatus() const;
 
     // --- Motion -------------------------------------------------------------------------------
@@ -312,6 +319,7 @@ private:
     std::optional<std::chrono::steady_clock::time_point> m_saveDue;
     std::map<uint16_t, Bytes> m_scope;
 
+    std::array<std::array<uint16_t, 22>, 10> m_history{};
     bool m_live = false;
     std::chrono::milliseconds m_livePeriod{200};
     std::chrono::steady_clock::time_point m_nextLive;

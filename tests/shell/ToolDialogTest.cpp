@@ -8,6 +8,7 @@
 #include "params/kovalin/SysParam.h"
 #include "platform/UserPrompt.h"
 #include "platform/kovalin/LangText.h"
+#include "shell/kovalin/ParamLoginDlg.h"
 #include "shell/kovalin/ShellRegistration.h"
 #include "sim/drive/DriveSim.h"
 #include "support/TestEnv.h"
@@ -15,6 +16,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QLabel>
 #include <QTimer>
 #include <QtTest>
 
@@ -136,19 +138,51 @@ private slots:
         RegisterShellWindows();
         CSysParam& settings = GetSysParam();
         CMainFrame frame(settings);
-        QVERIFY(frame.Action(32923)->isEnabled());
-        for (int id : {32795, 32807, 32822, 32918}) // not registered by this shell yet
-            QVERIFY2(!frame.Action(id)->isEnabled(), qPrintable(QString::number(id)));
-        // The version history runs modally and is gone afterwards.
-        QTimer::singleShot(100, [] {
+        frame.resize(1000, 700);
+        frame.show();
+        for (int id : {32795, 32807, int(ID_SERVO_ERRHELP), 32918, 32923})
+            QVERIFY2(frame.Action(id)->isEnabled(), qPrintable(QString::number(id)));
+        // The modal ones run and are gone afterwards; the fault manager also opens from a double
+        // click on the fault pane (2501) and the state pane (2506).
+        QStringList ran;
+        auto closeModal = [&ran] {
             for (QWidget* w : QApplication::topLevelWidgets())
-                if (w->objectName() == "809" && w->isVisible())
-                    qobject_cast<QDialog*>(w)->done(QDialog::Rejected);
-        });
-        frame.RunCommand(32923);
+                if (auto* d = qobject_cast<QDialog*>(w); d && d->isVisible() && d->isModal()) {
+                    ran << d->objectName();
+                    d->done(QDialog::Rejected);
+                }
+        };
+        for (int id : {32923, 32918, int(ID_SERVO_ERRHELP), 32807}) {
+            QTimer::singleShot(100, closeModal);
+            frame.RunCommand(id);
+        }
+        for (int pane : {3, 1}) {
+            QTimer::singleShot(100, closeModal);
+            QTest::mouseDClick(static_cast<QWidget*>(frame.StatusPaneLabel(pane)), Qt::LeftButton);
+        }
+        QCOMPARE(ran, (QStringList{"809", "6133", "6121", QString::number(CDlgParamUserLogin::IDD), "6121",
+                                   "6121"}));
         for (QWidget* w : QApplication::topLevelWidgets())
-            QVERIFY(w->objectName() != "809");
+            QVERIFY(!QStringList({"809", "6133", "6121"}).contains(w->objectName()));
+        // Logged in: the login command is disabled and does nothing.
+        settings.m_bUserLogin = TRUE;
+        frame.UpdateCommandStates();
+        QVERIFY(!frame.Action(32807)->isEnabled());
+        ran.clear();
+        QTimer::singleShot(100, closeModal);
+        frame.RunCommand(32807);
+        QTest::qWait(150);
+        QVERIFY(ran.isEmpty());
+        settings.m_bUserLogin = FALSE;
+        // The real-time monitor is modeless: one window until closed.
+        frame.RunCommand(32795);
+        QPointer<QDialog> monitor = frame.ToolWindow(32795);
+        QVERIFY(monitor && monitor->isVisible());
+        QCOMPARE(monitor->objectName(), QString("175"));
+        frame.RunCommand(32795);
+        QCOMPARE(frame.ToolWindow(32795), monitor.data());
         frame.Shutdown(); // closes the port: the next case opens it again
+        QVERIFY(!monitor);
         QVERIFY(settings.Connect());
     }
 
