@@ -15,6 +15,7 @@
 #include "sim/drive/FrfResponder.h"
 #include "sim/drive/HomingResponder.h"
 #include "sim/drive/IdentifyResponder.h"
+#include "sim/drive/ScopeCapture.h"
 
 namespace {
 
@@ -36,7 +37,8 @@ void Usage(const char* self)
         "  --frf            answer the frequency-response test (resonances at 800 and 1800 Hz)\n"
         "  --frf-old        the same as an older drive (0x303C without bit 0x10)\n"
         "  --identify       run the identification procedures (inertia, current loop, poles, UVW, Hall)\n"
-        "  --live           move speed, torque, bus voltage, DI/DO states and a few monitors over time\n",
+        "  --live           move speed, torque, bus voltage, DI/DO states and a few monitors over time\n"
+        "  --scope-points P points of a trigger capture the drive records (4096; a multiple of 64)\n",
         self);
 }
 
@@ -64,18 +66,26 @@ std::string BaseName(const std::string& path)
 int main(int argc, char** argv)
 {
     std::string model, label, link, format = "8-N-2";
-    unsigned long slave = 1, baud = 0, streamMs = 10;
+    unsigned long slave = 1, baud = 0, streamMs = 10, scopePoints = 4096;
     bool live = false;
     bool lowWordFirst = true; // as the program's link reads 32-bit pairs by default
     bool frf = false, frfOld = false, identify = false;
     static const option options[] = {
-        {"model", required_argument, nullptr, 'm'},  {"slave", required_argument, nullptr, 's'},
-        {"label", required_argument, nullptr, 'l'},  {"baud", required_argument, nullptr, 'b'},
-        {"format", required_argument, nullptr, 'f'}, {"word-order", required_argument, nullptr, 'w'},
-        {"link", required_argument, nullptr, 'k'},   {"stream-interval", required_argument, nullptr, 'i'},
-        {"help", no_argument, nullptr, 'h'},         {"frf", no_argument, nullptr, 'r'},
-        {"live", no_argument, nullptr, 'v'},         {"frf-old", no_argument, nullptr, 'o'},
-        {"identify", no_argument, nullptr, 'd'},     {nullptr, 0, nullptr, 0},
+        {"model", required_argument, nullptr, 'm'},
+        {"slave", required_argument, nullptr, 's'},
+        {"label", required_argument, nullptr, 'l'},
+        {"baud", required_argument, nullptr, 'b'},
+        {"format", required_argument, nullptr, 'f'},
+        {"word-order", required_argument, nullptr, 'w'},
+        {"link", required_argument, nullptr, 'k'},
+        {"stream-interval", required_argument, nullptr, 'i'},
+        {"help", no_argument, nullptr, 'h'},
+        {"frf", no_argument, nullptr, 'r'},
+        {"live", no_argument, nullptr, 'v'},
+        {"frf-old", no_argument, nullptr, 'o'},
+        {"identify", no_argument, nullptr, 'd'},
+        {"scope-points", required_argument, nullptr, 'p'},
+        {nullptr, 0, nullptr, 0},
     };
     for (int c; (c = getopt_long(argc, argv, "", options, nullptr)) != -1;) {
         switch (c) {
@@ -114,6 +124,12 @@ int main(int argc, char** argv)
                 lowWordFirst = std::strcmp(optarg, "low") == 0;
             } else {
                 std::fprintf(stderr, "drivesim: word order is 'low' or 'high'\n");
+                return 2;
+            }
+            break;
+        case 'p':
+            if (!ParseUnsigned(optarg, 240000, &scopePoints) || scopePoints == 0 || scopePoints % 64 != 0) {
+                std::fprintf(stderr, "drivesim: bad scope point count '%s' (a multiple of 64)\n", optarg);
                 return 2;
             }
             break;
@@ -165,6 +181,7 @@ int main(int argc, char** argv)
         drive.SetRegister(0x303C, static_cast<uint16_t>(*drive.GetRegister(0x303C) & ~0x0010));
     if (identify)
         sim::IdentifyResponder::Attach(drive);
+    sim::ScopeCapture::Attach(drive, static_cast<int>(scopePoints));
     drive.EnableMotion();
     // homing answers on every drive
     const auto homing = sim::HomingResponder::Attach(drive);

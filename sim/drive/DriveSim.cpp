@@ -929,11 +929,6 @@ Bytes DriveSim::ScopeError(uint16_t code) const
 void DriveSim::OnWritten(uint16_t address, uint16_t value)
 {
     auto now = Clock::now();
-    if (!m_behaviours.empty()) {
-        DriveBehaviour::Memory memory{m_regs, m_scope};
-        for (auto& b : m_behaviours)
-            b->OnWritten(memory, address, value, now);
-    }
     switch (address) {
     case kRegScopeCommand:
         if (value == 1) {
@@ -973,6 +968,12 @@ void DriveSim::OnWritten(uint16_t address, uint16_t value)
         break;
     default:
         break;
+    }
+    // After the built-in reactions, so that a behaviour can take a register over.
+    if (!m_behaviours.empty()) {
+        DriveBehaviour::Memory memory{m_regs, m_scope};
+        for (auto& b : m_behaviours)
+            b->OnWritten(memory, address, value, now);
     }
     if (m_motionOn)
         m_motion.OnWritten(m_regs, m_lowWordFirst, address, value, now);

@@ -25,3 +25,8 @@ kv_add_gtest(kv_wavefile_tests SOURCES ${CMAKE_CURRENT_LIST_DIR}/WaveFileTest.cp
   LIBS kv_scope_stream testsupport)
 kv_add_gtest(kv_scope_stream_tests SOURCES ${CMAKE_CURRENT_LIST_DIR}/StreamTest.cpp
   LIBS kv_scope_stream kv_drivesim testsupport)
+kv_add_gtest(kv_trigger_sampler_tests SOURCES ${CMAKE_CURRENT_LIST_DIR}/TriggerSamplerTest.cpp
+  LIBS kv_scope_capture testsupport_drive)
+kv_add_qtest(kv_scope_capture_view_tests SOURCES ${CMAKE_CURRENT_LIST_DIR}/ScopeCaptureViewTest.cpp
+  LIBS kv_scope_view testsupport_drive)
+add_dependencies(kv_scope_capture_view_tests kv_data)
