@@ -1,5 +1,6 @@
 // drivesim: opens a pty, prints its device path (first line of stdout) and answers as a servo
 // drive on it until SIGINT or SIGTERM.
+#include <array>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -37,7 +38,8 @@ void Usage(const char* self)
         "  --frf            answer the frequency-response test (resonances at 800 and 1800 Hz)\n"
         "  --frf-old        the same as an older drive (0x303C without bit 0x10)\n"
         "  --identify       run the identification procedures (inertia, current loop, poles, UVW, Hall)\n"
-        "  --live           move speed, torque, bus voltage, DI/DO states and a few monitors over time\n"
+        "  --live           move speed, torque, bus voltage, DI/DO states and a few monitors over time,\n"
+        "                   with a short fault history\n"
         "  --scope-points P points of a trigger capture the drive records (4096; a multiple of 64)\n",
         self);
 }
@@ -187,6 +189,23 @@ int main(int argc, char** argv)
     const auto homing = sim::HomingResponder::Attach(drive);
     drive.SetStreamInterval(std::chrono::milliseconds(streamMs));
     drive.SetLiveStatus(live);
+    if (live) {
+        // A short fault history: an overcurrent now, an overload warning and an undervoltage before.
+        const uint16_t faults[] = {0x2011, 0x9500, 0x4100};
+        for (int i = 0; i < 3; ++i) {
+            std::array<uint16_t, 22> record{};
+            record[1] = faults[i];
+            const uint32_t total = 360000u - 12000u * static_cast<uint32_t>(i); // 0.1 s
+            record[2] = static_cast<uint16_t>(total & 0xFFFF);
+            record[3] = static_cast<uint16_t>(total >> 16);
+            record[4] = static_cast<uint16_t>(3000 - 600 * i);
+            record[8] = static_cast<uint16_t>(i == 0 ? 1250 : 85); // U phase, 0.01 A
+            record[9] = static_cast<uint16_t>(i == 0 ? -1190 : -80);
+            record[10] = static_cast<uint16_t>(i == 2 ? 1850 : 3110); // 0.1 V
+            record[11] = static_cast<uint16_t>(1500 - 500 * i);
+            drive.SetHistoryRecord(i, record);
+        }
+    }
     drive.SetLabel(!label.empty() ? label : !model.empty() ? BaseName(model) : std::string("KV620R"));
     if (baud != 0) {
         auto pacing = sim::Pacing::FromFormat(static_cast<unsigned>(baud), format);

@@ -27,6 +27,8 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QProcess>
+#include <QSettings>
+#include <QStandardPaths>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QUrl>
@@ -148,7 +150,7 @@ struct CommandDef
     const char* menuKey; // "MENU" key of the language file, or ""
     const char* zh;
     const char* en;
-    int menu; // 0 device, 1 motion, 2 FRF, 3 window and help
+    int menu; // 0 device, 1 motion, 2 FRF, 3 window and help, 4 its visual-style list
     int rule;
     bool toolbar;
 };
@@ -173,6 +175,11 @@ const CommandDef kCommands[] = {
     {ID_FIRMWARE_LOADER, "", "固件烧录", "Firmware Loader", 0, Always, false},
     {32923, "", "版本历史", "Version History", 0, Unavailable, false},
     {32924, "", "制动电阻计算", "Braking Resistor", 0, Unavailable, false},
+    {32785, "ID_SERVOINFORMATION", "伺服信息", "Servo Information", 0, Always, false},
+    {32793, "ID_SERVO_SOFT_WARNING", "软件警告", "Software Warning", 0, Always, false},
+    {32919, "", "计算器", "Calculator", 0, Always, false},
+    {32920, "", "画图", "Paint", 0, Always, false},
+    {32921, "", "记事本", "Notepad", 0, Always, false},
     {ID_MOTOR_PARAM, "", "电机参数", "Motor Parameters", 1, Unavailable, false},
     {32776, "ID_JOG", "速度点动", "Speed JOG", 1, Unavailable, false},
     {32801, "", "速度点动", "Speed JOG", 1, Unavailable, false},
@@ -185,14 +192,34 @@ const CommandDef kCommands[] = {
     {32847, "", "辨识", "Identification", 1, Unavailable, false},
     {32925, "", "电流环调谐", "Current Loop Tuning", 1, Unavailable, false},
     {32903, "", "精度补偿", "Precision Compensation", 1, Unavailable, false},
+    {32802, "ID_NEWIDENTIFY", "辨识", "Identification", 1, Always, false},
+    {32805, "ID_ECAM_F", "电子凸轮(F)", "E-CAM (F)", 1, Always, false},
+    {32806, "ID_ECAM_P", "电子凸轮(P)", "E-CAM (P)", 1, Always, false},
+    {32810, "ID_UNIECAM", "通用电子凸轮", "Universal E-CAM", 1, Always, false},
+    {32813, "USABILITY_JOG", "点动", "JOG", 1, Always, false},
+    {32826, "USABILITY_SPECIAL_ALL", "特殊功能", "Special Functions", 1, Always, false},
+    {32828, "ID_ONE_KEY", "一键调谐", "One-key Tuning", 1, Always, false},
     {32815, "", "频域分析", "Frequency Response", 2, Unavailable, false},
     {ID_CHINESE_RPC, "ID_CHINESE_RPC", "简体中文", "Simplified Chinese", 3, Always, false},
     {ID_CHINESE_TW, "ID_CHINESE_TW", "繁体中文", "Traditional Chinese", 3, Always, false},
     {ID_ENGLISH_US, "ID_ENGLISH_US", "English", "English", 3, Always, false},
+    {57649, "ID_WINDOW_ARRANGE", "排列图标", "Arrange Icons", 3, Always, false},
     {ID_WINDOW_CASCADE, "ID_WINDOW_CASCADE", "层叠窗口", "Cascade", 3, Always, false},
     {ID_WINDOW_TILE_HORZ, "ID_WINDOW_TILE_HORZ", "平铺窗口", "Tile", 3, Always, false},
     {ID_VIEW_TOOLBAR, "ID_VIEW_TOOLBAR", "工具栏", "Toolbar", 3, Always, false},
     {ID_VIEW_STATUS_BAR, "ID_VIEW_STATUS_BAR", "状态栏", "Status Bar", 3, Always, false},
+    // Visual styles: each sets style 213 (the only one this kit draws).
+    {205, "", "界面风格 1", "Style 1", 4, Always, false},
+    {206, "", "界面风格 2", "Style 2", 4, Always, false},
+    {207, "", "界面风格 3", "Style 3", 4, Always, false},
+    {208, "", "界面风格 4", "Style 4", 4, Always, false},
+    {209, "", "界面风格 5", "Style 5", 4, Always, false},
+    {210, "", "界面风格 6", "Style 6", 4, Always, false},
+    {211, "", "界面风格 7", "Style 7", 4, Always, false},
+    {212, "", "界面风格 8", "Style 8", 4, Always, false},
+    {213, "", "界面风格 9", "Style 9", 4, Always, false},
+    {214, "", "界面风格 10", "Style 10", 4, Always, false},
+    {215, "", "界面风格 11", "Style 11", 4, Always, false},
     {32797, "ID_SERVOONLINEHELP", "在线帮助", "Online Help", 3, Always, false},
     {ID_APP_ABOUT, "ID_APP_ABOUT", "关于", "About", 3, Always, false},
     {ID_APP_EXIT, "ID_APP_EXIT", "退出", "Exit", 3, Always, false},
@@ -233,9 +260,10 @@ CMainFrame::~CMainFrame()
 void CMainFrame::BuildCommands()
 {
     const char* menuNames[] = {"[--]Device[--]", "Motion", "FRF", Chinese() ? "窗口" : "Window"};
-    QMenu* menus[4];
+    QMenu* menus[5];
     for (int i = 0; i < 4; ++i)
         menus[i] = menuBar()->addMenu(QString::fromUtf8(menuNames[i]));
+    menus[4] = nullptr; // made where its first item comes
     QToolBar* toolbar = addToolBar(QStringLiteral("Device"));
     toolbar->setObjectName(QStringLiteral("DeviceToolBar"));
     toolbar->setMovable(false);
@@ -249,6 +277,8 @@ void CMainFrame::BuildCommands()
         m_defaultTexts.insert(def.id, text);
         if (*def.menuKey)
             m_menuKeys.insert(def.id, QString::fromLatin1(def.menuKey));
+        if (def.menu == 4 && !menus[4])
+            menus[4] = menus[3]->addMenu(QString::fromUtf8(Chinese() ? "界面风格" : "Visual Style"));
         menus[def.menu]->addAction(action);
         if (def.toolbar)
             toolbar->addAction(action);
@@ -256,6 +286,8 @@ void CMainFrame::BuildCommands()
         connect(action, &QAction::triggered, this, [this, id] { RunCommand(id); });
     }
     for (int id : {ID_CHINESE_RPC, ID_CHINESE_TW, ID_ENGLISH_US, ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR})
+        m_actions[id]->setCheckable(true);
+    for (int id = ID_STYLE_FIRST; id <= ID_STYLE_LAST; ++id)
         m_actions[id]->setCheckable(true);
     m_actions[ID_SCOPE_VIEW]->setShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_S));
 
@@ -322,6 +354,9 @@ void CMainFrame::UpdateCommandStates()
     for (int id : {ID_CHINESE_RPC, ID_CHINESE_TW, ID_ENGLISH_US})
         m_actions[id]->setChecked(chinese);
     m_actions[ID_VIEW_STATUS_BAR]->setChecked(statusBar()->isVisibleTo(this) || !isVisible());
+    const int style = VisualStyle();
+    for (int id = ID_STYLE_FIRST; id <= ID_STYLE_LAST; ++id)
+        m_actions[id]->setChecked(id == style);
 }
 
 void CMainFrame::RunCommand(int id)
@@ -398,7 +433,16 @@ void CMainFrame::RunCommand(int id)
     case 32815:
         OnFrequencyResponse();
         break;
+    case 32919:
+    case 32920:
+    case 32921:
+        OnDesktopTool(id);
+        break;
     default:
+        if (id >= ID_STYLE_FIRST && id <= ID_STYLE_LAST) {
+            OnVisualStyle();
+            break;
+        }
         if (HasToolDialog(id))
             OpenToolDialog(id);
         break;
@@ -868,6 +912,56 @@ void CMainFrame::OnFirmwareLoader()
     const QString loader = GetExeDirectory() + QStringLiteral("Fenwright");
     if (!QFileInfo::exists(loader) || !QProcess::startDetached(loader, {}))
         platform::LogWarning(QStringLiteral("the firmware loader %1 could not be started").arg(loader));
+}
+
+int CMainFrame::VisualStyle()
+{
+    return QSettings(QStringLiteral("Kovalin"), QStringLiteral("Kovalin"))
+        .value(QStringLiteral("ApplicationLook"), kDefaultStyle)
+        .toInt();
+}
+
+void CMainFrame::OnVisualStyle()
+{
+    // Every style command sets the one style there is and stores it.
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    QSettings(QStringLiteral("Kovalin"), QStringLiteral("Kovalin"))
+        .setValue(QStringLiteral("ApplicationLook"), kDefaultStyle);
+    update();
+    m_mdi->viewport()->update();
+    QApplication::restoreOverrideCursor();
+}
+
+QStringList CMainFrame::DesktopToolCandidates(int id)
+{
+    // The desktop's own calculator, paint program and text editor, first found on the PATH.
+    switch (id) {
+    case 32919:
+        return {"gnome-calculator", "kcalc", "galculator", "qalculate-gtk", "mate-calc", "xcalc"};
+    case 32920:
+        return {"kolourpaint", "pinta", "mtpaint", "drawing", "gimp"};
+    case 32921:
+        return {"gnome-text-editor", "gedit", "kate", "kwrite", "mousepad", "pluma", "xed",
+                "leafpad",           "xedit"};
+    default:
+        return {};
+    }
+}
+
+void CMainFrame::OnDesktopTool(int id)
+{
+    const QStringList candidates = DesktopToolCandidates(id);
+    for (const QString& name : candidates) {
+        const QString program = QStandardPaths::findExecutable(name);
+        if (program.isEmpty())
+            continue;
+        if (QProcess::startDetached(program, {}))
+            return;
+        platform::LogWarning(QStringLiteral("%1 could not be started").arg(program));
+    }
+    platform::MessageBox(this, (Chinese() ? QString::fromUtf8("未找到可启动的程序：")
+                                          : QStringLiteral("No program of these could be started: ")) +
+                                   candidates.join(QStringLiteral(", ")));
 }
 
 void CMainFrame::OnAbout()

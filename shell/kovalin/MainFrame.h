@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QMainWindow>
 #include <QPointer>
+#include <QStringList>
 
 #include <array>
 #include <atomic>
@@ -52,6 +53,8 @@ enum : int
     ID_RESTORE_FACTORY = 32884,
     ID_FUNCTION_VIEW = 32905,
     ID_FIRMWARE_LOADER = 32922,
+    ID_STYLE_FIRST = 205, // visual styles 205 to 215
+    ID_STYLE_LAST = 215,
     ID_WINDOW_CASCADE = 57650,
     ID_WINDOW_TILE_HORZ = 57651,
     ID_APP_ABOUT = 57664,
@@ -97,6 +100,11 @@ public:
     QMdiSubWindow* ChildFrame(ChildKind kind) const;
     // The name a running firmware loader answers under ("Fenwright").
     static void SetFirmwareLoaderName(const QString& name);
+    // The visual style stored under "ApplicationLook" (213, the only one there is).
+    static constexpr int kDefaultStyle = 213;
+    static int VisualStyle();
+    // Programs the calculator (32919), paint (32920) and editor (32921) commands try in turn.
+    static QStringList DesktopToolCandidates(int id);
     QMdiArea* MdiArea() const { return m_mdi; }
 
     // Tool dialogs by command id, which the areas register. A modeless one is made once with the
@@ -159,6 +167,8 @@ private:
     void WriteDriveCommand(UINT reg, int refusedId, const QString& failedText, int doneId,
                            int questionId = 0);
     void OnAbout();
+    void OnVisualStyle();
+    void OnDesktopTool(int id);
     bool IsToolCommandEnabled(int id) const;
     void OpenToolDialog(int id);
     void DeleteToolDialogs();

@@ -1,5 +1,6 @@
 // The main frame's tool dialogs: the registry by command id (modeless and modal), the commands
-// this shell wires, and the frequency-response dispatch by register 0x303C.
+// this shell wires, the visual styles, the text-only items, the desktop tools and the
+// frequency-response dispatch by register 0x303C.
 #include "shell/kovalin/MainFrame.h"
 
 #include "link/kovalin/ModbusRTU2.h"
@@ -184,6 +185,51 @@ private slots:
         frame.Shutdown(); // closes the port: the next case opens it again
         QVERIFY(!monitor);
         QVERIFY(settings.Connect());
+    }
+
+    void stylesTextsAndDesktopTools()
+    {
+        CMainFrame frame(GetSysParam());
+        // Every style command sets style 213, which is the one checked.
+        for (int id : {205, 209, 215}) {
+            frame.RunCommand(id);
+            QCOMPARE(CMainFrame::VisualStyle(), 213);
+            for (int other = ID_STYLE_FIRST; other <= ID_STYLE_LAST; ++other)
+                QCOMPARE(frame.Action(other)->isChecked(), other == 213);
+        }
+        // Items with a text only: enabled, labelled, and doing nothing.
+        for (int id : {32785, 32793, 32802, 32805, 32806, 32810, 32813, 32826, 32828, 57649}) {
+            QVERIFY2(frame.Action(id)->isEnabled(), qPrintable(QString::number(id)));
+            QVERIFY(!frame.Action(id)->text().isEmpty());
+        }
+        QCOMPARE(frame.Action(32828)->text(), QString("One-key Tuning"));
+
+        // The calculator, paint and editor commands start the first program of their list found on
+        // the PATH; none found: a message naming them.
+        const QString bin = testenv::ScratchDir("tooldialogs_path");
+        const QString marker = bin + "/started";
+        const QByteArray savedPath = qgetenv("PATH");
+        for (int id : {32919, 32920, 32921}) {
+            const QString program = bin + "/" + CMainFrame::DesktopToolCandidates(id).constLast();
+            QFile script(program);
+            QVERIFY(script.open(QIODevice::WriteOnly));
+            script.write(QString("#!/bin/sh\necho %1 >> '%2'\n").arg(id).arg(marker).toUtf8());
+            script.close();
+            script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        }
+        qputenv("PATH", bin.toUtf8());
+        m_prompts.clear();
+        for (int id : {32919, 32920, 32921})
+            frame.RunCommand(id);
+        QTRY_COMPARE(QFileInfo(marker).size(), qint64(18)); // three lines of "329xx\n"
+        QVERIFY(m_prompts.isEmpty());
+        qputenv("PATH", (bin + "/none").toUtf8());
+        frame.RunCommand(32921);
+        qputenv("PATH", savedPath);
+        QCOMPARE(m_prompts.size(), 1);
+        QVERIFY(m_prompts[0].contains("gedit"));
+        frame.Shutdown();
+        QVERIFY(GetSysParam().Connect());
     }
 
     void frequencyResponseByRegister303C()
