@@ -7,6 +7,7 @@
 #include "shell/kovalin/MainFrame.h"
 #include "shell/kovalin/ParaView.h"
 #include "shell/kovalin/ShellRegistration.h"
+#include "tuning/kovalin/IdentifyRegistration.h"
 #include "tuning/kovalin/PositionJogDlg.h"
 #include "tuning/kovalin/SpeedJogDlg.h"
 #include "tuning/kovalin/ZeroDlg.h"
@@ -28,6 +29,8 @@ void RegisterAreaWindows()
     CMainFrame::SetChildFactory(kovalin::ChildKind::Scope, [](CMainFrame* frame) -> QWidget* {
         return new kovalin::CNewScopeFrame(frame);
     });
+
+    kovalin::RegisterIdentifyWindows();
 
     // The program owns the library wrappers for its lifetime.
     static plotmere::CChartWrapper chart;

@@ -23,6 +23,7 @@ CDravelinApp::CDravelinApp(int& argc, char** argv, const QString& instanceName)
 CDravelinApp::~CDravelinApp()
 {
     SetProgressRunner(nullptr);
+    SetPoleIdentifyCommand(nullptr);
     delete m_frame; // its destroy handler stops the poll and closes the port
 }
 
@@ -78,6 +79,11 @@ BOOL CDravelinApp::InitInstance()
     LoadFaultDictionary();
     // Long drive operations of the settings object wait in the progress dialog.
     SetProgressRunner([this](const ProgressRequest& request) { return RunProgressDialog(m_frame, request); });
+    // "Yes" to the pole-identification question opens the identification dialog.
+    SetPoleIdentifyCommand([this] {
+        if (m_frame)
+            m_frame->RunCommand(32847);
+    });
 
     m_frame = new CMainFrame(m_settings);
     m_frame->showMaximized();

@@ -141,6 +141,9 @@ public:
     void Shutdown();
 
     std::atomic<bool> m_bReconnectAllowed{true};
+    // The frame's own choice of the direct-drive identification dialogs for command 32847; nothing
+    // sets it yet.
+    BOOL m_bPoleIdentifyFlag = FALSE;
 
     // Runs `work` on a worker while the window stays responsive: a wait cursor, the frame's
     // input blocked, its events (repaints, timers, messages) still handled. Returns when the

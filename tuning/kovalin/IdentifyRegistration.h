@@ -1,0 +1,6 @@
+#pragma once
+// Registers the identification windows with the main frame: inertia (32874), pole identification
+// (32847, the dialog chosen by the motor kind) and current-loop tuning (32925).
+namespace kovalin {
+void RegisterIdentifyWindows();
+} // namespace kovalin
