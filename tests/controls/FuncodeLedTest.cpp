@@ -3,6 +3,7 @@
 #include "link/kovalin/ModbusRTUOper.h"
 #include "params/kovalin/SysParam.h"
 #include "platform/UserPrompt.h"
+#include "platform/kovalin/LangText.h"
 #include "shell/controls/Lcd7.h"
 #include "shell/controls/kovalin/FuncodeLedCtrl.h"
 #include "shell/controls/xStatic.h"
@@ -19,9 +20,10 @@ namespace {
 class Recorder : public INotifyValueChange
 {
 public:
-    void OnValueChange(QString* code, int value) override
+    BOOL OnValueChange(const QString& code, int value) override
     {
-        calls.append(QStringLiteral("%1=%2").arg(*code).arg(value));
+        calls.append(QStringLiteral("%1=%2").arg(code).arg(value));
+        return TRUE;
     }
     QStringList calls;
 };
@@ -170,6 +172,21 @@ private slots:
         m_sim.ClearFaults();
         QCOMPARE(m_prompts, QStringList{QString::fromUtf8("更新参数失败，请检查通信。")});
         QCOMPARE(led.DigitsValue(), 12); // the digits keep the new value
+    }
+
+    void withoutAccessCodeAFactoryStepIsRefused()
+    {
+        m_sim.SetRegister(0x0702, 10);
+        CSysParam& sys = GetSysParam();
+        sys.m_Access.m_strFactoryPassword.clear();
+        CFuncodeLedCtrl led;
+        led.BindFuncodeLed("P0702", TRUE);
+        m_sim.ClearRequests();
+        Click(led, 3584 + 8);
+        sys.m_Access.m_strFactoryPassword = "4660";
+        QCOMPARE(Writes(), QStringList());
+        QCOMPARE(m_prompts, QStringList{LoadResString(38299)});
+        QCOMPARE(led.DigitsValue(), 10);
     }
 
     void unknownCodeBindsNothing()

@@ -127,6 +127,22 @@ BOOL RunMotionPrechecks(const MotionEnv& env)
     return TRUE;
 }
 
+bool HasFactoryAccessCode(const MotionEnv& env)
+{
+    bool ok = false;
+    const uint code = env.accessCode.trimmed().toUInt(&ok);
+    return ok && code <= 0xFFFF;
+}
+
+BOOL WriteFactoryAccess(const MotionEnv& env)
+{
+    if (!HasFactoryAccessCode(env)) {
+        platform::MessageBox(env.owner, LoadResString(38299));
+        return FALSE;
+    }
+    return env.link->WriteReg16(0x0500, env.accessCode.trimmed().toUInt(), 10);
+}
+
 void SetEnableButtonLook(QAbstractButton* button, bool enabled)
 {
     if (!button)

@@ -81,6 +81,11 @@ void ShowMotionAlarm(const MotionEnv& env, int code);
 // stop question (Yes writes 0x2002 = 0). FALSE at the first refusal.
 BOOL RunMotionPrechecks(const MotionEnv& env);
 
+// Writes the configured factory access code to 0x0500. Without a configured 16-bit code the step
+// is refused with message 38299 (nothing written); FALSE then or when the write fails.
+BOOL WriteFactoryAccess(const MotionEnv& env);
+bool HasFactoryAccessCode(const MotionEnv& env);
+
 // Icon 6110 and text 6284 while disabled, icon 6112 and 6278 while enabled.
 void SetEnableButtonLook(QAbstractButton* button, bool enabled);
 

@@ -35,11 +35,19 @@ CInterfaceModbusRtu& CFuncodeLedCtrl::Link() const
     return m_pLink ? *m_pLink : GetSysParam().m_ModbusOper;
 }
 
-void CFuncodeLedCtrl::WriteAccessCode()
+namespace {
+bool ConfiguredAccessCode(uint* code)
 {
     bool ok = false;
-    const uint code = GetSysParam().m_Access.m_strFactoryPassword.trimmed().toUInt(&ok);
-    if (!ok || code > 0xFFFF) {
+    *code = GetSysParam().m_Access.m_strFactoryPassword.trimmed().toUInt(&ok);
+    return ok && *code <= 0xFFFF;
+}
+} // namespace
+
+void CFuncodeLedCtrl::WriteAccessCode()
+{
+    uint code = 0;
+    if (!ConfiguredAccessCode(&code)) {
         platform::LogWarning(
             QStringLiteral("The factory access code in access.ini is not a 16-bit number; not sent."));
         return;
@@ -204,6 +212,11 @@ void CFuncodeLedCtrl::OnButton(int id)
         ShowDigits();
         return;
     }
+    // A factory parameter without the access code would only be refused by the drive.
+    if (uint code = 0; m_bFactoryAccess && m_nAddress != 0 && !ConfiguredAccessCode(&code)) {
+        platform::MessageBox(this, LoadResString(38299));
+        return;
+    }
     int rest = number;
     for (size_t i = m_digits.size(); i-- > 0;) {
         m_digits[i].nValue = rest % 10;
@@ -220,7 +233,7 @@ void CFuncodeLedCtrl::OnButton(int id)
         return;
     }
     if (m_pNotify)
-        m_pNotify->OnValueChange(&m_strCode, number);
+        m_pNotify->OnValueChange(m_strCode, number);
 }
 
 void CFuncodeLedCtrl::paintEvent(QPaintEvent*)

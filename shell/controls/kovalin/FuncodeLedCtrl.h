@@ -21,12 +21,12 @@ namespace kovalin {
 
 class CInterfaceModbusRtu;
 
-// The loop tuning dialogs' callback: the display wrote value for code.
+// The loop tuning dialogs' callback: the display wrote the raw value for code (UI thread).
 class INotifyValueChange
 {
 public:
     virtual ~INotifyValueChange() = default;
-    virtual void OnValueChange(QString* code, int value) = 0;
+    virtual BOOL OnValueChange(const QString& code, int value) = 0;
 };
 
 class CFuncodeLedCtrl : public QWidget
