@@ -121,9 +121,10 @@ TEST_F(SpeedJogTest, EnableJogReleaseAndClose)
     CSpeedJog jog(Env());
     jog.Open();
     ASSERT_TRUE(jog.Enable());
-    EXPECT_EQ(link.Log(), (std::vector<Write>{{0x2000, 0x80}, {0x1406, 60}, {0x1408, 833}, {0x1409, 833}}));
+    // The monitor's first cycle writes the command word at once: look once it sleeps.
     ASSERT_TRUE(clock.WaitSleeps(1));
-    EXPECT_EQ(link.Log().back(), (Write{0x2000, 0x01}));
+    EXPECT_EQ(link.Log(), (std::vector<Write>{
+                              {0x2000, 0x80}, {0x1406, 60}, {0x1408, 833}, {0x1409, 833}, {0x2000, 0x01}}));
     link.ClearLog();
     // reverse held: the speed at once, the command word with the next cycle
     jog.OnJogButton(CSpeedJog::kReverseButton, 0x0201);
