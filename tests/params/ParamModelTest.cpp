@@ -324,7 +324,7 @@ TEST(ParamMap, ReadersNeverSeeTornRecords)
                     continue;
                 const QString n = QString::number(r.m_nCurValue);
                 if (r.m_strValue != n.repeated(1 + static_cast<int>(r.m_nCurValue % 7)) ||
-                    r.m_arrSelects.size() != 1 || r.m_arrSelects[0].m_strText != n)
+                    r.m_arrSelects.size() != 1 || r.m_arrSelects.at(0).m_strText != n)
                     ++torn;
             }
         });
