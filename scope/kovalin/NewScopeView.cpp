@@ -136,6 +136,7 @@ CNewScopeView::~CNewScopeView()
     g_bScopeSampling = FALSE;
     ++m_nRunId;
     m_sampler.Join();
+    m_stream.StopStreamWorker();
     DetachReceiver();
     m_updateTimer->stop();
     if (m_wndScope)
@@ -168,7 +169,7 @@ CNewScopeView::~CNewScopeView()
     SaveScopeSettings();
 }
 
-LRESULT CNewScopeView::OnMessage(UINT msg, WPARAM wParam, LPARAM)
+LRESULT CNewScopeView::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam)
 {
     switch (msg) {
     case WM_SCOPE_PROGRESS:
@@ -176,6 +177,9 @@ LRESULT CNewScopeView::OnMessage(UINT msg, WPARAM wParam, LPARAM)
         return 0;
     case WM_SCOPE_FAILED:
         OnScopeFailed();
+        return 0;
+    case WM_SCOPE_STREAM_DATA:
+        OnScopeStreamData(wParam, lParam);
         return 0;
     case WM_SCOPE_VIEW_CHANGED:
         OnScopeViewChanged();
@@ -239,7 +243,7 @@ bool CNewScopeView::IsCommandEnabled(int id) const
     case ID_SCOPE_SAVE_WAVE:
     case ID_SCOPE_COMPARE:
     case ID_SCOPE_CANCEL_COMPARE:
-        return !streaming && WaveCommands().count(id) && WaveCommands()[id];
+        return !streaming;
     case ID_SCOPE_SCREENSHOT:
         return true;
     case ID_SCOPE_CURSOR:
@@ -295,7 +299,11 @@ void CNewScopeView::RunCommand(int id)
     case ID_SCOPE_SAVE_WAVE:
     case ID_SCOPE_COMPARE:
     case ID_SCOPE_CANCEL_COMPARE:
-        WaveCommands()[id](*this);
+        // A handler plugged in takes the place of the view's own.
+        if (WaveCommands().count(id) && WaveCommands()[id])
+            WaveCommands()[id](*this);
+        else
+            RunWaveCommand(id);
         break;
     case ID_SCOPE_SCREENSHOT:
         OnScreenshot();
@@ -798,8 +806,10 @@ void CNewScopeView::OnStartSampling()
     m_pSettingPage->UpdateSampleBase();
     for (int ch = 0; ch < 4; ++ch)
         m_wndScope->m_Channels[ch].SetName(m_pSettingPage->GetChannelName(ch + 1));
-    if (m_pSettingPage->m_rdoContinuous->isChecked())
-        return; // continuous sampling is not part of this view yet
+    if (m_pSettingPage->m_rdoContinuous->isChecked()) {
+        StartContinuous();
+        return;
+    }
     if (!PrepareSampling(m_TriggerWords, m_startBlock))
         return;
     if (!WriteTriggerSetup(m_TriggerWords))
@@ -843,8 +853,10 @@ void CNewScopeView::OnReadTriggerData()
 
 void CNewScopeView::OnStopSampling()
 {
-    if (m_pSettingPage->m_rdoContinuous->isChecked() && m_nState == 2)
-        return; // continuous sampling is not part of this view yet
+    if (m_pSettingPage->m_rdoContinuous->isChecked() && m_nState == 2) {
+        StopContinuous();
+        return;
+    }
     m_wndProgress->hide();
     m_nState = 0;
     m_pLink->WriteReg16(kScopeRegCommand, 2, kAttempts);
@@ -878,6 +890,12 @@ void CNewScopeView::OnScopeDataReady(UINT pretrigger, UINT valid, UINT ring, con
 
 void CNewScopeView::OnScopeFailed()
 {
+    if (m_nState == 2) {
+        // The link went down: unregistered without telling the drive, nothing saved.
+        m_stream.AbortRun(&GetSysParam().m_ModbusOper);
+        OnScopeStreamData(0, 0);
+        m_wndScope->m_bFixedGrid = FALSE;
+    }
     m_wndScope->InvalidatePlot();
     m_nState = 0;
     m_wndProgress->hide();

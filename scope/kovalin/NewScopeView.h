@@ -4,8 +4,10 @@
 // cursor and locate-time dialogs, the control/status word monitor and config/scope.ini.
 #include "platform/WindowMessage.h"
 #include "scope/kovalin/SampleParamBlock.h"
+#include "scope/kovalin/StreamSession.h"
 #include "scope/kovalin/TriggerSampler.h"
 
+#include <QDateTime>
 #include <QHash>
 #include <QWidget>
 
@@ -27,11 +29,17 @@ class CTriggerLocationTimeDlg;
 class CVScope;
 class CWordBitMonitorDlg;
 class CInterfaceModbusRtu;
+struct SelectedFunctions;
 
 constexpr int IDC_SCOPE_CONTROL = 48059;
 constexpr int IDC_SCOPE_PROGRESS = 255;
 constexpr UINT WM_SCOPE_CURSOR_REFRESH = 6144;
 constexpr UINT WM_SCOPE_CURSOR_CLOSED = 6145;
+constexpr UINT WM_SCOPE_STREAM_DATA = 6076;
+
+// The bit-channel names and colours rebuilt from the drive model for loaded files, once per run.
+extern SelectedFunctions g_LoadedDISelection;
+extern SelectedFunctions g_LoadedDOSelection;
 
 // Toolbar commands, in button order.
 enum : int
@@ -118,6 +126,27 @@ public:
     void OnScopeRightClick();
     void OnCursorDlgClosed() { m_bCursorShown = FALSE; }
 
+    // Waveform files: the writer reports a failure through its result (and *error) only; the
+    // loaders show their own messages and change nothing when they refuse a file.
+    BOOL WriteWaveFile(const QString& path, int samplingType, QString* error = nullptr);
+    BOOL LoadWaveFile(const QString& path);
+    BOOL LoadCompareWaveFile(const QString& path);
+    void OnOpenWave();
+    void OnSaveWave();
+    void OnCompareWave();
+    void OnCancelCompare();
+
+    // Continuous sampling.
+    void CollectContinuousChannels();
+    void StartContinuous();
+    void StopContinuous();
+    // Takes every report the stream worker queued into the traces.
+    void OnScopeStreamData(WPARAM accepted, LPARAM lost);
+    CStreamSession& Stream() { return m_stream; }
+    SampleParamBlock m_ContinuousParams;
+    // The clock of the automatic save names; local time unless a test sets one.
+    std::function<QDateTime()> m_clock;
+
     CVScope* Scope() const { return m_wndScope; }
     COSCSettingChildDialog* SettingPage() const { return m_pSettingPage; }
     QProgressBar* ProgressBar() const { return m_wndProgress; }
@@ -169,6 +198,12 @@ private:
     SampleParamBlock m_readBlock;
     CTriggerSampler m_sampler;
     int m_nRunId = 0; // events of another run are dropped
+
+    StreamFillContext StreamContext();
+    void AutoSaveStream();
+    bool RunWaveCommand(int id);
+    CStreamSession m_stream;
+    bool m_bSaveFailureShown = false;
 };
 
 } // namespace kovalin

@@ -184,7 +184,7 @@ private slots:
         QCOMPARE(separators, 6);
 
         auto enabled = [&](int id) { return view->Action(id)->isEnabled(); };
-        for (int id : {2000, 2001, 2002, 2008, 2003, 2004, 32908, 2005, 32843, 32817, 32912, 32915, 32916})
+        for (int id : {2003, 2004, 32908, 2005, 32843, 32817, 32912, 32915, 32916})
             QVERIFY2(!enabled(id), qPrintable(QString::number(id)));
         QVERIFY(enabled(32862));
         view->m_bHasData = TRUE;
@@ -193,8 +193,8 @@ private slots:
         for (int id : {2003, 2004, 32908, 2005, 32843, 32817, 32912, 32915})
             QVERIFY2(enabled(id), qPrintable(QString::number(id)));
         QVERIFY(!enabled(32916));
-        for (int id : {2000, 2001, 2002, 2008}) // the waveform files are not here yet
-            QVERIFY(!enabled(id));
+        for (int id : {2000, 2001, 2002, 2008}) // enabled while not streaming
+            QVERIFY(enabled(id));
         view->m_nState = 1;
         view->UpdateCommandStates();
         QVERIFY(!enabled(32912) && !enabled(32915) && enabled(32916));
@@ -209,7 +209,7 @@ private slots:
         QCOMPARE(opened, 1);
         CNewScopeView::SetWaveCommand(2000, nullptr);
         view->UpdateCommandStates();
-        QVERIFY(!enabled(2000));
+        QVERIFY(enabled(2000)); // the view's own open command again
         GetSysParam().m_bConnected = FALSE;
     }
 

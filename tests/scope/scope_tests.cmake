@@ -30,3 +30,6 @@ kv_add_gtest(kv_trigger_sampler_tests SOURCES ${CMAKE_CURRENT_LIST_DIR}/TriggerS
 kv_add_qtest(kv_scope_capture_view_tests SOURCES ${CMAKE_CURRENT_LIST_DIR}/ScopeCaptureViewTest.cpp
   LIBS kv_scope_view testsupport_drive)
 add_dependencies(kv_scope_capture_view_tests kv_data)
+kv_add_qtest(kv_scope_wave_tests SOURCES ${CMAKE_CURRENT_LIST_DIR}/NewScopeWaveTest.cpp
+  LIBS kv_scope_view kv_drivesim testsupport)
+add_dependencies(kv_scope_wave_tests kv_data)
