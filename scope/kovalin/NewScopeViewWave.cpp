@@ -65,7 +65,8 @@ CBitSettingPage* BitPage(COSCSettingChildDialog* page, int word)
 {
     if (!page)
         return nullptr;
-    return word == 0 ? static_cast<CBitSettingPage*>(page->m_pDIPage) : static_cast<CBitSettingPage*>(page->m_pDOPage);
+    return word == 0 ? static_cast<CBitSettingPage*>(page->m_pDIPage)
+                     : static_cast<CBitSettingPage*>(page->m_pDOPage);
 }
 
 } // namespace
@@ -195,7 +196,8 @@ BOOL CNewScopeView::LoadCompareWaveFile(const QString& path)
     }
     WaveFileRecord r;
     const WaveParse parse = ParseWaveFile(bytes, GetUILanguage(), r);
-    const std::array<int, 4> words{m_TriggerWords[0], m_TriggerWords[1], m_TriggerWords[2], m_TriggerWords[3]};
+    const std::array<int, 4> words{m_TriggerWords[0], m_TriggerWords[1], m_TriggerWords[2],
+                                   m_TriggerWords[3]};
     const double base = m_pSettingPage ? m_pSettingPage->m_dSampleBase : 0;
     const WaveLoadCheck check = CheckCompareWave(parse, r, words, m_wndScope->m_dSamplePeriod, base);
     if (!check.ok) {
@@ -212,7 +214,8 @@ BOOL CNewScopeView::LoadCompareWaveFile(const QString& path)
         const auto& values = r.analog[std::size_t(k)];
         trace.AppendSamples(values, int(values.size()));
         const CChannelInfo* info = m_pSettingPage ? m_pSettingPage->m_Channels.Find(address) : nullptr;
-        trace.SetName(LoadResString(IDS_WAVE_COMPARE_PREFIX) + (info ? info->strName : QStringLiteral("NULL")));
+        trace.SetName(LoadResString(IDS_WAVE_COMPARE_PREFIX) +
+                      (info ? info->strName : QStringLiteral("NULL")));
         trace.m_crColor = RGB(0, 0, 0);
         trace.AutoScale();
     }
@@ -227,7 +230,8 @@ BOOL CNewScopeView::LoadCompareWaveFile(const QString& path)
 void CNewScopeView::OnOpenWave()
 {
     const QString path = platform::GetOpenFileName(
-        this, QString(), QStringLiteral("Scope Files (*.rscope* *.RSCOPE*);;Scope Files (*.csv *.CSV)"), m_strWaveFolder);
+        this, QString(), QStringLiteral("Scope Files (*.rscope* *.RSCOPE*);;Scope Files (*.csv *.CSV)"),
+        m_strWaveFolder);
     if (m_wndScope->m_bZoomMode) {
         m_wndScope->SetZoomMode(FALSE);
         m_bZoom = FALSE;
@@ -270,7 +274,8 @@ void CNewScopeView::OnCompareWave()
         return;
     }
     const QString path = platform::GetOpenFileName(
-        this, QString(), QStringLiteral("Scope Files (*.rscope *.RSCOPE);;Scope Files (*.csv *.CSV)"), m_strWaveFolder);
+        this, QString(), QStringLiteral("Scope Files (*.rscope *.RSCOPE);;Scope Files (*.csv *.CSV)"),
+        m_strWaveFolder);
     if (!path.isEmpty())
         LoadCompareWaveFile(path);
 }
@@ -400,7 +405,8 @@ void CNewScopeView::AutoSaveStream()
     if (WriteWaveFile(AutoSaveWaveName(m_strWaveFolder, now), 0, &error))
         return;
     // The samples are not dropped: the user's data folder takes them.
-    const QString fallback = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/WaveFiles");
+    const QString fallback =
+        QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/WaveFiles");
     QDir().mkpath(fallback);
     const QString second = AutoSaveWaveName(fallback, now);
     QString error2;

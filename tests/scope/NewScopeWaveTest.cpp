@@ -79,7 +79,8 @@ class NewScopeWaveTest : public QObject
         page->m_dSampleBase = base;
         page->m_nInterval = interval;
         scope->m_dSamplePeriod = interval * base;
-        view->m_TriggerWords = TriggerWords{10, int(interval), 130 << 8 | 131, 1 << 8 | 2, 0x0103, 5, 0, 0, 30, 0, 0};
+        view->m_TriggerWords =
+            TriggerWords{10, int(interval), 130 << 8 | 131, 1 << 8 | 2, 0x0103, 5, 0, 0, 30, 0, 0};
         view->ResetAllTraces();
         for (int i = 0; i < 1200; ++i) {
             auto put = [](CChannel& c, double v) { c.m_arrSamples[c.m_nCount++] = v; };
@@ -213,7 +214,8 @@ private slots:
             QByteArray bytes;
             QStringList prompts;
         } cases[] = {
-            {"chinese", ReadAll(testenv::SourceDir() + "/tests/scope/data/wave_zh.rscope"),
+            {"chinese",
+             ReadAll(testenv::SourceDir() + "/tests/scope/data/wave_zh.rscope"),
              {LoadResString(IDS_WAVE_FORMAT_ERROR), LoadResString(IDS_WAVE_OPEN_FAILED)}},
             {"no samples", none, {LoadResString(IDS_WAVE_OPEN_FAILED)}},
             {"too many", many, {LoadResString(IDS_WAVE_EXCEPTION), LoadResString(IDS_WAVE_OPEN_FAILED)}},
@@ -250,8 +252,8 @@ private slots:
         QVERIFY(TakePrompts().isEmpty());
         QVERIFY(scope->m_bCompare);
         QCOMPARE(scope->m_CmpChannels[0].m_nCount, 3);
-        QCOMPARE(scope->m_CmpChannels[0].GetName(), LoadResString(IDS_WAVE_COMPARE_PREFIX) +
-                                                        view->SettingPage()->m_Channels.Find(130)->strName);
+        QCOMPARE(scope->m_CmpChannels[0].GetName(),
+                 LoadResString(IDS_WAVE_COMPARE_PREFIX) + view->SettingPage()->m_Channels.Find(130)->strName);
         QCOMPARE(scope->m_CmpChannels[0].m_crColor, RGB(0, 0, 0));
         QCOMPARE(scope->m_CmpChannels[3].m_nCount, 0); // CH4 carries the DO word
 
@@ -344,8 +346,8 @@ private slots:
             QCOMPARE(int(stop[1]), 0x06);
             QCOMPARE(stop[2] << 8 | stop[3], 0x3114);
             QCOMPARE(stop[4] << 8 | stop[5], 2);
-            const QString saved = view->m_strWaveFolder + (run == 0 ? "/2024_1209_14-05-07.rscope"
-                                                                    : "/2024_1209_14-05-07_1.rscope");
+            const QString saved = view->m_strWaveFolder +
+                                  (run == 0 ? "/2024_1209_14-05-07.rscope" : "/2024_1209_14-05-07_1.rscope");
             WaveFileRecord record;
             QCOMPARE(ParseWaveFile(ReadAll(saved), LANG_ENGLISH_US, record), WaveParse::Ok);
             QCOMPARE(record.nSamples, scope->GetMaxSampleCount());
