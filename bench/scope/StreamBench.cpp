@@ -80,7 +80,8 @@ void Run(unsigned baud, double seconds)
     const double limit = baud / (10.0 * 137.0) * 8.0;
     std::printf("stream_samples_per_s_%u %.1f\n", baud, perSecond);
     std::printf("stream_ratio_%u %.3f\n", baud, perSecond / limit);
-    std::printf("stream_lost_%u %lld\n", baud, session.m_nPacketsLost.load() + session.m_nFramesRejected.load());
+    std::printf("stream_lost_%u %lld\n", baud,
+                session.m_nPacketsLost.load() + session.m_nFramesRejected.load());
 }
 
 } // namespace
