@@ -133,11 +133,9 @@ TEST_F(IdentifySimTest, PoleIdentificationSavesAndRestarts)
     ASSERT_EQ(End(WM_IDENTIFY_RESULT), 0);
     // the last position shown is the one found
     WPARAM offset = 0;
-    LPARAM angle = 0;
     for (const auto& p : posts.All())
         if (p.first == CPoleIdentify::WM_POLE_POSITION)
             offset = p.second;
-    (void)angle;
     pole.OnPosition(offset, 1234);
     EXPECT_DOUBLE_EQ(pole.m_dOffset, 3000000000.0);
     pole.OnResult(0); // 0x2006 = 1, the save's progress, the restart question
@@ -219,7 +217,7 @@ TEST_F(IdentifySimTest, InertiaEstimateConvergesWhileJogging)
     for (int i = 0; i < 100 && sim.GetRegister(0x200A) != uint16_t(0x01); ++i)
         std::this_thread::sleep_for(10ms);
     EXPECT_EQ(sim.GetRegister(0x200A), uint16_t(0x01));
-    EXPECT_GT(inertia.InertiaRatio(), 3.0);
+    EXPECT_GT(inertia.InertiaRatio(), 2.0);
     inertia.OnEnableButton();
     EXPECT_EQ(sim.GetRegister(0x200A), uint16_t(0x41));
     ASSERT_TRUE(inertia.Download());

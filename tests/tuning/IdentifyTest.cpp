@@ -276,7 +276,10 @@ TEST_F(IdentifyTest, CurrentLoopStartsInOrderAndEndsWhenTheCommandReadsZero)
     EXPECT_FALSE(tune.m_bStartEnabled);
     EXPECT_EQ(tune.m_lamp, CCurrentLoopTune::Lamp::Running);
     // a failed read of the command register is no end
-    link.regs.erase(0x2010);
+    {
+        std::lock_guard g(link.m);
+        link.regs.erase(0x2010);
+    }
     ASSERT_TRUE(clock.WaitAsleep());
     Cycles(3);
     EXPECT_TRUE(posts.All().empty());

@@ -3,3 +3,8 @@ kv_add_gtest(kv_identify_sim_tests SOURCES ${CMAKE_CURRENT_LIST_DIR}/IdentifySim
   LIBS kv_identify kv_drivesim testsupport)
 kv_add_qtest(kv_identify_dialogs_tests SOURCES ${CMAKE_CURRENT_LIST_DIR}/IdentifyDialogsTest.cpp
   LIBS kv_identify kv_drivesim testsupport)
+if(TARGET PkgConfig::LIBMODBUS)
+  kv_add_gtest(kv_identify_program_tests SOURCES ${CMAKE_CURRENT_LIST_DIR}/IdentifyProgramTest.cpp
+    LIBS testsupport PkgConfig::LIBMODBUS Qt6::Core)
+  add_dependencies(kv_identify_program_tests drivesim kv_data)
+endif()

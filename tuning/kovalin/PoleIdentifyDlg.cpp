@@ -20,7 +20,7 @@ namespace kovalin {
 
 CPoleIdentifyDlgBase::CPoleIdentifyDlgBase(CPoleIdentify::Variant variant, int idd, QWidget* parent,
                                            std::optional<MotionEnv> env)
-    : QDialog(parent), platform::MessageReceiver(this), m_variant(variant)
+    : QDialog(parent), platform::MessageReceiver(this)
 {
     const bool absolute = variant == CPoleIdentify::Variant::Absolute;
     setObjectName(QString::number(idd));
@@ -84,7 +84,6 @@ CPoleIdentifyDlgBase::CPoleIdentifyDlgBase(CPoleIdentify::Variant variant, int i
         ShowFields();
     });
     OnInitDialog();
-    (void)m_variant;
 }
 
 CPoleIdentifyDlgBase::~CPoleIdentifyDlgBase()

@@ -40,7 +40,6 @@ private:
     void OnStart();
     void Destroy();
 
-    CPoleIdentify::Variant m_variant;
     std::unique_ptr<CPoleIdentify> m_id;
     QPushButton* m_start = nullptr;
     QPushButton* m_stop = nullptr;
