@@ -19,3 +19,4 @@ kv_add_gtest(params_recipe_tests
 kv_add_gtest(params_viewmodel_tests
   SOURCES ${kv_params_test_dir}/ParamViewModelTest.cpp
   LIBS kv_paramviewmodel testsupport)
+kv_add_gtest(params_faulthistory_tests SOURCES ${CMAKE_CURRENT_LIST_DIR}/FaultHistoryTest.cpp LIBS kv_faulthistory)
