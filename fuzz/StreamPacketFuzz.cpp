@@ -23,7 +23,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         context.channels[k].dScale = (data[4] & 0x0F) * 0.25;
     }
     context.nDivisionSelection = (data[4] >> 4) * 50;
-    CScopeModel model;
+    // One model for every input (its buffers are large); each input starts from the same counts.
+    static CScopeModel model;
+    for (auto& w : model.m_BitChannels)
+        w.Reset();
+    model.m_nSamplesPerDiv = 100;
     int saves = 0;
     context.saveAndReset = [&] {
         ++saves;
