@@ -575,6 +575,17 @@ void CNewScopeView::ShowWholeRecord()
     m_wndScope->SetVisibleWindow(0, m_wndScope->GetMaxSampleCount());
 }
 
+void CNewScopeView::ReplaceRecord(const std::function<void(CVScope&)>& fill)
+{
+    ResetAllTraces();
+    if (fill)
+        fill(*m_wndScope);
+    m_bHasData = TRUE;
+    ShowWholeRecord();
+    m_wndScope->update();
+    UpdateCommandStates();
+}
+
 void CNewScopeView::ShowCapture(const ScopeSamples& samples, int firstValid)
 {
     const int shown = ScopeShownCount(g_nScopePoints.load());

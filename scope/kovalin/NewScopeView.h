@@ -119,6 +119,11 @@ public:
     // the setting page, then the whole record shown.
     void ShowCapture(const ScopeSamples& samples, int firstValid);
     void ShowWholeRecord();
+    // A loaded record replaces the traces: they are reset, `fill` writes them, then the record
+    // counts as data and is shown whole.
+    void ReplaceRecord(const std::function<void(CVScope&)>& fill);
+    // The common part of every start (zoom off, cursor dialog closed, traces reset, the state).
+    void StartPreparation(int state);
     void MeasureLocateTime(QString& offset, QString& time);
 
     // Message handlers of the scope control and the cursor dialog.
@@ -175,7 +180,6 @@ protected:
 
 private:
     void CreateToolBar(QMainWindow* frame);
-    void StartPreparation(int state);
     bool StartUpload(const SampleParamBlock& block);
     void ShowProgress(UINT captionId);
     void PlaceProgress();

@@ -272,6 +272,18 @@ private slots:
         sys.m_pDeviceModel = nullptr;
     }
 
+    void aLoadedRecordReplacesTheTraces()
+    {
+        auto frame = MakeFrame();
+        CNewScopeView* view = frame->View();
+        view->ReplaceRecord([](CVScope& scope) {
+            FillTrace(scope.m_Channels[2], "loaded", 500, [](int i) { return double(i); });
+        });
+        QVERIFY(view->m_bHasData);
+        QCOMPARE(view->Scope()->GetMaxSampleCount(), 500);
+        QVERIFY(view->Action(ID_SCOPE_CURSOR)->isEnabled());
+    }
+
     void zoomRightClickTipsPickAndScreenshot()
     {
         auto frame = MakeFrame();

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <QThread>
 
 #include "SimPort.h"
 #include "support/TestEnv.h"
@@ -33,7 +34,8 @@ TEST(DrivesimProgram, PrintsItsPortAndAnswersUntilTerminated)
     QString link = QDir(dir).filePath("ttyDrive");
 
     QProcess child;
-    child.start(Program(), {"--model", QString::fromStdString(db), "--slave", "3", "--link", link});
+    child.start(Program(), {"--model", QString::fromStdString(db), "--slave", "3", "--link", link,
+                            "--scope-points", "8192"});
     ASSERT_TRUE(child.waitForStarted(10000));
     while (!child.canReadLine() && child.waitForReadyRead(10000)) {
     }
@@ -51,6 +53,17 @@ TEST(DrivesimProgram, PrintsItsPortAndAnswersUntilTerminated)
     EXPECT_EQ(v, 321);
     EXPECT_EQ(modbus_read_registers(ctx, 0x2028, 1, &v), 1);
     EXPECT_EQ(v & 0x3000, 0x1000); // ready
+    // A trigger capture of 8192 points (2048 per channel): armed, complete, its ring position.
+    EXPECT_EQ(modbus_read_registers(ctx, 0x303C, 1, &v), 1);
+    EXPECT_TRUE(v & 0x0004);
+    EXPECT_EQ(modbus_write_register(ctx, 0x310A, 10), 1);
+    EXPECT_EQ(modbus_write_register(ctx, 0x3113, 0), 1);
+    EXPECT_EQ(modbus_write_register(ctx, 0x3114, 1), 1);
+    for (int i = 0; i < 100 && modbus_read_registers(ctx, 0x3115, 1, &v) == 1 && v != 2; ++i)
+        QThread::msleep(20);
+    EXPECT_EQ(v, 2);
+    EXPECT_EQ(modbus_read_registers(ctx, 0x3116, 1, &v), 1);
+    EXPECT_EQ(v, 2048 / 3);
     modbus_close(ctx);
     modbus_free(ctx);
     {
@@ -76,6 +89,8 @@ TEST(DrivesimProgram, RefusesBadArguments)
         {"--baud", "fast"},
         {"--baud", "9600", "--format", "7-E-1"},
         {"--stream-interval", "0"},
+        {"--scope-points", "100"},
+        {"--scope-points", "0"},
         {"--model", testenv::ScratchDir("drivesim_nomodel") + "/none.mdb"},
         {"stray"},
     };
