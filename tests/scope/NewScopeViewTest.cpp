@@ -19,6 +19,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QProgressBar>
+#include <QStandardPaths>
 #include <QToolBar>
 #include <QtTest>
 
@@ -161,6 +162,25 @@ private slots:
         auto frame = MakeFrame();
         QCOMPARE(frame->View()->m_strWaveFolder, m_dir + "/WaveFiles");
         QVERIFY(QFileInfo(m_dir + "/WaveFiles").isDir());
+    }
+
+    void unwritableProgramFolderUsesTheUserDataFolder()
+    {
+        // A program folder below a file: WaveFiles cannot be made there.
+        QFile blocker(m_dir + "/blocker");
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        QStandardPaths::setTestModeEnabled(true);
+        SetExeDirectory(m_dir + "/blocker/install");
+        {
+            auto frame = MakeFrame();
+            const QString expected =
+                QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + "/WaveFiles";
+            QCOMPARE(frame->View()->m_strWaveFolder, expected);
+            QVERIFY(QFileInfo(expected).isDir());
+        }
+        SetExeDirectory(m_dir);
+        QStandardPaths::setTestModeEnabled(false);
     }
 
     void toolbarCommandsAndEnabling()

@@ -391,6 +391,10 @@ private slots:
         const CChannelInfo* command = Page()->FindChannelByName(QString::fromUtf8("位置指令"));
         const CChannelInfo* deviation = Page()->FindChannelByName(QString::fromUtf8("位置跟随偏差"));
         QVERIFY(command && deviation);
+        // A trace whose name is no channel of the page (a loaded file's) is passed over.
+        scope->m_Channels[1].SetName("not a channel");
+        CChannel found;
+        QVERIFY(!m_view->FindTraceByAddress(131, found));
         scope->m_Channels[0].SetName(command->strName);
         scope->m_Channels[2].SetName(deviation->strName);
         for (int i = 0; i < 100; ++i) {
