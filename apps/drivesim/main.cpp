@@ -1,5 +1,6 @@
 // drivesim: opens a pty, prints its device path (first line of stdout) and answers as a servo
 // drive on it until SIGINT or SIGTERM.
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <chrono>
@@ -8,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <getopt.h>
+#include <map>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -17,6 +19,7 @@
 #include "sim/drive/HomingResponder.h"
 #include "sim/drive/IdentifyResponder.h"
 #include "sim/drive/ScopeCapture.h"
+#include "sim/drive/TuneResponder.h"
 
 namespace {
 
@@ -187,6 +190,13 @@ int main(int argc, char** argv)
     drive.EnableMotion();
     // homing answers on every drive
     const auto homing = sim::HomingResponder::Attach(drive);
+    // and so does gain tuning: a one-key run leaves the loop gains a quarter higher
+    const auto tuning = sim::TuneResponder::Attach(drive);
+    std::map<uint16_t, uint16_t> tuned;
+    for (uint16_t gain : {0x0800, 0x0801, 0x0802, 0x0803})
+        if (auto v = drive.GetRegister(gain))
+            tuned[gain] = static_cast<uint16_t>(std::min<uint32_t>(*v + *v / 4u, 0xFFFF));
+    tuning->SetTunedValues(tuned);
     drive.SetStreamInterval(std::chrono::milliseconds(streamMs));
     drive.SetLiveStatus(live);
     if (live) {

@@ -10,6 +10,7 @@
 #include "tuning/kovalin/IdentifyRegistration.h"
 #include "tuning/kovalin/PositionJogDlg.h"
 #include "tuning/kovalin/SpeedJogDlg.h"
+#include "tuning/kovalin/TuneDlg.h"
 #include "tuning/kovalin/ZeroDlg.h"
 
 namespace {
@@ -31,6 +32,9 @@ void RegisterAreaWindows()
     });
 
     kovalin::RegisterIdentifyWindows();
+
+    CMainFrame::SetToolDialog(32869,
+                              [](CMainFrame* frame) -> QDialog* { return new kovalin::CTuneDlg(frame); });
 
     // The program owns the library wrappers for its lifetime.
     static plotmere::CChartWrapper chart;

@@ -433,6 +433,9 @@ void CMainFrame::RunCommand(int id)
     case 32815:
         OnFrequencyResponse();
         break;
+    case 32869:
+        ShowTuneDialog(m_settings.m_bLinearMotor.load() ? 1 : 0);
+        break;
     case 32919:
     case 32920:
     case 32921:
@@ -1109,6 +1112,14 @@ void CMainFrame::OpenToolDialog(int id)
         }
     }
     ShowCentred(held, this);
+}
+
+void CMainFrame::ShowTuneDialog(int page)
+{
+    OpenToolDialog(32869);
+    // the window is an area's: it takes the page through its invokable SelectPage
+    if (QDialog* tune = ToolWindow(32869))
+        QMetaObject::invokeMethod(tune, "SelectPage", Qt::DirectConnection, Q_ARG(int, page));
 }
 
 void CMainFrame::DeleteToolDialogs()

@@ -115,6 +115,9 @@ public:
     static bool HasToolDialog(int commandId);
     // The open modeless dialog of the command, or null.
     QDialog* ToolWindow(int commandId) const;
+    // The one gain-tuning window (the tool dialog of command 32869) at a page: 0 single-parameter,
+    // 1 easy tuning, 2/3/4 manual tuning of the position, speed or current loop.
+    void ShowTuneDialog(int page);
     // The frequency-response libraries: each makes its dialog once, talking through the link, and
     // returns its window (null when it cannot). Until they are set the command stays disabled.
     using FrequencyResponseFactory = std::function<QWidget*(CInterfaceModbusRtu* link, QWidget* parent)>;

@@ -93,9 +93,19 @@ par("P0017", "系统参数初始化", "Restore defaults", "-", 0, 2, 0, sel=[
 # register 0x0012: the speed limit of the offline inertia identification
 par("P0018", "惯量辨识最大速度", "Inertia identification max speed", "rpm", 0, 1000, 1000, linear="mm/s")
 par("P0021", "电子齿轮比分子", "Gear ratio numerator", "-", 1, 1073741824, 8388608, w=32)
+par("P0019", "电机额定转矩", "Motor rated torque", "0.01N.m", 0, 655.35, 2.39, dec=2, motor=1)
 par("P0020", "最大转速限制", "Maximum speed", "rpm", 0, 10000, 6000, linear="mm/s")
 par("P0029", "默认运行距离", "Default run distance", "mm", 0, 10000, 10, only="linear")
 par("P0030", "光栅尺分辨率", "Linear scale resolution", "um", 0, 65535, 1, only="linear")
+# the current loop's two gain sets (the tuning page writes them behind the factory access code)
+for first, prefix, en in (("P0034", "", ""), ("P0038", "第二", "Second ")):
+    n = int(first[3:])
+    par("P00%02d" % n, prefix + "电流环比例增益", en + "Current loop gain", "-", 1, 20000, 1200)
+    par("P00%02d" % (n + 1), prefix + "电流环积分时间", en + "Current loop integral", "0.01ms", 0.10, 100.00, 2.50,
+        dec=2)
+    par("P00%02d" % (n + 2), prefix + "电流环前馈增益", en + "Current feedforward", "0.1%", 0, 100.0, 0, dec=1)
+    par("P00%02d" % (n + 3), prefix + "电流指令滤波", en + "Current reference filter", "0.01ms", 0, 20.00, 0.10,
+        dec=2)
 
 # 01 motor parameters
 par("P0100", "电机编号", "Motor code", "-", 0, 65535, 14000, motor=1, rw=1, eff=1)
@@ -182,6 +192,7 @@ par("P0609", "零速输出阈值", "Zero speed level", "rpm", 1, 6000, 10, linea
 # a limit pair: the lower limit of P0611 is the value of P0610
 par("P0610", "速度下限", "Speed lower bound", "rpm", 0, 6000, 0, linear="mm/s")
 par("P0611", "速度上限", "Speed upper bound", "rpm", 0, 6000, 3000, lref="P0610", linear="mm/s")
+par("P0612", "速度反馈滤波", "Speed feedback filter", "0.01ms", 0, 100.00, 0.50, dec=2)
 
 # 07 torque control
 par("P0700", "转矩指令来源", "Torque reference source", "-", 0, 2, 0, sel=[

@@ -1,0 +1,82 @@
+#include "tuning/kovalin/TuneGainPages.h"
+
+#include "shell/controls/ControlTarget.h"
+#include "tuning/kovalin/MotionKit.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QVBoxLayout>
+
+namespace kovalin {
+
+CTuneGainPage::CTuneGainPage(std::vector<Group> groups, BOOL factoryAccess, QWidget* parent)
+    : TCard(parent), m_groups(std::move(groups)), m_bFactoryAccess(factoryAccess)
+{
+}
+
+BOOL CTuneGainPage::OnInitDialog()
+{
+    TCard::OnInitDialog();
+    if (m_bFactoryAccess) {
+        MotionEnv env = MotionEnv::ForProgram(this, 0);
+        WriteFactoryAccess(env);
+    }
+    auto* column = new QVBoxLayout(this);
+    for (const Group& g : m_groups) {
+        auto* box = new QGroupBox(QString::fromUtf8(g.title), this);
+        auto* grid = new QGridLayout(box);
+        int i = 0;
+        for (const Display& d : g.displays) {
+            auto* led = new CFuncodeLedCtrl(box);
+            SetDlgCtrlID(led, d.id);
+            led->setMinimumSize(210, 76);
+            grid->addWidget(led, i / 4, i % 4);
+            m_leds.push_back(led);
+            ++i;
+        }
+        column->addWidget(box);
+    }
+    column->addStretch(1);
+    // in the order of the table: a code missing from the map leaves its display empty
+    size_t n = 0;
+    for (const Group& g : m_groups)
+        for (const Display& d : g.displays)
+            m_leds[n++]->BindFuncodeLed(QString::fromLatin1(d.code), m_bFactoryAccess);
+    return TRUE;
+}
+
+CFuncodeLedCtrl* CTuneGainPage::Led(int id) const
+{
+    for (CFuncodeLedCtrl* led : m_leds)
+        if (GetDlgCtrlID(led) == id)
+            return led;
+    return nullptr;
+}
+
+CTuneCurrentLoopSettingDlg::CTuneCurrentLoopSettingDlg(QWidget* parent)
+    : CTuneGainPage(
+          {{"电流环-第一组增益", {{6747, "P0034"}, {6748, "P0035"}, {6749, "P0036"}, {6750, "P0037"}}},
+           {"电流环-第二组增益", {{6755, "P0038"}, {6756, "P0039"}, {6757, "P0040"}, {6758, "P0041"}}}},
+          TRUE, parent)
+{
+}
+
+CTuneSpeedLoopSettingDlg::CTuneSpeedLoopSettingDlg(QWidget* parent)
+    : CTuneGainPage({{"速度环",
+                      {{6747, "P0600"},
+                       {6748, "P0601"},
+                       {6749, "P0702"},
+                       {6750, "P0610"},
+                       {6751, "P0608"},
+                       {6752, "P0609"},
+                       {6753, "P0612"}}}},
+                    FALSE, parent)
+{
+}
+
+CTunePositionLoopSettingDlg::CTunePositionLoopSettingDlg(QWidget* parent)
+    : CTuneGainPage({{"位置环", {{6747, "P0602"}, {6751, "P0606"}, {6752, "P0607"}}}}, FALSE, parent)
+{
+}
+
+} // namespace kovalin
