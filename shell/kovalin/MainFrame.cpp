@@ -48,7 +48,7 @@ enum Rule
     NeedsModel, // the connection label has a model
     NeedsConnected,
     NeedsDisconnected,
-    Unavailable, // its window is not part of this build yet
+    Unavailable, // enabled once an area registers its window (a tool dialog or a library)
 };
 
 std::map<ChildKind, CMainFrame::ChildFactory>& Factories()
