@@ -30,6 +30,16 @@ struct Consumer : InterfaceOSCDataChang
     void OnOSCDataChange(const BYTE*, int) override {}
 };
 
+// Stands in for the tuning window: records the pages it is opened at.
+class PagedDialog : public QDialog
+{
+    Q_OBJECT
+public:
+    using QDialog::QDialog;
+    Q_INVOKABLE void SelectPage(int page) { pages.append(page); }
+    QList<int> pages;
+};
+
 } // namespace
 
 class ToolDialogTest : public QObject
@@ -108,6 +118,30 @@ private slots:
         }
         CMainFrame::SetToolDialog(32863, nullptr);
         QVERIFY(GetSysParam().Connect());
+    }
+
+    void tuneDialogOpensAtAPage()
+    {
+        CMainFrame::SetToolDialog(32869,
+                                  [](CMainFrame* frame) -> QDialog* { return new PagedDialog(frame); });
+        CSysParam& settings = GetSysParam();
+        {
+            CMainFrame frame(settings);
+            frame.show();
+            settings.m_bLinearMotor = FALSE;
+            frame.RunCommand(32869);
+            auto* tune = qobject_cast<PagedDialog*>(frame.ToolWindow(32869));
+            QVERIFY(tune && tune->isVisible());
+            settings.m_bLinearMotor = TRUE;
+            frame.RunCommand(32869);
+            frame.ShowTuneDialog(3);
+            QCOMPARE(frame.ToolWindow(32869), tune);
+            QCOMPARE(tune->pages, (QList<int>{0, 1, 3}));
+            settings.m_bLinearMotor = FALSE;
+            frame.Shutdown();
+        }
+        CMainFrame::SetToolDialog(32869, nullptr);
+        QVERIFY(settings.Connect());
     }
 
     void modalIsMadeRunAndDeleted()

@@ -202,6 +202,27 @@ private slots:
         QVERIFY2(m_prompts.isEmpty(), qPrintable(m_prompts.join('|')));
     }
 
+    void easyTuningStopsOnAServoFault()
+    {
+        m_tune->SetScript({3, sim::TuneResponder::kFault}, std::chrono::milliseconds(150));
+        CTuneDlg dlg;
+        dlg.SelectPage(1);
+        CETuneDlg* page = dlg.AutoPage()->EasyPage();
+        page->Tune().SetLimits(1000, 0);
+        auto* start = page->findChild<QPushButton*>("1182");
+        QTest::mouseClick(start, Qt::LeftButton);
+        QVERIFY(QTest::qWaitFor([&] { return !m_prompts.isEmpty(); }, 5000));
+        QCOMPARE(m_prompts, QStringList{LoadResString(6283)});
+        QCOMPARE(page->Tune().m_nRunState, 0);
+        QCOMPARE(start->text(), LoadResString(38211));
+        QVERIFY(page->findChild<QWidget*>("6711")->isEnabled());
+        QCOMPARE(m_sim.GetRegister(0x3023), uint16_t(1)); // an alarm writes nothing
+        m_sim.SetRegister(0x2028, 0x1000);
+        m_tune->SetScript({3, 3, 4, 5, 7}, std::chrono::milliseconds(150));
+        dlg.close();
+        QCOMPARE(m_sim.GetRegister(0x3023), uint16_t(0));
+    }
+
     void manualTestAndClosingPutsTheModeBack()
     {
         m_sim.SetRegister(0x0400, 1);
