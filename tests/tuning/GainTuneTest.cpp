@@ -72,6 +72,8 @@ TEST_F(LimitTest, EnableJogApplyAndOk)
     CTuneLimitSetting dlg(Env());
     dlg.OnInitDialog();
     ASSERT_TRUE(dlg.Enable());
+    // The monitor's first cycle writes its keep-alive at once: look once it sleeps.
+    ASSERT_TRUE(clock.WaitSleeps(1));
     EXPECT_EQ(link.Log(), (std::vector<Write>{{0x3009, 60},
                                               {0x300A, 833},
                                               {0x300B, 0},
@@ -79,12 +81,12 @@ TEST_F(LimitTest, EnableJogApplyAndOk)
                                               {0x301D, 1},
                                               {0x3001, 1},
                                               {0x3000, 60},
-                                              {0x3008, 1}}));
+                                              {0x3008, 1},
+                                              {0x3000, 60}}));
     EXPECT_EQ(dlg.m_nCurPos, 1234);
     EXPECT_TRUE(g_bPositionJogActive.load());
     EXPECT_TRUE(dlg.IsCtrlEnabled(CTuneLimitSetting::IDC_JOG_REV));
     EXPECT_FALSE(dlg.IsCtrlEnabled(CTuneLimitSetting::IDC_ACC));
-    ASSERT_TRUE(clock.WaitSleeps(1));
     EXPECT_TRUE(posts.WaitFor(WM_JOG_POSITION, 0));
 
     // forward held: the monitor keeps the PC control alive and reports the positive limit

@@ -4,6 +4,7 @@
 #include "link/kovalin/InterfaceModbusRtu.h"
 #include "tuning/kovalin/MotionKit.h"
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <map>
@@ -103,8 +104,9 @@ public:
     std::map<UINT, UINT> regs;
     std::vector<Write> log;
     bool dead = false;
-    UINT failWrite = 0xFFFFFFFF;
-    BOOL poleAnswer = 0;
+    // Set by the test while a monitor worker runs.
+    std::atomic<UINT> failWrite{0xFFFFFFFF};
+    std::atomic<BOOL> poleAnswer{0};
 };
 
 // The monitor's 100 ms sleeps wait until the test advances the clock.
