@@ -21,6 +21,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QStandardPaths>
 #include <QtTest>
 
 #include <bit>
@@ -363,10 +364,23 @@ private slots:
         QVERIFY(scope->m_Channels[0].m_nCount >= 16);
         QCOMPARE(QDir(view->m_strWaveFolder).entryList(QDir::Files).size(), 2);
         QVERIFY(TakePrompts().isEmpty());
-        {
-            platform::CSingleLock lock(sys.m_ModbusOper.m_Lock);
-            master.StopContinuousUpload();
-        }
+
+        // A waveform folder that cannot be written: the save goes to the user's data folder and
+        // the failure is told once.
+        sys.m_bConnected = TRUE;
+        QStandardPaths::setTestModeEnabled(true);
+        const QString fallback =
+            QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + "/WaveFiles";
+        QDir(fallback).removeRecursively();
+        view->m_strWaveFolder = m_dir + "/no/such/folder";
+        view->RunCommand(ID_SCOPE_START);
+        QTRY_VERIFY_WITH_TIMEOUT(scope->m_Channels[0].m_nCount >= 16, 10000);
+        view->RunCommand(ID_SCOPE_STOP);
+        QTRY_COMPARE(m_prompts.size(), 1);
+        QVERIFY(m_prompts[0].startsWith(LoadResString(IDS_WAVE_SAVE_FAILED)));
+        QVERIFY(QFileInfo::exists(fallback + "/2024_1209_14-05-07.rscope"));
+        QStandardPaths::setTestModeEnabled(false);
+        TakePrompts();
         frame.reset();
         master.ClosePort();
     }
