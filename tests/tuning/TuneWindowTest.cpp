@@ -15,6 +15,7 @@
 #include "platform/UserPrompt.h"
 #include "platform/kovalin/LangText.h"
 #include "shell/controls/TStackedDialog.h"
+#include "shell/controls/WebWnd.h"
 #include "shell/controls/kovalin/FuncodeLedCtrl.h"
 #include "sim/drive/DriveSim.h"
 #include "sim/drive/TuneResponder.h"
@@ -184,6 +185,9 @@ private slots:
         CAutoTuneParamResultDialog* result = page->ResultDialog();
         QVERIFY(result && result->isVisible());
         QTableWidget* list = result->List();
+        QCOMPARE(list->rowCount(), 11); // every code of the shipped Tune.ini is in the model, each once
+        QVERIFY(result->HelpPane()->m_view->CurrentUrl().endsWith("blank.html"));
+        QVERIFY(result->Editor() && result->Editor()->IsValueKnown());
         int row = -1;
         for (int r = 0; r < list->rowCount(); ++r)
             if (list->item(r, 1)->text().startsWith("[P0800]"))

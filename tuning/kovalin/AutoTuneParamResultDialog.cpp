@@ -126,8 +126,9 @@ void CAutoTuneParamResultDialog::ShowEditor(int row)
     const QString code = m_table.RowCode(row);
     if (code.isEmpty())
         return;
-    m_editor = new CFuncodeLedCtrl(this);
-    m_editor->setGeometry(m_editorPlace->geometry().translated(0, 10));
+    // inside the placeholder, 10 pixels down: it follows the placeholder wherever the layout puts it
+    m_editor = new CFuncodeLedCtrl(m_editorPlace);
+    m_editor->setGeometry(QRect(QPoint(0, 10), m_editorPlace->minimumSize()));
     m_editor->m_pNotify = &m_table;
     m_editor->BindFuncodeLed(code, FALSE);
     m_editor->show();
