@@ -20,6 +20,7 @@
 #include "sim/drive/IdentifyResponder.h"
 #include "sim/drive/ScopeCapture.h"
 #include "sim/drive/TuneResponder.h"
+#include "sim/drive/TaskResponder.h"
 
 namespace {
 
@@ -188,8 +189,9 @@ int main(int argc, char** argv)
         sim::IdentifyResponder::Attach(drive);
     sim::ScopeCapture::Attach(drive, static_cast<int>(scopePoints));
     drive.EnableMotion();
-    // homing answers on every drive
+    // homing and the preset tables answer on every drive
     const auto homing = sim::HomingResponder::Attach(drive);
+    const auto tasks = sim::TaskResponder::Attach(drive);
     // and so does gain tuning: a one-key run leaves the loop gains a quarter higher
     const auto tuning = sim::TuneResponder::Attach(drive);
     std::map<uint16_t, uint16_t> tuned;

@@ -4,10 +4,14 @@
 #include "params/kovalin/SysParam.h"
 #include "scope/kovalin/NewScopeFrame.h"
 #include "shell/kovalin/DravelinApp.h"
+#include "shell/kovalin/FunctionDiagramView.h"
 #include "shell/kovalin/MainFrame.h"
 #include "shell/kovalin/ParaView.h"
 #include "shell/kovalin/ShellRegistration.h"
 #include "tuning/kovalin/IdentifyRegistration.h"
+#include "tuning/kovalin/MultiMotionTaskSettingDlg.h"
+#include "tuning/kovalin/MultiPrePositionChildDialog.h"
+#include "tuning/kovalin/MultiPreSpeedChildDialog.h"
 #include "tuning/kovalin/PositionJogDlg.h"
 #include "tuning/kovalin/SpeedJogDlg.h"
 #include "tuning/kovalin/TuneDlg.h"
@@ -26,6 +30,15 @@ void RegisterAreaWindows()
         32824, [](CMainFrame* frame) -> QDialog* { return new kovalin::CPositionJogDlg(frame); });
     CMainFrame::SetToolDialog(32876,
                               [](CMainFrame* frame) -> QDialog* { return new kovalin::CZeroDlg(frame); });
+    CMainFrame::SetToolDialog(
+        32863, [](CMainFrame* frame) -> QDialog* { return new kovalin::CMultiMotionTaskSettingDlg(frame); });
+    using kovalin::CFunctionDiagramView;
+    CFunctionDiagramView::RegisterSettingPage(kovalin::CMultiPrePositionChildDialog::IDD, [](QWidget* host) {
+        return new kovalin::CMultiPrePositionChildDialog(host);
+    });
+    CFunctionDiagramView::RegisterSettingPage(kovalin::CMultiPreSpeedChildDialog::IDD, [](QWidget* host) {
+        return new kovalin::CMultiPreSpeedChildDialog(host);
+    });
 
     CMainFrame::SetChildFactory(kovalin::ChildKind::Scope, [](CMainFrame* frame) -> QWidget* {
         return new kovalin::CNewScopeFrame(frame);

@@ -176,6 +176,7 @@ par("P0510", "软件限位使能", "Software limit enable", "-", 0, 1, 0, sel=SE
 par("P0511", "位置指令平滑滤波", "Position smoothing", "0.1ms", 0, 6553.5, 0, dec=1)
 par("P0512", "脉冲输入最高频率", "Maximum pulse frequency", "kHz", 0, 4000, 500, rw=1, eff=1)
 par("P0514", "原点偏置", "Home offset", "unit", -1073741824, 1073741824, 0, w=32, s=1)
+par("P0554", "脱机运行", "Offline run", "-", 0, 65535, 1, level=1, only="offline")
 
 # 06 speed control
 par("P0600", "速度指令来源", "Speed reference source", "-", 0, 3, 0, sel=[
@@ -334,6 +335,9 @@ par("P1205", "混合偏差清除圈数", "Hybrid clear turns", "r", 0, 100, 0, l
 par("P1300", "电子凸轮使能", "Cam enable", "-", 0, 1, 0, sel=SEL_ONOFF, level=1)
 par("P1301", "凸轮表点数", "Cam table points", "-", 2, 360, 36, level=1)
 par("P1302", "主轴周期", "Master period", "unit", 1, 1073741824, 36000, w=32, level=1)
+par("P1353", "原点偏置类型", "Origin offset type", "-", 0, 1, 0, sel=[
+    (0, "偏置为原点坐标", "Offset is the origin's position"),
+    (1, "回零后移动偏置量", "Move by the offset after homing")], level=1, only="homingtype")
 par("P1400", "原点回归使能", "Homing enable", "-", 0, 6, 0, level=1)
 par("P1401", "原点回归模式", "Homing method", "-", 0, 35, 0, level=1)
 par("P1402", "高速搜索原点速度", "Homing fast speed", "rpm", 0, 3000, 100, level=1, linear="mm/s")
@@ -343,9 +347,16 @@ par("P1405", "搜索原点最大时间", "Homing time limit", "ms", 0, 65535, 10
 par("P1500", "抱闸输出延时", "Brake output delay", "ms", 0, 500, 250)
 par("P1501", "抱闸释放延时", "Brake release delay", "ms", 0, 500, 150)
 par("P1502", "抱闸动作速度", "Brake speed", "rpm", 0, 3000, 30, linear="mm/s")
-par("P1600", "龙门同步使能", "Gantry enable", "-", 0, 1, 0, sel=SEL_ONOFF, level=1)
-par("P1601", "龙门同步增益", "Gantry gain", "0.1Hz", 0, 1000.0, 10.0, dec=1, level=1)
-par("P1602", "同步偏差过大阈值", "Gantry error limit", "unit", 0, 1073741824, 100000, w=32, level=1)
+# 16: the preset speed table (0x1600-0x1643) first, the gantry synchronisation behind it
+for n in range(1, 5):
+    par("P16%02d" % (1 + 2 * n), "加速时间%d" % n, "Acceleration time %d" % n, "ms", 0, 65535, 100 * n, level=1)
+    par("P16%02d" % (2 + 2 * n), "减速时间%d" % n, "Deceleration time %d" % n, "ms", 0, 65535, 100 * n, level=1)
+for n in range(16):
+    par("P16%02d" % (20 + 3 * n), "第%d段速度指令" % (n + 1), "Segment %d speed" % (n + 1), "rpm", -6000, 6000,
+        100 * (n + 1), s=1, level=1, linear="mm/s")
+par("P1690", "龙门同步使能", "Gantry enable", "-", 0, 1, 0, sel=SEL_ONOFF, level=1)
+par("P1691", "龙门同步增益", "Gantry gain", "0.1Hz", 0, 1000.0, 10.0, dec=1, level=1)
+par("P1692", "同步偏差过大阈值", "Gantry error limit", "unit", 0, 1073741824, 100000, w=32, level=1)
 
 # 17 factory parameters (factory access code needed)
 par("P1700", "电流采样增益", "Current sense gain", "0.001", 0.500, 1.500, 1.000, dec=3, factory=1, level=2)
@@ -414,10 +425,10 @@ OSC = [
 MODELS = [
     ("KV620E", "ECAT", False, False, False, {"tuning", "gantry"}, {"P0100": 14001}),
     ("KV620P", "PN", False, True, True, {"tuning", "gantry"}, {"P0100": 14002}),
-    ("KV620R", "485", False, False, False, {"tuning", "gantry"}, {"P0100": 14003}),
+    ("KV620R", "485", False, False, False, {"tuning", "gantry", "offline", "homingtype"}, {"P0100": 14003}),
     ("KV620A", "Pulse", False, True, False, set(), {"P0100": 14004}),
     ("KV620C", "CANopen", False, False, False, {"tuning", "gantry"}, {"P0100": 14005}),
-    ("KV810L", "485", True, False, False, {"tuning"}, {"P0100": 14111}),
+    ("KV810L", "485", True, False, False, {"tuning", "offline", "homingtype"}, {"P0100": 14111}),
     ("KV810R", "485", False, False, False, {"tuning", "gantry"}, {"P0100": 14312}),
     ("KV620R-NS01", "485", False, False, False, {"tuning", "gantry"}, {"P0100": 14003, "P0202": 1}),
 ]
@@ -463,7 +474,7 @@ def model_rows(comm, linear, ai, ao, features):
             continue
         if only == "ao" and not ao:
             continue
-        if only in ("tuning", "gantry") and only not in features:
+        if only in ("tuning", "gantry", "offline", "homingtype") and only not in features:
             continue
         rows.append(p)
     return rows
