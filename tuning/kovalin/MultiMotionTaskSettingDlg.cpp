@@ -167,4 +167,11 @@ void CMultiMotionTaskSettingDlg::closeEvent(QCloseEvent* event)
     QDialog::closeEvent(event);
 }
 
+void CMultiMotionTaskSettingDlg::done(int result)
+{
+    // Escape closes the window as the close box does: no run is left going behind a hidden one
+    Destroy();
+    QDialog::done(result);
+}
+
 } // namespace kovalin

@@ -35,6 +35,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void done(int result) override;
 
 private:
     void Refresh();

@@ -336,11 +336,10 @@ void CZeroDlg::closeEvent(QCloseEvent* event)
 
 void CZeroDlg::done(int result)
 {
-    // a modal run ends here (close box, Escape): the window goes with it
-    if (m_homing->m_bSettingsOnly) {
-        m_homing->OnClose();
-        Destroy();
-    }
+    // Escape, or the end of a modal run: the window goes, and with it the PC's hold on the servo
+    m_homing->OnClose();
+    Destroy();
+    Refresh();
     QDialog::done(result);
 }
 
