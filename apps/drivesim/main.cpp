@@ -19,8 +19,8 @@
 #include "sim/drive/HomingResponder.h"
 #include "sim/drive/IdentifyResponder.h"
 #include "sim/drive/ScopeCapture.h"
-#include "sim/drive/TuneResponder.h"
 #include "sim/drive/TaskResponder.h"
+#include "sim/drive/TuneResponder.h"
 
 namespace {
 
