@@ -221,7 +221,9 @@ private slots:
         QCOMPARE(start->text(), LoadResString(38211));
         QVERIFY(page->findChild<QWidget*>("6711")->isEnabled());
         QCOMPARE(m_sim.GetRegister(0x3023), uint16_t(1)); // an alarm writes nothing
-        m_sim.SetRegister(0x2028, 0x1000);
+        // a fault reset, as the drive takes it from the master
+        QVERIFY(GetSysParam().m_ModbusOper.WriteReg16(0x2003, 1, 3));
+        QCOMPARE(m_sim.GetRegister(0x2028).value_or(0) & 0x3000, 0x1000);
         m_tune->SetScript({3, 3, 4, 5, 7}, std::chrono::milliseconds(150));
         dlg.close();
         QCOMPARE(m_sim.GetRegister(0x3023), uint16_t(0));
@@ -279,7 +281,25 @@ private slots:
                  QStringLiteral("ms[0, 300]"));
         QVERIFY(!limits.findChild<QWidget*>("6779")->isEnabled());
         QVERIFY(limits.grab().save(ShotPath("tune-limit-dialog.png"), "PNG"));
+        // enable, jog forward while held, store the position as the positive limit
+        QTest::mouseClick(limits.findChild<QPushButton*>("6704"), Qt::LeftButton);
+        QVERIFY2(m_prompts.isEmpty(), qPrintable(m_prompts.join('|')));
+        QCOMPARE(m_sim.GetRegister(0x3008), uint16_t(1));
+        auto* forward = limits.findChild<QPushButton*>("6716");
+        QVERIFY(forward->isEnabled());
+        const int32_t start = m_sim.Position();
+        QTest::mousePress(forward, Qt::LeftButton);
+        QTest::qWait(150);
+        QTest::mouseRelease(forward, Qt::LeftButton);
+        QVERIFY(m_sim.Position() > start);
+        auto* current = limits.findChild<QLineEdit*>("6723");
+        QVERIFY(QTest::qWaitFor([&] { return current->text() == QString::number(m_sim.Position()); }, 3000));
+        QTest::mouseClick(limits.findChild<QPushButton*>("6779"), Qt::LeftButton);
+        QCOMPARE(limits.findChild<QLineEdit*>("6721")->text(), QString::number(m_sim.Position()));
+        QCOMPARE(m_sim.GetRegister32(0x300E),
+                 std::optional<uint32_t>(static_cast<uint32_t>(m_sim.Position())));
         limits.reject();
+        QCOMPARE(m_sim.GetRegister(0x3008), uint16_t(0));
         QCOMPARE(m_sim.GetRegister(0x3000), uint16_t(40));
         QVERIFY2(m_prompts.isEmpty(), qPrintable(m_prompts.join('|')));
     }
