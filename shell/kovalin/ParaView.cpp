@@ -152,6 +152,12 @@ CParaView::CParaView(CSysParam& settings, QWidget* parent)
     m_askFactoryAccess = [this] {
         return CFactoryParamLoginDlg(m_settings, this).exec() == QDialog::Accepted;
     };
+    m_askFactoryPassword = [this] {
+        return CFactoryPasswordLoginDlg(m_settings, this).exec() == QDialog::Accepted;
+    };
+    m_confirmWriteList = [this](const QList<CDBPARAMETER>& list) {
+        return CDlgParamUploadList(list, this).exec() == QDialog::Accepted;
+    };
     BuildControls();
     // Initial update: level 0, the tree, and auto read on (the poll enables the link controls).
     m_level->setCurrentIndex(0);

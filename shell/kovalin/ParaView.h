@@ -111,7 +111,8 @@ public:
     int m_nListBottom = 0;
     float m_fRatio = 4.0f;
 
-    // Asks for the factory-parameter code; true on OK. Tests replace it.
+    // The three questions of the commands; true on OK. Tests replace them.
+    // Asks for the factory-parameter code.
     std::function<bool()> m_askFactoryAccess;
     // Asks for the factory password before factory rows are transferred; true on OK.
     std::function<bool()> m_askFactoryPassword;

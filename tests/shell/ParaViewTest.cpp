@@ -15,8 +15,10 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QListWidget>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPushButton>
@@ -308,6 +310,41 @@ private slots:
             if (r.frame[1] == 0x03)
                 reads.insert((r.frame[2] << 8) | r.frame[3]);
         QVERIFY(reads.contains(4) && !reads.contains(5888));
+    }
+
+    // Without scripted questions the view asks through its own dialogs: the factory password
+    // first, then the list about to be written; answering both with Cancel writes nothing.
+    void writeAsksThroughItsOwnDialogs()
+    {
+        Prompts();
+        UntickAll();
+        CSysParam& sys = GetSysParam();
+        sys.m_bDriveFactoryAccess = FALSE;
+        sys.m_Access.m_strFactoryPassword = "4660";
+        auto view = std::make_unique<CParaView>(GetSysParam());
+        view->m_autoRead->setChecked(false);
+        view->m_model->SetRows({"P1700", "P0004"});
+        Set("P1700", 5);
+        Set("P0004", 2);
+        m_sim.ClearRequests();
+        QStringList shown;
+        int listRows = -1;
+        QTimer closer;
+        QObject::connect(&closer, &QTimer::timeout, [&] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            shown.append(dialog->objectName());
+            if (auto* list = dialog->findChild<QListWidget*>(QStringLiteral("1088")))
+                listRows = list->count();
+            dialog->reject();
+        });
+        closer.start(20);
+        view->OnCommand(2010);
+        closer.stop();
+        QCOMPARE(shown, (QStringList{QStringLiteral("6103"), QStringLiteral("164")}));
+        QCOMPARE(listRows, 1); // the factory row left out once the password was refused
+        QVERIFY(Written().isEmpty());
     }
 
     void readAllAndSaveGivesTheDrivesValues()
