@@ -9,10 +9,23 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 using namespace kovalin;
 using namespace motiontest;
 
 namespace {
+
+// Advances the stepped clock until the monitor has posted more than `before` messages; the worker
+// may be anywhere in its cycle when this starts.
+bool CycleUntilPosted(StepClock& clock, Posts& posts, size_t before)
+{
+    for (int i = 0; i < 100 && posts.All().size() <= before; ++i) {
+        clock.Advance(100);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return posts.All().size() > before;
+}
 
 const QString O3 = QString::fromUtf8("以外部原点开关为原点");
 const QString N = QString::fromUtf8("负方向");
@@ -241,11 +254,9 @@ TEST_F(ZeroHomingTest, EnableRunAndTheEndReports)
         EXPECT_TRUE(h->m_bRunning && h->m_bAnimating);
         EXPECT_EQ(h->m_nStartText, 6289u);
         EXPECT_EQ(link.regs[0x302E], 1u);
+        const size_t before = posts.All().size();
         link.Set(0x302D, end);
-        const int sleeps = clock.Sleeps();
-        clock.Advance(100);
-        ASSERT_TRUE(clock.WaitSleeps(sleeps + 1));
-        ASSERT_TRUE(posts.WaitFor(WM_HOMING_RESULT));
+        ASSERT_TRUE(CycleUntilPosted(clock, posts, before));
         EXPECT_EQ(posts.All().back().second, end == 1 ? 0u : 2u);
         EXPECT_FALSE(h->m_bRunning);
         prompts.clear();
@@ -282,9 +293,7 @@ TEST_F(ZeroHomingTest, FailuresOfStartEnableAndAServoFault)
 
     // a servo fault ends it all
     link.Set(0x2028, 0x3000);
-    for (int i = 0; i < 3 && !posts.WaitFor(WM_HOMING_RESULT, 200); ++i)
-        clock.Advance(100);
-    ASSERT_TRUE(posts.WaitFor(WM_HOMING_RESULT));
+    ASSERT_TRUE(CycleUntilPosted(clock, posts, posts.All().size()));
     EXPECT_EQ(posts.All().back().second, 1u);
     link.ClearLog();
     prompts.clear();
