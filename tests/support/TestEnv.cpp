@@ -3,6 +3,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringList>
+
+#include <cstdlib>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -21,10 +24,22 @@ QString BinDir()
 
 QString ScratchDir(const QString& name)
 {
+    // One folder per process: ctest runs the cases of one fixture as processes side by side, and
+    // one case's fresh folder must not wipe another's.
+    static QStringList* made = [] {
+        auto* list = new QStringList; // kept past static destruction for the exit hook
+        std::atexit([] {
+            for (const QString& dir : *made)
+                QDir(dir).removeRecursively();
+        });
+        return list;
+    }();
     QDir base(BinDir() + QStringLiteral("/../tests/scratch"));
-    QString path = base.absoluteFilePath(name);
+    QString path = base.absoluteFilePath(name + QStringLiteral("-%1").arg(::getpid()));
     QDir(path).removeRecursively();
     QDir().mkpath(path);
+    if (!made->contains(path))
+        made->append(path);
     return path;
 }
 

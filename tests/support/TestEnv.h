@@ -8,7 +8,8 @@
 namespace testenv {
 QString SourceDir(); // the source tree (KV_SOURCE_DIR)
 QString BinDir();    // the built programs and their data folder (KV_BIN_DIR)
-// A fresh, empty folder for this test under the build tree, removed at the next call with the same name.
+// A fresh, empty folder of this process under the build tree, removed at the next call with the same
+// name and when the process ends.
 QString ScratchDir(const QString& name);
 // Copies the folder `from` with all below it to `to` (made when missing); false at the first failure.
 bool CopyTree(const QString& from, const QString& to);

@@ -322,6 +322,7 @@ TEST_F(ETuneTest, LimitSettingWaitsForThePositionJog)
     EXPECT_EQ(prompts, std::vector<QString>{Text(38210)});
     link.Set32(0x0924, static_cast<UINT>(-42));
     ASSERT_TRUE(posts.WaitFor(WM_TUNE_POSITION));
+    ASSERT_TRUE(clock.WaitSleeps(1)); // asleep: a step taken before would not wake it
     clock.Advance(100);
     ASSERT_TRUE(clock.WaitSleeps(2));
     page->OnTunePosition(posts.All().back().second);
