@@ -2,58 +2,9 @@
 
 #include "gantry/ServoReady.h"
 #include "link/kovalin/InterfaceModbusRtu.h"
-#include "link/kovalin/Thread.h"
 #include "params/kovalin/SysParam.h"
-#include "platform/Sync.h"
 
 namespace kovalin {
-
-CIdentifyWorker::CIdentifyWorker(MotionSleeper sleep) : m_sleep(std::move(sleep)) {}
-
-CIdentifyWorker::~CIdentifyWorker()
-{
-    Stop();
-}
-
-void CIdentifyWorker::Start(std::function<int()> cycle)
-{
-    Stop();
-    m_quit.store(false);
-    m_thread = std::make_unique<CThread>();
-    m_thread->SetExitTimeOut(kMonitorExitTimeOutMs);
-    m_thread->StartThread(
-        [this, cycle = std::move(cycle)](void*) -> DWORD {
-            platform::CCancelScope cancel([this] { return m_quit.load(); });
-            while (!m_quit.load()) {
-                const int next = cycle();
-                if (next < 0)
-                    break;
-                Sleep(next);
-            }
-            return 0;
-        },
-        0, nullptr);
-}
-
-void CIdentifyWorker::Stop()
-{
-    m_quit.store(true);
-    if (m_thread) {
-        platform::CUiWaitScope waiting;
-        m_thread.reset(); // joins
-    }
-}
-
-bool CIdentifyWorker::IsRunning() const
-{
-    return m_thread && m_thread->IsRunning();
-}
-
-void CIdentifyWorker::Sleep(int ms) const
-{
-    if (m_sleep && ms > 0)
-        m_sleep(ms, m_quit);
-}
 
 BOOL WriteAccessCode(const MotionEnv& env)
 {

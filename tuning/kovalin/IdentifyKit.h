@@ -12,35 +12,12 @@
 
 namespace kovalin {
 
-class CThread;
-
 constexpr UINT WM_IDENTIFY_RESULT = platform::WM_USER + 1; // 1025; wParam 0 ended, 1 fault, 2 e-stop, 3 link
 constexpr int kIdentifyCycleMs = 50;
 
-// A worker that runs `cycle` until it returns a negative number or the worker is stopped; between
-// two cycles it sleeps the milliseconds the cycle returned. Stop() sets the quit flag and joins;
-// drive requests in flight stop between their attempts.
-class CIdentifyWorker
-{
-public:
-    explicit CIdentifyWorker(MotionSleeper sleep);
-    ~CIdentifyWorker();
-    CIdentifyWorker(const CIdentifyWorker&) = delete;
-    CIdentifyWorker& operator=(const CIdentifyWorker&) = delete;
-
-    void Start(std::function<int()> cycle);
-    void Stop();
-    bool IsRunning() const;
-    // For the cycle: TRUE once a stop was asked (a quit posts nothing).
-    bool Quitting() const { return m_quit.load(); }
-    // Sleeps like the worker does between cycles, returning early on a stop.
-    void Sleep(int ms) const;
-
-private:
-    MotionSleeper m_sleep;
-    std::unique_ptr<CThread> m_thread;
-    std::atomic<bool> m_quit{false};
-};
+// The identification worker: a cycle returns the milliseconds to the next cycle, or a negative
+// number to end.
+using CIdentifyWorker = CCycleWorker;
 
 // Writes the configured factory access code to 0x0500 (10 attempts). FALSE when no code is
 // configured (nothing is sent) or the write fails.

@@ -41,14 +41,14 @@ void MotionEnv::RealSleep(int ms, const std::atomic<bool>& quit)
             std::chrono::milliseconds(10), end - std::chrono::steady_clock::now()));
 }
 
-CMotionMonitor::CMotionMonitor(MotionSleeper sleep) : m_sleep(std::move(sleep)) {}
+CCycleWorker::CCycleWorker(MotionSleeper sleep) : m_sleep(std::move(sleep)) {}
 
-CMotionMonitor::~CMotionMonitor()
+CCycleWorker::~CCycleWorker()
 {
     Stop();
 }
 
-void CMotionMonitor::Start(std::function<bool()> cycle)
+void CCycleWorker::Start(std::function<int()> cycle)
 {
     Stop();
     m_quit.store(false);
@@ -58,17 +58,17 @@ void CMotionMonitor::Start(std::function<bool()> cycle)
         [this, cycle = std::move(cycle)](void*) -> DWORD {
             platform::CCancelScope cancel([this] { return m_quit.load(); });
             while (!m_quit.load()) {
-                if (!cycle())
+                const int next = cycle();
+                if (next < 0)
                     break;
-                if (m_sleep)
-                    m_sleep(kMonitorCycleMs, m_quit);
+                Sleep(next);
             }
             return 0;
         },
         0, nullptr);
 }
 
-void CMotionMonitor::Stop()
+void CCycleWorker::Stop()
 {
     m_quit.store(true);
     if (m_thread) {
@@ -77,9 +77,20 @@ void CMotionMonitor::Stop()
     }
 }
 
-bool CMotionMonitor::IsRunning() const
+bool CCycleWorker::IsRunning() const
 {
     return m_thread && m_thread->IsRunning();
+}
+
+void CCycleWorker::Sleep(int ms) const
+{
+    if (m_sleep && ms > 0)
+        m_sleep(ms, m_quit);
+}
+
+void CMotionMonitor::Start(std::function<bool()> cycle)
+{
+    m_worker.Start([cycle = std::move(cycle)] { return cycle() ? kMonitorCycleMs : -1; });
 }
 
 int CheckMotionAlarm(const MotionEnv& env)

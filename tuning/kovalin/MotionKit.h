@@ -48,26 +48,46 @@ struct MotionEnv
     static void RealSleep(int ms, const std::atomic<bool>& quit);
 };
 
-// The monitor worker: runs `cycle` every 100 ms until it returns false or the worker is stopped.
-// The cycle's drive requests stop between attempts once a stop is asked, so Stop() waits at most
-// one exchange and never leaves the bus lock held.
-class CMotionMonitor
+// A worker that runs `cycle` until it returns a negative number or the worker is stopped; between
+// two cycles it sleeps the milliseconds the cycle returned. The cycle's drive requests stop between
+// attempts once a stop is asked, so Stop() waits at most one exchange and never leaves the bus lock
+// held.
+class CCycleWorker
 {
 public:
-    explicit CMotionMonitor(MotionSleeper sleep);
-    ~CMotionMonitor();
-    CMotionMonitor(const CMotionMonitor&) = delete;
-    CMotionMonitor& operator=(const CMotionMonitor&) = delete;
+    explicit CCycleWorker(MotionSleeper sleep);
+    ~CCycleWorker();
+    CCycleWorker(const CCycleWorker&) = delete;
+    CCycleWorker& operator=(const CCycleWorker&) = delete;
 
-    void Start(std::function<bool()> cycle);
+    void Start(std::function<int()> cycle);
     // Sets the quit flag and joins. Safe when not running.
     void Stop();
     bool IsRunning() const;
+    // For the cycle: TRUE once a stop was asked (a quit posts nothing).
+    bool Quitting() const { return m_quit.load(); }
+    // Sleeps like the worker does between cycles, returning early on a stop.
+    void Sleep(int ms) const;
 
 private:
     MotionSleeper m_sleep;
     std::unique_ptr<CThread> m_thread;
     std::atomic<bool> m_quit{false};
+};
+
+// The monitor worker: runs `cycle` every 100 ms until it returns false or the worker is stopped.
+class CMotionMonitor
+{
+public:
+    explicit CMotionMonitor(MotionSleeper sleep) : m_worker(std::move(sleep)) {}
+
+    void Start(std::function<bool()> cycle);
+    // Sets the quit flag and joins. Safe when not running.
+    void Stop() { m_worker.Stop(); }
+    bool IsRunning() const { return m_worker.IsRunning(); }
+
+private:
+    CCycleWorker m_worker;
 };
 
 // The first failed check of a monitor cycle: 3 link down, 1 servo fault, 2 emergency stop; 0 when
