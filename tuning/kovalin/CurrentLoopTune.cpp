@@ -86,17 +86,7 @@ BOOL CCurrentLoopTune::Start()
 
 int CCurrentLoopTune::WorkerCycle()
 {
-    const auto post = [this](int code) {
-        if (!m_worker.Quitting() && m_env.post)
-            m_env.post(WM_IDENTIFY_RESULT, static_cast<WPARAM>(code), 0);
-        return -1;
-    };
-    if (const int alarm = CheckIdentifyAlarm(m_env, true))
-        return post(alarm);
-    UINT state = 1;
-    if (m_env.link->ReadReg16(0x2010, &state, 10) && state == 0)
-        return post(0);
-    return kIdentifyCycleMs;
+    return PollIdentifyProcedure(m_worker, m_env, 0x2010);
 }
 
 void CCurrentLoopTune::OnResult(int code)

@@ -51,6 +51,23 @@ int CheckIdentifyAlarm(const MotionEnv& env, bool checkEmergencyStop)
     return 0;
 }
 
+int PostIdentifyEnd(const CIdentifyWorker& worker, const MotionEnv& env, int code, UINT msg)
+{
+    if (!worker.Quitting() && env.post)
+        env.post(msg, static_cast<WPARAM>(code), 0);
+    return -1;
+}
+
+int PollIdentifyProcedure(const CIdentifyWorker& worker, const MotionEnv& env, UINT runningReg)
+{
+    if (const int alarm = CheckIdentifyAlarm(env, true))
+        return PostIdentifyEnd(worker, env, alarm);
+    UINT running = 1;
+    if (env.link->ReadReg16(runningReg, &running, 10) && running == 0)
+        return PostIdentifyEnd(worker, env, 0);
+    return kIdentifyCycleMs;
+}
+
 std::atomic<BOOL>& CurrentLoopTuningFlag()
 {
     return GetSysParam().m_bCurrentLoopTuning;

@@ -34,6 +34,14 @@ UINT IdentifyEndTextId(int code);
 // 0 when all passed.
 int CheckIdentifyAlarm(const MotionEnv& env, bool checkEmergencyStop);
 
+// Ends a worker cycle: posts `code` as `msg` to the window unless a stop was asked; returns -1.
+int PostIdentifyEnd(const CIdentifyWorker& worker, const MotionEnv& env, int code,
+                    UINT msg = WM_IDENTIFY_RESULT);
+
+// One poll of a procedure that clears `runningReg` when it ends: the alarm checks with the
+// emergency stop, then end 0 once the register reads 0; otherwise the next poll in 50 ms.
+int PollIdentifyProcedure(const CIdentifyWorker& worker, const MotionEnv& env, UINT runningReg);
+
 // The program-wide flag of a running current-loop tuning.
 std::atomic<BOOL>& CurrentLoopTuningFlag();
 

@@ -105,11 +105,8 @@ BOOL CUVWIdentify::Start()
 
 int CUVWIdentify::WorkerCycle()
 {
-    const auto post = [this](int code) {
-        if (code >= 0 && !m_worker.Quitting() && m_env.post)
-            m_env.post(WM_IDENTIFY_RESULT, static_cast<WPARAM>(code), 0);
-        return -1;
-    };
+    // Complete() answers negative when a stop cut it short: nothing is posted then.
+    const auto post = [this](int code) { return code < 0 ? -1 : PostIdentifyEnd(m_worker, m_env, code); };
     if (const int alarm = CheckIdentifyAlarm(m_env, false))
         return post(alarm);
     UINT state = 1;
@@ -231,17 +228,7 @@ BOOL CDDLIdentify::Start()
 
 int CDDLIdentify::WorkerCycle()
 {
-    const auto post = [this](int code) {
-        if (!m_worker.Quitting() && m_env.post)
-            m_env.post(WM_IDENTIFY_RESULT, static_cast<WPARAM>(code), 0);
-        return -1;
-    };
-    if (const int alarm = CheckIdentifyAlarm(m_env, true))
-        return post(alarm);
-    UINT running = 1;
-    if (m_env.link->ReadReg16(0x200B, &running, 10) && running == 0)
-        return post(0);
-    return kIdentifyCycleMs;
+    return PollIdentifyProcedure(m_worker, m_env, 0x200B);
 }
 
 void CDDLIdentify::OnResult(int code)
@@ -347,11 +334,7 @@ BOOL CHallIdentify::Start()
 
 int CHallIdentify::WorkerCycle()
 {
-    const auto post = [this](int code) {
-        if (!m_worker.Quitting() && m_env.post)
-            m_env.post(WM_HALL_RESULT, static_cast<WPARAM>(code), 0);
-        return -1;
-    };
+    const auto post = [this](int code) { return PostIdentifyEnd(m_worker, m_env, code, WM_HALL_RESULT); };
     if (const int alarm = CheckIdentifyAlarm(m_env, true))
         return post(alarm);
     double state = 1;

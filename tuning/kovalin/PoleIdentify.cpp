@@ -136,11 +136,7 @@ BOOL CPoleIdentify::Start()
 
 int CPoleIdentify::WorkerCycle()
 {
-    const auto post = [this](int code) {
-        if (!m_worker.Quitting() && m_env.post)
-            m_env.post(WM_IDENTIFY_RESULT, static_cast<WPARAM>(code), 0);
-        return -1;
-    };
+    const auto post = [this](int code) { return PostIdentifyEnd(m_worker, m_env, code); };
     CInterfaceModbusRtu* link = m_env.link;
     UINT running = 1;
     if (!link->ReadReg16(0x200B, &running, 10))
