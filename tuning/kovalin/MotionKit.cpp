@@ -154,6 +154,20 @@ BOOL WriteFactoryAccess(const MotionEnv& env)
     return env.link->WriteReg16(0x0500, env.accessCode.trimmed().toUInt(), 10);
 }
 
+BOOL CheckLimitPair(const MotionEnv& env, const QString& posText, const QString& negText, std::int64_t pos,
+                    std::int64_t neg)
+{
+    if (posText.trimmed().isEmpty() || negText.trimmed().isEmpty()) {
+        platform::MessageBox(env.owner, LoadResString(6306));
+        return FALSE;
+    }
+    if (pos <= neg) {
+        platform::MessageBox(env.owner, LoadResString(6307));
+        return FALSE;
+    }
+    return TRUE;
+}
+
 void SetEnableButtonLook(QAbstractButton* button, bool enabled)
 {
     if (!button)

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -105,6 +106,10 @@ BOOL RunMotionPrechecks(const MotionEnv& env);
 // is refused with message 38299 (nothing written); FALSE then or when the write fails.
 BOOL WriteFactoryAccess(const MotionEnv& env);
 bool HasFactoryAccessCode(const MotionEnv& env);
+
+// Both limit positions taken (message 6306) and the positive one above the negative one (6307).
+BOOL CheckLimitPair(const MotionEnv& env, const QString& posText, const QString& negText, std::int64_t pos,
+                    std::int64_t neg);
 
 // Icon 6110 and text 6284 while disabled, icon 6112 and 6278 while enabled.
 void SetEnableButtonLook(QAbstractButton* button, bool enabled);

@@ -238,15 +238,7 @@ BOOL CPositionJog::ValidateRunParams()
 
 BOOL CPositionJog::CheckLimitPositions()
 {
-    if (m_strPosLimitShown.trimmed().isEmpty() || m_strNegLimitShown.trimmed().isEmpty()) {
-        Say(m_env, 6306);
-        return FALSE;
-    }
-    if (m_nPosLimit <= m_nNegLimit) {
-        Say(m_env, 6307);
-        return FALSE;
-    }
-    return TRUE;
+    return CheckLimitPair(m_env, m_strPosLimitShown, m_strNegLimitShown, m_nPosLimit, m_nNegLimit);
 }
 
 void CPositionJog::OnEnableButton()

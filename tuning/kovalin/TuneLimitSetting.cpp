@@ -222,15 +222,7 @@ BOOL CTuneLimitSetting::OnApply(bool positive)
 
 BOOL CTuneLimitSetting::CheckLimitPositions()
 {
-    if (m_strPosLimit.trimmed().isEmpty() || m_strNegLimit.trimmed().isEmpty()) {
-        Say(m_env, 6306);
-        return FALSE;
-    }
-    if (m_nPosLimit <= m_nNegLimit) {
-        Say(m_env, 6307);
-        return FALSE;
-    }
-    return TRUE;
+    return CheckLimitPair(m_env, m_strPosLimit, m_strNegLimit, m_nPosLimit, m_nNegLimit);
 }
 
 BOOL CTuneLimitSetting::OnOK()
