@@ -1,4 +1,5 @@
 #include "FFTGraph.h"
+#include "platform/WidgetKeys.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -685,18 +686,13 @@ void CFFTGraph::mouseReleaseEvent(QMouseEvent* event)
 void CFFTGraph::keyPressEvent(QKeyEvent* event)
 {
     // Return and Escape never reach a dialog behind the graph; Ctrl toggles curve flags on click.
-    switch (event->key()) {
-    case Qt::Key_Control:
+    if (event->key() == Qt::Key_Control) {
         m_bCtrlDown = TRUE;
-        [[fallthrough]];
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Escape:
         event->accept();
         return;
-    default:
-        QWidget::keyPressEvent(event);
     }
+    if (!platform::SwallowDialogKey(event))
+        QWidget::keyPressEvent(event);
 }
 
 void CFFTGraph::keyReleaseEvent(QKeyEvent* event)

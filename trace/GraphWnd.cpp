@@ -2,6 +2,7 @@
 
 #include "platform/BmpFormat.h"
 #include "platform/UserPrompt.h"
+#include "platform/WidgetKeys.h"
 #include "trace/BmpFile.h"
 #include "trace/CursorDlg.h"
 
@@ -282,21 +283,14 @@ void CGraphWnd::mouseReleaseEvent(QMouseEvent* event)
 
 void CGraphWnd::keyPressEvent(QKeyEvent* event)
 {
-    switch (event->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Escape:
-        // Kept from a dialog's default and cancel buttons.
-        event->accept();
+    if (platform::SwallowDialogKey(event))
         return;
-    case Qt::Key_Control:
+    if (event->key() == Qt::Key_Control) {
         m_model.m_bCtrlDown = 1;
         event->accept();
         return;
-    default:
-        QWidget::keyPressEvent(event);
-        return;
     }
+    QWidget::keyPressEvent(event);
 }
 
 void CGraphWnd::keyReleaseEvent(QKeyEvent* event)

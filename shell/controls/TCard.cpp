@@ -1,4 +1,5 @@
 #include "shell/controls/TCard.h"
+#include "platform/WidgetKeys.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -49,15 +50,8 @@ void TCard::DestroyWindow()
 
 void TCard::keyPressEvent(QKeyEvent* event)
 {
-    switch (event->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Escape:
-        event->accept();
-        return;
-    default:
+    if (!platform::SwallowDialogKey(event))
         QDialog::keyPressEvent(event);
-    }
 }
 
 void TCard::closeEvent(QCloseEvent* event)

@@ -1,4 +1,5 @@
 #include "shell/controls/TStackedDialog.h"
+#include "platform/WidgetKeys.h"
 #include "shell/controls/TCard.h"
 
 #include <QEvent>
@@ -139,13 +140,6 @@ bool TStackedDialog::eventFilter(QObject* watched, QEvent* event)
 
 void TStackedDialog::keyPressEvent(QKeyEvent* event)
 {
-    switch (event->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Escape:
-        event->accept();
-        return;
-    default:
+    if (!platform::SwallowDialogKey(event))
         QDialog::keyPressEvent(event);
-    }
 }

@@ -1,5 +1,6 @@
 #include "shell/kovalin/ErrorDetailChildDlg.h"
 
+#include "platform/WidgetKeys.h"
 #include "platform/kovalin/LangText.h"
 
 #include <QFormLayout>
@@ -104,15 +105,8 @@ void CErrorDetailChildDlg::ClearFault()
 
 void CErrorDetailChildDlg::keyPressEvent(QKeyEvent* event)
 {
-    switch (event->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Escape:
-        event->accept();
-        return;
-    default:
+    if (!platform::SwallowDialogKey(event))
         QDialog::keyPressEvent(event);
-    }
 }
 
 } // namespace kovalin

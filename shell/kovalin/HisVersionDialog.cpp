@@ -1,6 +1,7 @@
 #include "shell/kovalin/HisVersionDialog.h"
 
 #include "params/kovalin/IniHelpers.h"
+#include "platform/WidgetKeys.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -59,15 +60,8 @@ void CHisVersionDialog::ShowVersion(int index)
 
 void CHisVersionDialog::keyPressEvent(QKeyEvent* event)
 {
-    switch (event->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Escape:
-        event->accept();
-        return;
-    default:
+    if (!platform::SwallowDialogKey(event))
         QDialog::keyPressEvent(event);
-    }
 }
 
 void CHisVersionDialog::closeEvent(QCloseEvent* event)
