@@ -77,108 +77,126 @@ QByteArray ReadAll(const QString& path, bool* ok)
     return *ok ? file.readAll() : QByteArray();
 }
 
+// Both task files share one frame: a "Version" root, its "Setting"/"Config" and the list of
+// fragments; only the config attributes and a fragment's own attributes differ.
+template <typename Data, typename ReadConfig, typename ReadSegment>
+bool ParseTaskFile(const QByteArray& bytes, Data* out, ReadConfig readConfig, ReadSegment readSegment)
+{
+    pugi::xml_document doc;
+    pugi::xml_node version;
+    if (!out || !Load(bytes, doc, &version))
+        return false;
+    *out = Data();
+    pugi::xml_node setting = FindElementFrom(version.first_child(), "Setting");
+    if (setting)
+        readConfig(FindElementFrom(setting.first_child(), "Config"));
+    ForEachFragment(version, setting, [out, &readSegment](pugi::xml_node f) {
+        auto s = readSegment(f);
+        s.number = static_cast<std::int64_t>(out->segments.size()) + 1;
+        out->segments.push_back(s);
+    });
+    return true;
+}
+
+template <typename Data>
+bool ReadTaskFile(const QString& path, Data* out, bool (*parse)(const QByteArray&, Data*))
+{
+    bool ok = false;
+    const QByteArray bytes = ReadAll(path, &ok);
+    return ok && parse(bytes, out);
+}
+
+template <typename Segments, typename WriteConfig, typename WriteSegment>
+QByteArray TaskFileBytes(const Segments& segments, WriteConfig writeConfig, WriteSegment writeSegment)
+{
+    pugi::xml_document doc;
+    pugi::xml_node version = doc.append_child("Version");
+    version.append_attribute("Value") = "1.0";
+    writeConfig(version.append_child("Setting").append_child("Config"));
+    pugi::xml_node list = version.append_child("Fregments");
+    for (const auto& s : segments)
+        writeSegment(list.append_child("Fregment"), s);
+    return Finish(doc);
+}
+
 } // namespace
 
 bool ParseMultiTaskFile(const QByteArray& bytes, MultiTaskFileData* out)
 {
-    pugi::xml_document doc;
-    pugi::xml_node version;
-    if (!out || !Load(bytes, doc, &version))
-        return false;
-    *out = MultiTaskFileData();
-    pugi::xml_node setting = FindElementFrom(version.first_child(), "Setting");
-    if (setting) {
-        pugi::xml_node config = FindElementFrom(setting.first_child(), "Config");
-        out->mode = DecimalAttribute(config, "Mode");
-        out->commandType = DecimalAttribute(config, "CommandType");
-    }
-    ForEachFragment(version, setting, [out](pugi::xml_node f) {
-        MotionTaskSegment s;
-        s.distance = DecimalAttribute(f, "Ditance");
-        s.speed = DecimalAttribute(f, "Speed");
-        s.accDec = DecimalAttribute(f, "AccTime");
-        s.wait = DecimalAttribute(f, "WaitTime");
-        s.number = static_cast<std::int64_t>(out->segments.size()) + 1;
-        out->segments.push_back(s);
-    });
-    return true;
+    return ParseTaskFile(
+        bytes, out,
+        [out](pugi::xml_node config) {
+            out->mode = DecimalAttribute(config, "Mode");
+            out->commandType = DecimalAttribute(config, "CommandType");
+        },
+        [](pugi::xml_node f) {
+            MotionTaskSegment s;
+            s.distance = DecimalAttribute(f, "Ditance");
+            s.speed = DecimalAttribute(f, "Speed");
+            s.accDec = DecimalAttribute(f, "AccTime");
+            s.wait = DecimalAttribute(f, "WaitTime");
+            return s;
+        });
 }
 
 bool ReadMultiTaskFile(const QString& path, MultiTaskFileData* out)
 {
-    bool ok = false;
-    const QByteArray bytes = ReadAll(path, &ok);
-    return ok && ParseMultiTaskFile(bytes, out);
+    return ReadTaskFile(path, out, &ParseMultiTaskFile);
 }
 
 bool ParseSpeedTaskFile(const QByteArray& bytes, SpeedTaskFileData* out)
 {
-    pugi::xml_document doc;
-    pugi::xml_node version;
-    if (!out || !Load(bytes, doc, &version))
-        return false;
-    *out = SpeedTaskFileData();
-    pugi::xml_node setting = FindElementFrom(version.first_child(), "Setting");
-    if (setting) {
-        pugi::xml_node config = FindElementFrom(setting.first_child(), "Config");
-        out->mode = DecimalAttribute(config, "Mode");
-        for (int i = 0; i < 8; ++i)
-            out->acc[static_cast<size_t>(i)] = DecimalAttribute(config, kAccNames[i]);
-    }
-    ForEachFragment(version, setting, [out](pugi::xml_node f) {
-        SpeedTaskSegment s;
-        s.speed = DecimalAttribute(f, "Speed");
-        s.accDec = DecimalAttribute(f, "AccTime");
-        s.runTime = DecimalNumber(f, "RunTime");
-        s.number = static_cast<std::int64_t>(out->segments.size()) + 1;
-        out->segments.push_back(s);
-    });
-    return true;
+    return ParseTaskFile(
+        bytes, out,
+        [out](pugi::xml_node config) {
+            out->mode = DecimalAttribute(config, "Mode");
+            for (int i = 0; i < 8; ++i)
+                out->acc[static_cast<size_t>(i)] = DecimalAttribute(config, kAccNames[i]);
+        },
+        [](pugi::xml_node f) {
+            SpeedTaskSegment s;
+            s.speed = DecimalAttribute(f, "Speed");
+            s.accDec = DecimalAttribute(f, "AccTime");
+            s.runTime = DecimalNumber(f, "RunTime");
+            return s;
+        });
 }
 
 bool ReadSpeedTaskFile(const QString& path, SpeedTaskFileData* out)
 {
-    bool ok = false;
-    const QByteArray bytes = ReadAll(path, &ok);
-    return ok && ParseSpeedTaskFile(bytes, out);
+    return ReadTaskFile(path, out, &ParseSpeedTaskFile);
 }
 
 QByteArray MultiTaskFileBytes(const MultiTaskFileData& data)
 {
-    pugi::xml_document doc;
-    pugi::xml_node version = doc.append_child("Version");
-    version.append_attribute("Value") = "1.0";
-    pugi::xml_node config = version.append_child("Setting").append_child("Config");
-    SetInt(config, "Mode", data.mode);
-    SetInt(config, "CommandType", data.commandType);
-    pugi::xml_node list = version.append_child("Fregments");
-    for (const MotionTaskSegment& s : data.segments) {
-        pugi::xml_node f = list.append_child("Fregment");
-        SetInt(f, "Ditance", s.distance);
-        SetInt(f, "Speed", s.speed);
-        SetInt(f, "AccTime", s.accDec);
-        SetInt(f, "WaitTime", s.wait);
-    }
-    return Finish(doc);
+    return TaskFileBytes(
+        data.segments,
+        [&data](pugi::xml_node config) {
+            SetInt(config, "Mode", data.mode);
+            SetInt(config, "CommandType", data.commandType);
+        },
+        [](pugi::xml_node f, const MotionTaskSegment& s) {
+            SetInt(f, "Ditance", s.distance);
+            SetInt(f, "Speed", s.speed);
+            SetInt(f, "AccTime", s.accDec);
+            SetInt(f, "WaitTime", s.wait);
+        });
 }
 
 QByteArray SpeedTaskFileBytes(const SpeedTaskFileData& data)
 {
-    pugi::xml_document doc;
-    pugi::xml_node version = doc.append_child("Version");
-    version.append_attribute("Value") = "1.0";
-    pugi::xml_node config = version.append_child("Setting").append_child("Config");
-    SetInt(config, "Mode", data.mode);
-    for (int i = 0; i < 8; ++i)
-        SetInt(config, kAccNames[i], data.acc[static_cast<size_t>(i)]);
-    pugi::xml_node list = version.append_child("Fregments");
-    for (const SpeedTaskSegment& s : data.segments) {
-        pugi::xml_node f = list.append_child("Fregment");
-        SetInt(f, "Speed", s.speed);
-        SetInt(f, "AccTime", s.accDec);
-        f.append_attribute("RunTime") = QString::asprintf("%f", s.runTime).toUtf8().constData();
-    }
-    return Finish(doc);
+    return TaskFileBytes(
+        data.segments,
+        [&data](pugi::xml_node config) {
+            SetInt(config, "Mode", data.mode);
+            for (int i = 0; i < 8; ++i)
+                SetInt(config, kAccNames[i], data.acc[static_cast<size_t>(i)]);
+        },
+        [](pugi::xml_node f, const SpeedTaskSegment& s) {
+            SetInt(f, "Speed", s.speed);
+            SetInt(f, "AccTime", s.accDec);
+            f.append_attribute("RunTime") = QString::asprintf("%f", s.runTime).toUtf8().constData();
+        });
 }
 
 bool WriteFileBytes(const QString& path, const QByteArray& bytes)
