@@ -115,4 +115,18 @@ QString StripFileExtension(const QString& name)
     return dot < 0 ? QString() : name.left(dot);
 }
 
+QString DatabaseSectionFor(int languageId)
+{
+    switch (languageId) {
+    case 2052:
+        return QStringLiteral("Database");
+    case 1028:
+        return QStringLiteral("DatabaseT");
+    case 1033:
+        return QStringLiteral("DatabaseE");
+    default:
+        return QString();
+    }
+}
+
 } // namespace kovalin

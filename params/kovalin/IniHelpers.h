@@ -40,4 +40,8 @@ QString GetSettingIniPath();
 // The text before the last '.'; a name without '.' gives an empty text.
 QString StripFileExtension(const QString& name);
 
+// The config.ini [section] holding the parameter database of a language (2052, 1028, 1033);
+// empty for any other language.
+QString DatabaseSectionFor(int languageId);
+
 } // namespace kovalin

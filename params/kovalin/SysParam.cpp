@@ -139,16 +139,7 @@ CSysParam& GetSysParam()
 
 QString CSysParam::DatabaseSection() const
 {
-    switch (GetUILanguage()) {
-    case 2052:
-        return QStringLiteral("Database");
-    case 1028:
-        return QStringLiteral("DatabaseT");
-    case 1033:
-        return QStringLiteral("DatabaseE");
-    default:
-        return QString();
-    }
+    return DatabaseSectionFor(GetUILanguage());
 }
 
 void CSysParam::ReadConfig()

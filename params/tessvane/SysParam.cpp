@@ -12,16 +12,7 @@ std::atomic<int> g_languageId{2052};
 // The [section] of the database key for the language; empty for other languages.
 QString DatabaseSection()
 {
-    switch (GetLanguageId()) {
-    case 2052:
-        return QStringLiteral("Database");
-    case 1028:
-        return QStringLiteral("DatabaseT");
-    case 1033:
-        return QStringLiteral("DatabaseE");
-    default:
-        return QString();
-    }
+    return kovalin::DatabaseSectionFor(GetLanguageId());
 }
 } // namespace
 
