@@ -10,6 +10,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QLineEdit>
 #include <QStyle>
 
 #include <chrono>
@@ -176,6 +177,28 @@ void SetEnableButtonLook(QAbstractButton* button, bool enabled)
     button->setIcon(
         QApplication::style()->standardIcon(enabled ? QStyle::SP_MediaStop : QStyle::SP_MediaPlay));
     button->setText(LoadResString(enabled ? 6278 : 6284));
+}
+
+bool ExchangeJogSpeedAndAcc(QWidget* owner, QLineEdit* speedEdit, QLineEdit* accEdit, int& speed, int& acc,
+                            bool fromControls)
+{
+    if (!fromControls) {
+        speedEdit->setText(QString::number(speed));
+        accEdit->setText(QString::number(acc));
+        return true;
+    }
+    bool ok1 = false, ok2 = false;
+    const int newSpeed = speedEdit->text().trimmed().toInt(&ok1);
+    const int newAcc = accEdit->text().trimmed().toInt(&ok2);
+    if (!ok1 || !ok2) {
+        platform::MessageBox(owner, GetUILanguage() == LANG_CHINESE_SIMPLIFIED
+                                        ? QString::fromUtf8("请输入一个整数。")
+                                        : QStringLiteral("Please enter an integer."));
+        return false;
+    }
+    speed = newSpeed;
+    acc = newAcc;
+    return true;
 }
 
 } // namespace kovalin

@@ -13,6 +13,7 @@
 #include <memory>
 
 class QAbstractButton;
+class QLineEdit;
 class QWidget;
 
 namespace kovalin {
@@ -113,5 +114,10 @@ BOOL CheckLimitPair(const MotionEnv& env, const QString& posText, const QString&
 
 // Icon 6110 and text 6284 while disabled, icon 6112 and 6278 while enabled.
 void SetEnableButtonLook(QAbstractButton* button, bool enabled);
+
+// The jog speed and acc-dec edits of a jog window against their two values: shown when not
+// `fromControls`; otherwise both taken only when both are integers, else a message and false.
+bool ExchangeJogSpeedAndAcc(QWidget* owner, QLineEdit* speedEdit, QLineEdit* accEdit, int& speed, int& acc,
+                            bool fromControls);
 
 } // namespace kovalin

@@ -96,21 +96,7 @@ void CSpeedJogDlg::OnInitDialog()
 
 bool CSpeedJogDlg::UpdateData(bool fromControls)
 {
-    if (!fromControls) {
-        m_speed->setText(QString::number(m_jog->m_nJogSpeed));
-        m_acc->setText(QString::number(m_jog->m_nAccDec));
-        return true;
-    }
-    bool ok1 = false, ok2 = false;
-    const int speed = m_speed->text().trimmed().toInt(&ok1);
-    const int acc = m_acc->text().trimmed().toInt(&ok2);
-    if (!ok1 || !ok2) {
-        platform::MessageBox(this, Tr("请输入一个整数。", "Please enter an integer."));
-        return false;
-    }
-    m_jog->m_nJogSpeed = speed;
-    m_jog->m_nAccDec = acc;
-    return true;
+    return ExchangeJogSpeedAndAcc(this, m_speed, m_acc, m_jog->m_nJogSpeed, m_jog->m_nAccDec, fromControls);
 }
 
 void CSpeedJogDlg::OnSpeedKillFocus()

@@ -123,21 +123,8 @@ CTuneLimitSettingDlg::~CTuneLimitSettingDlg()
 
 bool CTuneLimitSettingDlg::UpdateData(bool fromControls)
 {
-    if (!fromControls) {
-        m_speed->setText(QString::number(m_limits->m_nJogSpeed));
-        m_acc->setText(QString::number(m_limits->m_nJogAcc));
-        return true;
-    }
-    bool ok1 = false, ok2 = false;
-    const int speed = m_speed->text().trimmed().toInt(&ok1);
-    const int acc = m_acc->text().trimmed().toInt(&ok2);
-    if (!ok1 || !ok2) {
-        platform::MessageBox(this, Tr("请输入一个整数。", "Please enter an integer."));
-        return false;
-    }
-    m_limits->m_nJogSpeed = speed;
-    m_limits->m_nJogAcc = acc;
-    return true;
+    return ExchangeJogSpeedAndAcc(this, m_speed, m_acc, m_limits->m_nJogSpeed, m_limits->m_nJogAcc,
+                                  fromControls);
 }
 
 void CTuneLimitSettingDlg::ShowState()
