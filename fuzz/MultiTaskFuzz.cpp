@@ -1,7 +1,7 @@
 // ".multitask" files: any bytes parse or are refused; what parses writes out and reads back to the
 // same settings and segments.
 #include "fuzz/FuzzSupport.h"
-#include "tuning/kovalin/MultiTaskFile.h"
+#include "motion/kovalin/MultiTaskFile.h"
 
 using namespace kovalin;
 

@@ -1,7 +1,7 @@
 // ".smultitask" files: any bytes parse or are refused; what parses writes out and reads back to the
 // same settings and segments (run times to the six decimals the file keeps).
 #include "fuzz/FuzzSupport.h"
-#include "tuning/kovalin/MultiTaskFile.h"
+#include "motion/kovalin/MultiTaskFile.h"
 
 #include <cmath>
 

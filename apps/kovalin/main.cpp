@@ -1,6 +1,13 @@
 // Kovalin: the servo-drive commissioning program.
 #include "frf/plotmere/ChartWrapper.h"
 #include "frf/plotmereold/ChartWrapperOld.h"
+#include "identify/kovalin/IdentifyRegistration.h"
+#include "motion/kovalin/MultiMotionTaskSettingDlg.h"
+#include "motion/kovalin/MultiPrePositionChildDialog.h"
+#include "motion/kovalin/MultiPreSpeedChildDialog.h"
+#include "motion/kovalin/PositionJogDlg.h"
+#include "motion/kovalin/SpeedJogDlg.h"
+#include "motion/kovalin/ZeroDlg.h"
 #include "params/kovalin/SysParam.h"
 #include "scope/kovalin/NewScopeFrame.h"
 #include "shell/kovalin/DravelinApp.h"
@@ -8,14 +15,7 @@
 #include "shell/kovalin/MainFrame.h"
 #include "shell/kovalin/ParaView.h"
 #include "shell/kovalin/ShellRegistration.h"
-#include "tuning/kovalin/IdentifyRegistration.h"
-#include "tuning/kovalin/MultiMotionTaskSettingDlg.h"
-#include "tuning/kovalin/MultiPrePositionChildDialog.h"
-#include "tuning/kovalin/MultiPreSpeedChildDialog.h"
-#include "tuning/kovalin/PositionJogDlg.h"
-#include "tuning/kovalin/SpeedJogDlg.h"
 #include "tuning/kovalin/TuneDlg.h"
-#include "tuning/kovalin/ZeroDlg.h"
 
 namespace {
 

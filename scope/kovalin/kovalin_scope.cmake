@@ -17,11 +17,6 @@ add_library(kv_scope STATIC
 target_link_libraries(kv_scope PUBLIC kv_scope_model scope_ui kv_langtext platform_ui Qt6::Widgets
   Qt6::PrintSupport QCustomPlotQt6::QCustomPlotQt6)
 
-# The speed-profile chart of the motion dialogs.
-add_library(kv_wavechart STATIC ${CMAKE_CURRENT_LIST_DIR}/SingleWaveChart.cpp)
-target_include_directories(kv_wavechart PUBLIC ${CMAKE_SOURCE_DIR})
-target_link_libraries(kv_wavechart PUBLIC platform Qt6::Widgets)
-
 # The setting page's channel and trigger records, and the bit channels of loaded waveform files
 # rebuilt from the I/O definitions (headless).
 add_library(kv_scope_bits STATIC ${CMAKE_CURRENT_LIST_DIR}/DISelecDlg.cpp ${CMAKE_CURRENT_LIST_DIR}/TriggerSetting.cpp)

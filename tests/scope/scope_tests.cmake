@@ -10,7 +10,6 @@ kv_add_gtest(kv_scope_spectrum_tests
   LIBS kv_scope_model scope_common PkgConfig::FFTW3)
 kv_add_qtest(kv_spectrum_widget_tests SOURCES ${CMAKE_CURRENT_LIST_DIR}/SpectrumWidgetsTest.cpp
   LIBS kv_scope testsupport)
-kv_add_qtest(kv_wavechart_tests SOURCES ${CMAKE_CURRENT_LIST_DIR}/SingleWaveChartTest.cpp LIBS kv_wavechart testsupport)
 kv_add_gtest(kv_scope_bits_tests SOURCES ${CMAKE_CURRENT_LIST_DIR}/BitChannelsTest.cpp ${CMAKE_CURRENT_LIST_DIR}/TriggerSettingTest.cpp
   LIBS kv_scope_bits kv_drivesim testsupport)
 add_dependencies(kv_scope_bits_tests kv_data)

@@ -1,8 +1,8 @@
 // The auto-tuning result table and the easy tuning on a fake link with a stepped clock: the group
 // file in a scratch program folder, the parameter records in the settings object's map.
 #include "tuning/kovalin/ETune.h"
+#include "motion/kovalin/PositionJog.h"
 #include "tuning/TuneFixture.h"
-#include "tuning/kovalin/PositionJog.h"
 
 #include "params/kovalin/IniHelpers.h"
 #include "params/kovalin/SysParam.h"

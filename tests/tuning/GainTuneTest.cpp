@@ -1,8 +1,8 @@
 // The limit position setting, the manual tuning and the single-parameter tuning on a fake link
 // with a stepped clock.
+#include "motion/kovalin/PositionJog.h"
 #include "tuning/TuneFixture.h"
 #include "tuning/kovalin/ManualTune.h"
-#include "tuning/kovalin/PositionJog.h"
 #include "tuning/kovalin/STune.h"
 #include "tuning/kovalin/TuneLimitSetting.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // What the gain-tuning controller tests share: the fake link, a stepped clock, the posted
 // messages and the message boxes answered from a script.
-#include "tuning/MotionFake.h"
+#include "motion/MotionFake.h"
 
 #include "platform/UserPrompt.h"
 #include "platform/kovalin/LangText.h"

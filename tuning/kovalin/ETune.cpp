@@ -1,12 +1,12 @@
 #include "tuning/kovalin/ETune.h"
 
-#include "gantry/ServoReady.h"
 #include "link/kovalin/InterfaceModbusRtu.h"
+#include "motion/kovalin/PositionJog.h"
+#include "motion/kovalin/ServoReady.h"
 #include "params/kovalin/ParamByCode.h"
 #include "params/kovalin/SysParam.h"
 #include "platform/UserPrompt.h"
 #include "platform/kovalin/LangText.h"
-#include "tuning/kovalin/PositionJog.h"
 
 #include <algorithm>
 #include <chrono>

@@ -2,7 +2,7 @@
 // The easy (one-key) tuning page without its window: travel limits, test-move speed and ramp, the
 // scenario and level, the start order of the drive's tuning registers, the tuning worker with its
 // heartbeat, the progress the drive reports, and Done / Abort / alarms.
-#include "tuning/kovalin/MotionKit.h"
+#include "motion/kovalin/MotionKit.h"
 #include "tuning/kovalin/TuneResultTable.h"
 
 #include <QString>

@@ -1,7 +1,7 @@
 #pragma once
 // The manual tuning page without its window: excite one loop with the drive's test command (a sine
 // or a step), switch the control mode for the test and put the drive's own mode back afterwards.
-#include "tuning/kovalin/MotionKit.h"
+#include "motion/kovalin/MotionKit.h"
 
 #include <QString>
 

@@ -2,7 +2,7 @@
 // The single-parameter tuning page without its window: the application scenario switches the
 // drive's self-adjust mode (0x1A00: 7 point-to-point, 5 trajectory, 0 off), the response level
 // (0x1A01, 0..40) is set, and a worker shows the level the drive uses.
-#include "tuning/kovalin/MotionKit.h"
+#include "motion/kovalin/MotionKit.h"
 
 #include <atomic>
 #include <map>

@@ -1,7 +1,7 @@
 #include "tuning/kovalin/TuneGainPages.h"
 
+#include "motion/kovalin/MotionKit.h"
 #include "shell/controls/ControlTarget.h"
-#include "tuning/kovalin/MotionKit.h"
 
 #include <QGridLayout>
 #include <QGroupBox>

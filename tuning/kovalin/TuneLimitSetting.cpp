@@ -1,9 +1,9 @@
 #include "tuning/kovalin/TuneLimitSetting.h"
 
 #include "link/kovalin/InterfaceModbusRtu.h"
+#include "motion/kovalin/PositionJog.h"
 #include "platform/UserPrompt.h"
 #include "platform/kovalin/LangText.h"
-#include "tuning/kovalin/PositionJog.h"
 
 #include <chrono>
 #include <cmath>

@@ -2,7 +2,7 @@
 // The limit position setting without its window: enable the servo for PC jogging, jog while a
 // button is held, store the current position as the positive or negative limit in the drive, and
 // release the drive on every way out.
-#include "tuning/kovalin/MotionKit.h"
+#include "motion/kovalin/MotionKit.h"
 
 #include <QString>
 

@@ -1,5 +1,5 @@
-# The gain tuning: headless controllers, the result table's data and the tuning window.
-target_sources(kv_motion PRIVATE
+# Kovalin's gain tuning: headless controllers, the result table's data and the tuning window.
+add_library(kv_tuning STATIC
   ${CMAKE_CURRENT_LIST_DIR}/ETune.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ManualTune.cpp
   ${CMAKE_CURRENT_LIST_DIR}/STune.cpp
@@ -19,4 +19,5 @@ target_sources(kv_motion PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/TuneGainPages.h
   ${CMAKE_CURRENT_LIST_DIR}/TuneLimitSettingDlg.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TuneLimitSettingDlg.h)
-target_link_libraries(kv_motion PUBLIC kv_controls_kovalin kv_setup_groups)
+target_include_directories(kv_tuning PUBLIC ${CMAKE_SOURCE_DIR})
+target_link_libraries(kv_tuning PUBLIC kv_motion kv_controls_kovalin kv_setup_groups)

@@ -1,0 +1,127 @@
+#include "identify/kovalin/CurrentLoopTune.h"
+
+#include "link/kovalin/InterfaceModbusRtu.h"
+#include "motion/kovalin/ServoReady.h"
+#include "params/kovalin/SysParam.h"
+#include "platform/UserPrompt.h"
+#include "platform/kovalin/LangText.h"
+
+#include <algorithm>
+
+namespace kovalin {
+
+CCurrentLoopTune::CCurrentLoopTune(MotionEnv env) : m_env(std::move(env)), m_worker(m_env.sleep) {}
+
+CCurrentLoopTune::~CCurrentLoopTune()
+{
+    Destroy();
+}
+
+void CCurrentLoopTune::Open()
+{
+    UINT value = 0;
+    if (m_env.link->ReadReg16(0x1E16, &value, 10))
+        m_nLevel = std::clamp(kMaxLevel - static_cast<int>(value), 0, kMaxLevel);
+}
+
+BOOL CCurrentLoopTune::LevelDown()
+{
+    if (m_nLevel <= 0)
+        return FALSE;
+    --m_nLevel;
+    return TRUE;
+}
+
+BOOL CCurrentLoopTune::LevelUp()
+{
+    if (m_nLevel >= kMaxLevel)
+        return FALSE;
+    ++m_nLevel;
+    return TRUE;
+}
+
+BOOL CCurrentLoopTune::Start()
+{
+    m_worker.Stop();
+    CInterfaceModbusRtu* link = m_env.link;
+    if (!CheckServoReady(m_env.owner, link))
+        return FALSE;
+    const auto failed = [this] {
+        platform::MessageBox(m_env.owner, LoadResString(6277));
+        return FALSE;
+    };
+    if (!WriteAccessCode(m_env))
+        return failed();
+    UINT motor = 0, poles = 0;
+    if (link->ReadReg16(0x0100, &motor, 10) && CSysParam::NeedsPoleIdentify(&motor) &&
+        link->ReadReg16(0x3044, &poles, 10) && poles == 0) {
+        platform::MessageBox(m_env.owner, LoadResString(35002));
+        return FALSE;
+    }
+    if (m_env.linearMotor) {
+        UINT method = 0;
+        if (link->ReadReg16(0x1E00, &method, 10) && method == 2) {
+            UINT state = method; // a failed read keeps the 2 and passes
+            link->ReadReg16(0x3044, &state, 10);
+            if (state != 2) {
+                platform::MessageBox(m_env.owner, LoadResString(35003));
+                return FALSE;
+            }
+        }
+    }
+    m_nLevel = std::clamp(m_nLevel, 0, kMaxLevel);
+    if (!link->WriteReg16(0x1E16, static_cast<UINT>(kMaxLevel - m_nLevel), 10))
+        return failed();
+    if (!link->WriteReg16(0x2010, 3, 10))
+        return failed();
+    m_bStartEnabled = false;
+    m_lamp = Lamp::Running;
+    m_bLampShown = true;
+    m_bResultShown = false;
+    m_bRunning = true;
+    m_worker.Start([this] { return WorkerCycle(); });
+    CurrentLoopTuningFlag().store(TRUE);
+    return TRUE;
+}
+
+int CCurrentLoopTune::WorkerCycle()
+{
+    return PollIdentifyProcedure(m_worker, m_env, 0x2010);
+}
+
+void CCurrentLoopTune::OnResult(int code)
+{
+    m_worker.Stop();
+    if (code == 0) {
+        m_lamp = Lamp::Success;
+        m_bResultShown = true;
+        UINT value = 0;
+        if (m_env.link->ReadReg16(0x1E16, &value, 10))
+            m_strResult =
+                FormatText(LoadResString(35000), {QString::number(kMaxLevel - static_cast<int>(value))});
+        Finish();
+        platform::MessageBox(m_env.owner, LoadResString(35001));
+        return;
+    }
+    m_lamp = Lamp::Failure;
+    Finish();
+    platform::MessageBox(m_env.owner, LoadResString(AlarmTextId(code)));
+}
+
+void CCurrentLoopTune::Finish()
+{
+    m_bStartEnabled = true;
+    if (m_bRunning)
+        CurrentLoopTuningFlag().store(FALSE);
+    m_bRunning = false;
+}
+
+void CCurrentLoopTune::Destroy()
+{
+    m_worker.Stop();
+    if (m_bRunning)
+        CurrentLoopTuningFlag().store(FALSE);
+    m_bRunning = false;
+}
+
+} // namespace kovalin

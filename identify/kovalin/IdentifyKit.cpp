@@ -1,0 +1,76 @@
+#include "identify/kovalin/IdentifyKit.h"
+
+#include "link/kovalin/InterfaceModbusRtu.h"
+#include "motion/kovalin/ServoReady.h"
+#include "params/kovalin/SysParam.h"
+
+namespace kovalin {
+
+BOOL WriteAccessCode(const MotionEnv& env)
+{
+    bool ok = false;
+    const uint code = env.accessCode.trimmed().toUInt(&ok, 10);
+    if (!ok || code > 0xFFFF)
+        return FALSE; // no code configured: the privileged step is refused
+    return env.link->WriteReg16(0x0500, code, 10);
+}
+
+UINT ServoStateTextId(int state)
+{
+    switch (state) {
+    case 1:
+        return 0;
+    case 2:
+        return 6282;
+    case 3:
+        return 6283;
+    case 4:
+        return 6281;
+    default:
+        return 6277;
+    }
+}
+
+UINT IdentifyEndTextId(int code)
+{
+    return code == 0 ? 35100 : AlarmTextId(code);
+}
+
+int CheckIdentifyAlarm(const MotionEnv& env, bool checkEmergencyStop)
+{
+    UINT state = 0;
+    if (!env.link->ReadReg16(0x2028, &state, 10))
+        return 3;
+    if (((state >> 12) & 3) == 3)
+        return 1;
+    if (checkEmergencyStop) {
+        UINT estop = 2;
+        if (env.link->ReadReg16(0x2002, &estop, 10) && estop != 0)
+            return 2;
+    }
+    return 0;
+}
+
+int PostIdentifyEnd(const CIdentifyWorker& worker, const MotionEnv& env, int code, UINT msg)
+{
+    if (!worker.Quitting() && env.post)
+        env.post(msg, static_cast<WPARAM>(code), 0);
+    return -1;
+}
+
+int PollIdentifyProcedure(const CIdentifyWorker& worker, const MotionEnv& env, UINT runningReg)
+{
+    if (const int alarm = CheckIdentifyAlarm(env, true))
+        return PostIdentifyEnd(worker, env, alarm);
+    UINT running = 1;
+    if (env.link->ReadReg16(runningReg, &running, 10) && running == 0)
+        return PostIdentifyEnd(worker, env, 0);
+    return kIdentifyCycleMs;
+}
+
+std::atomic<BOOL>& CurrentLoopTuningFlag()
+{
+    return GetSysParam().m_bCurrentLoopTuning;
+}
+
+} // namespace kovalin

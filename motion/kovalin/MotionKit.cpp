@@ -1,0 +1,204 @@
+#include "motion/kovalin/MotionKit.h"
+
+#include "link/kovalin/InterfaceModbusRtu.h"
+#include "link/kovalin/Thread.h"
+#include "motion/kovalin/ServoReady.h"
+#include "params/kovalin/SysParam.h"
+#include "platform/Sync.h"
+#include "platform/UserPrompt.h"
+#include "platform/kovalin/LangText.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLineEdit>
+#include <QStyle>
+
+#include <chrono>
+#include <thread>
+
+namespace kovalin {
+
+MotionEnv MotionEnv::ForProgram(QWidget* owner, platform::HWND receiver)
+{
+    CSysParam& sys = GetSysParam();
+    MotionEnv env;
+    env.link = &sys.m_ModbusOper;
+    env.owner = owner;
+    env.sleep = &MotionEnv::RealSleep;
+    env.post = [receiver](UINT msg, WPARAM w, LPARAM l) { platform::PostMessage(receiver, msg, w, l); };
+    env.connected = [] { return GetSysParam().m_bConnected.load() != FALSE; };
+    env.lowWordFirst = sys.m_bLowWordFirst.load();
+    env.linearMotor = sys.m_bLinearMotor.load();
+    env.ddrMotor = sys.m_bDDRMotor.load();
+    env.accessCode = sys.m_Access.m_strFactoryPassword;
+    return env;
+}
+
+void MotionEnv::RealSleep(int ms, const std::atomic<bool>& quit)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (!quit.load() && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(
+            std::chrono::milliseconds(10), end - std::chrono::steady_clock::now()));
+}
+
+CCycleWorker::CCycleWorker(MotionSleeper sleep) : m_sleep(std::move(sleep)) {}
+
+CCycleWorker::~CCycleWorker()
+{
+    Stop();
+}
+
+void CCycleWorker::Start(std::function<int()> cycle)
+{
+    Stop();
+    m_quit.store(false);
+    m_thread = std::make_unique<CThread>();
+    m_thread->SetExitTimeOut(kMonitorExitTimeOutMs);
+    m_thread->StartThread(
+        [this, cycle = std::move(cycle)](void*) -> DWORD {
+            platform::CCancelScope cancel([this] { return m_quit.load(); });
+            while (!m_quit.load()) {
+                const int next = cycle();
+                if (next < 0)
+                    break;
+                Sleep(next);
+            }
+            return 0;
+        },
+        0, nullptr);
+}
+
+void CCycleWorker::Stop()
+{
+    m_quit.store(true);
+    if (m_thread) {
+        platform::CUiWaitScope waiting;
+        m_thread.reset(); // joins
+    }
+}
+
+bool CCycleWorker::IsRunning() const
+{
+    return m_thread && m_thread->IsRunning();
+}
+
+void CCycleWorker::Sleep(int ms) const
+{
+    if (m_sleep && ms > 0)
+        m_sleep(ms, m_quit);
+}
+
+void CMotionMonitor::Start(std::function<bool()> cycle)
+{
+    m_worker.Start([cycle = std::move(cycle)] { return cycle() ? kMonitorCycleMs : -1; });
+}
+
+int CheckMotionAlarm(const MotionEnv& env)
+{
+    if (env.connected && !env.connected())
+        return 3;
+    if (ReadServoState(env.link, 10) == 3)
+        return 1;
+    UINT estop = 0;
+    if (env.link->ReadReg16(0x2002, &estop, 10) && estop != 0)
+        return 2;
+    return 0;
+}
+
+UINT AlarmTextId(int code)
+{
+    switch (code) {
+    case 1:
+        return 6283;
+    case 2:
+        return 32788;
+    default:
+        return 6277;
+    }
+}
+
+void ShowMotionAlarm(const MotionEnv& env, int code)
+{
+    platform::MessageBox(env.owner, LoadResString(AlarmTextId(code)));
+}
+
+BOOL RunMotionPrechecks(const MotionEnv& env)
+{
+    if (!CheckServoReady(env.owner, env.link))
+        return FALSE;
+    if (env.link->CheckPoleIdentify() != 0)
+        return FALSE;
+    UINT estop = 0;
+    if (env.link->ReadReg16(0x2002, &estop, 5) && estop != 0) {
+        if (platform::MessageBox(env.owner, LoadResString(6276), QString(), MB_YESNO | MB_ICONQUESTION) !=
+            IDYES)
+            return FALSE;
+        env.link->WriteReg16(0x2002, 0, 10);
+    }
+    return TRUE;
+}
+
+bool HasFactoryAccessCode(const MotionEnv& env)
+{
+    bool ok = false;
+    const uint code = env.accessCode.trimmed().toUInt(&ok);
+    return ok && code <= 0xFFFF;
+}
+
+BOOL WriteFactoryAccess(const MotionEnv& env)
+{
+    if (!HasFactoryAccessCode(env)) {
+        platform::MessageBox(env.owner, LoadResString(38299));
+        return FALSE;
+    }
+    return env.link->WriteReg16(0x0500, env.accessCode.trimmed().toUInt(), 10);
+}
+
+BOOL CheckLimitPair(const MotionEnv& env, const QString& posText, const QString& negText, std::int64_t pos,
+                    std::int64_t neg)
+{
+    if (posText.trimmed().isEmpty() || negText.trimmed().isEmpty()) {
+        platform::MessageBox(env.owner, LoadResString(6306));
+        return FALSE;
+    }
+    if (pos <= neg) {
+        platform::MessageBox(env.owner, LoadResString(6307));
+        return FALSE;
+    }
+    return TRUE;
+}
+
+void SetEnableButtonLook(QAbstractButton* button, bool enabled)
+{
+    if (!button)
+        return;
+    button->setProperty("iconId", enabled ? 6112 : 6110);
+    button->setIcon(
+        QApplication::style()->standardIcon(enabled ? QStyle::SP_MediaStop : QStyle::SP_MediaPlay));
+    button->setText(LoadResString(enabled ? 6278 : 6284));
+}
+
+bool ExchangeJogSpeedAndAcc(QWidget* owner, QLineEdit* speedEdit, QLineEdit* accEdit, int& speed, int& acc,
+                            bool fromControls)
+{
+    if (!fromControls) {
+        speedEdit->setText(QString::number(speed));
+        accEdit->setText(QString::number(acc));
+        return true;
+    }
+    bool ok1 = false, ok2 = false;
+    const int newSpeed = speedEdit->text().trimmed().toInt(&ok1);
+    const int newAcc = accEdit->text().trimmed().toInt(&ok2);
+    if (!ok1 || !ok2) {
+        platform::MessageBox(owner, GetUILanguage() == LANG_CHINESE_SIMPLIFIED
+                                        ? QString::fromUtf8("请输入一个整数。")
+                                        : QStringLiteral("Please enter an integer."));
+        return false;
+    }
+    speed = newSpeed;
+    acc = newAcc;
+    return true;
+}
+
+} // namespace kovalin

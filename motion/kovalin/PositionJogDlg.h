@@ -1,0 +1,66 @@
+#pragma once
+// Dialog 6804 "位置JOG": the window of the position jog. It mirrors the controller's texts and
+// enabled controls after every action.
+#include "motion/kovalin/PositionJog.h"
+
+#include <QDialog>
+
+#include <memory>
+#include <optional>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QSlider;
+class CJOGButton;
+
+namespace kovalin {
+
+class CSingleWaveChart;
+
+class CPositionJogDlg : public QDialog, public platform::MessageReceiver
+{
+    Q_OBJECT
+public:
+    static constexpr int IDD = 6804;
+
+    // Without an environment: the program's drive link and settings.
+    explicit CPositionJogDlg(QWidget* parent = nullptr, std::optional<MotionEnv> env = std::nullopt);
+    ~CPositionJogDlg() override;
+
+    LRESULT OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
+    CPositionJog& Jog() { return *m_jog; }
+    CSingleWaveChart* Chart() const { return m_chart; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    bool UpdateData(bool fromControls);
+    void Refresh();
+    void Destroy();
+    QLineEdit* Edit(int id);
+    QPushButton* Button(int id, const QString& text, int iconId);
+
+    std::unique_ptr<CPositionJog> m_jog;
+    std::map<int, QWidget*> m_ctrls;
+    QRadioButton* m_encUnit = nullptr;
+    QRadioButton* m_userUnit = nullptr;
+    QLabel* m_speedRange = nullptr;
+    QLabel* m_runSpeedRange = nullptr;
+    QLabel* m_jogAccRange = nullptr;
+    QLabel* m_runAccRange = nullptr;
+    QLabel* m_unitLabel = nullptr;
+    QLabel* m_leftLamp = nullptr;
+    QLabel* m_rightLamp = nullptr;
+    QSlider* m_track = nullptr;
+    QComboBox* m_mode = nullptr;
+    QPushButton* m_enable = nullptr;
+    CSingleWaveChart* m_chart = nullptr;
+    bool m_destroyed = false;
+};
+
+} // namespace kovalin

@@ -1,0 +1,69 @@
+#pragma once
+// Dialog 6152 "回零": the window of homing. Modeless from the main frame; the precision dialogs
+// set the settings-only flag and run it modally, to edit and write the parameters only.
+#include "motion/kovalin/ZeroHoming.h"
+
+#include <QDialog>
+#include <QImage>
+
+#include <map>
+#include <memory>
+#include <optional>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class CAnimCtrl;
+
+namespace kovalin {
+
+class CZeroDlg : public QDialog, public platform::MessageReceiver
+{
+    Q_OBJECT
+public:
+    static constexpr int IDD = 6152;
+    static constexpr int IDC_PICTURE = 1620;
+    static constexpr int IDC_ANIMATION = 6515;
+
+    // Without an environment: the program's drive link and settings.
+    explicit CZeroDlg(QWidget* parent = nullptr, std::optional<MotionEnv> env = std::nullopt);
+    ~CZeroDlg() override;
+
+    // Before the dialog is shown: edit and write only.
+    void SetSettingsOnly(bool on);
+    LRESULT OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
+    CZeroHoming& Homing() { return *m_homing; }
+    const QImage& Picture() const { return m_picture; }
+    CAnimCtrl* Animation() const { return m_anim; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void done(int result) override;
+
+private:
+    bool UpdateData(bool fromControls);
+    void Refresh();
+    void FillCombo(QComboBox* box, const ZeroCombo& model);
+    void Destroy();
+    QComboBox* Combo(int id);
+    QLineEdit* Edit(int id);
+
+    std::unique_ptr<CZeroHoming> m_homing;
+    std::map<int, QWidget*> m_ctrls;
+    QLabel* m_pictureFrame = nullptr;
+    QImage m_picture;
+    UINT m_nShownPicture = 0;
+    CAnimCtrl* m_anim = nullptr;
+    QPushButton* m_enable = nullptr;
+    QPushButton* m_start = nullptr;
+    QPushButton* m_write = nullptr;
+    QLabel* m_unitHigh = nullptr;
+    QLabel* m_unitLow = nullptr;
+    QLabel* m_unitAcc = nullptr;
+    bool m_bInitDone = false;
+    bool m_bDestroyed = false;
+    bool m_bRefreshing = false;
+};
+
+} // namespace kovalin

@@ -1,0 +1,144 @@
+#pragma once
+// Homing without its window: the table of homing methods, the four cascading description combos
+// and the mode combo, the homing parameters with their checks, reads and writes, the servo enable
+// from the PC, the start and stop of a run and the monitor that waits for the drive's end report.
+// The window mirrors the combos, texts and enabled controls this object keeps.
+#include "motion/kovalin/MotionKit.h"
+#include "platform/kovalin/LangText.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <atomic>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace kovalin {
+
+// One homing method: its four descriptions, its number and its picture.
+struct ZeroModeItem
+{
+    QString strOrigin;
+    QString strDirection;
+    QString strReversal;
+    QString strSignal;
+    int nMode = 0;
+    UINT nPicture = 0;
+};
+
+// The 34 methods in the order the combos list them, in the language given.
+std::vector<std::unique_ptr<ZeroModeItem>> BuildModeTable(LANGID language);
+
+// What a combo box holds: texts with item data and the selection (-1: none).
+struct ZeroCombo
+{
+    QStringList texts;
+    QList<int> data;
+    int sel = -1;
+
+    void Clear();
+    void Add(const QString& text, int itemData = 0);
+    // Ignoring case, as the combo's exact search does; -1 when missing.
+    int Find(const QString& text) const;
+    bool Select(const QString& text); // false (and no change) when the text is not listed
+    QString Selected() const { return sel >= 0 && sel < texts.size() ? texts[sel] : QString(); }
+};
+
+constexpr UINT WM_HOMING_RESULT = 1025; // wParam 0 finished, 1 servo fault, 2 failed
+
+class CZeroHoming
+{
+public:
+    enum Ctrl
+    {
+        IDC_ORIGIN = 6350,
+        IDC_DIRECTION = 6351,
+        IDC_REVERSAL = 6352,
+        IDC_SIGNAL = 6353,
+        IDC_MODE = 6357,
+        IDC_OFFSET_TYPE = 6574,
+        IDC_ACC = 6771,
+        IDC_HIGH = 6772,
+        IDC_LOW = 6773,
+        IDC_OFFSET = 6727,
+        IDC_SEARCH = 6774,
+        IDC_ENABLE = 6704,
+        IDC_START = 6705,
+        IDC_WRITE = 6623,
+    };
+
+    explicit CZeroHoming(MotionEnv env);
+    ~CZeroHoming();
+
+    void OnInitDialog(LANGID language);
+
+    void BuildModeTable(LANGID language);
+    void FillOriginCombo();
+    void FillDirectionCombo();
+    void FillReversalCombo();
+    void FillSignalCombo();
+    void FillModeCombo();
+    void FillOffsetTypeCombo();
+    // The mode of the four selected texts (and makes it current), or -1.
+    int FindSelectedMode();
+    // The mode combo's selection chosen: its method's texts selected, made current.
+    void OnModeChanged();
+    // User selections of the text combos (refill what follows, then FindSelectedMode).
+    void OnOriginChanged(int sel);
+    void OnDirectionChanged(int sel);
+    void OnReversalChanged(int sel);
+    void OnSignalChanged(int sel);
+    void OnModeSelected(int sel);
+
+    BOOL ReadHomingParams();
+    BOOL ValidateHomingParams();
+    BOOL WriteHomingParams();
+    // The register value of a search time: hundredths, rounded.
+    static UINT SearchTimeRaw(double seconds);
+
+    void OnBnClickedWrite();
+    void OnBnClickedEnable();
+    void OnBnClickedStartHoming();
+    void OnHomingResult(WPARAM result);
+    void OnClose();
+    void OnDestroy();
+
+    void EnableParamControls(bool e);
+    bool IsCtrlEnabled(int id) const;
+    bool IsMonitorRunning() const { return m_monitor.IsRunning(); }
+
+    std::vector<std::unique_ptr<ZeroModeItem>> m_table;
+    const ZeroModeItem* m_pCurrent = nullptr;
+    ZeroCombo m_origin, m_direction, m_reversal, m_signal, m_mode, m_offsetType;
+    UINT m_nPicture = 0; // the picture of the current method, 0 none
+
+    bool m_bEnabled = false;
+    std::atomic<bool> m_bRunning{false};
+    bool m_bAnimating = false;
+    bool m_bSettingsOnly = false;
+    bool m_bOffsetTypeKnown = false; // P1353 in the parameter map
+
+    int m_nAccDec = 1000;
+    int m_nHighSpeed = 100;
+    int m_nLowSpeed = 10;
+    std::int64_t m_nOffset = 0;
+    double m_dSearchTime = 500.0;
+
+    QString m_strSpeedUnit; // 6568, 6775
+    QString m_strAccUnit;   // 6776
+    UINT m_nStartText = 6286;
+
+private:
+    bool MonitorCycle();
+    void StopMonitor();
+    QString ModeText(int mode) const { return QString::number(mode); }
+
+    MotionEnv m_env;
+    CMotionMonitor m_monitor;
+    std::map<int, bool> m_ctrl;
+};
+
+} // namespace kovalin
