@@ -2,6 +2,8 @@
 
 #include "loader/FenwrightDlg.h"
 #include "loader/InstanceBeacon.h"
+#include "platform/Log.h"
+#include "platform/QtTranslations.h"
 #include "platform/WidgetPrompt.h"
 
 namespace fenwright {
@@ -15,6 +17,9 @@ CFenwrightApp::CFenwrightApp(int& argc, char** argv) : QApplication(argc, argv)
 int CFenwrightApp::InitInstance()
 {
     platform::InstallWidgetPromptHandler();
+    // The dialog speaks Chinese: so do Qt's file dialog and message-box buttons.
+    if (!platform::InstallQtTranslations(QLocale(QLocale::Chinese, QLocale::China)))
+        platform::LogWarning(QStringLiteral("Qt's Chinese translations were not found"));
     CFenwrightDlg dlg;
     // Found by its name as a window by its title: a second request brings it to the front.
     CInstanceBeacon beacon;

@@ -3,6 +3,7 @@
 #include "params/kovalin/IniHelpers.h"
 #include "params/kovalin/SysParam.h"
 #include "platform/Log.h"
+#include "platform/QtTranslations.h"
 #include "platform/WidgetPrompt.h"
 #include "platform/kovalin/LangText.h"
 #include "shell/kovalin/MainFrame.h"
@@ -33,6 +34,12 @@ void CDravelinApp::SetUILanguageFromSettings()
     SetUILanguage(language);
     m_strLanguageFile = LanguageTextFileFor(GetExeDirectory(), language);
     SetLanguageTextFile(m_strLanguageFile);
+    // Qt's own dialogs and buttons speak the program's language too.
+    const bool chinese = language == LANG_CHINESE_SIMPLIFIED;
+    if (!platform::InstallQtTranslations(chinese ? QLocale(QLocale::Chinese, QLocale::China)
+                                                 : QLocale(QLocale::English)) &&
+        chinese)
+        platform::LogWarning(QStringLiteral("Qt's Chinese translations were not found"));
 }
 
 BOOL CDravelinApp::ActivateRunningInstance()

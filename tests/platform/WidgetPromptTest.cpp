@@ -1,5 +1,6 @@
 // Questions asked on a worker thread through the widget prompts.
 #include "platform/WidgetPrompt.h"
+#include "platform/QtTranslations.h"
 #include "platform/Sync.h"
 #include "platform/UserPrompt.h"
 
@@ -96,6 +97,26 @@ private slots:
         QCOMPARE(answer.load(), IDOK);
         QTest::qWait(30);
         QVERIFY(!shown);
+    }
+
+    // A Chinese program's boxes carry Qt's Chinese button texts; back in English they are Qt's own.
+    void buttonsSpeakTheProgramsLanguage()
+    {
+        QString seen;
+        QTimer watch;
+        connect(&watch, &QTimer::timeout, [&] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                seen = box->button(QMessageBox::Yes)->text() + u'|' + box->button(QMessageBox::No)->text();
+                box->button(QMessageBox::No)->click();
+            }
+        });
+        watch.start(5);
+        QVERIFY(platform::InstallQtTranslations(QLocale(QLocale::Chinese, QLocale::China)));
+        platform::MessageBox(nullptr, QStringLiteral("中文"), QString(), MB_YESNO);
+        QCOMPARE(seen.remove(u'&'), QStringLiteral("是(Y)|否(N)"));
+        QVERIFY(!platform::InstallQtTranslations(QLocale(QLocale::English)));
+        platform::MessageBox(nullptr, QStringLiteral("English"), QString(), MB_YESNO);
+        QCOMPARE(seen.remove(u'&'), QStringLiteral("Yes|No"));
     }
 };
 
