@@ -1,7 +1,7 @@
 #pragma once
-// The program's texts in Chinese (2052) or English (1033): the string table compiled into the
-// program, and the language text file (INI form: "MENU", "String" and "DIALOG" sections) shipped
-// in the data folder.
+// Kovalin's texts in Chinese (2052) or English (1033): the string table compiled into the
+// program, and which language text file (platform/LangText) it reads.
+#include "platform/LangText.h"
 #include "platform/WinTypes.h"
 
 #include <QString>
@@ -25,23 +25,14 @@ QString LoadResString(UINT id, LANGID language);
 // The language text file the look-ups read ("RoruZiza/Language/CHS.ini" or "EN.ini" below the
 // program folder, chosen by the language).
 QString LanguageTextFileFor(const QString& programFolder, LANGID language);
-void SetLanguageTextFile(const QString& path);
-QString GetLanguageTextFile();
-
-// The value of key in section of the language file (at most 999 characters), "Not found" when
-// missing, with \t, \r and \n (two characters each) turned into tab, CR and LF.
-QString GetLangText(const QString& section, const QString& key);
-QString GetMenuText(const QString& key);   // section "MENU"
-QString GetLangString(const QString& key); // section "String"
-// The "DIALOG" text of key, empty when missing; escapes replaced when asked.
-QString GetDialogText(const QString& key, bool replaceEscapes);
-
-// Turns the two-character escapes \t, \r, \n into their characters, in that order.
-QString ReplaceTextEscapes(QString text);
-
-// Fills a printf-style text ("%d", "%11d", "%s", "%-5s", "%%") with `args` only when its
-// placeholders are exactly as many as the arguments and each is one of those forms; otherwise the
-// text comes back as it is. Texts from files are never handed to a real printf.
-QString FormatText(const QString& format, const QStringList& args);
+// The language file look-ups are the ones both editions share.
+using platform::FormatText;
+using platform::GetDialogText;
+using platform::GetLangString;
+using platform::GetLangText;
+using platform::GetLanguageTextFile;
+using platform::GetMenuText;
+using platform::ReplaceTextEscapes;
+using platform::SetLanguageTextFile;
 
 } // namespace kovalin

@@ -2,7 +2,7 @@
 #include "params/kovalin/SysParam.h"
 #include "platform/UserPrompt.h"
 #include "platform/kovalin/LangText.h"
-#include "shell/kovalin/DialogText.h"
+#include "shell/DialogText.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -67,7 +67,7 @@ CDlgParamCompare::CDlgParamCompare(CSysParam& settings, QWidget* parent)
     connect(browse1, &QPushButton::clicked, this, [this] { OnBrowse(m_editFile1); });
     connect(browse2, &QPushButton::clicked, this, [this] { OnBrowse(m_editFile2); });
     connect(compare, &QPushButton::clicked, this, &CDlgParamCompare::OnCompare);
-    TranslateDialog(this, IDD);
+    shell::TranslateDialog(this, IDD);
     resize(720, 460);
 }
 

@@ -4,7 +4,7 @@
 #include "params/kovalin/SysParam.h"
 #include "platform/Log.h"
 #include "platform/kovalin/LangText.h"
-#include "shell/kovalin/DialogText.h"
+#include "shell/DialogText.h"
 
 #include <QPushButton>
 #include <QResizeEvent>
@@ -71,7 +71,7 @@ CDlgParamCustom::CDlgParamCustom(CSysParam& settings, platform::HWND owner, QWid
     m_strCaption1 = Lang("IDS_DlgParamCustom_1");
     m_strCaption2 = Lang("IDS_DlgParamCustom_2");
     m_timer.start(500, this);
-    TranslateDialog(this, IDD);
+    shell::TranslateDialog(this, IDD);
     resize(760, 520);
 }
 

@@ -6,9 +6,9 @@
 #include "platform/QtTranslations.h"
 #include "platform/WidgetPrompt.h"
 #include "platform/kovalin/LangText.h"
+#include "shell/SingleInstance.h"
 #include "shell/kovalin/MainFrame.h"
 #include "shell/kovalin/ProgressCustomDlg.h"
-#include "shell/kovalin/SingleInstance.h"
 
 #include <QSettings>
 

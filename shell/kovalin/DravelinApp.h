@@ -8,10 +8,14 @@
 #include <QPointer>
 #include <QString>
 
+namespace shell {
+class SingleInstance;
+}
+
 namespace kovalin {
 
 class CSysParam;
-class SingleInstance;
+using shell::SingleInstance;
 
 class CDravelinApp : public QApplication
 {

@@ -10,8 +10,8 @@
 #include "platform/Log.h"
 #include "platform/UserPrompt.h"
 #include "platform/kovalin/LangText.h"
+#include "shell/DialogText.h"
 #include "shell/kovalin/DeviceAddDlg.h"
-#include "shell/kovalin/DialogText.h"
 
 #include <QAction>
 #include <QApplication>
@@ -979,7 +979,7 @@ void CMainFrame::OnAbout()
     text->setObjectName(QStringLiteral("1"));
     auto* layout = new QVBoxLayout(&about);
     layout->addWidget(text);
-    TranslateDialog(&about, 100);
+    shell::TranslateDialog(&about, 100);
     about.exec();
 }
 

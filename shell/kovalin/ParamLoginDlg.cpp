@@ -3,7 +3,7 @@
 #include "platform/PasswordHash.h"
 #include "platform/UserPrompt.h"
 #include "platform/kovalin/LangText.h"
-#include "shell/kovalin/DialogText.h"
+#include "shell/DialogText.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -45,7 +45,7 @@ CDlgParamUserLogin::CDlgParamUserLogin(CSysParam& settings, QWidget* parent)
     form->addRow(buttons);
     connect(login, &QPushButton::clicked, this, &CDlgParamUserLogin::OnLogin);
     connect(back, &QPushButton::clicked, this, &QDialog::reject);
-    TranslateDialog(this, IDD);
+    shell::TranslateDialog(this, IDD);
     m_editName->setText(settings.m_strUserName);
 }
 
@@ -82,7 +82,7 @@ CFactoryLoginDlg::CFactoryLoginDlg(const QString& code, QWidget* parent) : QDial
     form->addRow(box);
     connect(box, &QDialogButtonBox::accepted, this, &CFactoryLoginDlg::OnOK);
     connect(box, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    TranslateDialog(this, IDD);
+    shell::TranslateDialog(this, IDD);
     m_editCode->setFocus();
 }
 

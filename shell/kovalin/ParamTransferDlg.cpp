@@ -3,8 +3,8 @@
 #include "params/kovalin/ParamMap.h"
 #include "params/kovalin/SysParam.h"
 #include "platform/kovalin/LangText.h"
+#include "shell/DialogText.h"
 #include "shell/controls/MyProgressCtrl.h"
-#include "shell/kovalin/DialogText.h"
 
 #include <QCloseEvent>
 #include <QDialogButtonBox>
@@ -174,7 +174,7 @@ CDlgParamUpload::CDlgParamUpload(CSysParam& settings, QWidget* parent)
     : CParamTransferDlg(settings, IDD, 1141, parent)
 {
     setWindowTitle(Chinese() ? QString::fromUtf8("参数写入") : QStringLiteral("Parameter Writing"));
-    TranslateDialog(this, IDD);
+    shell::TranslateDialog(this, IDD);
 }
 
 bool CDlgParamUpload::Work()
@@ -186,7 +186,7 @@ CDlgParamDownload::CDlgParamDownload(CSysParam& settings, QWidget* parent)
     : CParamTransferDlg(settings, IDD, 1140, parent)
 {
     setWindowTitle(Chinese() ? QString::fromUtf8("参数读取") : QStringLiteral("Reading Parameter"));
-    TranslateDialog(this, IDD);
+    shell::TranslateDialog(this, IDD);
 }
 
 bool CDlgParamDownload::Work()
@@ -199,7 +199,7 @@ CDlgParamUploadList::CDlgParamUploadList(const QList<CDBPARAMETER>& params, QWid
 {
     setObjectName(QString::number(IDD));
     setWindowTitle(Chinese() ? QString::fromUtf8("写入参数列表") : QStringLiteral("Writed Parameter List"));
-    TranslateDialog(this, IDD);
+    shell::TranslateDialog(this, IDD);
     auto* layout = new QVBoxLayout(this);
     m_list = new QListWidget(this);
     m_list->setObjectName(QStringLiteral("1088"));

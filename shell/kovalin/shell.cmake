@@ -5,12 +5,6 @@ set(kv_shell_dir ${CMAKE_CURRENT_LIST_DIR})
 add_library(kv_statuspanes STATIC ${kv_shell_dir}/StatusPanes.cpp)
 target_link_libraries(kv_statuspanes PUBLIC kv_langtext kv_catalog Qt6::Gui)
 
-# Widgets that need no drive link.
-add_library(kv_shell STATIC
-  ${kv_shell_dir}/SingleInstance.cpp
-  ${kv_shell_dir}/DialogText.cpp)
-target_link_libraries(kv_shell PUBLIC kv_langtext platform_ui Qt6::Widgets Qt6::Network)
-
 # The progress dialog over the drive link.
 add_library(kv_progressdlg STATIC ${kv_shell_dir}/ProgressCustomDlg.cpp)
 target_link_libraries(kv_progressdlg PUBLIC kv_params kv_link platform_ui Qt6::Widgets)

@@ -4,9 +4,9 @@
 #include "params/kovalin/IniHelpers.h"
 #include "params/kovalin/SysParam.h"
 #include "platform/kovalin/LangText.h"
+#include "shell/SingleInstance.h"
 #include "shell/kovalin/DeviceAddDlg.h"
 #include "shell/kovalin/MainFrame.h"
-#include "shell/kovalin/SingleInstance.h"
 #include "support/TestEnv.h"
 
 #include <QApplication>

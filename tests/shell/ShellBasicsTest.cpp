@@ -1,7 +1,7 @@
 // Single instance and dialog relabelling.
 #include "platform/kovalin/LangText.h"
-#include "shell/kovalin/DialogText.h"
-#include "shell/kovalin/SingleInstance.h"
+#include "shell/DialogText.h"
+#include "shell/SingleInstance.h"
 #include "support/TestEnv.h"
 
 #include <QCoreApplication>
@@ -17,6 +17,8 @@
 #include <QtTest>
 
 using namespace kovalin;
+using shell::SingleInstance;
+using shell::TranslateDialog;
 
 class ShellBasicsTest : public QObject
 {

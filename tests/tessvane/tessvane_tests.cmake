@@ -4,3 +4,5 @@ kv_add_gtest(tv_link_tests
           ${kv_tessvane_test_dir}/ParamDatabaseTest.cpp ${kv_tessvane_test_dir}/SupportTest.cpp
   LIBS tv_link tv_parammodel kv_ecatsim testsupport PkgConfig::SQLITE3)
 add_dependencies(tv_link_tests kv_data)
+kv_add_gtest(tv_langtext_tests SOURCES ${kv_tessvane_test_dir}/LangTextTest.cpp LIBS tv_langtext testsupport)
+add_dependencies(tv_langtext_tests kv_data)

@@ -1,4 +1,4 @@
-#include "shell/kovalin/SingleInstance.h"
+#include "shell/SingleInstance.h"
 
 #include "platform/ActivationServer.h"
 #include "platform/Log.h"
@@ -6,7 +6,7 @@
 #include <QDir>
 #include <QStandardPaths>
 
-namespace kovalin {
+namespace shell {
 
 SingleInstance::SingleInstance(const QString& name, QObject* parent) : QObject(parent), m_name(name) {}
 
@@ -37,4 +37,4 @@ bool SingleInstance::Acquire()
     return true;
 }
 
-} // namespace kovalin
+} // namespace shell

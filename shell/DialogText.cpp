@@ -1,18 +1,18 @@
-#include "shell/kovalin/DialogText.h"
+#include "shell/DialogText.h"
 
-#include "platform/kovalin/LangText.h"
+#include "platform/LangText.h"
 
 #include <QGroupBox>
 #include <QVariant>
 #include <QWidget>
 
-namespace kovalin {
+namespace shell {
 
 void TranslateDialog(QWidget* dialog, int dialogId)
 {
     if (!dialog)
         return;
-    const QString caption = GetDialogText(QStringLiteral("IDD%1_DLG").arg(dialogId), false);
+    const QString caption = platform::GetDialogText(QStringLiteral("IDD%1_DLG").arg(dialogId), false);
     if (!caption.isEmpty())
         dialog->setWindowTitle(caption);
     for (QWidget* child : dialog->findChildren<QWidget*>()) {
@@ -20,7 +20,8 @@ void TranslateDialog(QWidget* dialog, int dialogId)
         const int controlId = child->objectName().toInt(&numbered);
         if (!numbered)
             continue;
-        const QString text = GetDialogText(QStringLiteral("IDD%1_%2").arg(dialogId).arg(controlId), true);
+        const QString text =
+            platform::GetDialogText(QStringLiteral("IDD%1_%2").arg(dialogId).arg(controlId), true);
         if (text.isEmpty())
             continue;
         if (auto* group = qobject_cast<QGroupBox*>(child))
@@ -30,4 +31,4 @@ void TranslateDialog(QWidget* dialog, int dialogId)
     }
 }
 
-} // namespace kovalin
+} // namespace shell

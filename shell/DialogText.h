@@ -3,6 +3,6 @@
 // "IDD<id>_<control>" the text of the control whose objectName is that number.
 class QWidget;
 
-namespace kovalin {
+namespace shell {
 void TranslateDialog(QWidget* dialog, int dialogId);
-} // namespace kovalin
+} // namespace shell

@@ -11,7 +11,7 @@ namespace platform {
 class ActivationServer;
 }
 
-namespace kovalin {
+namespace shell {
 
 class SingleInstance : public QObject
 {
@@ -35,4 +35,4 @@ private:
     platform::ActivationServer* m_server = nullptr;
 };
 
-} // namespace kovalin
+} // namespace shell
