@@ -33,8 +33,7 @@ QString ReplaceTextEscapes(QString text)
 QString GetLangText(const QString& section, const QString& key)
 {
     QString value;
-    GetPrivateProfileString(section, key, QStringLiteral("Not found"), value, 1000,
-                                      GetLanguageTextFile());
+    GetPrivateProfileString(section, key, QStringLiteral("Not found"), value, 1000, GetLanguageTextFile());
     return ReplaceTextEscapes(value);
 }
 
@@ -51,8 +50,7 @@ QString GetLangString(const QString& key)
 QString GetDialogText(const QString& key, bool replaceEscapes)
 {
     QString value;
-    GetPrivateProfileString(QStringLiteral("DIALOG"), key, QString(), value, 1000,
-                                      GetLanguageTextFile());
+    GetPrivateProfileString(QStringLiteral("DIALOG"), key, QString(), value, 1000, GetLanguageTextFile());
     return replaceEscapes ? ReplaceTextEscapes(value) : value;
 }
 
