@@ -248,12 +248,20 @@ void CDownloadHost::StartWorker()
     worker->SetQuit(0);
     worker->SetCustomData(this);
     m_pWorker = worker;
+    m_bWorkerRunning = true;
     if (!worker->StartThread(DownloadWorker, 0, worker)) {
         delete worker;
         m_pWorker = nullptr;
+        m_bWorkerRunning = false;
         PostToDialog(WM_BURN_LOG, 2, 1);
         PostToDialog(WM_BURN_DONE, 0, 0);
     }
+}
+
+void CDownloadHost::RequestQuit()
+{
+    if (m_pWorker)
+        m_pWorker->SetQuit(1);
 }
 
 void CDownloadHost::StopWorker()
@@ -406,9 +414,17 @@ int BurnRecord(CDownloadHost* host, IPort* port, threadlib::CThread* worker, CBo
 DWORD DownloadWorker(void* param)
 {
     auto* worker = static_cast<threadlib::CThread*>(param);
-    if (!worker || worker->IsQuit() || !worker->GetCustomData())
+    if (!worker || !worker->GetCustomData())
         return 0;
     auto* host = static_cast<CDownloadHost*>(worker->GetCustomData());
+    // Last of all: once it reads false the host may go.
+    struct Out
+    {
+        CDownloadHost* host;
+        ~Out() { host->m_bWorkerRunning = false; }
+    } out{host};
+    if (worker->IsQuit())
+        return 0;
     IPort* port = host->m_pPort.get();
     host->PostToDialog(WM_BURN_PROGRESS, 0, 0);
     for (CBootData* record : host->m_records) {

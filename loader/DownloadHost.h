@@ -63,7 +63,11 @@ public:
     void StartWorker();
     // Sets the quit flag and waits until the routine has returned.
     void StopWorker();
-    bool WorkerRunning() const { return m_pWorker != nullptr; }
+    // Sets the quit flag and returns at once; the routine ends by itself (after the YModem end
+    // sequence when a transfer had begun) while everything it uses stays.
+    void RequestQuit();
+    // True from the start until the worker routine has returned.
+    bool WorkerRunning() const { return m_bWorkerRunning.load(); }
 
     // What the worker posts; the dialog forwards it to its window.
     virtual void PostToDialog(UINT msg, WPARAM wParam, LPARAM lParam) = 0;
@@ -92,6 +96,7 @@ public:
     Timings m_timings;
     // The system's ports, compared before and after the jump.
     std::function<std::vector<std::string>()> m_portLister;
+    std::atomic<bool> m_bWorkerRunning{false};
 
 private:
     mutable std::mutex m_mutex;
@@ -104,8 +109,8 @@ constexpr int kBurnQuit = -1;
 
 // One record: 0 on success, else the error code (also reported to the dialog), or kBurnQuit. The
 // quit flag is looked at between the steps up to the YModem header (which makes the loader erase
-// the flash), in every reconnect round and every baud-rate attempt; once blocks flow the current
-// block and the end sequence are finished.
+// the flash), in every reconnect round and every baud-rate attempt and in the wait for the header's
+// acknowledgement; once the header is out the current block and the end sequence are finished.
 int BurnRecord(CDownloadHost* host, IPort* port, threadlib::CThread* worker, CBootData* record);
 
 // The worker routine; its argument is the CThread whose custom data is the host.

@@ -31,6 +31,8 @@ int CFenwrightApp::InitInstance()
         dlg.activateWindow();
     });
     dlg.exec();
+    // The window is gone; the program ends once the worker has finished with the drive.
+    dlg.WaitForWorkerOut();
     return 0;
 }
 

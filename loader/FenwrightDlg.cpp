@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QHeaderView>
 #include <QIntValidator>
 #include <QLabel>
@@ -18,6 +19,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStyle>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include <algorithm>
@@ -271,16 +273,34 @@ void CFenwrightDlg::OnBurn()
     StartWorker();
 }
 
+// Closing never waits for the worker: it is told to quit and the window goes at once; the worker
+// ends what the drive needs (the YModem end sequence and its waits) on its own thread, and the
+// program waits for it afterwards in WaitForWorkerOut, with its event loop running.
 void CFenwrightDlg::OnClose()
 {
-    StopWorker();
+    RequestQuit();
     accept();
 }
 
 void CFenwrightDlg::reject()
 {
-    StopWorker();
+    RequestQuit();
     QDialog::reject();
+}
+
+void CFenwrightDlg::WaitForWorkerOut()
+{
+    if (WorkerRunning()) {
+        QEventLoop loop;
+        QTimer poll;
+        connect(&poll, &QTimer::timeout, &loop, [this, &loop] {
+            if (!WorkerRunning())
+                loop.quit();
+        });
+        poll.start(20);
+        loop.exec();
+    }
+    StopWorker(); // the routine has returned: only the thread is joined
 }
 
 void CFenwrightDlg::AppendLog(const QString& text, bool separateWhenBoxNotEmpty)

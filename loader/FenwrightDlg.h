@@ -59,6 +59,8 @@ public:
     LRESULT OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
 
     void reject() override;
+    // After the dialog has closed: runs the event loop until the worker routine has returned.
+    void WaitForWorkerOut();
 
 private:
     void FillRecordList();

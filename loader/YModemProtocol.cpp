@@ -138,10 +138,12 @@ BOOL CYModemProtocol::Transfer(std::int64_t length, IPort* port, const QString& 
         const bool asked = WaitFor(port, CRCREQ, kWaitC, true);
         if (m_callback->IsQuit())
             return FALSE; // nothing was sent: nothing to erase, nothing to end
-        const bool headerOk =
-            asked && SendWhole(port, BuildHeaderBlock(fileName, length)) && WaitFor(port, ACK, kWaitErase);
+        // The erase may take 10 s: a quit ends the wait, and the end sequence follows.
+        const bool headerOk = asked && SendWhole(port, BuildHeaderBlock(fileName, length)) &&
+                              WaitFor(port, ACK, kWaitErase, true);
         if (!headerOk) {
-            m_callback->Notify(ICallbackEvent::kLog, 2, 21);
+            if (!m_callback->IsQuit())
+                m_callback->Notify(ICallbackEvent::kLog, 2, 21);
         } else {
             m_callback->Notify(ICallbackEvent::kLog, 1, 20);
             std::int64_t offset = 0;

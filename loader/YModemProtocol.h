@@ -25,8 +25,9 @@ public:
     explicit CYModemProtocol(ICallbackEvent* callback) : m_callback(callback) {}
 
     // A quit before the header goes out ends the transfer without sending anything (the header
-    // makes the loader erase the flash); once blocks flow, a quit ends after the current block
-    // with the end sequence.
+    // makes the loader erase the flash); a quit while the loader erases ends the wait for its
+    // acknowledgement, and once blocks flow a quit ends after the current block, both with the end
+    // sequence.
     BOOL Transfer(std::int64_t length, IPort* port, const QString& fileName, const BYTE* payload);
 
     // The name is shortened (whole characters) so that name, zero, size and a closing zero fit.

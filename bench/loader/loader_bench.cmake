@@ -1,3 +1,7 @@
 add_executable(fw_bench ${CMAKE_CURRENT_LIST_DIR}/YModemBench.cpp)
 target_link_libraries(fw_bench PRIVATE fw_core fw_bootsim benchmark::benchmark)
 set_target_properties(fw_bench PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
+add_executable(bench_fenwright_close ${CMAKE_CURRENT_LIST_DIR}/CloseStallBench.cpp)
+target_link_libraries(bench_fenwright_close PRIVATE fw_ui fw_bootsim)
+set_target_properties(bench_fenwright_close PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
+add_dependencies(bench_fenwright_close kv_data)

@@ -18,6 +18,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -325,8 +326,9 @@ TEST(FenwrightDlg, ClosingDuringTransferEndsTheBlockAndTheBatch)
     f.Browse({Kv620r(0, 60 * 1024, 1), Kv620r(2, 2048, 2)});
     f.Burn();
     ASSERT_TRUE(WaitUntil([&] { return f.loader.BlockNumbers().size() >= 2; }, 30000));
-    Ctl<QPushButton>(*f.dlg, CFenwrightDlg::IDC_CLOSE)->click(); // waits for the worker
+    Ctl<QPushButton>(*f.dlg, CFenwrightDlg::IDC_CLOSE)->click();
     EXPECT_FALSE(f.dlg->isVisible());
+    f.dlg->WaitForWorkerOut();
     const auto blocks = f.loader.BlockNumbers();
     EXPECT_LT(blocks.size(), 60u);
     EXPECT_EQ(f.loader.EotCount(), 2);
@@ -369,8 +371,10 @@ TEST(FenwrightDlg, ClosingRightAfterTheJumpSendsNoHeader)
         if (c.escape) {
             f.dlg->reject(); // what Esc runs
         } else {
-            Ctl<QPushButton>(*f.dlg, CFenwrightDlg::IDC_CLOSE)->click(); // waits for the worker
+            Ctl<QPushButton>(*f.dlg, CFenwrightDlg::IDC_CLOSE)->click();
         }
+        EXPECT_FALSE(f.dlg->isVisible());
+        f.dlg->WaitForWorkerOut();
         const auto ms =
             std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start)
                 .count();
@@ -381,6 +385,38 @@ TEST(FenwrightDlg, ClosingRightAfterTheJumpSendsNoHeader)
         EXPECT_EQ(f.loader.HeaderCount(), 0);
         EXPECT_TRUE(f.loader.Images().empty());
     }
+}
+
+// Closed while the loader erases its flash (8 s) half a second after the header: the window goes
+// at once and the program keeps handling its events; the worker stops waiting for the erase, sends
+// no data block and ends the batch: the first end of transmission, whose acknowledgement does not
+// come while the loader erases, and nothing after it. The program ends once the worker is out.
+TEST(FenwrightDlg, ClosingDuringTheEraseLeavesTheEndSequenceToTheWorker)
+{
+    sim::BootSimConfig cfg = Fixture::DefaultConfig();
+    cfg.eraseMs = 8000;
+    Fixture f(cfg);
+    f.Browse({Kv620r(0, 4096, 1)});
+    f.Burn();
+    ASSERT_TRUE(WaitUntil([&] { return f.loader.HeaderCount() == 1; }, 30000));
+    WaitUntil([] { return false; }, 500);
+    f.dlg->reject();
+    EXPECT_FALSE(f.dlg->isVisible());
+    int ticks = 0;
+    QTimer tick;
+    QObject::connect(&tick, &QTimer::timeout, [&] { ++ticks; });
+    tick.start(10);
+    f.dlg->WaitForWorkerOut(); // what the program does before it ends
+    tick.stop();
+    EXPECT_FALSE(f.dlg->WorkerRunning());
+    EXPECT_GT(ticks, 0); // the event loop ran while the worker finished
+    // The loader reads what came once its erase is over.
+    ASSERT_TRUE(WaitUntil([&] { return f.loader.EotCount() >= 1; }, 30000));
+    EXPECT_EQ(f.loader.EotCount(), 1);
+    EXPECT_TRUE(f.loader.BlockNumbers().empty());
+    EXPECT_TRUE(f.loader.Images().empty()); // no null header ended the batch
+    EXPECT_EQ(f.loader.HeaderCount(), 1);
+    EXPECT_FALSE(f.Log().contains(QStringLiteral("擦除数据失败")));
 }
 
 // Each record starts from 0%: a record that fails after an earlier one succeeded does not show
