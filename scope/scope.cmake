@@ -1,7 +1,8 @@
-# The scope code both editions share: snapshot files, the spectrum transform and curves (headless)
-# and the spectrum graph (widget).
+# The scope code both editions share: snapshot files, the trace scale arithmetic, the spectrum
+# transform and curves (headless) and the spectrum graph (widget).
 add_library(scope_common STATIC
   ${CMAKE_CURRENT_LIST_DIR}/BitmapFile.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ChannelScale.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FFT.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FFTCurve.cpp)
 target_include_directories(scope_common PUBLIC ${CMAKE_SOURCE_DIR})

@@ -1,16 +1,12 @@
 #include "Channel.h"
 
 #include <bit>
-#include <cmath>
 #include <stdexcept>
+#include <tuple>
 
 #include <QVariant>
 
 namespace kovalin {
-
-const double kScaleSteps[kScaleStepCount] = {0.01, 0.02, 0.05, 0.1, 0.2, 0.5, 1,   2,   5,   10,  20,  50,
-                                             100,  200,  500,  1e3, 2e3, 5e3, 1e4, 2e4, 5e4, 1e5, 2e5, 5e5,
-                                             1e6,  2e6,  5e6,  1e7, 2e7, 5e7, 1e8, 2e8, 5e8, 1e9};
 
 QString ScaleStepText(int index)
 {
@@ -57,91 +53,43 @@ void CChannel::SetName(const QString& name)
 }
 
 namespace {
-template <class Better> double Extreme(const CSampleArray<double>& a, int from, int to, Better better)
+// The samples from..to after the array's own index check of both ends.
+const double* Checked(const CSampleArray<double>& a, int from, int to)
 {
-    double best = a[from];
-    for (int i = from + 1; i <= to; ++i) {
-        const double v = a[i];
-        if (better(v, best) || (std::isnan(best) && !std::isnan(v)))
-            best = v;
-    }
-    return best;
+    (void)a.GetAt(from);
+    (void)a.GetAt(to > from ? to : from);
+    return a.GetData();
 }
 } // namespace
 
 double CChannel::GetMax(int from, int to) const
 {
-    return Extreme(m_arrSamples, from, to, [](double v, double best) { return v > best; });
+    return scope::SampleMax(Checked(m_arrSamples, from, to), from, to);
 }
 
 double CChannel::GetMin(int from, int to) const
 {
-    return Extreme(m_arrSamples, from, to, [](double v, double best) { return v < best; });
+    return scope::SampleMin(Checked(m_arrSamples, from, to), from, to);
 }
 
 double CChannel::GetRms(int from, int to) const
 {
     if (from >= to)
         return 0;
-    double sum = 0;
-    const double n = double(to) - double(from);
-    for (int i = from; i < to; ++i) {
-        const double v = m_arrSamples[i];
-        sum += v * v / n;
-    }
-    return std::sqrt(sum);
+    return scope::SampleRms(Checked(m_arrSamples, from, to - 1), from, to);
 }
 
 void CChannel::AutoScale()
 {
     const int last = m_nCount > 0 ? m_nCount - 1 : 0;
-    const double max = GetMax(0, last);
-    const double min = GetMin(0, last);
-    const double x = (max - min) * 2 / 10;
-    double step = 1;
-    if (x != 0 && x <= 1e9) {
-        for (double s : kScaleSteps) {
-            if (s >= x) {
-                step = s;
-                break;
-            }
-        }
-    }
-    // The mid value is taken again over the same samples, as the scale page expects.
-    const double mid = (GetMax(0, last) + GetMin(0, last)) * 0.5;
-    // Kept in double: a huge mid value would overflow an int.
-    const double k = std::floor(mid / step);
-    m_dMin = (k - 5) * step;
-    m_dMax = (k + 5) * step;
+    std::tie(m_dMin, m_dMax) = scope::TenDivisionRange(GetMin(0, last), GetMax(0, last), true);
 }
 
 void CChannel::GetScaleChoices(QStringList& out) const
 {
-    double v = (m_dMax - m_dMin) / 10 * 10;
-    if (v > 1e9)
-        v = 1e9;
     out.clear();
-    // Rounded, not truncated: a span of 0.1 computed as 0.0999... still lists its choices.
-    const double t = std::round(v / 0.01);
-    if (!(t >= 1) || t > 1e15)
-        return;
-    const QString digits = QString::number(qint64(t));
-    const int len = int(digits.size());
-    int count = 0;
-    switch (digits.at(0).unicode()) {
-    case '1':
-        count = 3 * len - 2;
-        break;
-    case '2':
-        count = 3 * len - 1;
-        break;
-    case '5':
-        count = 3 * len;
-        break;
-    default:
-        break;
-    }
-    for (int i = 0; i < count && i < kScaleStepCount; ++i)
+    const int count = scope::ScaleChoiceCount(m_dMin, m_dMax);
+    for (int i = 0; i < count; ++i)
         out.append(ScaleStepText(i));
 }
 

@@ -4,6 +4,7 @@
 #include "SampleArray.h"
 #include "platform/WinGeometry.h"
 #include "platform/WinTypes.h"
+#include "scope/ChannelScale.h"
 
 #include <QList>
 #include <QObject>
@@ -15,12 +16,11 @@
 
 namespace kovalin {
 
-constexpr int kScopeSampleCapacity = 60000;
+using scope::kScaleStepCount;
+using scope::kScaleSteps;
+using scope::kScopeSampleCapacity;
 
-// Per-division values of the scale page: 0.01 to 1e9 in 1-2-5 steps.
-constexpr int kScaleStepCount = 34;
-extern const double kScaleSteps[kScaleStepCount];
-// "0.010" ... "1000000000.000"
+// The scale page's texts of kScaleSteps: "0.010" ... "1000000000.000"
 QString ScaleStepText(int index);
 
 class CChannel

@@ -1,18 +1,11 @@
 #include "scope/kovalin/StreamDecoder.h"
 
+#include "scope/kovalin/SampleUnpack.h"
 #include "scope/kovalin/ScopeModel.h"
 
 #include <algorithm>
 
 namespace kovalin {
-
-void StreamSamples::Clear()
-{
-    for (auto& c : ch)
-        c.clear();
-    di.clear();
-    dout.clear();
-}
 
 bool StreamChecksumOk(const BYTE* packet)
 {
@@ -24,21 +17,7 @@ bool StreamChecksumOk(const BYTE* packet)
 
 void UnpackStreamType11(const StreamChannels& channels, const BYTE* payload, StreamSamples& out)
 {
-    for (int k = 0; k < 4; ++k) {
-        const CChannelInfo& info = channels[std::size_t(k)];
-        if (info.nAddress == 0)
-            continue;
-        const BYTE* block = payload + 32 * k;
-        const bool word = k >= 2 && info.nAddress < 0x80;
-        for (int j = 0; j < kStreamSamplesPerPacket; ++j) {
-            const BYTE* b = block + 4 * j;
-            const UINT raw = UINT(b[0]) | UINT(b[1]) << 8 | UINT(b[2]) << 16 | UINT(b[3]) << 24;
-            if (word)
-                (k == 2 ? out.di : out.dout).push_back(raw);
-            else
-                out.ch[std::size_t(k)].push_back(info.RawToValue(raw));
-        }
-    }
+    UnpackSlots(channels.data(), kFourWideLayout, payload, kStreamPayloadLength, nullptr, out);
 }
 
 void CStreamDecoder::Reset()
@@ -48,8 +27,7 @@ void CStreamDecoder::Reset()
     m_nRejectedSinceAccept = 0;
 }
 
-BOOL CStreamDecoder::CheckStreamPacket(const StreamChannels& channels, const BYTE* packet, int& lost,
-                                       StreamSamples& out)
+BOOL CStreamDecoder::CheckFrame(const BYTE* packet, int& lost)
 {
     lost = 0;
     if (!StreamChecksumOk(packet)) {
@@ -67,8 +45,16 @@ BOOL CStreamDecoder::CheckStreamPacket(const StreamChannels& channels, const BYT
     }
     m_nRejectedSinceAccept = 0;
     m_nLastStreamSeq = s;
+    return TRUE;
+}
+
+BOOL CStreamDecoder::CheckStreamPacket(const StreamChannels& channels, const BYTE* packet, int& lost,
+                                       StreamSamples& out)
+{
+    if (!CheckFrame(packet, lost))
+        return FALSE;
     out.Clear();
-    UnpackStreamType11(channels, packet + 7, out);
+    UnpackStreamType11(channels, packet + kStreamPayloadOffset, out);
     return TRUE;
 }
 

@@ -2,6 +2,7 @@
 // Continuous sampling without widgets: the queued stream frame, the packet check and unpacking of
 // sampling type 11, and the filling of the traces with each report (lost packets, the wrap into a
 // new buffer when the traces are full, the visible window and the scroll bar).
+#include "scope/kovalin/SampleParamBlock.h"
 #include "scope/kovalin/TriggerSetting.h"
 
 #include "platform/WinTypes.h"
@@ -19,6 +20,8 @@ namespace kovalin {
 class CScopeModel;
 
 constexpr int kStreamFrameLength = 137;
+constexpr int kStreamPayloadOffset = 7;
+constexpr int kStreamPayloadLength = 128;
 constexpr int kStreamRecordCapacity = 512;
 constexpr int kStreamSamplesPerPacket = 8;
 
@@ -32,13 +35,7 @@ struct StreamRecord
 using StreamChannels = std::array<CChannelInfo, 4>;
 
 // The samples of one accepted packet: the analog values of CH1..CH4 and the raw DI and DO words.
-struct StreamSamples
-{
-    std::array<std::vector<double>, 4> ch;
-    std::vector<unsigned int> di;
-    std::vector<unsigned int> dout;
-    void Clear();
-};
+using StreamSamples = ScopeSamples;
 
 // What the worker reports for each frame: accepted or not, the packets missing before it and the
 // packet's samples, carried with the report.
@@ -62,6 +59,9 @@ class CStreamDecoder
 public:
     // At every start: the first accepted packet of the run reports no loss.
     void Reset();
+    // The checksum and the sequence number of one 137-byte frame; its payload is not read. TRUE:
+    // accepted, `lost` the packets missing before it; FALSE: rejected, lost = 1, the sequence kept.
+    BOOL CheckFrame(const BYTE* packet, int& lost);
     // TRUE: accepted, `out` holds its samples and `lost` the packets missing before it (counted
     // modulo 256, less the rejected packets already filled since the last accepted one). FALSE:
     // rejected (checksum), lost = 1, `out` and the sequence stay as they were.

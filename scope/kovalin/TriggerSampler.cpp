@@ -74,44 +74,11 @@ BOOL CheckScopeSupport(CInterfaceModbusRtu& link)
     return (feature & kScopeFeatureTrigger) != 0;
 }
 
-void RotateRingSamples(std::vector<UINT>& values, UINT ringPosition, UINT pretrigger)
-{
-    const size_t n = values.size();
-    if (ringPosition == pretrigger || ringPosition >= n || pretrigger >= n)
-        return;
-    const size_t s = ringPosition > pretrigger ? ringPosition - pretrigger : n - pretrigger + ringPosition;
-    std::vector<UINT> rotated;
-    rotated.reserve(n);
-    rotated.insert(rotated.end(), values.begin() + static_cast<std::ptrdiff_t>(s), values.end());
-    rotated.insert(rotated.end(), values.begin(), values.begin() + static_cast<std::ptrdiff_t>(s));
-    values.swap(rotated);
-}
-
 void UnpackTriggerSamples(const SampleParamBlock& block, const std::vector<BYTE>& record, UINT ringPosition,
                           UINT pretrigger, ScopeSamples& out)
 {
-    const size_t n = record.size() / 16;
-    std::vector<UINT> raw(n);
-    for (int slot = 0; slot < 4; ++slot) {
-        const CChannelInfo& info = block.channels[slot];
-        if (info.nAddress == 0)
-            continue;
-        const BYTE* p = record.data() + static_cast<size_t>(slot) * 4 * n;
-        for (size_t i = 0; i < n; ++i)
-            raw[i] = UINT(p[4 * i]) | UINT(p[4 * i + 1]) << 8 | UINT(p[4 * i + 2]) << 16 |
-                     UINT(p[4 * i + 3]) << 24;
-        std::vector<UINT> values = raw;
-        RotateRingSamples(values, ringPosition, pretrigger);
-        if (slot >= 2 && info.nAddress < 0x80) {
-            auto& word = slot == 2 ? out.di : out.dout;
-            word.insert(word.end(), values.begin(), values.end());
-            continue;
-        }
-        auto& target = out.ch[slot];
-        target.reserve(target.size() + n);
-        for (UINT v : values)
-            target.push_back(info.RawToValue(v));
-    }
+    const RingPositions ring{ringPosition, pretrigger};
+    UnpackSlots(block.channels, kFourWideLayout, record.data(), record.size(), &ring, out);
 }
 
 CaptureOutcome ScopeSampleThread(const SampleParamBlock& block, int points, const CaptureEnv& env)

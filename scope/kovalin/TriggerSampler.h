@@ -5,6 +5,7 @@
 // upload at a time and reports with numbered events tagged by run.
 #include "platform/WindowMessage.h"
 #include "scope/kovalin/SampleParamBlock.h"
+#include "scope/kovalin/SampleUnpack.h"
 
 #include <array>
 #include <atomic>
@@ -63,9 +64,6 @@ int WriteTriggerWords(CInterfaceModbusRtu& link, const TriggerWords& words, BOOL
 // 0x303C reads (preset 1) and has bit 2 set.
 BOOL CheckScopeSupport(CInterfaceModbusRtu& link);
 
-// Circular capture memory to chronological order: the element at W moves to index A. W or A
-// outside 0..N-1 leave the order as uploaded.
-void RotateRingSamples(std::vector<UINT>& values, UINT ringPosition, UINT pretrigger);
 // The record (four channel blocks of N little-endian 32-bit values, N = size / 16) into channel
 // values; slots with address 0 stay empty, CH3/CH4 below 0x80 are the raw DI/DO words.
 void UnpackTriggerSamples(const SampleParamBlock& block, const std::vector<BYTE>& record, UINT ringPosition,

@@ -17,9 +17,11 @@ add_library(kv_scope STATIC
 target_link_libraries(kv_scope PUBLIC kv_scope_model scope_ui kv_langtext platform_ui Qt6::Widgets
   Qt6::PrintSupport QCustomPlotQt6::QCustomPlotQt6)
 
-# The setting page's channel and trigger records, and the bit channels of loaded waveform files
-# rebuilt from the I/O definitions (headless).
-add_library(kv_scope_bits STATIC ${CMAKE_CURRENT_LIST_DIR}/DISelecDlg.cpp ${CMAKE_CURRENT_LIST_DIR}/TriggerSetting.cpp)
+# The setting page's channel and trigger records, the unpacking of sample bytes into channel
+# values, and the bit channels of loaded waveform files rebuilt from the I/O definitions
+# (headless).
+add_library(kv_scope_bits STATIC ${CMAKE_CURRENT_LIST_DIR}/DISelecDlg.cpp ${CMAKE_CURRENT_LIST_DIR}/TriggerSetting.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/SampleUnpack.cpp)
 target_include_directories(kv_scope_bits PUBLIC ${CMAKE_SOURCE_DIR})
 target_link_libraries(kv_scope_bits PUBLIC kv_params platform Qt6::Core)
 
