@@ -26,8 +26,8 @@ void RotateRingSamples(std::vector<UINT>& values, UINT ringPosition, UINT pretri
     values.swap(rotated);
 }
 
-void UnpackSlots(const CChannelInfo* channels, const SampleLayout& layout, const BYTE* bytes, std::size_t size,
-                 const RingPositions* ring, ScopeSamples& out)
+void UnpackSlots(const CChannelInfo* channels, const SampleLayout& layout, const BYTE* bytes,
+                 std::size_t size, const RingPositions* ring, ScopeSamples& out)
 {
     const int perSample = layout.BytesPerSample();
     if (perSample <= 0)

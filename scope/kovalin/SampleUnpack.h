@@ -50,7 +50,7 @@ struct RingPositions
 // per slot (trailing bytes ignored), rotated by `ring` when given; CH3/CH4 below 0x80 to di/dout
 // (16-bit words zero-extended), the rest as CChannelInfo::RawToValue of the word (a 16-bit word
 // read signed at 16 bits when the channel is signed). `channels` holds CH1..CH4.
-void UnpackSlots(const CChannelInfo* channels, const SampleLayout& layout, const BYTE* bytes, std::size_t size,
-                 const RingPositions* ring, ScopeSamples& out);
+void UnpackSlots(const CChannelInfo* channels, const SampleLayout& layout, const BYTE* bytes,
+                 std::size_t size, const RingPositions* ring, ScopeSamples& out);
 
 } // namespace kovalin

@@ -25,12 +25,8 @@ const SampleLayout kTriggerLayouts[kScopeLayoutCount] = {
 // Stream payloads (DecodeStream16x4 ... DecodeStream32x4): the same byte layouts, but the CH3 slot
 // of layout 2 goes by its own channel.
 const SampleLayout kStreamLayouts[kScopeLayoutCount] = {
-    kTriggerLayouts[0],
-    kTriggerLayouts[1],
-    {2, {{0, 4, SlotGate::Own}, {2, 4, SlotGate::Own}}},
-    kTriggerLayouts[3],
-    kTriggerLayouts[4],
-    kovalin::kFourWideLayout,
+    kTriggerLayouts[0], kTriggerLayouts[1], {2, {{0, 4, SlotGate::Own}, {2, 4, SlotGate::Own}}},
+    kTriggerLayouts[3], kTriggerLayouts[4], kovalin::kFourWideLayout,
 };
 } // namespace
 
@@ -91,15 +87,16 @@ void DecodeScopeSamples(const ScopeCaptureParams& params, const std::vector<BYTE
         return;
     // A negative position (a word read as signed) is outside the capture too.
     const kovalin::RingPositions ring{UINT(ringEnd), UINT(ringOffset)};
-    kovalin::UnpackSlots(params.channels, *DecoderLayout(params.nType), bytes.data(), bytes.size(), &ring, out);
+    kovalin::UnpackSlots(params.channels, *DecoderLayout(params.nType), bytes.data(), bytes.size(), &ring,
+                         out);
 }
 
 void DecodeStreamPayload(const ScopeCaptureParams& params, const BYTE* payload, ScopeSampleStores& out)
 {
     if (StreamSamplesPerFrame(params.nType) == 0)
         return;
-    kovalin::UnpackSlots(params.channels, *DecoderLayout(params.nType), payload, kovalin::kStreamPayloadLength,
-                         nullptr, out);
+    kovalin::UnpackSlots(params.channels, *DecoderLayout(params.nType), payload,
+                         kovalin::kStreamPayloadLength, nullptr, out);
 }
 
 } // namespace tessvane

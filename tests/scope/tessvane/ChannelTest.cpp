@@ -28,12 +28,12 @@ TEST(TvChannel, AutoScaleCentresTenDivisionsAndAlignsZero)
     for (int i = 0; i < 100; ++i)
         ramp.push_back(i * 0.1);
     const Case cases[] = {
-        {ramp, 2, -6, 14},                    // step 2, zero already on a line
-        {{3, 3, 3}, 0, -2, 8},                // a flat trace: step 1
-        {{-100, -95, -90}, 1, -106, -86},     // wholly negative: not aligned
-        {{-0.07, -0.065}, 3, -0.12, -0.02},   // step 0.01
-        {{3, 3, 3}, 4, -5, 5},                // decimals outside 0..3: centred on zero
-        {{0.1, 0.55}, 2, -0.2, 0.8},          // step 0.1
+        {ramp, 2, -6, 14},                  // step 2, zero already on a line
+        {{3, 3, 3}, 0, -2, 8},              // a flat trace: step 1
+        {{-100, -95, -90}, 1, -106, -86},   // wholly negative: not aligned
+        {{-0.07, -0.065}, 3, -0.12, -0.02}, // step 0.01
+        {{3, 3, 3}, 4, -5, 5},              // decimals outside 0..3: centred on zero
+        {{0.1, 0.55}, 2, -0.2, 0.8},        // step 0.1
     };
     for (const Case& c : cases) {
         CChannel ch;
@@ -75,9 +75,9 @@ TEST(TvChannel, ScaleChoicesFollowTheSpan)
         int count;
         const char* last;
     };
-    for (const Case& c : {Case{-10, 10, 11, "20.000"}, Case{0, 3, 0, ""}, Case{-0.12, -0.02, 4, "0.100"},
-                          Case{0, 10, 10, "10.000"}, Case{0, 2e4, 20, "20000"},
-                          Case{0, 1e12, 34, "1000000000"}}) {
+    for (const Case& c :
+         {Case{-10, 10, 11, "20.000"}, Case{0, 3, 0, ""}, Case{-0.12, -0.02, 4, "0.100"},
+          Case{0, 10, 10, "10.000"}, Case{0, 2e4, 20, "20000"}, Case{0, 1e12, 34, "1000000000"}}) {
         CChannel ch;
         ch.m_dMin = c.min;
         ch.m_dMax = c.max;

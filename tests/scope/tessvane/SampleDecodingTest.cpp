@@ -50,10 +50,10 @@ TEST(TvSampleDecoding, SamplesPerSlotFollowTheLayout)
         size_t counts[6]; // ChannelValues 1..4, BitWords 3, 4
     };
     const std::vector<BYTE> bytes(8192 + 1); // a trailing byte is ignored
-    for (const Case& c : {Case{0, {1024, 1024, 1024, 1024, 0, 0}}, Case{1, {1024, 0, 1024, 1024, 0, 0}},
-                          Case{2, {1024, 0, 1024, 0, 0, 0}}, Case{3, {4096, 0, 0, 0, 0, 0}},
-                          Case{4, {2048, 0, 0, 0, 0, 0}}, Case{10, {512, 512, 512, 512, 0, 0}},
-                          Case{7, {0, 0, 0, 0, 0, 0}}}) {
+    for (const Case& c :
+         {Case{0, {1024, 1024, 1024, 1024, 0, 0}}, Case{1, {1024, 0, 1024, 1024, 0, 0}},
+          Case{2, {1024, 0, 1024, 0, 0, 0}}, Case{3, {4096, 0, 0, 0, 0, 0}}, Case{4, {2048, 0, 0, 0, 0, 0}},
+          Case{10, {512, 512, 512, 512, 0, 0}}, Case{7, {0, 0, 0, 0, 0, 0}}}) {
         ScopeSampleStores out;
         DecodeScopeSamples(Params(c.code, {130, 131, 133, 186}), bytes, 0, 0, out);
         const size_t got[6] = {out.ChannelValues(1).size(), out.ChannelValues(2).size(),
@@ -132,7 +132,8 @@ TEST(TvSampleDecoding, RingRotationStartsAtTheOldestSample)
         unsigned first;
     };
     const std::vector<BYTE> bytes = Counting16(8192);
-    for (const Case& c : {Case{10, 4, 6}, Case{4, 10, 1018}, Case{300, 300, 0}, Case{1024, 4, 0}, Case{-1, 4, 0}}) {
+    for (const Case& c :
+         {Case{10, 4, 6}, Case{4, 10, 1018}, Case{300, 300, 0}, Case{1024, 4, 0}, Case{-1, 4, 0}}) {
         ScopeSampleStores out;
         DecodeScopeSamples(Params(0, {130, 131, 1, 2}), bytes, c.end, c.offset, out);
         ASSERT_EQ(out.ChannelValues(1).size(), 1024u);
@@ -150,8 +151,8 @@ TEST(TvSampleDecoding, StreamPayloadsInPayloadOrder)
     {
         int code, perFrame, ch2;
     };
-    for (const Case& c : {Case{5, 16, 16}, Case{6, 16, 0}, Case{7, 16, 0}, Case{8, 64, 0}, Case{9, 32, 0},
-                          Case{11, 8, 8}}) {
+    for (const Case& c :
+         {Case{5, 16, 16}, Case{6, 16, 0}, Case{7, 16, 0}, Case{8, 64, 0}, Case{9, 32, 0}, Case{11, 8, 8}}) {
         EXPECT_EQ(StreamSamplesPerFrame(c.code), c.perFrame);
         ScopeSampleStores out;
         DecodeStreamPayload(Params(c.code, {130, 131, 133, 186}), payload.data(), out);
