@@ -42,6 +42,17 @@ constexpr uint32_t kAbortNoSubindex = 0x06090011;
 constexpr uint32_t kAbortUnknownCommand = 0x05040001;
 constexpr uint32_t kAbortLength = 0x06070010;
 constexpr uint32_t kAbortToggle = 0x05030000;
+
+std::vector<uint8_t> DownloadReply(uint16_t index, uint8_t sub)
+{
+    std::vector<uint8_t> b;
+    b.reserve(8);
+    b.push_back(0x60);
+    Put16(b, index);
+    b.push_back(sub);
+    Put32(b, 0);
+    return b;
+}
 } // namespace
 
 EcatSlave::EcatSlave() : m_mem(0x10000, 0), m_sii(0x40, 0)
@@ -290,7 +301,7 @@ void EcatSlave::HandleCoE(const std::vector<uint8_t>& mbx)
     const bool download = (cmd & 0xE1) == 0x21;
     if (!upload && !download)
         return QueueReply(3, SdoAbort(index, sub, kAbortUnknownCommand), false);
-    SdoRequest r{upload, index, sub, 0, {}, counter};
+    SdoRequest r{upload, index, sub, 0, {}, counter, Now()};
     if (download) {
         if (cmd & 0x02) { // expedited
             r.size = (cmd & 0x01) ? size_t(4 - ((cmd >> 2) & 3)) : 4;
@@ -311,25 +322,40 @@ void EcatSlave::HandleCoE(const std::vector<uint8_t>& mbx)
         return QueueReply(3, SdoAbort(index, sub, m_abortCode), false);
     if (auto it = m_abortObjects.find(Key(index, sub)); it != m_abortObjects.end())
         return QueueReply(3, SdoAbort(index, sub, it->second), false);
+    if (m_hook) {
+        std::vector<uint8_t> data = r.data;
+        uint32_t code = 0;
+        switch (m_hook->Sdo(m_objects, upload, index, sub, data, code, r.time)) {
+        case EcatObjectHook::Answer::Pass:
+            break;
+        case EcatObjectHook::Answer::Silent:
+            return;
+        case EcatObjectHook::Answer::Abort:
+            return QueueReply(3, SdoAbort(index, sub, code), false);
+        case EcatObjectHook::Answer::Done:
+            if (upload)
+                return ReplyUpload(index, sub, data);
+            return QueueReply(3, DownloadReply(index, sub), false);
+        }
+    }
     auto obj = m_objects.find(Key(index, sub));
     if (obj == m_objects.end()) {
         const auto lower = m_objects.lower_bound(Key(index, 0));
         const bool indexKnown = lower != m_objects.end() && (lower->first >> 8) == index;
         return QueueReply(3, SdoAbort(index, sub, indexKnown ? kAbortNoSubindex : kAbortNoObject), false);
     }
-    std::vector<uint8_t> b;
     if (download) {
         if (r.size != obj->second.size())
             return QueueReply(3, SdoAbort(index, sub, kAbortLength), false);
         obj->second = r.data;
-        b.reserve(8);
-        b.push_back(0x60);
-        Put16(b, index);
-        b.push_back(sub);
-        Put32(b, 0);
-        return QueueReply(3, b, false);
+        return QueueReply(3, DownloadReply(index, sub), false);
     }
-    const std::vector<uint8_t>& data = obj->second;
+    ReplyUpload(index, sub, obj->second);
+}
+
+void EcatSlave::ReplyUpload(uint16_t index, uint8_t sub, const std::vector<uint8_t>& data)
+{
+    std::vector<uint8_t> b;
     if (data.size() >= 1 && data.size() <= 4) {
         b.push_back(uint8_t(0x43 | ((4 - data.size()) << 2)));
         Put16(b, index);
@@ -422,6 +448,23 @@ void EcatSlave::ClearObjects()
 {
     Lock lock(m_mutex);
     m_objects.clear();
+}
+
+void EcatSlave::SetObjectHook(std::shared_ptr<EcatObjectHook> hook)
+{
+    Lock lock(m_mutex);
+    m_hook = std::move(hook);
+}
+
+void EcatSlave::SetClock(std::function<std::chrono::steady_clock::time_point()> clock)
+{
+    Lock lock(m_mutex);
+    m_clock = std::move(clock);
+}
+
+std::chrono::steady_clock::time_point EcatSlave::Now() const
+{
+    return m_clock ? m_clock() : std::chrono::steady_clock::now();
 }
 
 void EcatSlave::SetIdentity(uint32_t vendor, uint32_t product, uint32_t revision)

@@ -2,15 +2,38 @@
 // One simulated EtherCAT slave: the register space of its ESC as datagrams see it, with the AL
 // state machine, the SII EEPROM interface, the two mailbox SyncManagers and a CoE SDO server
 // over an object dictionary keyed by (index, subindex).
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <vector>
 
 namespace sim {
+
+// Answers SDO requests ahead of the object dictionary (the drive behaviours behind the register
+// objects, say). Runs on the segment's thread under the slave's lock; it must not call the slave.
+class EcatObjectHook
+{
+public:
+    using Objects = std::map<uint32_t, std::vector<uint8_t>>; // (index << 8) | subindex
+    enum class Answer
+    {
+        Pass,  // not this hook's object: the dictionary answers
+        Done,  // upload: `data` holds the object; download: taken
+        Abort, // answered with `abortCode`
+        Silent // taken, never answered
+    };
+    virtual ~EcatObjectHook() = default;
+    // `data`: download: the bytes sent; upload: filled by the hook.
+    virtual Answer Sdo(Objects& objects, bool upload, uint16_t index, uint8_t subindex,
+                       std::vector<uint8_t>& data, uint32_t& abortCode,
+                       std::chrono::steady_clock::time_point now) = 0;
+};
 
 class EcatSlave
 {
@@ -27,9 +50,10 @@ public:
         bool upload;
         uint16_t index;
         uint8_t subindex;
-        size_t size;               // download: bytes sent; upload: 0
-        std::vector<uint8_t> data; // download data
-        uint8_t counter;           // the mailbox counter of the request
+        size_t size;                                // download: bytes sent; upload: 0
+        std::vector<uint8_t> data;                  // download data
+        uint8_t counter;                            // the mailbox counter of the request
+        std::chrono::steady_clock::time_point time; // when the slave took it (the slave's clock)
     };
 
     // AL states.
@@ -59,6 +83,10 @@ public:
     void SetObject32(uint16_t index, uint8_t subindex, uint32_t value);
     std::optional<std::vector<uint8_t>> Object(uint16_t index, uint8_t subindex) const;
     void ClearObjects();
+    // Null: the dictionary alone answers.
+    void SetObjectHook(std::shared_ptr<EcatObjectHook> hook);
+    // The time of the SDO log and of the hook (default: the steady clock).
+    void SetClock(std::function<std::chrono::steady_clock::time_point()> clock);
 
     // SII image.
     void SetIdentity(uint32_t vendor, uint32_t product, uint32_t revision);
@@ -100,6 +128,8 @@ private:
     void QueueReply(uint8_t service, const std::vector<uint8_t>& body, bool plain);
     void PumpMailbox();
     std::vector<uint8_t> SdoAbort(uint16_t index, uint8_t sub, uint32_t code) const;
+    void ReplyUpload(uint16_t index, uint8_t sub, const std::vector<uint8_t>& data);
+    std::chrono::steady_clock::time_point Now() const;
     uint16_t SmStart(int sm) const { return Reg16(uint16_t(0x0800 + 8 * sm)); }
     uint16_t SmLength(int sm) const { return Reg16(uint16_t(0x0802 + 8 * sm)); }
     bool SmActive(int sm) const { return m_mem[size_t(0x0806 + 8 * sm)] & 0x01; }
@@ -108,6 +138,8 @@ private:
     std::vector<uint8_t> m_mem; // 64 KiB: registers below 0x1000, process memory above
     std::vector<uint16_t> m_sii;
     std::map<uint32_t, std::vector<uint8_t>> m_objects; // (index << 8) | subindex
+    std::shared_ptr<EcatObjectHook> m_hook;
+    std::function<std::chrono::steady_clock::time_point()> m_clock;
     mutable std::recursive_mutex m_mutex;
     std::vector<LogEntry> m_log;
     std::vector<SdoRequest> m_requests;

@@ -1,15 +1,13 @@
 // Plotmere's exported wrapper, used through the shared library as Kovalin uses it.
 #include "frf/plotmere/ChartWrapper.h"
 #include "frf/plotmereold/ChartWrapperOld.h"
-#include "link/kovalin/InterfaceModbusRtu.h"
+#include "support/FakeDriveLink.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QComboBox>
 #include <QWidget>
-
-#include <atomic>
 
 namespace {
 
@@ -22,45 +20,32 @@ QApplication& App()
     return *app;
 }
 
-// A link that counts the dialog's reads; the dialog needs no more of a drive to open.
-class CountingLink : public kovalin::CInterfaceModbusRtu
+// The dialog reads its two notch frequencies when it opens; it needs no more of a drive.
+void SeedFrequencies(testsupport::FakeDriveLink& link, UINT freq3 = 5000)
 {
-public:
-    BOOL WriteReg32(UINT, UINT, BOOL, int) override { return FALSE; }
-    BOOL WriteReg16(UINT, UINT, int) override { return TRUE; }
-    BOOL ReadReg32(UINT, UINT*, BOOL, int) override { return FALSE; }
-    BOOL ReadReg16(UINT reg, UINT* value, int) override
-    {
-        ++reads;
-        *value = reg == 0x0710 ? freq3 : 5000;
-        return TRUE;
-    }
-    BOOL ReadScopeBlock(WORD, BYTE*) override { return FALSE; }
-    BOOL IsLinearMotor() override { return FALSE; }
-    BOOL CheckPoleIdentify() override { return FALSE; }
-    std::atomic<int> reads{0};
-    UINT freq3 = 5000;
-};
+    link.Set(0x0710, freq3);
+    link.Set(0x0713, 5000);
+}
 
 } // namespace
 
 TEST(CChartWrapper, CreateKeepsTheWindowUntilTheUserClosesIt)
 {
     App();
-    CountingLink first, second;
-    first.freq3 = 111;
-    second.freq3 = 222;
+    testsupport::FakeDriveLink first, second;
+    SeedFrequencies(first, 111);
+    SeedFrequencies(second, 222);
     plotmere::CChartWrapper wrapper;
     QWidget* a = wrapper.Create(&first, nullptr);
     ASSERT_NE(a, nullptr);
     EXPECT_FALSE(a->isVisible()); // the caller shows it
     a->show();
     EXPECT_EQ(wrapper.Create(&second, nullptr), a);
-    EXPECT_EQ(second.reads, 0); // the link is not applied again
+    EXPECT_EQ(second.ReadCount(), 0); // the link is not applied again
     a->close();
     QWidget* b = wrapper.Create(&second, nullptr);
     ASSERT_NE(b, nullptr);
-    EXPECT_GT(second.reads, 0);
+    EXPECT_GT(second.ReadCount(), 0);
     EXPECT_EQ(b->findChild<QWidget*>(QStringLiteral("4016"))->property("text").toString(),
               QStringLiteral("222"));
     wrapper.Destroy();
@@ -69,7 +54,8 @@ TEST(CChartWrapper, CreateKeepsTheWindowUntilTheUserClosesIt)
 TEST(CChartWrapper, CopiesShareOneDialogDeletedOnce)
 {
     App();
-    CountingLink link;
+    testsupport::FakeDriveLink link;
+    SeedFrequencies(link);
     QWidget parent;
     QWidget* dlg = nullptr;
     {
@@ -96,7 +82,8 @@ TEST(CChartWrapper, CopiesShareOneDialogDeletedOnce)
 TEST(CChartWrapperOld, LoadsBesidePlotmereWithItsOwnDialog)
 {
     App();
-    CountingLink link;
+    testsupport::FakeDriveLink link;
+    SeedFrequencies(link);
     plotmere::CChartWrapper newer;
     plotmereold::CChartWrapperOld older;
     QWidget* a = newer.Create(&link, nullptr);

@@ -4,4 +4,4 @@ kv_add_gtest(frf_widget_tests SOURCES ${d}/FrfWidgetTest.cpp LIBS frf_ui testsup
 kv_add_gtest(plotmere_tests SOURCES ${d}/PlotmereTest.cpp
   LIBS plotmere_core kv_link kv_params kv_langtext kv_drivesim testsupport Qt6::Test)
 # Through the shared library, as the programs link it.
-kv_add_gtest(plotmere_wrapper_tests SOURCES ${d}/PlotmereWrapperTest.cpp LIBS Plotmere PlotmereOld Qt6::Widgets)
+kv_add_gtest(plotmere_wrapper_tests SOURCES ${d}/PlotmereWrapperTest.cpp LIBS Plotmere PlotmereOld testsupport_drive Qt6::Widgets)

@@ -92,9 +92,9 @@ protected:
         AddParam("P0917", 0x0911);
         GetSysParam().m_bLowWordFirst = TRUE;
         CurrentLoopTuningFlag().store(FALSE);
-        link.regs[0x0500] = 0;
-        link.regs[0x0100] = 14003;
-        link.regs[0x3044] = 1;
+        link.Set(0x0500, 0);
+        link.Set(0x0100, 14003);
+        link.Set(0x3044, 1);
     }
     void TearDown() override
     {
@@ -146,7 +146,7 @@ protected:
 
 TEST_F(IdentifyTest, InertiaRefusesWhileOnlineIdentificationIsOn)
 {
-    link.regs[0x1A03] = 1;
+    link.Set(0x1A03, 1);
     CInertiaIdentify id(Env());
     id.Open();
     EXPECT_FALSE(id.OnEnableButton());
@@ -156,7 +156,7 @@ TEST_F(IdentifyTest, InertiaRefusesWhileOnlineIdentificationIsOn)
 
 TEST_F(IdentifyTest, InertiaLimitsByMotorKind)
 {
-    link.regs[0x0012] = 1500;
+    link.Set(0x0012, 1500);
     CInertiaIdentify ddr(Env(true));
     ddr.Open();
     EXPECT_EQ(ddr.m_nSpeedLimit, 1000);
@@ -171,7 +171,7 @@ TEST_F(IdentifyTest, InertiaLimitsByMotorKind)
     EXPECT_FALSE(ddr.ValidateParams());
     EXPECT_EQ(prompts, (std::vector<QString>{"最大速度超限[30, 1000]", LoadResString(61446)}));
 
-    link.regs.erase(0x0012);
+    link.Unmap(0x0012);
     CInertiaIdentify linear(Env(false, true));
     linear.Open();
     EXPECT_EQ(linear.m_nSpeedLimit, 1000);
@@ -181,8 +181,8 @@ TEST_F(IdentifyTest, InertiaLimitsByMotorKind)
 
 TEST_F(IdentifyTest, InertiaMonitorFollowsTheJogAndShowsTheRatio)
 {
-    link.regs[0x1A03] = 0;
-    link.regs[0x3031] = 1234;
+    link.Set(0x1A03, 0);
+    link.Set(0x3031, 1234);
     CInertiaIdentify id(Env());
     id.Open();
     id.m_nMode = 1;
@@ -215,7 +215,7 @@ TEST_F(IdentifyTest, InertiaDownloadWritesTheValueRead)
         EXPECT_EQ(link.Log(), (std::vector<Write>{{0x060A, raw}})) << raw;
     }
     EXPECT_EQ(prompts.back(), LoadResString(6279));
-    link.failWrite = 0x060A;
+    link.FailWrite(0x060A);
     EXPECT_FALSE(id.Download());
     EXPECT_EQ(prompts.back(), LoadResString(6280));
 }
@@ -247,7 +247,7 @@ TEST_F(IdentifyTest, CurrentLoopLevelIsNinetyNineMinusTheRegister)
         int level;
     } cases[] = {{0, 99}, {99, 0}, {49, 50}};
     for (const auto& c : cases) {
-        link.regs[0x1E16] = c.reg;
+        link.Set(0x1E16, c.reg);
         CCurrentLoopTune tune(Env());
         tune.Open();
         EXPECT_EQ(tune.m_nLevel, c.level) << c.reg;
@@ -265,8 +265,8 @@ TEST_F(IdentifyTest, CurrentLoopLevelIsNinetyNineMinusTheRegister)
 
 TEST_F(IdentifyTest, CurrentLoopStartsInOrderAndEndsWhenTheCommandReadsZero)
 {
-    link.regs[0x1E16] = 49;
-    link.regs[0x2010] = 0;
+    link.Set(0x1E16, 49);
+    link.Set(0x2010, 0);
     CCurrentLoopTune tune(Env());
     tune.Open();
     tune.m_nLevel = 60;
@@ -276,10 +276,7 @@ TEST_F(IdentifyTest, CurrentLoopStartsInOrderAndEndsWhenTheCommandReadsZero)
     EXPECT_FALSE(tune.m_bStartEnabled);
     EXPECT_EQ(tune.m_lamp, CCurrentLoopTune::Lamp::Running);
     // a failed read of the command register is no end
-    {
-        std::lock_guard g(link.m);
-        link.regs.erase(0x2010);
-    }
+    link.Unmap(0x2010);
     ASSERT_TRUE(clock.WaitAsleep());
     Cycles(3);
     EXPECT_TRUE(posts.All().empty());
@@ -320,7 +317,7 @@ TEST_F(IdentifyTest, CurrentLoopRefusals)
     for (const auto& c : cases) {
         FakeLink fresh;
         for (const auto& [reg, value] : c.regs)
-            fresh.regs[reg] = value;
+            fresh.Set(reg, value);
         MotionEnv env = Env(false, c.linear);
         env.link = &fresh;
         if (!c.accessCode)
@@ -336,7 +333,7 @@ TEST_F(IdentifyTest, CurrentLoopRefusals)
 
 TEST_F(IdentifyTest, CurrentLoopFlagClearsWhenThePageGoes)
 {
-    link.regs[0x2010] = 1;
+    link.Set(0x2010, 1);
     {
         CCurrentLoopTune tune(Env());
         ASSERT_TRUE(tune.Start());
@@ -351,9 +348,9 @@ TEST_F(IdentifyTest, CurrentLoopFlagClearsWhenThePageGoes)
 TEST_F(IdentifyTest, PoleOpeningReadsSwitchMethodsAndOffset)
 {
     link.Set32(0x0107, 0x90000000u);
-    link.regs[0x0109] = 905;
-    link.regs[0x1E00] = 1;
-    link.regs[0x0116] = 1;
+    link.Set(0x0109, 905);
+    link.Set(0x1E00, 1);
+    link.Set(0x0116, 1);
     CPoleIdentify dlg(CPoleIdentify::Variant::Absolute, Env(true));
     dlg.Open(); // 0x1E03 unmapped: the read fails
     EXPECT_TRUE(dlg.m_bPhaseIdentify);
@@ -364,8 +361,8 @@ TEST_F(IdentifyTest, PoleOpeningReadsSwitchMethodsAndOffset)
     EXPECT_EQ(dlg.m_methods[1].value, 1);
     EXPECT_EQ(dlg.m_nMethod, 1);
     EXPECT_EQ(dlg.m_strPhaseStatus, "相序状态：已调整");
-    link.regs[0x1E03] = 0;
-    link.regs[0x0116] = 0;
+    link.Set(0x1E03, 0);
+    link.Set(0x0116, 0);
     CPoleIdentify general(CPoleIdentify::Variant::General, Env());
     general.Open();
     EXPECT_FALSE(general.m_bPhaseIdentify);
@@ -384,7 +381,7 @@ TEST_F(IdentifyTest, PolePrechecks)
     CPoleIdentify general(CPoleIdentify::Variant::General, Env());
     EXPECT_FALSE(general.Start());
     CurrentLoopTuningFlag().store(FALSE);
-    link.regs[0x200B] = 1;
+    link.Set(0x200B, 1);
     EXPECT_FALSE(general.Start());
     EXPECT_EQ(prompts, (std::vector<QString>{"电流环调谐中，无法启动磁极辨识", LoadResString(35203),
                                              LoadResString(35206)}));
@@ -393,11 +390,11 @@ TEST_F(IdentifyTest, PolePrechecks)
 
 TEST_F(IdentifyTest, PoleRunEndsWithTheSaveOrTheRestartQuestion)
 {
-    link.regs[0x200B] = 0;
-    link.regs[0x1E03] = 1;
-    link.regs[0x1E00] = 0;
+    link.Set(0x200B, 0);
+    link.Set(0x1E03, 1);
+    link.Set(0x1E00, 0);
     link.Set32(0x0107, 0);
-    link.regs[0x0109] = 0;
+    link.Set(0x0109, 0);
     for (bool ddr : {false, true}) {
         link.ClearLog();
         prompts.clear();
@@ -439,9 +436,9 @@ TEST_F(IdentifyTest, PoleRunEndsWithTheSaveOrTheRestartQuestion)
 
 TEST_F(IdentifyTest, PoleStopRaisesTheEmergencyStopAndTheRunEndsWithIt)
 {
-    link.regs[0x200B] = 0;
+    link.Set(0x200B, 0);
     CPoleIdentify dlg(CPoleIdentify::Variant::General, Env());
-    link.regs[0x200B] = 0;
+    link.Set(0x200B, 0);
     ASSERT_TRUE(dlg.Start());
     link.Set(0x200B, 1); // running
     ASSERT_TRUE(clock.WaitAsleep());
@@ -478,11 +475,11 @@ TEST_F(IdentifyTest, DialogChoice)
     };
     for (const auto& c : cases) {
         FakeLink l;
-        l.regs.erase(0x2028);
+        l.Unmap(0x2028);
         if (c.state)
-            l.regs[0x2028] = *c.state;
+            l.Set(0x2028, *c.state);
         if (c.motor)
-            l.regs[0x0100] = *c.motor;
+            l.Set(0x0100, *c.motor);
         EXPECT_EQ(ChoosePoleIdentifyDialog(&l, c.flag, c.linear, c.ddr), c.dialog)
             << c.state.value_or(0) << " " << c.motor.value_or(0) << " " << c.linear << c.ddr;
     }
@@ -514,13 +511,13 @@ TEST_F(IdentifyTest, HallSectorsAndWarning)
 
 TEST_F(IdentifyTest, HallStartChecksBeforeItWrites)
 {
-    link.regs[0x0115] = 0x0000; // no Hall sensors
-    link.regs[0x2102] = 0;
+    link.Set(0x0115, 0x0000); // no Hall sensors
+    link.Set(0x2102, 0);
     CHallIdentify hall(Env(false, true));
     EXPECT_FALSE(hall.Start());
-    link.regs[0x0115] = 0x0008;
+    link.Set(0x0115, 0x0008);
     EXPECT_FALSE(hall.Start()); // all signals low
-    link.regs[0x2102] = 0xE000;
+    link.Set(0x2102, 0xE000);
     EXPECT_FALSE(hall.Start()); // all high
     EXPECT_EQ(prompts,
               (std::vector<QString>{LoadResString(35205), LoadResString(35204), LoadResString(35204)}));
@@ -528,8 +525,8 @@ TEST_F(IdentifyTest, HallStartChecksBeforeItWrites)
 
     prompts.clear();
     link.ClearLog();
-    link.regs[0x2102] = 1u << 13;
-    link.regs[0x1E05] = 1;
+    link.Set(0x2102, 1u << 13);
+    link.Set(0x1E05, 1);
     ASSERT_TRUE(hall.Start());
     EXPECT_EQ(link.Log(), (std::vector<Write>{{0x0500, 9052}, {0x1E05, 1}, {0x1E00, 1}, {0x200B, 1}}));
     ASSERT_TRUE(clock.WaitAsleep());
@@ -546,7 +543,7 @@ TEST_F(IdentifyTest, HallStartChecksBeforeItWrites)
 
 TEST_F(IdentifyTest, DdrOffersNoUpperMethods)
 {
-    link.regs[0x1E00] = 3;
+    link.Set(0x1E00, 3);
     CDDLIdentify ddr(Env(true));
     ddr.Open();
     ASSERT_EQ(ddr.m_methods.size(), 2);
@@ -555,11 +552,11 @@ TEST_F(IdentifyTest, DdrOffersNoUpperMethods)
     linear.Open();
     EXPECT_EQ(linear.m_methods.size(), 5);
     EXPECT_EQ(linear.m_nMethod, 3);
-    link.regs[0x2028] = 0x9000; // bit 15 with a motor that needs no pole identification
+    link.Set(0x2028, 0x9000); // bit 15 with a motor that needs no pole identification
     CDDLIdentify selected(Env(false, true));
     selected.Open();
     EXPECT_EQ(selected.m_methods.size(), 2);
-    link.regs[0x0100] = 14103;
+    link.Set(0x0100, 14103);
     CDDLIdentify needed(Env(false, true));
     needed.Open();
     EXPECT_EQ(needed.m_methods.size(), 5);
@@ -567,9 +564,9 @@ TEST_F(IdentifyTest, DdrOffersNoUpperMethods)
 
 TEST_F(IdentifyTest, UvwWithTheSequenceRightOnlyClearsTheRequest)
 {
-    link.regs[0x1E02] = 1;
-    link.regs[0x3045] = 0;
-    link.regs[0x0116] = 0;
+    link.Set(0x1E02, 1);
+    link.Set(0x3045, 0);
+    link.Set(0x0116, 0);
     CUVWIdentify uvw(Env(false, true));
     ASSERT_TRUE(uvw.Start());
     ASSERT_TRUE(clock.WaitAsleep());
@@ -587,10 +584,10 @@ TEST_F(IdentifyTest, UvwWithTheSequenceRightOnlyClearsTheRequest)
 
 TEST_F(IdentifyTest, UvwReversesTheSequenceAndRestarts)
 {
-    link.regs[0x1E02] = 0;
-    link.regs[0x3045] = 0;
-    link.regs[0x0115] = 0x0008;
-    link.regs[0x303D] = 0;
+    link.Set(0x1E02, 0);
+    link.Set(0x3045, 0);
+    link.Set(0x0115, 0x0008);
+    link.Set(0x303D, 0);
     CUVWIdentify uvw(Env(false, true));
     ASSERT_TRUE(uvw.Start());
     ASSERT_TRUE(clock.WaitAsleep());
@@ -611,10 +608,10 @@ TEST_F(IdentifyTest, UvwReversesTheSequenceAndRestarts)
 
 TEST_F(IdentifyTest, UvwGivesUpWhenTheDriveNeverTakesTheSequence)
 {
-    link.regs[0x1E02] = 0;
-    link.regs[0x3045] = 0;
-    link.regs[0x0115] = 0x0018;
-    link.regs[0x303D] = 0;
+    link.Set(0x1E02, 0);
+    link.Set(0x3045, 0);
+    link.Set(0x0115, 0x0018);
+    link.Set(0x303D, 0);
     CUVWIdentify uvw(Env(false, true));
     ASSERT_TRUE(uvw.Start());
     ASSERT_TRUE(clock.WaitAsleep());
@@ -635,7 +632,7 @@ TEST_F(IdentifyTest, UvwGivesUpWhenTheDriveNeverTakesTheSequence)
 
 TEST_F(IdentifyTest, LinearPoleEndsWithTheHostsEmergencyStop)
 {
-    link.regs[0x200B] = 0;
+    link.Set(0x200B, 0);
     CDDLIdentify pole(Env(false, true));
     pole.Open();
     ASSERT_TRUE(pole.Start());
@@ -653,11 +650,11 @@ TEST_F(IdentifyTest, LinearPoleEndsWithTheHostsEmergencyStop)
 
 TEST_F(IdentifyTest, AQuitDuringARunPostsNothing)
 {
-    link.regs[0x200B] = 0;
-    link.regs[0x1E02] = 0;
-    link.regs[0x3045] = 0;
-    link.regs[0x0115] = 0;
-    link.regs[0x303D] = 0;
+    link.Set(0x200B, 0);
+    link.Set(0x1E02, 0);
+    link.Set(0x3045, 0);
+    link.Set(0x0115, 0);
+    link.Set(0x303D, 0);
     {
         CUVWIdentify uvw(Env(false, true));
         ASSERT_TRUE(uvw.Start());

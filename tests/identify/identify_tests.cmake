@@ -1,6 +1,6 @@
-kv_add_gtest(kv_identify_tests SOURCES ${CMAKE_CURRENT_LIST_DIR}/IdentifyTest.cpp LIBS kv_identify testsupport)
+kv_add_gtest(kv_identify_tests SOURCES ${CMAKE_CURRENT_LIST_DIR}/IdentifyTest.cpp LIBS kv_identify testsupport_drive)
 kv_add_gtest(kv_identify_sim_tests SOURCES ${CMAKE_CURRENT_LIST_DIR}/IdentifySimTest.cpp
-  LIBS kv_identify kv_drivesim testsupport)
+  LIBS kv_identify testsupport_drive)
 kv_add_qtest(kv_identify_dialogs_tests SOURCES ${CMAKE_CURRENT_LIST_DIR}/IdentifyDialogsTest.cpp
   LIBS kv_identify kv_drivesim testsupport)
 if(TARGET PkgConfig::LIBMODBUS)

@@ -1,112 +1,28 @@
 #pragma once
-// A fake drive link for the motion controllers (a register map with an ordered log of writes, a
-// switch that makes every request fail) and a stepped clock for their monitor workers.
-#include "link/kovalin/InterfaceModbusRtu.h"
+// What the motion controller tests share: the drive link, a stepped clock for their monitor
+// workers and the posted messages.
 #include "motion/kovalin/MotionKit.h"
+#include "support/FakeDriveLink.h"
 
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
-#include <map>
 #include <mutex>
-#include <utility>
 #include <vector>
 
 namespace motiontest {
 
-using Write = std::pair<UINT, UINT>; // register, value
+using Write = testsupport::FakeDriveLink::Write;
 
-class FakeLink : public kovalin::CInterfaceModbusRtu
+// A ready drive whose writes map the registers they touch.
+class FakeLink : public testsupport::FakeDriveLink
 {
 public:
     FakeLink()
     {
-        regs[0x2028] = 0x1000; // ready
-        regs[0x2002] = 0;
-        regs[0x0011] = 3000;
+        SeedReadyDrive();
+        MapOnWrite(true);
     }
-    BOOL WriteReg32(UINT reg, UINT value, BOOL lowWordFirst, int) override
-    {
-        std::lock_guard g(m);
-        if (dead || failWrite == reg)
-            return FALSE;
-        log.emplace_back(reg, value);
-        regs[reg] = lowWordFirst ? value & 0xFFFF : value >> 16;
-        regs[reg + 1] = lowWordFirst ? value >> 16 : value & 0xFFFF;
-        return TRUE;
-    }
-    BOOL WriteReg16(UINT reg, UINT value, int) override
-    {
-        std::lock_guard g(m);
-        if (dead || failWrite == reg)
-            return FALSE;
-        log.emplace_back(reg, value & 0xFFFF);
-        regs[reg] = value & 0xFFFF;
-        return TRUE;
-    }
-    BOOL ReadReg32(UINT reg, UINT* value, BOOL lowWordFirst, int) override
-    {
-        std::lock_guard g(m);
-        auto a = regs.find(reg), b = regs.find(reg + 1);
-        if (dead || a == regs.end() || b == regs.end())
-            return FALSE;
-        *value = lowWordFirst ? (b->second << 16 | a->second) : (a->second << 16 | b->second);
-        return TRUE;
-    }
-    BOOL ReadReg16(UINT reg, UINT* value, int) override
-    {
-        std::lock_guard g(m);
-        auto it = regs.find(reg);
-        if (dead || it == regs.end())
-            return FALSE;
-        *value = it->second;
-        return TRUE;
-    }
-    BOOL ReadScopeBlock(WORD, BYTE*) override { return FALSE; }
-    BOOL IsLinearMotor() override { return FALSE; }
-    BOOL CheckPoleIdentify() override { return poleAnswer; }
-
-    void Set(UINT reg, UINT value)
-    {
-        std::lock_guard g(m);
-        regs[reg] = value;
-    }
-    void Set32(UINT reg, UINT value)
-    {
-        std::lock_guard g(m);
-        regs[reg] = value & 0xFFFF;
-        regs[reg + 1] = value >> 16;
-    }
-    std::vector<Write> Log()
-    {
-        std::lock_guard g(m);
-        return log;
-    }
-    void ClearLog()
-    {
-        std::lock_guard g(m);
-        log.clear();
-    }
-    int Count(UINT reg, UINT value)
-    {
-        int n = 0;
-        for (const auto& w : Log())
-            n += w == Write{reg, value};
-        return n;
-    }
-    void SetDead(bool d)
-    {
-        std::lock_guard g(m);
-        dead = d;
-    }
-
-    std::mutex m;
-    std::map<UINT, UINT> regs;
-    std::vector<Write> log;
-    bool dead = false;
-    // Set by the test while a monitor worker runs.
-    std::atomic<UINT> failWrite{0xFFFFFFFF};
-    std::atomic<BOOL> poleAnswer{0};
 };
 
 // The monitor's 100 ms sleeps wait until the test advances the clock.

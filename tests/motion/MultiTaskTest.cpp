@@ -312,7 +312,7 @@ TEST_F(MultiTaskTest, LoadFromAndDownloadToTheDrive)
         link.Set(0x170F + 5 * i, 300);
         link.Set(0x1710 + 5 * i, 7);
     }
-    link.regs.erase(0x170E + 5 * 10); // segment 11 does not read
+    link.Unmap(0x170E + 5 * 10); // segment 11 does not read
     link.Set(0x1700, 1);
     link.Set(0x1705, 2);
     link.Set(0x1701, 4);
@@ -351,7 +351,7 @@ TEST_F(MultiTaskTest, LoadFromAndDownloadToTheDrive)
 
     // a failure within the segments writes none of the run settings
     link.ClearLog();
-    link.failWrite = 0x1710 + 5 * 6;
+    link.FailWrite(0x1710 + 5 * 6);
     EXPECT_FALSE(t->DownloadTasks());
     for (const Write& w : link.Log())
         EXPECT_TRUE(w.first >= 0x170C && w.first < 0x175C) << w.first;
@@ -425,11 +425,11 @@ TEST_F(MultiTaskTest, RunRefusalsAlarmsAndTheOfflineMode)
     t->m_nEnd = 3;
 
     prompts.clear();
-    link.failWrite = 0x1704;
+    link.FailWrite(0x1704);
     t->OnBnClickedRun();
     EXPECT_EQ(prompts, std::vector<QString>{LoadResString(6277)});
     EXPECT_FALSE(t->m_bRunning);
-    link.failWrite = 0xFFFFFFFF;
+    link.FailWrite(testsupport::FakeDriveLink::kNoRegister);
 
     // the link drops while running: 6277, idle, 0x302F untouched
     prompts.clear();
@@ -447,14 +447,14 @@ TEST_F(MultiTaskTest, RunRefusalsAlarmsAndTheOfflineMode)
 
     // the check box writes P0554; a failed write puts the box back
     t->OnBnClickedOfflineRun(false);
-    EXPECT_EQ(link.regs[0x0536], 1u);
+    EXPECT_EQ(link.Reg(0x0536), 1u);
     EXPECT_FALSE(t->m_bOffline);
-    link.failWrite = 0x0536;
+    link.FailWrite(0x0536);
     prompts.clear();
     t->OnBnClickedOfflineRun(true);
     EXPECT_FALSE(t->m_bOffline);
     EXPECT_EQ(prompts, std::vector<QString>{LoadResString(6277)});
-    link.failWrite = 0xFFFFFFFF;
+    link.FailWrite(testsupport::FakeDriveLink::kNoRegister);
 
     // closing: offline on leaves the run word alone, off stops the task
     t->OnBnClickedOfflineRun(true);

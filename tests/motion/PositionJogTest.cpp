@@ -110,7 +110,7 @@ TEST_F(PositionJogTest, OpeningReadsScaleLimitsAndDefaults)
     // the other position source; a speed limit that cannot be read
     link.Set(0x2200, 1);
     link.Set32(0x2203, 10000);
-    link.regs.erase(0x0011);
+    link.Unmap(0x0011);
     jog = Open();
     EXPECT_EQ(jog->m_run.m_dScale, 10000.0);
     EXPECT_EQ(jog->m_nPosReg, 0x2212u);
@@ -138,7 +138,7 @@ TEST_F(PositionJogTest, LinearScaleAndTheAccessCode)
     EXPECT_DOUBLE_EQ(Open(true)->m_run.m_dScale, 0.005);
     EXPECT_EQ(link.Count(0x0500, 0x1234), 0);
     // P0030 unreadable: the default stays; P0030 = 0 refuses to enable
-    link.regs.erase(0x001E);
+    link.Unmap(0x001E);
     EXPECT_DOUBLE_EQ(Open(true)->m_run.m_dScale, 1048576.0);
     link.Set(0x001E, 0);
     jog = Open(true);
@@ -187,7 +187,7 @@ TEST_F(PositionJogTest, MaxByReferenceIsReadFromTheDrive)
     GetSysParam().m_ParamMap.SetAt("P3010", r);
     link.Set(0x1234, 2000);
     EXPECT_EQ(Open()->m_nJogAccLimit, 120);
-    link.regs.erase(0x1234);
+    link.Unmap(0x1234);
     EXPECT_EQ(Open()->m_nJogAccLimit, 300); // unreadable: as if missing, 5000
 }
 
@@ -244,7 +244,7 @@ TEST_F(PositionJogTest, EnableWritesTheSequenceAndTheKeepAliveRuns)
 
 TEST_F(PositionJogTest, FailedEnableWriteStaysDisabled)
 {
-    link.failWrite = 0x3001;
+    link.FailWrite(0x3001);
     auto jog = Open();
     EXPECT_FALSE(jog->Enable());
     EXPECT_EQ(prompts, std::vector<QString>{LoadResString(6277)});
@@ -313,7 +313,7 @@ TEST_F(PositionJogTest, TargetBeyondALimitAsksAndNoWritesNothing)
 TEST_F(PositionJogTest, FailedRunWriteSaysSoAndOffersTheStartAgain)
 {
     auto jog = Armed();
-    link.failWrite = 0x3016;
+    link.FailWrite(0x3016);
     jog->OnStart(true);
     EXPECT_EQ(prompts, std::vector<QString>{LoadResString(6277)});
     EXPECT_TRUE(jog->IsCtrlEnabled(CPositionJog::IDC_START_POS));

@@ -61,7 +61,7 @@ TEST_F(SpeedJogTest, AccLimitFollowsTheSpeed)
 
 TEST_F(SpeedJogTest, SpeedLimitDefaultsAndRefusals)
 {
-    link.regs.erase(0x0011);
+    link.Unmap(0x0011);
     CSpeedJog jog(Env());
     jog.Open();
     EXPECT_EQ(jog.m_nSpeedLimit, 3000);
@@ -96,13 +96,13 @@ TEST_F(SpeedJogTest, PrechecksStopAtTheFirstRefusal)
     EXPECT_EQ(prompts, std::vector<QString>{LoadResString(6277)});
     link.SetDead(false);
     // pole identification outstanding
-    link.poleAnswer = 1;
+    link.SetPoleAnswer(1);
     prompts.clear();
     CSpeedJog jog(Env());
     jog.Open();
     EXPECT_FALSE(jog.Enable());
     EXPECT_TRUE(prompts.empty());
-    link.poleAnswer = 0;
+    link.SetPoleAnswer(0);
     // emergency stop: No stops, Yes clears it and goes on
     link.Set(0x2002, 1);
     answer = IDNO;
@@ -187,7 +187,7 @@ TEST_F(SpeedJogTest, AlarmsEndTheMonitorOnce)
 
 TEST_F(SpeedJogTest, FailedEnableWriteShowsTheCommunicationText)
 {
-    link.failWrite = 0x1408;
+    link.FailWrite(0x1408);
     CSpeedJog jog(Env());
     jog.Open();
     EXPECT_FALSE(jog.Enable());

@@ -107,7 +107,7 @@ TEST_F(ZeroHomingTest, TheTableInBothLanguages)
 
 TEST_F(ZeroHomingTest, TheCascadeAndTheModeCombo)
 {
-    link.regs.erase(0x132D); // nothing read: the cascade alone
+    link.Unmap(0x132D); // nothing read: the cascade alone
     auto h = Open();
     EXPECT_EQ(h->m_origin.texts.size(), 8);
     EXPECT_EQ(h->m_mode.texts.size(), 34);
@@ -201,7 +201,7 @@ TEST_F(ZeroHomingTest, ParameterChecks)
         }
         ASSERT_TRUE(h->ValidateHomingParams()) << t.search;
         ASSERT_TRUE(h->WriteHomingParams());
-        EXPECT_EQ(link.regs[0x1331], static_cast<UINT>(t.written)) << t.search;
+        EXPECT_EQ(link.Reg(0x1331), static_cast<UINT>(t.written)) << t.search;
     }
     h->m_dSearchTime = 1;
     const struct
@@ -253,7 +253,7 @@ TEST_F(ZeroHomingTest, EnableRunAndTheEndReports)
         h->OnBnClickedStartHoming();
         EXPECT_TRUE(h->m_bRunning && h->m_bAnimating);
         EXPECT_EQ(h->m_nStartText, 6289u);
-        EXPECT_EQ(link.regs[0x302E], 1u);
+        EXPECT_EQ(link.Reg(0x302E), 1u);
         const size_t before = posts.All().size();
         link.Set(0x302D, end);
         ASSERT_TRUE(CycleUntilPosted(clock, posts, before));
@@ -262,7 +262,7 @@ TEST_F(ZeroHomingTest, EnableRunAndTheEndReports)
         prompts.clear();
         h->OnHomingResult(posts.All().back().second);
         EXPECT_EQ(prompts, std::vector<QString>{LoadResString(end == 1 ? 6287 : 6288)});
-        EXPECT_EQ(link.regs[0x302E], 0u);
+        EXPECT_EQ(link.Reg(0x302E), 0u);
         EXPECT_TRUE(h->m_bEnabled);
         EXPECT_FALSE(h->m_bAnimating);
         EXPECT_EQ(h->m_nStartText, 6286u);
@@ -284,12 +284,12 @@ TEST_F(ZeroHomingTest, FailuresOfStartEnableAndAServoFault)
     h->OnBnClickedEnable();
     ASSERT_TRUE(h->m_bEnabled);
     // a start the drive never took stays idle
-    link.failWrite = 0x302E;
+    link.FailWrite(0x302E);
     prompts.clear();
     h->OnBnClickedStartHoming();
     EXPECT_EQ(prompts, std::vector<QString>{LoadResString(6290)});
     EXPECT_FALSE(h->m_bRunning || h->m_bAnimating);
-    link.failWrite = 0xFFFFFFFF;
+    link.FailWrite(testsupport::FakeDriveLink::kNoRegister);
 
     // a servo fault ends it all
     link.Set(0x2028, 0x3000);
@@ -305,7 +305,7 @@ TEST_F(ZeroHomingTest, FailuresOfStartEnableAndAServoFault)
 
     // half an enable is taken back
     link.Set(0x2028, 0x1000);
-    link.failWrite = 0x3001;
+    link.FailWrite(0x3001);
     link.ClearLog();
     prompts.clear();
     h->OnBnClickedEnable();

@@ -1,5 +1,5 @@
 kv_add_gtest(kv_motion_tests SOURCES ${CMAKE_CURRENT_LIST_DIR}/SpeedJogTest.cpp ${CMAKE_CURRENT_LIST_DIR}/PositionJogTest.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/ZeroHomingTest.cpp ${CMAKE_CURRENT_LIST_DIR}/MultiTaskTest.cpp LIBS kv_motion testsupport)
+  ${CMAKE_CURRENT_LIST_DIR}/ZeroHomingTest.cpp ${CMAKE_CURRENT_LIST_DIR}/MultiTaskTest.cpp LIBS kv_motion testsupport_drive)
 kv_add_qtest(kv_jog_dialogs_tests SOURCES ${CMAKE_CURRENT_LIST_DIR}/JogDialogsTest.cpp
   LIBS kv_motion kv_drivesim testsupport)
 kv_add_qtest(kv_motion_tables_tests SOURCES ${CMAKE_CURRENT_LIST_DIR}/MotionTablesTest.cpp

@@ -11,6 +11,7 @@
 #include "scope/kovalin/VScope.h"
 #include "shell/kovalin/MainFrame.h"
 #include "shell/kovalin/WordBitMonitorDlg.h"
+#include "support/FakeDriveLink.h"
 #include "support/TestEnv.h"
 
 #include <QAction>
@@ -34,19 +35,6 @@ QString ShotPath(const QString& name)
     return testenv::BinDir() + QStringLiteral("/../") + name;
 }
 
-// A link that answers nothing: the view's commands here never reach a drive.
-class DeadLink : public CInterfaceModbusRtu
-{
-public:
-    BOOL WriteReg32(UINT, UINT, BOOL, int) override { return FALSE; }
-    BOOL WriteReg16(UINT, UINT, int) override { return FALSE; }
-    BOOL ReadReg32(UINT, UINT*, BOOL, int) override { return FALSE; }
-    BOOL ReadReg16(UINT, UINT*, int) override { return FALSE; }
-    BOOL ReadScopeBlock(WORD, BYTE*) override { return FALSE; }
-    BOOL IsLinearMotor() override { return FALSE; }
-    BOOL CheckPoleIdentify() override { return FALSE; }
-};
-
 void FillTrace(CChannel& trace, const QString& name, int count, double (*f)(int))
 {
     trace.SetName(name);
@@ -63,7 +51,7 @@ class NewScopeViewTest : public QObject
     QString m_dir;
     QStringList m_prompts;
     QString m_savePath;
-    DeadLink m_link;
+    testsupport::FakeDriveLink m_link; // dead: the view's commands here never reach a drive
 
     QString Ini() const { return m_dir + "/config/scope.ini"; }
     std::unique_ptr<CNewScopeFrame> MakeFrame()
@@ -77,6 +65,7 @@ class NewScopeViewTest : public QObject
 private slots:
     void initTestCase()
     {
+        m_link.SetDead(true);
         SetUILanguage(LANG_ENGLISH_US);
         platform::SetPromptHandler([this](const platform::PromptRequest& r) {
             platform::PromptAnswer answer = platform::DefaultAnswer(r);

@@ -1,6 +1,5 @@
 // The scope setting page and its side pages on a channel-table fixture, the shipped model's
 // parameter map and a scripted register link.
-#include "link/kovalin/InterfaceModbusRtu.h"
 #include "params/kovalin/IniHelpers.h"
 #include "params/kovalin/SysParam.h"
 #include "platform/UserPrompt.h"
@@ -10,6 +9,7 @@
 #include "scope/kovalin/OperateChildDlg.h"
 #include "scope/kovalin/VScope.h"
 #include "scope/kovalin/WaveFileParamDetailsChildDlg.h"
+#include "support/FakeDriveLink.h"
 #include "support/TestEnv.h"
 
 #include <QComboBox>
@@ -30,29 +30,6 @@
 using namespace kovalin;
 
 namespace {
-
-// Registers by address; a listed address fails its read.
-class ScriptedLink : public CInterfaceModbusRtu
-{
-public:
-    std::map<UINT, UINT> regs;
-    std::set<UINT> failing;
-    QList<UINT> reads;
-    BOOL WriteReg32(UINT, UINT, BOOL, int) override { return FALSE; }
-    BOOL WriteReg16(UINT, UINT, int) override { return FALSE; }
-    BOOL ReadReg32(UINT reg, UINT* value, BOOL, int) override { return ReadReg16(reg, value, 1); }
-    BOOL ReadReg16(UINT reg, UINT* value, int) override
-    {
-        reads.append(reg);
-        if (failing.count(reg) || !regs.count(reg))
-            return FALSE;
-        *value = regs[reg];
-        return TRUE;
-    }
-    BOOL ReadScopeBlock(WORD, BYTE*) override { return FALSE; }
-    BOOL IsLinearMotor() override { return FALSE; }
-    BOOL CheckPoleIdentify() override { return FALSE; }
-};
 
 COscChanel Row(int address, const char* name, int precision = 0, double mn = -1000, double mx = 1000)
 {
@@ -82,7 +59,7 @@ class OSCSettingPageTest : public QObject
     QStringList m_messages;
     std::unique_ptr<CVScope> m_scope;
     std::unique_ptr<COSCSettingChildDialog> m_page;
-    ScriptedLink m_link;
+    testsupport::FakeDriveLink m_link;
 
     void Make(bool withNullChannel = true)
     {
@@ -149,9 +126,9 @@ private slots:
     }
     void init()
     {
-        m_link.regs.clear();
-        m_link.failing.clear();
-        m_link.reads.clear();
+        m_link.ClearRegisters();
+        m_link.ClearScript();
+        m_link.ClearRequests();
         GetSysParam().m_bConnected = FALSE;
         Make();
     }
@@ -232,19 +209,19 @@ private slots:
 
     void sampleBase()
     {
-        m_link.regs[kRegSampleFrequency] = 5000;
+        m_link.Set(kRegSampleFrequency, 5000);
         m_page->UpdateSampleBase(); // link down: nothing read, nothing changes
         QCOMPARE(Child<QLabel>(IDC_OSC_UNIT)->text(), QString("*125us"));
-        QVERIFY(m_link.reads.isEmpty());
+        QCOMPARE(m_link.ReadCount(), 0);
         GetSysParam().m_bConnected = TRUE;
         m_page->UpdateSampleBase();
         QCOMPARE(Child<QLabel>(IDC_OSC_UNIT)->text(), QString("*200.0us"));
         QCOMPARE(m_page->m_dSampleBase, 0.2);
-        m_link.regs[kRegSampleFrequency] = 0;
+        m_link.Set(kRegSampleFrequency, 0);
         m_page->UpdateSampleBase();
         QCOMPARE(Child<QLabel>(IDC_OSC_UNIT)->text(), QString("Unknow"));
         QCOMPARE(m_page->m_dSampleBase, 0.2);
-        m_link.failing.insert(kRegSampleFrequency);
+        m_link.FailRead(kRegSampleFrequency);
         m_page->UpdateSampleBase();
         QCOMPARE(Child<QLabel>(IDC_OSC_UNIT)->text(), QString("*125us"));
         QCOMPARE(m_page->m_dSampleBase, 0.125);
@@ -253,13 +230,14 @@ private slots:
     void readTriggerFromDrive()
     {
         GetSysParam().m_bConnected = TRUE;
-        m_link.regs = {{0x310E, (2u << 8) | 3},
-                       {0x310F, 0xFFFFFFF6u},
-                       {0x3118, (16u << 8) | 1},
-                       {0x3119, 1},
-                       {0x3112, 2},
-                       {0x3113, 300},
-                       {kRegSampleFrequency, 8000}};
+        const bool low = GetSysParam().m_bLowWordFirst.load();
+        m_link.Set(0x310E, (2u << 8) | 3);
+        m_link.Set32(0x310F, 0xFFFFFFF6u, low);
+        m_link.Set(0x3118, (16u << 8) | 1);
+        m_link.Set32(0x3119, 1, low);
+        m_link.Set(0x3112, 2);
+        m_link.Set(0x3113, 300);
+        m_link.Set(kRegSampleFrequency, 8000);
         m_page->ReadTriggerFromDrive();
         QVERIFY(m_messages.isEmpty());
         QCOMPARE(m_page->m_cmbSourceA->currentData().toInt(), 2);
@@ -275,11 +253,11 @@ private slots:
 
         // The first failed read stops with the communication message and leaves the radios.
         Make();
-        m_link.failing.insert(0x3118);
-        m_link.reads.clear();
+        m_link.FailRead(0x3118);
+        m_link.ClearRequests();
         m_page->ReadTriggerFromDrive();
         QCOMPARE(m_messages, QStringList{LoadResString(6277)});
-        QCOMPARE(m_link.reads, (QList<UINT>{0x310E, 0x310F, 0x3118}));
+        QCOMPARE(m_link.ReadAddresses(), (std::vector<UINT>{0x310E, 0x310F, 0x3118}));
         QVERIFY(m_page->m_rdoContinuous->isChecked());
         QCOMPARE(m_page->m_cmbCondA->currentIndex(), 3);
     }

@@ -14,10 +14,10 @@ kv_add_gtest(kv_scope_bits_tests SOURCES ${CMAKE_CURRENT_LIST_DIR}/BitChannelsTe
   LIBS kv_scope_bits kv_drivesim testsupport)
 add_dependencies(kv_scope_bits_tests kv_data)
 kv_add_qtest(kv_scope_setting_tests SOURCES ${CMAKE_CURRENT_LIST_DIR}/OSCSettingPageTest.cpp
-  LIBS kv_scope_setting testsupport)
+  LIBS kv_scope_setting testsupport_drive)
 add_dependencies(kv_scope_setting_tests kv_data)
 kv_add_qtest(kv_scope_view_tests SOURCES ${CMAKE_CURRENT_LIST_DIR}/NewScopeViewTest.cpp
-  LIBS kv_scope_view testsupport)
+  LIBS kv_scope_view testsupport_drive)
 add_dependencies(kv_scope_view_tests kv_data)
 
 kv_add_gtest(kv_wavefile_tests SOURCES ${CMAKE_CURRENT_LIST_DIR}/WaveFileTest.cpp

@@ -1,7 +1,8 @@
 #include "support/FakeDriveLink.h"
 
+#include "platform/Sync.h"
+
 #include <algorithm>
-#include <cstring>
 
 namespace testsupport {
 
@@ -10,35 +11,92 @@ FakeDriveLink::FakeDriveLink() : m_now(Clock::now()) {}
 void FakeDriveLink::SetRegister(uint16_t address, uint16_t value)
 {
     std::lock_guard lock(m_mutex);
-    m_regs[address] = value;
+    m_host.Regs()[address] = value;
+}
+
+void FakeDriveLink::Set32(UINT reg, UINT value, bool lowWordFirst)
+{
+    std::lock_guard lock(m_mutex);
+    const auto lo = uint16_t(value & 0xFFFF), hi = uint16_t(value >> 16);
+    m_host.Regs()[uint16_t(reg)] = lowWordFirst ? lo : hi;
+    m_host.Regs()[uint16_t(reg + 1)] = lowWordFirst ? hi : lo;
 }
 
 std::optional<uint16_t> FakeDriveLink::GetRegister(uint16_t address) const
 {
     std::lock_guard lock(m_mutex);
-    auto it = m_regs.find(address);
-    return it == m_regs.end() ? std::nullopt : std::optional(it->second);
+    auto it = m_host.Regs().find(address);
+    return it == m_host.Regs().end() ? std::nullopt : std::optional(it->second);
+}
+
+void FakeDriveLink::Unmap(UINT reg)
+{
+    std::lock_guard lock(m_mutex);
+    m_host.Regs().erase(uint16_t(reg));
+}
+
+void FakeDriveLink::ClearRegisters()
+{
+    std::lock_guard lock(m_mutex);
+    m_host.Regs().clear();
 }
 
 void FakeDriveLink::AddBehaviour(std::shared_ptr<sim::DriveBehaviour> behaviour)
 {
     std::lock_guard lock(m_mutex);
-    m_behaviours.push_back(std::move(behaviour));
+    m_host.Add(std::move(behaviour));
 }
 
 void FakeDriveLink::SeedScopeRegisters()
 {
     std::lock_guard lock(m_mutex);
-    m_regs[0x303C] = 0x0014;
+    auto& regs = m_host.Regs();
+    regs[0x303C] = 0x0014;
     for (uint16_t a = 0x3107; a <= 0x311A; ++a)
-        m_regs[a] = 0;
-    m_regs[0x3109] = 8000;
+        regs[a] = 0;
+    regs[0x3109] = 8000;
+}
+
+void FakeDriveLink::SeedReadyDrive()
+{
+    std::lock_guard lock(m_mutex);
+    auto& regs = m_host.Regs();
+    regs[0x2028] = 0x1000;
+    regs[0x2002] = 0;
+    regs[0x0011] = 3000;
 }
 
 void FakeDriveLink::SetDead(bool dead)
 {
     std::lock_guard lock(m_mutex);
     m_dead = dead;
+}
+
+void FakeDriveLink::MapOnWrite(bool on)
+{
+    std::lock_guard lock(m_mutex);
+    m_mapOnWrite = on;
+}
+
+void FakeDriveLink::FailRead(UINT reg)
+{
+    std::lock_guard lock(m_mutex);
+    m_failRead.insert(reg);
+}
+
+void FakeDriveLink::ScriptReads(UINT reg, std::vector<std::optional<UINT>> replies)
+{
+    std::lock_guard lock(m_mutex);
+    auto& q = m_script[reg];
+    q.insert(q.end(), replies.begin(), replies.end());
+}
+
+void FakeDriveLink::ClearScript()
+{
+    std::lock_guard lock(m_mutex);
+    m_failRead.clear();
+    m_script.clear();
+    m_failWrite = kNoRegister;
 }
 
 void FakeDriveLink::UseSteppedClock(std::chrono::milliseconds step)
@@ -71,6 +129,44 @@ void FakeDriveLink::ClearRequests()
 {
     std::lock_guard lock(m_mutex);
     m_log.clear();
+    m_writes.clear();
+}
+
+std::vector<FakeDriveLink::Write> FakeDriveLink::Log() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_writes;
+}
+
+int FakeDriveLink::Count(UINT reg, UINT value) const
+{
+    std::lock_guard lock(m_mutex);
+    return int(std::count(m_writes.begin(), m_writes.end(), Write{reg, value}));
+}
+
+int FakeDriveLink::Reads(UINT reg) const
+{
+    std::lock_guard lock(m_mutex);
+    return int(std::count_if(m_log.begin(), m_log.end(), [reg](const sim::DecodedRequest& r) {
+        return r.function == 0x03 && r.address == reg;
+    }));
+}
+
+int FakeDriveLink::ReadCount() const
+{
+    std::lock_guard lock(m_mutex);
+    return int(std::count_if(m_log.begin(), m_log.end(),
+                             [](const sim::DecodedRequest& r) { return r.function == 0x03; }));
+}
+
+std::vector<UINT> FakeDriveLink::ReadAddresses() const
+{
+    std::lock_guard lock(m_mutex);
+    std::vector<UINT> out;
+    for (const auto& r : m_log)
+        if (r.function == 0x03)
+            out.push_back(r.address);
+    return out;
 }
 
 FakeDriveLink::Clock::time_point FakeDriveLink::Tick()
@@ -80,14 +176,11 @@ FakeDriveLink::Clock::time_point FakeDriveLink::Tick()
         m_now += m_step;
         now = m_now;
     }
-    sim::DriveBehaviour::Memory memory{m_regs, m_scope};
-    for (auto& b : m_behaviours)
-        if (auto due = b->NextDeadline(); due && now >= *due)
-            b->OnTimer(memory, now);
+    m_host.RunTimers(now);
     return now;
 }
 
-bool FakeDriveLink::Write(const std::vector<uint16_t>& words, uint16_t reg, uint8_t function)
+bool FakeDriveLink::WriteWords(const std::vector<uint16_t>& words, uint16_t reg, uint8_t function, UINT value)
 {
     std::lock_guard lock(m_mutex);
     const auto now = Tick();
@@ -97,66 +190,63 @@ bool FakeDriveLink::Write(const std::vector<uint16_t>& words, uint16_t reg, uint
     r.count = static_cast<uint16_t>(words.size());
     r.values = words;
     m_log.push_back(r);
-    if (m_dead)
+    if (m_dead || m_failWrite == reg || !m_host.Write(reg, words, now, m_mapOnWrite))
         return false;
-    for (size_t i = 0; i < words.size(); ++i) {
-        const auto a = static_cast<uint16_t>(reg + i);
-        if (!m_regs.count(a))
-            return false;
-        for (auto& b : m_behaviours)
-            if (b->RefuseWrite(a, words[i]))
-                return false;
-    }
-    sim::DriveBehaviour::Memory memory{m_regs, m_scope};
-    for (size_t i = 0; i < words.size(); ++i) {
-        const auto a = static_cast<uint16_t>(reg + i);
-        m_regs[a] = words[i];
-        for (auto& b : m_behaviours)
-            b->OnWritten(memory, a, words[i], now);
-    }
+    m_writes.emplace_back(reg, value);
     return true;
+}
+
+bool FakeDriveLink::ReadWords(uint16_t reg, size_t count, bool lowWordFirst, std::vector<uint16_t>& words)
+{
+    std::lock_guard lock(m_mutex);
+    Tick();
+    sim::DecodedRequest r;
+    r.function = 0x03;
+    r.address = reg;
+    r.count = static_cast<uint16_t>(count);
+    m_log.push_back(r);
+    if (m_dead || m_failRead.count(reg))
+        return false;
+    if (auto it = m_script.find(reg); it != m_script.end() && !it->second.empty()) {
+        const std::optional<UINT> reply = it->second.front();
+        it->second.pop_front();
+        if (!reply)
+            return false;
+        const auto lo = uint16_t(*reply & 0xFFFF), hi = uint16_t(*reply >> 16);
+        words = count == 1 ? std::vector<uint16_t>{lo}
+                           : (lowWordFirst ? std::vector<uint16_t>{lo, hi} : std::vector<uint16_t>{hi, lo});
+        return true;
+    }
+    return m_host.Read(reg, count, words);
 }
 
 BOOL FakeDriveLink::WriteReg16(UINT reg, UINT value, int)
 {
-    return Write({static_cast<uint16_t>(value)}, static_cast<uint16_t>(reg), 0x06);
+    return WriteWords({static_cast<uint16_t>(value)}, static_cast<uint16_t>(reg), 0x06, value & 0xFFFF);
 }
 
 BOOL FakeDriveLink::WriteReg32(UINT reg, UINT value, BOOL lowWordFirst, int)
 {
     const auto lo = static_cast<uint16_t>(value & 0xFFFF), hi = static_cast<uint16_t>(value >> 16);
-    return Write(lowWordFirst ? std::vector<uint16_t>{lo, hi} : std::vector<uint16_t>{hi, lo},
-                 static_cast<uint16_t>(reg), 0x10);
+    return WriteWords(lowWordFirst ? std::vector<uint16_t>{lo, hi} : std::vector<uint16_t>{hi, lo},
+                      static_cast<uint16_t>(reg), 0x10, value);
 }
 
 BOOL FakeDriveLink::ReadReg16(UINT reg, UINT* value, int)
 {
-    std::lock_guard lock(m_mutex);
-    Tick();
-    sim::DecodedRequest r;
-    r.function = 0x03;
-    r.address = static_cast<uint16_t>(reg);
-    m_log.push_back(r);
-    auto it = m_regs.find(static_cast<uint16_t>(reg));
-    if (m_dead || it == m_regs.end())
+    std::vector<uint16_t> w;
+    if (!ReadWords(static_cast<uint16_t>(reg), 1, true, w))
         return FALSE;
-    *value = it->second;
+    *value = w[0];
     return TRUE;
 }
 
 BOOL FakeDriveLink::ReadReg32(UINT reg, UINT* value, BOOL lowWordFirst, int)
 {
-    std::lock_guard lock(m_mutex);
-    Tick();
-    sim::DecodedRequest r;
-    r.function = 0x03;
-    r.address = static_cast<uint16_t>(reg);
-    r.count = 2;
-    m_log.push_back(r);
-    auto a = m_regs.find(static_cast<uint16_t>(reg)), b = m_regs.find(static_cast<uint16_t>(reg + 1));
-    if (m_dead || a == m_regs.end() || b == m_regs.end())
+    std::vector<uint16_t> w;
+    if (!ReadWords(static_cast<uint16_t>(reg), 2, lowWordFirst, w))
         return FALSE;
-    *value = lowWordFirst ? UINT(b->second) << 16 | a->second : UINT(a->second) << 16 | b->second;
+    *value = lowWordFirst ? UINT(w[1]) << 16 | w[0] : UINT(w[0]) << 16 | w[1];
     return TRUE;
 }
 
@@ -168,19 +258,169 @@ BOOL FakeDriveLink::ReadScopeBlock(WORD block, BYTE* out)
     r.function = 0x7B;
     r.address = block;
     m_log.push_back(r);
-    if (m_dead)
+    return !m_dead && m_host.ReadScopeBlock(block, out);
+}
+
+// --- FakeSlaveLine ---
+
+FakeSlaveLine::FakeSlaveLine(std::vector<FakeDriveLink*> drives) : m_drives(std::move(drives)) {}
+
+std::vector<FakeSlaveLine::Call> FakeSlaveLine::Calls() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_calls;
+}
+
+void FakeSlaveLine::ClearCalls()
+{
+    std::lock_guard lock(m_mutex);
+    m_calls.clear();
+}
+
+kovalin::InterfaceOSCDataChang* FakeSlaveLine::StreamConsumer() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_consumer;
+}
+
+FakeDriveLink* FakeSlaveLine::Drive(BYTE slave) const
+{
+    std::lock_guard lock(m_mutex);
+    if (!m_open || slave < 1 || size_t(slave) > m_drives.size())
+        return nullptr;
+    return m_drives[slave - 1];
+}
+
+template <class F> BOOL FakeSlaveLine::Exchange(BYTE slave, F&& f)
+{
+    FakeDriveLink* drive = Drive(slave);
+    if (!drive)
         return FALSE;
-    const uint16_t page = m_regs.count(0x3107) ? m_regs[0x3107] : 0;
-    for (auto& b : m_behaviours)
-        if (b->FailScopeBlock(page, block))
-            return FALSE;
-    std::memset(out, 0, 128);
-    if (auto it = m_scope.find(page); it != m_scope.end()) {
-        const size_t from = size_t{block} * 128;
-        for (size_t i = 0; i < 128 && from + i < it->second.size(); ++i)
-            out[i] = it->second[from + i];
-    }
+    const size_t before = drive->Requests().size();
+    const BOOL ok = f(*drive);
+    const auto log = drive->Requests();
+    std::lock_guard lock(m_mutex);
+    for (size_t i = std::min(before, log.size()); i < log.size(); ++i)
+        m_calls.push_back({slave, log[i]});
+    return ok;
+}
+
+BOOL FakeSlaveLine::ReadReg16(BYTE slave, UINT reg, UINT* value, int retries)
+{
+    return Exchange(slave, [&](FakeDriveLink& d) {
+        for (int i = 0; i < retries && !platform::CCancelScope::IsCancelled(); ++i)
+            if (d.ReadReg16(reg, value, 1))
+                return TRUE;
+        return FALSE;
+    });
+}
+
+BOOL FakeSlaveLine::ReadReg32(BYTE slave, UINT reg, UINT* value, BOOL, int)
+{
+    return Exchange(slave, [&](FakeDriveLink& d) { return d.ReadReg32(reg, value, TRUE, 1); });
+}
+
+BOOL FakeSlaveLine::WriteReg16(BYTE slave, UINT reg, UINT value, int)
+{
+    return Exchange(slave, [&](FakeDriveLink& d) { return d.WriteReg16(reg, value, 1); });
+}
+
+BOOL FakeSlaveLine::WriteReg32(BYTE slave, UINT reg, UINT value, BOOL, int)
+{
+    return Exchange(slave, [&](FakeDriveLink& d) { return d.WriteReg32(reg, value, TRUE, 1); });
+}
+
+BOOL FakeSlaveLine::ReadScopeBlock(BYTE slave, WORD block, BYTE* out)
+{
+    return Exchange(slave, [&](FakeDriveLink& d) { return d.ReadScopeBlock(block, out); });
+}
+
+// By-code access resolves codes through the settings of the program under test; the tests of
+// this fake's users go through the registers.
+BOOL FakeSlaveLine::ReadParamTextByCode(BYTE, const QString&, QString*, int)
+{
+    return FALSE;
+}
+BOOL FakeSlaveLine::ReadParamByCode(BYTE, const QString&, double*, int)
+{
+    return FALSE;
+}
+BOOL FakeSlaveLine::WriteParamByCode(BYTE, const QString&, double, int)
+{
+    return FALSE;
+}
+BOOL FakeSlaveLine::ReadParamToRecord(BYTE, const QString&, int)
+{
+    return FALSE;
+}
+
+// As the EtherCAT link: no bulk register access, byte writes taken without a frame.
+BOOL FakeSlaveLine::ReadRegisters(BYTE, UINT, UINT, BYTE*, int*)
+{
+    return FALSE;
+}
+BOOL FakeSlaveLine::WriteRegisters(BYTE, UINT, const WORD*, int)
+{
+    return FALSE;
+}
+BOOL FakeSlaveLine::WriteRegisterBytes(BYTE, UINT, int, const BYTE*)
+{
     return TRUE;
+}
+
+BOOL FakeSlaveLine::IsLinearMotor()
+{
+    FakeDriveLink* d = Drive(1);
+    return d ? d->IsLinearMotor() : FALSE;
+}
+
+BOOL FakeSlaveLine::CheckPoleIdentify()
+{
+    FakeDriveLink* d = Drive(1);
+    return d ? d->CheckPoleIdentify() : FALSE;
+}
+
+void FakeSlaveLine::StopContinuousUpload(BYTE) {}
+
+BOOL FakeSlaveLine::IsLinkOpen()
+{
+    std::lock_guard lock(m_mutex);
+    return m_open;
+}
+
+void FakeSlaveLine::CloseLink()
+{
+    std::lock_guard lock(m_mutex);
+    m_open = false;
+}
+
+BOOL FakeSlaveLine::Reconnect()
+{
+    std::lock_guard lock(m_mutex);
+    m_open = true;
+    return TRUE;
+}
+
+void FakeSlaveLine::SetStreamConsumer(kovalin::InterfaceOSCDataChang* consumer)
+{
+    std::lock_guard lock(m_mutex);
+    m_consumer = consumer;
+}
+
+void FakeSlaveLine::ClearStreamConsumer()
+{
+    std::lock_guard lock(m_mutex);
+    m_consumer = nullptr;
+}
+
+BOOL FakeSlaveLine::IsContinuousUpload()
+{
+    return FALSE;
+}
+
+int FakeSlaveLine::GetLastLinkError()
+{
+    return 0;
 }
 
 } // namespace testsupport

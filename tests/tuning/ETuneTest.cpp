@@ -158,7 +158,7 @@ TEST_F(ETuneTest, SpeedAndAccDecLimits)
         EXPECT_EQ(ddr->m_nAccLimit, c.limit) << c.p13;
         EXPECT_EQ(link.Log(), (std::vector<Write>{{0x0500, 4660}}));
     }
-    link.regs.erase(0x0807);
+    link.Unmap(0x0807);
     ddr->UpdateAccLimit();
     EXPECT_EQ(ddr->m_nAccLimit, 0);
 }
@@ -184,7 +184,7 @@ TEST_F(ETuneTest, RefusedStartsWriteNothing)
     // a failed raw read refuses the start before the scenario is written
     fault.clear();
     prompts.clear();
-    link.regs.erase(0x0802);
+    link.Unmap(0x0802);
     page->OnBnClickedStart();
     EXPECT_EQ(prompts, std::vector<QString>{Text(6277)});
     EXPECT_TRUE(WritesOf({0x3022, 0x3023}).empty());
@@ -234,7 +234,7 @@ TEST_F(ETuneTest, StartProgressDoneAndAbort)
 
     page->OnPlus();
     EXPECT_TRUE(page->OnBnClickedSetCoefficient());
-    EXPECT_EQ(link.regs[0x3021], 81u);
+    EXPECT_EQ(link.Reg(0x3021), 81u);
     link.ClearLog();
     page->OnBnClickedStart(); // Done
     EXPECT_EQ(WritesOf({0x3023}), (std::vector<Write>{{0x3023, 2}}));
@@ -304,7 +304,7 @@ TEST_F(ETuneTest, AlarmsHeartbeatAndAFailedStartCommand)
     connected = true;
     auto page = Open(Env());
     page->SetLimits(10, 0);
-    link.failWrite = 0x3023;
+    link.FailWrite(0x3023);
     prompts.clear();
     page->OnBnClickedStart();
     EXPECT_EQ(prompts, std::vector<QString>{Text(6277)});

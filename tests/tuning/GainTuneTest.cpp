@@ -27,7 +27,7 @@ TEST_F(LimitTest, JogSpeedAndAccDecLimit)
         EXPECT_FALSE(dlg.IsCtrlEnabled(CTuneLimitSetting::IDC_APPLY_NEG));
         EXPECT_TRUE(dlg.IsCtrlEnabled(CTuneLimitSetting::IDC_SPEED));
     }
-    link.regs.erase(0x0011);
+    link.Unmap(0x0011);
     CTuneLimitSetting dlg(Env());
     dlg.OnInitDialog();
     EXPECT_EQ(dlg.m_nJogSpeed, 60);
@@ -115,7 +115,7 @@ TEST_F(LimitTest, EnableJogApplyAndOk)
     dlg.OnJogPosition(static_cast<WPARAM>(static_cast<UINT>(-300)));
     ASSERT_TRUE(dlg.OnApply(false));
     EXPECT_EQ(dlg.m_strNegLimit, "-300");
-    EXPECT_EQ(link.regs[0x3010], 0xFED4u);
+    EXPECT_EQ(link.Reg(0x3010), 0xFED4u);
     link.ClearLog();
     ASSERT_TRUE(dlg.OnOK());
     EXPECT_EQ(link.Log(), (std::vector<Write>{{0x3000, 0}, {0x3008, 0}, {0x301D, 0}}));
@@ -157,7 +157,7 @@ TEST_F(LimitTest, AlarmDisablesAndApplyFailureKeepsTheField)
     EXPECT_FALSE(dlg.m_bEnabled);
     EXPECT_FALSE(g_bPositionJogActive.load());
     EXPECT_FALSE(dlg.IsCtrlEnabled(CTuneLimitSetting::IDC_APPLY_POS));
-    link.failWrite = 0x300E;
+    link.FailWrite(0x300E);
     dlg.OnJogPosition(99);
     EXPECT_FALSE(dlg.OnApply(true));
     EXPECT_TRUE(dlg.m_strPosLimit.isEmpty());
@@ -288,7 +288,7 @@ TEST_F(ManualTest, RefusalsWriteNothing)
         EXPECT_TRUE(link.Log().empty());
     }
     servo = 1;
-    link.poleAnswer = 1;
+    link.SetPoleAnswer(1);
     link.ClearLog();
     page->OnBnClickedRun();
     EXPECT_FALSE(page->IsRunning());
@@ -297,7 +297,7 @@ TEST_F(ManualTest, RefusalsWriteNothing)
 
 TEST_F(ManualTest, FailedOpeningReadRestoresNothingAndRefusesRun)
 {
-    link.regs.erase(0x0400);
+    link.Unmap(0x0400);
     auto page = Open(Env());
     EXPECT_FALSE(page->m_saved0400.has_value());
     EXPECT_TRUE(page->m_saved0507.has_value());
@@ -397,9 +397,9 @@ TEST_F(STuneTest, LevelBoundsSetFinishAndTheLevelThread)
     EXPECT_FALSE(page.IsCtrlEnabled(CSTune::IDC_SLIDER));
     EXPECT_EQ(prompts, (std::vector<QString>{Text(38217), Text(38218)}));
     prompts.clear();
-    link.failWrite = 0x1A01;
+    link.FailWrite(0x1A01);
     EXPECT_FALSE(page.OnBnClickedSetLevel());
-    link.failWrite = 0x1A00;
+    link.FailWrite(0x1A00);
     EXPECT_FALSE(page.OnBnClickedFinish());
     page.OnScenarioChange(CSTune::IDC_P2P);
     EXPECT_EQ(prompts, (std::vector<QString>{Text(38216), Text(6277), Text(6277)}));

@@ -1,0 +1,103 @@
+#include "sim/ethercat/EcatDriveHook.h"
+
+namespace sim {
+
+namespace {
+constexpr uint32_t kFirst = 0x2000u << 8, kEnd = 0x2100u << 8;
+
+uint32_t Key(uint16_t reg)
+{
+    return (uint32_t(0x2000 + (reg >> 8)) << 8) | uint8_t((reg & 0xFF) + 1);
+}
+} // namespace
+
+std::shared_ptr<EcatDriveHook> EcatDriveHook::Attach(EcatSlave& slave)
+{
+    auto hook = std::make_shared<EcatDriveHook>();
+    slave.SetObjectHook(hook);
+    return hook;
+}
+
+void EcatDriveHook::AddBehaviour(std::shared_ptr<DriveBehaviour> behaviour)
+{
+    std::lock_guard lock(m_lock);
+    m_host.Add(std::move(behaviour));
+}
+
+std::map<uint16_t, std::vector<uint8_t>> EcatDriveHook::ScopePages() const
+{
+    std::lock_guard lock(m_lock);
+    return m_host.ScopePages();
+}
+
+void EcatDriveHook::Load(const Objects& objects)
+{
+    auto& regs = m_host.Regs();
+    regs.clear();
+    m_wide.clear();
+    for (auto it = objects.lower_bound(kFirst); it != objects.end() && it->first < kEnd; ++it) {
+        const auto& b = it->second;
+        const uint16_t reg = RegisterOf(uint16_t(it->first >> 8), uint8_t(it->first));
+        if (b.size() == 2) {
+            regs[reg] = uint16_t(b[0] | (b[1] << 8));
+            m_wide[reg] = false;
+        } else if (b.size() == 4) {
+            regs[reg] = uint16_t(b[0] | (b[1] << 8));
+            regs[uint16_t(reg + 1)] = uint16_t(b[2] | (b[3] << 8));
+            m_wide[reg] = true;
+        }
+    }
+}
+
+void EcatDriveHook::Store(Objects& objects) const
+{
+    const auto& regs = m_host.Regs();
+    for (const auto& [reg, value] : regs) {
+        auto w = m_wide.find(reg);
+        if (w != m_wide.end() && w->second) {
+            const auto hi = regs.find(uint16_t(reg + 1));
+            const uint16_t high = hi == regs.end() ? 0 : hi->second;
+            objects[Key(reg)] = {uint8_t(value), uint8_t(value >> 8), uint8_t(high), uint8_t(high >> 8)};
+            continue;
+        }
+        if (w == m_wide.end() && reg > 0) {
+            // The high word of a 32-bit register lives in its object.
+            const auto low = m_wide.find(uint16_t(reg - 1));
+            if (low != m_wide.end() && low->second)
+                continue;
+        }
+        objects[Key(reg)] = {uint8_t(value), uint8_t(value >> 8)}; // a register the behaviours mapped
+    }
+}
+
+EcatObjectHook::Answer EcatDriveHook::Sdo(Objects& objects, bool upload, uint16_t index, uint8_t subindex,
+                                          std::vector<uint8_t>& data, uint32_t& abortCode,
+                                          std::chrono::steady_clock::time_point now)
+{
+    if (index < 0x2000 || index > 0x20FF)
+        return Answer::Pass;
+    std::lock_guard lock(m_lock);
+    Load(objects);
+    m_host.RunTimers(now);
+    const bool silent = m_host.Silent(now);
+    Answer answer = Answer::Pass; // an upload, a missing object, a wrong size: the dictionary answers
+    const uint16_t reg = RegisterOf(index, subindex);
+    const auto width = m_wide.find(reg);
+    if (silent) {
+        answer = Answer::Silent;
+    } else if (!upload && width != m_wide.end() && data.size() == (width->second ? 4u : 2u)) {
+        std::vector<uint16_t> words{uint16_t(data[0] | (data[1] << 8))};
+        if (width->second)
+            words.push_back(uint16_t(data[2] | (data[3] << 8)));
+        if (m_host.Write(reg, words, now)) {
+            answer = Answer::Done;
+        } else {
+            abortCode = kAbortRefused;
+            answer = Answer::Abort;
+        }
+    }
+    Store(objects);
+    return answer;
+}
+
+} // namespace sim

@@ -1,0 +1,45 @@
+#pragma once
+// The drive behaviours of the serial simulator (sim::DriveBehaviour: the scope capture, the
+// tuning and homing responders, ...) behind a simulated slave's register objects, so a sequence
+// over EtherCAT meets the same drive as over the serial line. Register r is object
+// 0x2000 + (r >> 8), subindex ((r & 0xFF) + 1) mod 256; a 4-byte object is a 32-bit register,
+// which the behaviours see as two words, the low one at r. The slave's dictionary stays the
+// register file: every request to 0x2000-0x20FF hands it to the behaviours and takes it back.
+#include "sim/drive/BehaviourHost.h"
+#include "sim/ethercat/EcatSlave.h"
+
+#include <memory>
+#include <mutex>
+
+namespace sim {
+
+class EcatDriveHook : public EcatObjectHook
+{
+public:
+    // A refused write (the serial drive's exception 4).
+    static constexpr uint32_t kAbortRefused = 0x08000020;
+
+    // A new hook, installed on `slave`.
+    static std::shared_ptr<EcatDriveHook> Attach(EcatSlave& slave);
+    void AddBehaviour(std::shared_ptr<DriveBehaviour> behaviour);
+    // The scope pages the behaviours fill, by 0x3107 value (a copy).
+    std::map<uint16_t, std::vector<uint8_t>> ScopePages() const;
+
+    static uint16_t RegisterOf(uint16_t index, uint8_t subindex)
+    {
+        return uint16_t(((index & 0xFF) << 8) | uint8_t(subindex - 1));
+    }
+
+    Answer Sdo(Objects& objects, bool upload, uint16_t index, uint8_t subindex, std::vector<uint8_t>& data,
+               uint32_t& abortCode, std::chrono::steady_clock::time_point now) override;
+
+private:
+    void Load(const Objects& objects);
+    void Store(Objects& objects) const;
+
+    mutable std::mutex m_lock;
+    BehaviourHost m_host;
+    std::map<uint16_t, bool> m_wide; // the registers of the last load: true for 4-byte objects
+};
+
+} // namespace sim
