@@ -11,9 +11,13 @@
 #include <array>
 #include <cstdint>
 
+namespace params {
+class CDeviceErrorTable;
+}
+
 namespace kovalin {
 
-class CDeviceErrorTable;
+using params::CDeviceErrorTable;
 class CModbusRTUOper;
 
 constexpr int kHistoryRecords = 10;

@@ -4,7 +4,7 @@
 // consults for flags and for each slave's own parameter definitions.
 #include "link/tessvane/InterfaceModbusRtu.h"
 #include "link/tessvane/LinkSettings.h"
-#include "params/kovalin/DeviceErrorTable.h"
+#include "params/tessvane/DeviceErrorTable.h"
 #include "params/tessvane/ProjectModule.h"
 
 #include <QString>
@@ -67,7 +67,7 @@ public:
     std::atomic<int> m_bLowWordFirst{0};
     int m_bEnableReconnect = 1;
     // The fault dictionary; the application loads it at start-up.
-    kovalin::CDeviceErrorTable m_DeviceErrors;
+    CDeviceErrorTable m_DeviceErrors;
     QString m_strCurFault;
     std::atomic<int> m_nServoState{0};
     std::atomic<int> m_bFactoryAccess{0};

@@ -4,5 +4,5 @@ add_library(tv_parammodel STATIC ${CMAKE_CURRENT_LIST_DIR}/GlobalVariable.cpp ${
                                  ${CMAKE_CURRENT_LIST_DIR}/ProjectModule.cpp ${CMAKE_CURRENT_LIST_DIR}/IniFunctions.cpp)
 target_include_directories(tv_parammodel PUBLIC ${CMAKE_SOURCE_DIR})
 target_link_libraries(tv_parammodel PUBLIC tv_link kv_ado kv_paramscaling kv_templatelist platform Qt6::Core)
-# The fault dictionary and the program folder are the ones Kovalin has.
-target_link_libraries(tv_parammodel PUBLIC kv_catalog kv_inihelpers)
+# The fault dictionary is the one both editions share; the INI helpers are Kovalin's.
+target_link_libraries(tv_parammodel PUBLIC kv_faultdictionary kv_inihelpers)

@@ -10,9 +10,13 @@
 #include <atomic>
 #include <mutex>
 
+namespace params {
+class CDeviceErrorTable;
+}
+
 namespace kovalin {
 
-class CDeviceErrorTable;
+using params::CDeviceErrorTable;
 class CSysParam;
 
 // Windows COLORREF (0x00BBGGRR) to a colour.

@@ -2,11 +2,13 @@
 
 #include <QFile>
 
-#include "params/kovalin/DeviceErrorTable.h"
-#include "params/kovalin/SQLiteDatabase.h"
+#include <functional>
+
+#include "params/DeviceErrorTable.h"
+#include "params/SQLiteDatabase.h"
 #include "tests/support/TestEnv.h"
 
-using namespace kovalin;
+using namespace params;
 
 namespace {
 
@@ -124,6 +126,43 @@ TEST_F(DeviceErrorTableTest, LoadsFaultsLaterRowsWin)
     EXPECT_FALSE(table.LookupFault32(0x00000ABC, key, untouched));
     EXPECT_EQ(key, "ABC.0");
     EXPECT_EQ(untouched.m_strText1, "keep");
+}
+
+TEST_F(DeviceErrorTableTest, EntryLookupsPutTheKeyIntoAMissedEntry)
+{
+    CDeviceErrorTable table;
+    ASSERT_TRUE(table.LoadFromDatabase(m_path));
+    const struct
+    {
+        const char* how;
+        std::function<BOOL(CErrorItem&)> lookup;
+        bool found;
+        const char* key;
+    } cases[] = {
+        {"16", [&](CErrorItem& e) { return table.LookupFault16(0xA121, e); }, true, "A12.1"},
+        {"16 swapped", [&](CErrorItem& e) { return table.LookupFault16Swapped(0x1A12, e); }, true, "A12.1"},
+        {"16 swapped miss", [&](CErrorItem& e) { return table.LookupFault16Swapped(0xA121, e); }, false,
+         "121.A"},
+        {"32", [&](CErrorItem& e) { return table.LookupFault32(0x1000A12E, e); }, true, "12E.1"},
+        {"32 miss", [&](CErrorItem& e) { return table.LookupFault32(0x00000ABC, e); }, false, "ABC.0"},
+        {"key", [&](CErrorItem& e) { return table.FindFault("201.0", e); }, true, "201.0"},
+        {"key miss", [&](CErrorItem& e) { return table.FindFault("999.9", e); }, false, "999.9"},
+    };
+    for (const auto& c : cases) {
+        CErrorItem item;
+        item.m_strText1 = "stale";
+        item.m_nGrade = 7;
+        item.m_bResettable = TRUE;
+        EXPECT_EQ(c.lookup(item) != FALSE, c.found) << c.how;
+        EXPECT_EQ(item.m_strKey, c.key) << c.how;
+        if (!c.found) { // only the key: a stale entry must not show as the missed fault
+            EXPECT_EQ(item.m_strText1, "") << c.how;
+            EXPECT_EQ(item.m_nGrade, 0) << c.how;
+            EXPECT_FALSE(item.m_bResettable) << c.how;
+        } else {
+            EXPECT_NE(item.m_strText1, "stale") << c.how;
+        }
+    }
 }
 
 TEST_F(DeviceErrorTableTest, DeviceListsAndFaults)

@@ -4,10 +4,10 @@
 #include <functional>
 #include <memory>
 
-#include "params/kovalin/SQLiteDatabase.h"
+#include "params/SQLiteDatabase.h"
 #include "tests/support/TestEnv.h"
 
-using namespace kovalin;
+using namespace params;
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "params/kovalin/SQLiteDatabase.h"
+#include "params/SQLiteDatabase.h"
 
 #include <sqlite3.h>
 
-namespace kovalin {
+namespace params {
 
 namespace {
 
@@ -404,4 +404,4 @@ BOOL CSQLiteDatabase::EndTransaction(BOOL bCommit, QString& strError)
     return bCommit ? Commit(strError) : Rollback(strError);
 }
 
-} // namespace kovalin
+} // namespace params

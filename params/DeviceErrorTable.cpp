@@ -1,8 +1,8 @@
-#include "params/kovalin/DeviceErrorTable.h"
+#include "params/DeviceErrorTable.h"
 
-#include "params/kovalin/SQLiteDatabase.h"
+#include "params/SQLiteDatabase.h"
 
-namespace kovalin {
+namespace params {
 
 QString CDeviceError::GetAt(int nIndex) const
 {
@@ -112,18 +112,58 @@ BOOL CDeviceErrorTable::Lookup(const QString& key, CErrorItem& item) const
     return TRUE;
 }
 
+QString CDeviceErrorTable::Fault32Key(DWORD nFault)
+{
+    const QString hex = QStringLiteral("%1").arg(nFault, 8, 16, QLatin1Char('0')).toUpper();
+    return hex.right(3) + QLatin1Char('.') + hex.at(0);
+}
+
+QString CDeviceErrorTable::Fault16Key(WORD nFault)
+{
+    const QString hex = QStringLiteral("%1").arg(nFault, 4, 16, QLatin1Char('0')).toUpper();
+    return hex.left(3) + QLatin1Char('.') + hex.right(1);
+}
+
+QString CDeviceErrorTable::Fault16SwappedKey(WORD nFault)
+{
+    const QString hex = QStringLiteral("%1").arg(nFault, 4, 16, QLatin1Char('0')).toUpper();
+    return hex.right(3) + QLatin1Char('.') + hex.at(0);
+}
+
 BOOL CDeviceErrorTable::LookupFault32(DWORD nFault, QString& strKey, CErrorItem& item) const
 {
-    QString hex = QStringLiteral("%1").arg(nFault, 8, 16, QLatin1Char('0')).toUpper();
-    strKey = hex.right(3) + QLatin1Char('.') + hex.at(0);
+    strKey = Fault32Key(nFault);
     return Lookup(strKey, item);
 }
 
 BOOL CDeviceErrorTable::LookupFault16(WORD nFault, QString& strKey, CErrorItem& item) const
 {
-    QString hex = QStringLiteral("%1").arg(nFault, 4, 16, QLatin1Char('0')).toUpper();
-    strKey = hex.left(3) + QLatin1Char('.') + hex.right(1);
+    strKey = Fault16Key(nFault);
     return Lookup(strKey, item);
+}
+
+BOOL CDeviceErrorTable::FindFault(const QString& key, CErrorItem& item) const
+{
+    if (Lookup(key, item))
+        return TRUE;
+    item = CErrorItem();
+    item.m_strKey = key;
+    return FALSE;
+}
+
+BOOL CDeviceErrorTable::LookupFault32(DWORD nFault, CErrorItem& item) const
+{
+    return FindFault(Fault32Key(nFault), item);
+}
+
+BOOL CDeviceErrorTable::LookupFault16(WORD nFault, CErrorItem& item) const
+{
+    return FindFault(Fault16Key(nFault), item);
+}
+
+BOOL CDeviceErrorTable::LookupFault16Swapped(WORD nFault, CErrorItem& item) const
+{
+    return FindFault(Fault16SwappedKey(nFault), item);
 }
 
 void CDeviceErrorTable::GetDeviceList(QStringList& list) const
@@ -147,4 +187,4 @@ void CDeviceErrorTable::GetDeviceFaults(const QString& device, std::vector<CErro
     }
 }
 
-} // namespace kovalin
+} // namespace params

@@ -1,12 +1,12 @@
 #pragma once
 // A thin layer over SQLite 3: texts are UTF-16 on our side and UTF-8 on SQLite's. Nothing throws;
 // failures return FALSE and fill the caller's error text. One thread uses a connection at a time.
-#include "params/kovalin/AbstractDatabase.h"
+#include "params/AbstractDatabase.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
 
-namespace kovalin {
+namespace params {
 
 class CSQLiteDatabase;
 
@@ -91,4 +91,4 @@ private:
     bool m_bInTransaction = false;
 };
 
-} // namespace kovalin
+} // namespace params

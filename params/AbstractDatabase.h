@@ -5,7 +5,7 @@
 
 #include "platform/WinTypes.h"
 
-namespace kovalin {
+namespace params {
 
 class CAbstractRecordset
 {
@@ -58,4 +58,4 @@ public:
     virtual BOOL EndTransaction(BOOL bCommit, QString& strError) = 0;
 };
 
-} // namespace kovalin
+} // namespace params
