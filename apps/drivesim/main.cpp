@@ -37,7 +37,8 @@ void Usage(const char* self)
         "  --format F       line format for the pacing: 8-N-2 (default), 8-E-1, 8-O-1, 8-N-1\n"
         "  --word-order W   register order of 32-bit values (low: low word first, the default)\n"
         "  --stream-interval MS\n"
-        "                   period of the stream frames while the continuous upload runs (10)\n"
+        "                   period of the stream frames while the continuous upload runs (without it a\n"
+        "                   frame of eight samples goes every eight sampling intervals the program set)\n"
         "  --link PATH      also make PATH a symbolic link to the pty\n"
         "  --frf            answer the frequency-response test (resonances at 800 and 1800 Hz)\n"
         "  --frf-old        the same as an older drive (0x303C without bit 0x10)\n"
@@ -72,7 +73,7 @@ std::string BaseName(const std::string& path)
 int main(int argc, char** argv)
 {
     std::string model, label, link, format = "8-N-2";
-    unsigned long slave = 1, baud = 0, streamMs = 10, scopePoints = 4096;
+    unsigned long slave = 1, baud = 0, streamMs = 0, scopePoints = 4096;
     bool live = false;
     bool lowWordFirst = true; // as the program's link reads 32-bit pairs by default
     bool frf = false, frfOld = false, identify = false;
@@ -195,11 +196,12 @@ int main(int argc, char** argv)
     // and so does gain tuning: a one-key run leaves the loop gains a quarter higher
     const auto tuning = sim::TuneResponder::Attach(drive);
     std::map<uint16_t, uint16_t> tuned;
-    for (uint16_t gain : {0x0800, 0x0801, 0x0802, 0x0803})
+    for (uint16_t gain : {0x0600, 0x0601, 0x0602, 0x0603})
         if (auto v = drive.GetRegister(gain))
             tuned[gain] = static_cast<uint16_t>(std::min<uint32_t>(*v + *v / 4u, 0xFFFF));
     tuning->SetTunedValues(tuned);
-    drive.SetStreamInterval(std::chrono::milliseconds(streamMs));
+    if (streamMs != 0)
+        drive.SetStreamInterval(std::chrono::milliseconds(streamMs));
     drive.SetLiveStatus(live);
     if (live) {
         // A short fault history: an overcurrent now, an overload warning and an undervoltage before.

@@ -454,11 +454,20 @@ void DriveSim::SetScopeData(uint16_t page, const Bytes& data)
     m_scope[page] = data;
 }
 
+std::chrono::microseconds StreamFramePeriod(uint16_t interval, uint16_t frequencyHz)
+{
+    if (interval == 0 || frequencyHz == 0)
+        return std::chrono::microseconds(10000);
+    constexpr int64_t kSamplesPerFrame = 8;
+    return std::chrono::microseconds(kSamplesPerFrame * interval * 1000000 / frequencyHz);
+}
+
 void DriveSim::SetStreamInterval(std::chrono::milliseconds interval)
 {
     {
         std::lock_guard lock(m_mutex);
-        m_streamInterval = std::max(interval, 1ms);
+        m_fixedStreamInterval = std::max<std::chrono::microseconds>(interval, 1ms);
+        m_streamInterval = *m_fixedStreamInterval;
     }
     Wake();
 }
@@ -473,6 +482,12 @@ bool DriveSim::IsStreaming() const
 {
     std::lock_guard lock(m_mutex);
     return m_streaming;
+}
+
+std::chrono::microseconds DriveSim::StreamPeriod() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_streamInterval;
 }
 
 uint32_t DriveSim::StreamFramesSent() const
@@ -937,6 +952,12 @@ void DriveSim::OnWritten(uint16_t address, uint16_t value)
                 m_regs[kRegScopeState] = 2; // the capture is complete at once
             } else if (!m_streaming) {
                 m_streaming = true;
+                const auto reg = [this](uint16_t a) {
+                    const auto it = m_regs.find(a);
+                    return it == m_regs.end() ? uint16_t(0) : it->second;
+                };
+                m_streamInterval = m_fixedStreamInterval ? *m_fixedStreamInterval
+                                                         : StreamFramePeriod(reg(0x310B), reg(0x3109));
                 m_nextStream = now + m_streamInterval;
             }
         } else {

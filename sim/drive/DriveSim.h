@@ -110,6 +110,10 @@ struct ModelParameter
 // False with *error set when the file or the table cannot be read.
 bool ReadModelParameters(const std::string& path, std::vector<ModelParameter>& rows, std::string* error);
 
+// The period of stream frames of eight samples a channel at `interval` sampling intervals of
+// 1 / `frequencyHz` s each; 10 ms when either is 0.
+std::chrono::microseconds StreamFramePeriod(uint16_t interval, uint16_t frequencyHz);
+
 class DriveSim
 {
 public:
@@ -210,7 +214,9 @@ public:
     // Bytes of the capture memory page that 0x3107 selects; block b is bytes 128b..128b+127
     // (zeros beyond the data).
     void SetScopeData(uint16_t page, const Bytes& data);
-    // Period of the stream frames while the continuous upload runs (paced no faster than the line).
+    // Without a set period a stream frame (eight samples a channel) leaves every eight sampling
+    // intervals, as the program set them (0x310B intervals of 1 / 0x3109 Hz; 10 ms when either is
+    // 0); a set period replaces that. Paced no faster than the line either way.
     void SetStreamInterval(std::chrono::milliseconds interval);
     // Fills the 128 payload bytes of stream frame `index`; default: four channels of eight 32-bit
     // little-endian samples, ramps of slope 1..4. Runs on the simulator's thread under its lock:
@@ -218,6 +224,8 @@ public:
     void SetStreamPayload(std::function<void(uint32_t index, uint8_t* payload128)> generator);
     bool IsStreaming() const;
     uint32_t StreamFramesSent() const;
+    // The period of the frames of the running (or last) continuous upload.
+    std::chrono::microseconds StreamPeriod() const;
     // Stream faults (StreamKnobs.h): the next frame's sequence jumps over `count` numbers; the next
     // `count` frames carry one altered byte; no frames while paused; a dropped link answers nothing
     // and streams nothing until restored; back to back: each frame follows the last one as soon as
@@ -327,7 +335,8 @@ private:
     void MoveLiveStatus();
 
     bool m_streaming = false;
-    std::chrono::milliseconds m_streamInterval{10};
+    std::optional<std::chrono::microseconds> m_fixedStreamInterval;
+    std::chrono::microseconds m_streamInterval{10000};
     std::chrono::steady_clock::time_point m_nextStream;
     uint32_t m_streamIndex = 0;
     std::function<void(uint32_t, uint8_t*)> m_streamPayload;

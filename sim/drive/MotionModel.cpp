@@ -49,11 +49,14 @@ double CountsPerSecond(uint16_t rpm)
 
 void MotionModel::Seed(Registers& regs, bool lowWordFirst)
 {
-    regs[0x0011] = 3000; // speed limit, rpm
-    regs[0x0031] = 1000; // linear motors: encoder units per millimetre
-    Put32(regs, lowWordFirst, 0x0105, kCountsPerRev);
-    regs[0x2200] = 0; // position source: 0x0105 / 0x0924
-    Put32(regs, lowWordFirst, 0x2203, kCountsPerRev);
+    // What a model database seeded stays: its parameters keep their own values (and ranges).
+    regs.try_emplace(0x0011, 3000); // speed limit, rpm
+    regs.try_emplace(0x0031, 1000); // linear motors: encoder units per millimetre
+    if (!regs.count(0x0105) && !regs.count(0x0106))
+        Put32(regs, lowWordFirst, 0x0105, kCountsPerRev);
+    regs.try_emplace(0x2200, 0); // position source: 0x0105 / 0x0924
+    if (!regs.count(0x2203) && !regs.count(0x2204))
+        Put32(regs, lowWordFirst, 0x2203, kCountsPerRev);
     regs[kSpeedJogWord] = 0;
     for (uint16_t a = 0x1406; a <= 0x1409; ++a)
         regs[a] = 0;

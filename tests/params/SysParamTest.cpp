@@ -492,7 +492,7 @@ TEST_F(LinkedSysParam, ShippedInstallationConnects)
     EXPECT_FALSE(sys.m_arrDIs.empty());
 
     double value = 0;
-    ASSERT_TRUE(ReadParamByCode("P0801", &sys.m_ModbusOper, &value, 3));
+    ASSERT_TRUE(ReadParamByCode("P0601", &sys.m_ModbusOper, &value, 3));
     EXPECT_DOUBLE_EQ(value, 19.89);
     QString text;
     ASSERT_TRUE(ReadParamTextByCode("P0200", &sys.m_ModbusOper, &text, 3));

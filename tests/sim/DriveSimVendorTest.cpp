@@ -294,6 +294,34 @@ TEST_F(DriveSimRaw, StreamRunsWhileContinuousUploadIsOn)
     EXPECT_EQ(drive.StreamFramesSent(), sent);
 }
 
+// A frame carries eight samples a channel: it leaves every eight sampling intervals, so the time
+// axis of a recording runs as fast as the clock.
+TEST(DriveSimStream, FramesFollowTheSamplingInterval)
+{
+    const struct
+    {
+        uint16_t interval, frequency;
+        long long us;
+    } cases[] = {{48, 8000, 48000}, {1, 8000, 1000}, {3, 16000, 1500}, {0, 8000, 10000}, {10, 0, 10000}};
+    for (const auto& c : cases)
+        EXPECT_EQ(sim::StreamFramePeriod(c.interval, c.frequency).count(), c.us)
+            << c.interval << " " << c.frequency;
+}
+
+TEST_F(DriveSimRaw, ContinuousUploadIsPacedByTheIntervalTheProgramWrote)
+{
+    for (const Bytes& write :
+         {Bytes{0x01, 0x06, 0x31, 0x09, 0x1F, 0x40}, Bytes{0x01, 0x06, 0x31, 0x0B, 0x00, 48},
+          Bytes{0x01, 0x06, 0x31, 0x14, 0x00, 0x01}}) {
+        ASSERT_TRUE(port->Send(write));
+        ASSERT_EQ(port->Read(8).size(), 8u);
+    }
+    EXPECT_TRUE(drive.IsStreaming());
+    EXPECT_EQ(drive.StreamPeriod(), 48ms); // 6 ms a sample at 8000 Hz
+    ASSERT_TRUE(port->Send({0x01, 0x06, 0x31, 0x14, 0x00, 0x02}));
+    port->ReadQuiet(100);
+}
+
 TEST_F(DriveSimRaw, TriggerCaptureCompletesInsteadOfStreaming)
 {
     ASSERT_TRUE(port->Send({0x01, 0x06, 0x31, 0x0A, 0x00, 10}));

@@ -82,6 +82,63 @@ TEST(DrivesimProgram, PrintsItsPortAndAnswersUntilTerminated)
     EXPECT_FALSE(QFileInfo(link).isSymLink());
 }
 
+// Run as scripts/run runs it, the drive answers every parameter of a shipped model inside the
+// parameter's range: what a recipe saves from it is a value the drive would take.
+TEST(DrivesimProgram, ShippedModelsAnswerValuesInsideTheirRanges)
+{
+    for (const char* model : {"KV620R", "KV810L"}) {
+        SCOPED_TRACE(model);
+        const QString db = testenv::BinDir() + "/RoruZiza/Devices/" + model + ".mdb";
+        struct Range
+        {
+            std::string code;
+            int address, width, sign;
+            double min, max;
+        };
+        std::vector<Range> ranges;
+        sqlite3* h = nullptr;
+        ASSERT_EQ(sqlite3_open_v2(db.toUtf8().constData(), &h, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+        sqlite3_stmt* st = nullptr;
+        ASSERT_EQ(sqlite3_prepare_v2(h,
+                                     "select NUM, Address, Width, Sign, Min, Max from parameter"
+                                     " where UpperLmtFlag = 0 and LowerLmtFlag = 0",
+                                     -1, &st, nullptr),
+                  SQLITE_OK);
+        while (sqlite3_step(st) == SQLITE_ROW)
+            ranges.push_back({reinterpret_cast<const char*>(sqlite3_column_text(st, 0)),
+                              sqlite3_column_int(st, 1), sqlite3_column_int(st, 2), sqlite3_column_int(st, 3),
+                              sqlite3_column_double(st, 4), sqlite3_column_double(st, 5)});
+        sqlite3_finalize(st);
+        sqlite3_close(h);
+        ASSERT_GT(ranges.size(), 250u);
+
+        QProcess child;
+        child.start(Program(), {"--model", db, "--frf", "--identify", "--live"});
+        ASSERT_TRUE(child.waitForStarted(10000));
+        while (!child.canReadLine() && child.waitForReadyRead(10000)) {
+        }
+        const QString path = QString::fromUtf8(child.readLine()).trimmed();
+        modbus_t* ctx = modbus_new_rtu(path.toUtf8().constData(), 57600, 'N', 8, 2);
+        ASSERT_NE(ctx, nullptr);
+        modbus_set_slave(ctx, 1);
+        modbus_set_response_timeout(ctx, 3, 0);
+        ASSERT_EQ(modbus_connect(ctx), 0);
+        for (const Range& r : ranges) {
+            uint16_t w[2] = {};
+            ASSERT_EQ(modbus_read_registers(ctx, r.address, r.width == 32 ? 2 : 1, w), r.width == 32 ? 2 : 1)
+                << r.code;
+            const uint32_t u = r.width == 32 ? (uint32_t(w[1]) << 16 | w[0]) : w[0]; // low word first
+            const double v = r.sign ? (r.width == 32 ? double(int32_t(u)) : double(int16_t(u))) : double(u);
+            EXPECT_TRUE(r.min <= v && v <= r.max)
+                << r.code << " reads " << v << " in [" << r.min << ", " << r.max << "]";
+        }
+        modbus_close(ctx);
+        modbus_free(ctx);
+        child.terminate();
+        ASSERT_TRUE(child.waitForFinished(10000));
+    }
+}
+
 TEST(DrivesimProgram, RefusesBadArguments)
 {
     const QStringList cases[] = {

@@ -76,7 +76,7 @@ private slots:
         m_sim.EnableMotion();
         m_tune = sim::TuneResponder::Attach(m_sim);
         m_tune->SetScript({3, 3, 4, 5, 7}, std::chrono::milliseconds(150));
-        m_tune->SetTunedValues({{0x0800, 500}});
+        m_tune->SetTunedValues({{0x0600, 500}});
         QVERIFY(m_sim.Start());
         QVERIFY(
             sys.m_pModbus->OpenPort(QString::fromStdString(m_sim.SlavePath()), 57600, NOPARITY, TWOSTOPBITS));
@@ -190,7 +190,7 @@ private slots:
         QVERIFY(result->Editor() && result->Editor()->IsValueKnown());
         int row = -1;
         for (int r = 0; r < list->rowCount(); ++r)
-            if (list->item(r, 1)->text().startsWith("[P0800]"))
+            if (list->item(r, 1)->text().startsWith("[P0600]"))
                 row = r;
         QVERIFY(row >= 0);
         QCOMPARE(list->item(row, 3)->text(), QStringLiteral("50.0"));

@@ -5,14 +5,14 @@ DELETE FROM parameter WHERE NUM IN ('P0420', 'P0421', 'P0D00', 'P0D01', 'P0D02',
     'P2235', 'P2268');
 DELETE FROM parameter WHERE NUM = 'P0A10' AND Name <> 'Communication time-out';
 UPDATE parameter SET CurValue = 14111, DefaultValue = 14111 WHERE NUM = 'P0100';
-UPDATE parameter SET Unit = 'mm/s' WHERE NUM IN ('P0018', 'P0020', 'P0106', 'P0107', 'P0601', 'P0602', 'P0605', 'P0606',
-    'P0607', 'P0608', 'P0609', 'P0610', 'P0611', 'P0704', 'P0900', 'P0904',
-    'P0923', 'P0B02', 'P0C02', 'P0E04', 'P0E08', 'P0E12', 'P0E16', 'P0E20',
-    'P0E24', 'P0E28', 'P0E32', 'P0E36', 'P0E40', 'P0E44', 'P0E48', 'P0E52',
-    'P0E56', 'P0E60', 'P0E64', 'P0F01', 'P0F03', 'P0F05', 'P0F07', 'P0F09',
-    'P0F11', 'P0F13', 'P0F15', 'P0F17', 'P0F19', 'P0F21', 'P0F23', 'P0F25',
-    'P0F27', 'P0F29', 'P0F31', 'P1402', 'P1403', 'P1502', 'P1620', 'P1623',
-    'P1626', 'P1629', 'P1632', 'P1635', 'P1638', 'P1641', 'P1644', 'P1647',
-    'P1650', 'P1653', 'P1656', 'P1659', 'P1662', 'P1665');
+UPDATE parameter SET Unit = 'mm/s' WHERE NUM IN ('P0017', 'P0018', 'P0020', 'P0107', 'P0123', 'P0608', 'P0609', 'P0610',
+    'P0611', 'P0614', 'P0615', 'P0618', 'P0619', 'P0620', 'P0704', 'P0900',
+    'P0904', 'P0923', 'P0B02', 'P0C02', 'P0E04', 'P0E08', 'P0E12', 'P0E16',
+    'P0E20', 'P0E24', 'P0E28', 'P0E32', 'P0E36', 'P0E40', 'P0E44', 'P0E48',
+    'P0E52', 'P0E56', 'P0E60', 'P0E64', 'P0F01', 'P0F03', 'P0F05', 'P0F07',
+    'P0F09', 'P0F11', 'P0F13', 'P0F15', 'P0F17', 'P0F19', 'P0F21', 'P0F23',
+    'P0F25', 'P0F27', 'P0F29', 'P0F31', 'P1402', 'P1403', 'P1502', 'P1620',
+    'P1623', 'P1626', 'P1629', 'P1632', 'P1635', 'P1638', 'P1641', 'P1644',
+    'P1647', 'P1650', 'P1653', 'P1656', 'P1659', 'P1662', 'P1665');
 UPDATE OSCChanel SET Note = 'mm/s' WHERE Note = 'rpm';
 COMMIT;

@@ -88,13 +88,15 @@ par("P0011", "脉冲输入形态", "Pulse input form", "-", 0, 3, 0, sel=[
 par("P0012", "电机每转脉冲数", "Pulses per revolution", "p/r", 0, 1048576, 10000, w=32, rw=1)
 par("P0014", "电子齿轮比分母", "Gear ratio denominator", "-", 1, 1073741824, 10000, w=32)
 par("P0016", "转矩限制", "Torque limit", "0.1%", 0, 500.0, 300.0, dec=1)
-par("P0017", "系统参数初始化", "Restore defaults", "-", 0, 2, 0, sel=[
-    (0, "无操作", "None"), (1, "恢复出厂设定", "Restore factory"), (2, "清除故障记录", "Clear fault log")], rw=1)
+# register 0x0011: the speed limit the jogs and the easy tuning read
+par("P0017", "速度限制", "Speed limit", "rpm", 0, 6000, 3000, linear="mm/s")
 # register 0x0012: the speed limit of the offline inertia identification
 par("P0018", "惯量辨识最大速度", "Inertia identification max speed", "rpm", 0, 1000, 1000, linear="mm/s")
 par("P0021", "电子齿轮比分子", "Gear ratio numerator", "-", 1, 1073741824, 8388608, w=32)
 par("P0019", "电机额定转矩", "Motor rated torque", "0.01N.m", 0, 655.35, 2.39, dec=2, motor=1)
 par("P0020", "最大转速限制", "Maximum speed", "rpm", 0, 10000, 6000, linear="mm/s")
+par("P0023", "系统参数初始化", "Restore defaults", "-", 0, 2, 0, sel=[
+    (0, "无操作", "None"), (1, "恢复出厂设定", "Restore factory"), (2, "清除故障记录", "Clear fault log")], rw=1)
 par("P0029", "默认运行距离", "Default run distance", "mm", 0, 10000, 10, only="linear")
 par("P0030", "光栅尺分辨率", "Linear scale resolution", "um", 0, 65535, 1, only="linear")
 # the current loop's two gain sets (the tuning page writes them behind the factory access code)
@@ -113,8 +115,9 @@ par("P0101", "额定电压", "Rated voltage", "V", 0, 65535, 220, motor=1, rw=1)
 par("P0102", "额定功率", "Rated power", "0.01kW", 0, 655.35, 0.75, dec=2, motor=1, rw=1)
 par("P0103", "额定电流", "Rated current", "0.01A", 0, 655.35, 4.70, dec=2, motor=1, rw=1)
 par("P0104", "额定转矩", "Rated torque", "0.01Nm", 0, 655.35, 2.39, dec=2, motor=1, rw=1)
-par("P0105", "最大转矩", "Maximum torque", "0.01Nm", 0, 655.35, 7.16, dec=2, motor=1, rw=1)
-par("P0106", "额定转速", "Rated speed", "rpm", 0, 10000, 3000, motor=1, rw=1, linear="mm/s")
+# registers 0x0105/0x0106: the encoder units per revolution of the position jog and the tasks
+par("P0105", "每转编码器单位数", "Encoder units per revolution", "unit", 0, 2147483647, 131072, w=32, motor=1,
+    rw=1)
 par("P0107", "最高转速", "Maximum motor speed", "rpm", 0, 10000, 6000, motor=1, rw=1, linear="mm/s")
 par("P0108", "转动惯量", "Rotor inertia", "0.01kgcm2", 0, 655.35, 1.20, dec=2, motor=1, rw=1)
 par("P0109", "永磁同步电机极对数", "Pole pairs", "pair", 1, 360, 5, motor=1, rw=1)
@@ -131,6 +134,8 @@ par("P0118", "极距", "Pole pitch", "0.01mm", 0, 655.35, 32.00, dec=2, motor=1,
 par("P0119", "初始角度", "Initial angle", "0.1°", 0, 360.0, 0, dec=1, motor=1, rw=1)
 # bit 3: Hall sensors fitted; bit 4: phase sequence reversed
 par("P0121", "电机选项", "Motor options", "-", 0, 65535, 8, hex=1, motor=1, rw=1)
+par("P0122", "最大转矩", "Maximum torque", "0.01Nm", 0, 655.35, 7.16, dec=2, motor=1, rw=1)
+par("P0123", "额定转速", "Rated speed", "rpm", 0, 10000, 3000, motor=1, rw=1, linear="mm/s")
 
 # 02 drive information (read-only)
 par("P0200", "产品软件版本", "Firmware version", "-", 0, 65535, 1203, rw=2)
@@ -178,22 +183,30 @@ par("P0512", "脉冲输入最高频率", "Maximum pulse frequency", "kHz", 0, 40
 par("P0514", "原点偏置", "Home offset", "unit", -1073741824, 1073741824, 0, w=32, s=1)
 par("P0554", "脱机运行", "Offline run", "-", 0, 65535, 1, level=1, only="offline")
 
-# 06 speed control
-par("P0600", "速度指令来源", "Speed reference source", "-", 0, 3, 0, sel=[
-    (0, "数字给定", "Digital"), (1, "AI1", "AI1"), (2, "AI2", "AI2"), (3, "多段速度", "Multi-step speed")])
-par("P0601", "数字速度给定", "Digital speed reference", "rpm", -6000, 6000, 200, s=1, linear="mm/s")
-par("P0602", "点动速度", "Jog speed", "rpm", 0, 6000, 100, linear="mm/s")
-par("P0603", "加速时间", "Acceleration time", "ms", 0, 65535, 0)
-par("P0604", "减速时间", "Deceleration time", "ms", 0, 65535, 0)
-par("P0605", "正向速度限制", "Forward speed limit", "rpm", 0, 6000, 6000, linear="mm/s")
-par("P0606", "反向速度限制", "Reverse speed limit", "rpm", 0, 6000, 6000, linear="mm/s")
-par("P0607", "零速钳位阈值", "Zero clamp level", "rpm", 0, 6000, 10, linear="mm/s")
+# 06 speed control; P0600-P0607 are the loop gains the gain pages of the tuning window bind
+par("P0600", "速度环增益", "Speed loop gain", "0.1Hz", 0.1, 2000.0, 40.0, dec=1)
+par("P0601", "速度环积分时间", "Speed loop integral", "0.01ms", 0.15, 512.00, 19.89, dec=2)
+par("P0602", "位置环增益", "Position loop gain", "0.1Hz", 0.1, 2000.0, 48.0, dec=1)
+par("P0603", "第二速度环增益", "Second speed gain", "0.1Hz", 0.1, 2000.0, 75.0, dec=1)
+par("P0604", "第二速度环积分时间", "Second speed integral", "0.01ms", 0.15, 512.00, 10.61, dec=2)
+par("P0605", "第二位置环增益", "Second position gain", "0.1Hz", 0.1, 2000.0, 120.0, dec=1)
+par("P0606", "速度前馈增益", "Speed feedforward", "0.1%", 0, 100.0, 0, dec=1)
+par("P0607", "速度前馈滤波时间", "Speed feedforward filter", "0.01ms", 0, 64.00, 0.50, dec=2)
 par("P0608", "速度到达阈值", "Speed reached level", "rpm", 10, 6000, 1000, linear="mm/s")
 par("P0609", "零速输出阈值", "Zero speed level", "rpm", 1, 6000, 10, linear="mm/s")
 # a limit pair: the lower limit of P0611 is the value of P0610
 par("P0610", "速度下限", "Speed lower bound", "rpm", 0, 6000, 0, linear="mm/s")
 par("P0611", "速度上限", "Speed upper bound", "rpm", 0, 6000, 3000, lref="P0610", linear="mm/s")
 par("P0612", "速度反馈滤波", "Speed feedback filter", "0.01ms", 0, 100.00, 0.50, dec=2)
+par("P0613", "速度指令来源", "Speed reference source", "-", 0, 3, 0, sel=[
+    (0, "数字给定", "Digital"), (1, "AI1", "AI1"), (2, "AI2", "AI2"), (3, "多段速度", "Multi-step speed")])
+par("P0614", "数字速度给定", "Digital speed reference", "rpm", -6000, 6000, 200, s=1, linear="mm/s")
+par("P0615", "点动速度", "Jog speed", "rpm", 0, 6000, 100, linear="mm/s")
+par("P0616", "加速时间", "Acceleration time", "ms", 0, 65535, 0)
+par("P0617", "减速时间", "Deceleration time", "ms", 0, 65535, 0)
+par("P0618", "正向速度限制", "Forward speed limit", "rpm", 0, 6000, 6000, linear="mm/s")
+par("P0619", "反向速度限制", "Reverse speed limit", "rpm", 0, 6000, 6000, linear="mm/s")
+par("P0620", "零速钳位阈值", "Zero clamp level", "rpm", 0, 6000, 10, linear="mm/s")
 
 # 07 torque control
 par("P0700", "转矩指令来源", "Torque reference source", "-", 0, 2, 0, sel=[
@@ -205,15 +218,8 @@ par("P0704", "转矩控制速度限制", "Speed limit in torque mode", "rpm", 0,
 par("P0705", "转矩指令滤波", "Torque reference filter", "0.01ms", 0, 30.00, 0.79, dec=2)
 par("P0706", "转矩到达阈值", "Torque reached level", "0.1%", 0, 300.0, 100.0, dec=1, uref="P0702")
 
-# 08 gains
-par("P0800", "速度环增益", "Speed loop gain", "0.1Hz", 0.1, 2000.0, 40.0, dec=1)
-par("P0801", "速度环积分时间", "Speed loop integral", "0.01ms", 0.15, 512.00, 19.89, dec=2)
-par("P0802", "位置环增益", "Position loop gain", "0.1Hz", 0.1, 2000.0, 48.0, dec=1)
-par("P0803", "第二速度环增益", "Second speed gain", "0.1Hz", 0.1, 2000.0, 75.0, dec=1)
-par("P0804", "第二速度环积分时间", "Second speed integral", "0.01ms", 0.15, 512.00, 10.61, dec=2)
-par("P0805", "第二位置环增益", "Second position gain", "0.1Hz", 0.1, 2000.0, 120.0, dec=1)
+# 08 gains (the loop gains themselves are P0600-P0605)
 par("P0806", "增益切换模式", "Gain switching", "-", 0, 10, 0)
-par("P0807", "速度前馈增益", "Speed feedforward", "0.1%", 0, 100.0, 0, dec=1)
 par("P0808", "转矩前馈增益", "Torque feedforward", "0.1%", 0, 200.0, 0, dec=1)
 par("P0809", "电流环带宽", "Current loop bandwidth", "Hz", 100, 4000, 1500, rw=1)
 
@@ -555,7 +561,7 @@ def write_common(folder, english):
         for value, zh, en in sel or []:
             lines.append("INSERT INTO selects VALUES (%s, %d, %s);" % (sql_text(p["code"]), value,
                                                                         sql_text(en if english else zh)))
-    for code in ("P0000", "P0800", "P0801", "P0802"):
+    for code in ("P0000", "P0600", "P0601", "P0602"):
         lines.append("INSERT INTO CUSTOMS VALUES (%s);" % sql_text(code))
     for addr, zh, en, sign, prec, lo, hi, note in OSC:
         lines.append("INSERT INTO OSCChanel VALUES (%d, %s, %d, %d, %s, %s, %s);" % (
