@@ -1,8 +1,10 @@
-// The Modbus receive path fed from bytes, with no port: the frame splitter cuts only whole frames
-// that lie inside the bytes, in order; the master's two frame handlers take any frame the splitter
-// hands them, in any chunking of the byte stream, with or without a request waiting; and the reply
-// matching, with requests owed a late reply on a clock the input drives, never takes a frame for a
-// request it does not answer.
+// The Modbus receive path fed from bytes, with no port: the frame splitter hands on, in order, only
+// whole frames inside the bytes whose check bytes hold, and what it leaves pending is one frame
+// still to be completed; the master's frame handlers take any frame the splitter hands them, in
+// any chunking of the byte stream, with or without a request waiting; and the reply matching,
+// with transmissions owed a late reply on a clock the input drives, takes a frame only for the
+// request whose oldest owed transmission it fits, keeps every owed transmission until answered
+// or out of time, and holds a request back while one of its reply shape is owed.
 #include "fuzz/FuzzSupport.h"
 #include "link/kovalin/CommunicationAgent.h"
 #include "link/kovalin/ModbusRTU2.h"
@@ -17,27 +19,43 @@ using namespace kovalin;
 
 namespace {
 
-// Checks each frame lies inside the bytes and follows the previous one.
+// Checks each frame lies inside the bytes, after the previous one, and that sound frames and
+// garbled ones are told apart.
 class CheckingSink : public CFrameSink
 {
 public:
     CheckingSink(const BYTE* data, DWORD length) : m_data(data), m_length(length) {}
     void OnResponseFrame(const BYTE* frame, int length) override { Check(frame, length, false); }
     void OnStreamFrame(const BYTE* frame, int length) override { Check(frame, length, true); }
-    DWORD m_next = 0;
+    void OnGarbledFrame(const BYTE* frame, int length) override
+    {
+        const DWORD at = Inside(frame, length);
+        KV_FUZZ_CHECK(!CReplyMatcher::ChecksOut(frame, length));
+        m_garbledAfter = at + 1;
+    }
+    DWORD m_next = 0; // after the last frame handed on
+    bool m_any = false;
 
 private:
+    DWORD Inside(const BYTE* frame, int length)
+    {
+        KV_FUZZ_CHECK(frame >= m_data + std::max(m_next, m_garbledAfter) && frame < m_data + m_length);
+        const auto at = static_cast<DWORD>(frame - m_data);
+        KV_FUZZ_CHECK(length > 2 && static_cast<DWORD>(length) <= m_length - at);
+        KV_FUZZ_CHECK(static_cast<DWORD>(length) == CCommunicationAgent::FrameLength(m_data, m_length, at));
+        return at;
+    }
     void Check(const BYTE* frame, int length, bool stream)
     {
-        KV_FUZZ_CHECK(frame == m_data + m_next);
-        KV_FUZZ_CHECK(length > 2 && static_cast<DWORD>(length) <= m_length - m_next);
-        KV_FUZZ_CHECK(static_cast<DWORD>(length) ==
-                      CCommunicationAgent::FrameLength(m_data, m_length, m_next));
+        const DWORD at = Inside(frame, length);
+        KV_FUZZ_CHECK(CReplyMatcher::ChecksOut(frame, length));
         KV_FUZZ_CHECK(stream == (frame[1] == 0x7B));
-        m_next += static_cast<DWORD>(length);
+        m_next = at + static_cast<DWORD>(length);
+        m_any = true;
     }
     const BYTE* m_data;
     DWORD m_length;
+    DWORD m_garbledAfter = 0;
 };
 
 class StreamConsumer : public InterfaceOSCDataChang
@@ -158,6 +176,7 @@ public:
     }
     void OnResponseFrame(const BYTE* frame, int length) override { Offer(frame, length); }
     void OnStreamFrame(const BYTE* frame, int length) override { Offer(frame, length); }
+    void OnGarbledFrame(const BYTE* frame, int length) override { Offer(frame, length); }
 
     bool m_accepted = false; // in this opening of the slot
     std::vector<BYTE> m_reply;
@@ -167,25 +186,28 @@ private:
     {
         const auto owed = m_matcher.OwedRequests(m_now);
         const std::vector<BYTE>& request = m_matcher.Request();
+        const bool sound = CReplyMatcher::ChecksOut(frame, length);
         const auto firstOwed = std::find_if(owed.begin(), owed.end(), [&](const std::vector<BYTE>& o) {
             return CReplyMatcher::Fits(o, frame, length);
         });
-        const bool answersOwedOther = firstOwed != owed.end() && *firstOwed != request;
-        const bool expected = m_matcher.IsOpen() && !m_accepted &&
-                              CReplyMatcher::Fits(request, frame, length) && !answersOwedOther;
+        // Taken only as the reply of the oldest owed transmission it fits, when that one asked
+        // what the open request asks.
+        const bool expected =
+            sound && m_matcher.IsOpen() && !m_accepted && firstOwed != owed.end() && *firstOwed == request;
         const bool taken = m_matcher.Offer(frame, length, m_now);
         KV_FUZZ_CHECK(taken == expected);
         if (taken) {
-            // Never the late reply of another owed request, and never one that does not answer.
             KV_FUZZ_CHECK(Answers(request, frame, length));
             m_accepted = true;
             m_reply.assign(frame, frame + length);
         }
-        // What the frame answered is owed no more, and neither is anything older.
-        if (firstOwed != owed.end()) {
-            const auto after = m_matcher.OwedRequests(m_now);
-            KV_FUZZ_CHECK(after.size() == static_cast<std::size_t>(owed.end() - firstOwed - 1));
-        }
+        // What the frame answered is owed no more, and neither is anything older; a frame that
+        // does not check out or fits nothing retires nothing.
+        const auto after = m_matcher.OwedRequests(m_now);
+        if (sound && firstOwed != owed.end())
+            KV_FUZZ_CHECK(std::equal(after.begin(), after.end(), firstOwed + 1, owed.end()));
+        else
+            KV_FUZZ_CHECK(after == owed);
     }
     CReplyMatcher& m_matcher;
     CReplyMatcher::Clock::time_point m_now;
@@ -208,8 +230,24 @@ void MatchReplies(FuzzedDataProvider& in)
             std::vector<BYTE> request = !sent.empty() && in.ConsumeBool()
                                             ? sent[in.ConsumeIntegralInRange<std::size_t>(0, sent.size() - 1)]
                                             : PickRequest(in);
+            // Held back while a transmission its reply could be taken for is owed; as the master
+            // does, wait for the end of that window (or send anyway, as the input says).
+            const auto owed = matcher.OwedRequests(now);
+            const auto held = matcher.HeldUntil(request, now);
+            const bool clash = std::any_of(owed.begin(), owed.end(), [&](const std::vector<BYTE>& o) {
+                return o != request && CReplyMatcher::SameShape(o, request);
+            });
+            KV_FUZZ_CHECK(held.has_value() == clash);
+            if (held && in.ConsumeBool()) {
+                KV_FUZZ_CHECK(*held >= now);
+                now = *held + std::chrono::milliseconds(1);
+                KV_FUZZ_CHECK(!matcher.HeldUntil(request, now));
+            }
+            const std::size_t owedBefore = matcher.OwedRequests(now).size();
             matcher.Open(request.data(), static_cast<int>(request.size()), now);
             KV_FUZZ_CHECK(matcher.IsOpen() && matcher.Request() == request);
+            const auto owedNow = matcher.OwedRequests(now);
+            KV_FUZZ_CHECK(owedNow.size() == owedBefore + 1 && owedNow.back() == request);
             sent.push_back(std::move(request));
             if (sent.size() > 16)
                 sent.erase(sent.begin());
@@ -238,25 +276,18 @@ void MatchReplies(FuzzedDataProvider& in)
             if (!matcher.IsOpen())
                 break;
             const bool wasSent = in.ConsumeBool();
-            const std::vector<BYTE> request = matcher.Request();
-            const std::size_t owedBefore = matcher.OwedRequests(now).size();
+            const auto owedBefore = matcher.OwedRequests(now);
             std::vector<BYTE> out;
             KV_FUZZ_CHECK(matcher.Close(wasSent, &out, now) == accepted);
             KV_FUZZ_CHECK(!matcher.IsOpen());
             const auto owed = matcher.OwedRequests(now);
-            KV_FUZZ_CHECK(owed.size() <= CReplyMatcher::kOwedMax);
-            if (accepted) {
-                KV_FUZZ_CHECK(out == reply);
-                KV_FUZZ_CHECK(owed.empty());
-            } else {
-                KV_FUZZ_CHECK(out.empty());
-                if (wasSent && request[1] != 0x7B) {
-                    KV_FUZZ_CHECK(owed.size() == std::min(owedBefore + 1, CReplyMatcher::kOwedMax));
-                    KV_FUZZ_CHECK(owed.back() == request);
-                } else {
-                    KV_FUZZ_CHECK(owed.size() == owedBefore);
-                }
-            }
+            KV_FUZZ_CHECK(out == (accepted ? reply : std::vector<BYTE>{}));
+            // Sent: whatever was owed stays owed (its window starts now). Not sent: it is forgotten,
+            // and so are older ones past their window that it alone kept.
+            if (wasSent)
+                KV_FUZZ_CHECK(owed == owedBefore);
+            else
+                KV_FUZZ_CHECK(owed.size() <= owedBefore.size());
             accepted = false;
             break;
         }
@@ -291,8 +322,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         CheckingSink sink(data, length);
         bool dispatched = false;
         const DWORD consumed = CCommunicationAgent::SplitFrames(data, length, &sink, &dispatched);
-        KV_FUZZ_CHECK(consumed == sink.m_next && consumed <= length);
-        KV_FUZZ_CHECK(dispatched == (consumed > 0));
+        KV_FUZZ_CHECK(consumed >= sink.m_next && consumed <= length);
+        KV_FUZZ_CHECK(dispatched == sink.m_any);
+        // What is left is a few bytes or the start of a frame still to come.
+        if (length - consumed > 2) {
+            KV_FUZZ_CHECK(CCommunicationAgent::KnownFunction(data[consumed + 1]));
+            const DWORD need = CCommunicationAgent::FrameLength(data, length, consumed);
+            KV_FUZZ_CHECK(need == 0 || need > length - consumed);
+        }
     }
 
     FuzzedDataProvider in(data, size);
@@ -321,9 +358,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         agent->AppendReceived(chunk.data(), static_cast<DWORD>(chunk.size()));
         KV_FUZZ_CHECK(agent->GetPendingLength() == before + chunk.size());
         agent->ProcessReceivedData();
-        // Whatever is left is a partial frame or garbage the next pass discards: never more than
-        // was there.
+        // Whatever is left is less than one frame.
         KV_FUZZ_CHECK(agent->GetPendingLength() <= before + chunk.size());
+        KV_FUZZ_CHECK(agent->GetPendingLength() < 255 + 5); // the longest: 255 data bytes
     }
     if (waiting) {
         std::vector<BYTE> reply;
@@ -332,6 +369,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             KV_FUZZ_CHECK(reply.size() == CCommunicationAgent::FrameLength(
                                               reply.data(), static_cast<DWORD>(reply.size()), 0));
             KV_FUZZ_CHECK(Answers(request, reply.data(), static_cast<int>(reply.size())));
+            KV_FUZZ_CHECK(CReplyMatcher::ChecksOut(reply.data(), static_cast<int>(reply.size())));
         }
     }
     if (streaming)

@@ -1,5 +1,8 @@
 #include "CommunicationAgent.h"
 
+#include "link/kovalin/ReplyMatcher.h"
+
+#include <algorithm>
 #include <vector>
 
 namespace kovalin {
@@ -54,6 +57,7 @@ BOOL CCommunicationAgent::Open(const CSerialCommParam& settings)
     port->Setup(m_pSettings->m_dwBaudrate, static_cast<BYTE>(m_pSettings->m_dwDataBits),
                 m_pSettings->m_dwParity, static_cast<BYTE>(m_pSettings->m_dwStopBits));
     port->SetMask(EV_DEFAULT_MASK);
+    ClearPending(); // a partial frame of the last port would swallow the first replies
     port->StartListener();
     return TRUE;
 }
@@ -73,6 +77,7 @@ BOOL CCommunicationAgent::Close()
     }
     if (port)
         port->Close();
+    ClearPending(); // the listener has stopped: nothing adds to the buffer any more
     m_pSettings.reset();
     if (m_pWorker) {
         m_pWorker->SetQuit(TRUE);
@@ -135,11 +140,9 @@ void CCommunicationAgent::ClearPending()
         m_pBuffer->Clear();
 }
 
-bool CCommunicationAgent::FrameStartOk(const BYTE* data, DWORD length)
+bool CCommunicationAgent::KnownFunction(BYTE function)
 {
-    if (length < 2 || length > kMaxPending)
-        return false;
-    switch (data[1]) {
+    switch (function) {
     case 0x03:
     case 0x06:
     case 0x10:
@@ -177,26 +180,70 @@ DWORD CCommunicationAgent::FrameLength(const BYTE* data, DWORD length, DWORD pos
     case 0xFB:
         return 10;
     default:
-        return 0; // unknown: stop here, the next pass's start check discards it
+        return 0; // not a function byte of a reply
     }
 }
+
+namespace {
+
+// A whole, sound frame starts at pos: its length, else 0.
+DWORD SoundFrameAt(const BYTE* data, DWORD length, DWORD pos)
+{
+    const DWORD n = CCommunicationAgent::FrameLength(data, length, pos);
+    if (n == 0 || n > length - pos || !CReplyMatcher::ChecksOut(data + pos, static_cast<int>(n)))
+        return 0;
+    return n;
+}
+
+// A stream frame whose sync bytes have come so far: worth waiting for, whatever follows.
+bool StreamHeadAt(const BYTE* data, DWORD length, DWORD pos)
+{
+    static constexpr BYTE kSync[4] = {0xAA, 0x0F, 0x55, 0xF0};
+    if (data[pos + 1] != 0x7B)
+        return false;
+    const DWORD have = std::min<DWORD>(4, length - pos - 2);
+    return std::equal(data + pos + 2, data + pos + 2 + have, kSync);
+}
+
+} // namespace
 
 DWORD CCommunicationAgent::SplitFrames(const BYTE* data, DWORD length, CFrameSink* sink, bool* dispatched)
 {
     bool any = false;
     DWORD pos = 0;
     while (length > 2 && pos < length - 2) {
-        DWORD frameLen = FrameLength(data, length, pos);
-        if (frameLen == 0 || frameLen > length - pos)
-            break; // a partial frame waits for more bytes
-        if (sink) {
-            if (data[pos + 1] == 0x7B)
-                sink->OnStreamFrame(data + pos, static_cast<int>(frameLen));
-            else
-                sink->OnResponseFrame(data + pos, static_cast<int>(frameLen));
+        if (!KnownFunction(data[pos + 1])) {
+            ++pos; // garbage: look for a frame one byte on
+            continue;
         }
-        any = true;
-        pos += frameLen;
+        const DWORD frameLen = FrameLength(data, length, pos);
+        if (frameLen != 0 && frameLen <= length - pos) {
+            if (!CReplyMatcher::ChecksOut(data + pos, static_cast<int>(frameLen))) {
+                if (sink)
+                    sink->OnGarbledFrame(data + pos, static_cast<int>(frameLen));
+                ++pos;
+                continue;
+            }
+            if (sink) {
+                if (data[pos + 1] == 0x7B)
+                    sink->OnStreamFrame(data + pos, static_cast<int>(frameLen));
+                else
+                    sink->OnResponseFrame(data + pos, static_cast<int>(frameLen));
+            }
+            any = true;
+            pos += frameLen;
+            continue;
+        }
+        // Not complete yet. A data byte that looks like a function byte may claim hundreds of
+        // bytes: when a sound frame follows, this was no frame.
+        if (StreamHeadAt(data, length, pos))
+            break;
+        DWORD next = pos + 1;
+        while (next < length - 2 && SoundFrameAt(data, length, next) == 0)
+            ++next;
+        if (next >= length - 2)
+            break; // the partial frame waits for more bytes
+        pos = next;
     }
     if (dispatched)
         *dispatched = any;
@@ -209,13 +256,13 @@ void CCommunicationAgent::ProcessReceivedData()
     if (!m_pBuffer)
         return;
     const DWORD length = m_pBuffer->GetLength();
-    if (length == 0 || length <= 2)
+    if (length <= 2)
         return;
-    std::vector<BYTE> copy(m_pBuffer->GetBuffer(), m_pBuffer->GetBuffer() + length);
-    if (!FrameStartOk(copy.data(), length)) {
-        m_pBuffer->Clear();
+    if (length > kMaxPending) {
+        m_pBuffer->Clear(); // more than any frame can need: nothing pending is worth keeping
         return;
     }
+    std::vector<BYTE> copy(m_pBuffer->GetBuffer(), m_pBuffer->GetBuffer() + length);
     const DWORD consumed = SplitFrames(copy.data(), length, m_pSink);
     m_pBuffer->Clear();
     if (consumed < length)

@@ -1,7 +1,8 @@
 #pragma once
 // The receive path: the port's listener appends received bytes to the agent's buffer; the receive
 // worker cuts whole Modbus RTU frames out of it, by function byte, and hands them to the frame
-// sink (the Modbus master). CRCs are checked by the sink.
+// sink (the Modbus master). A frame goes out only when its check bytes hold; bytes that begin no
+// such frame are dropped one at a time, so the path finds the next frame after garbage.
 #include "link/kovalin/DataParser.h"
 #include "link/kovalin/Serial.h"
 #include "link/kovalin/Thread.h"
@@ -21,6 +22,9 @@ public:
     virtual ~CFrameSink() = default;
     virtual void OnResponseFrame(const BYTE* frame, int length) = 0;
     virtual void OnStreamFrame(const BYTE* frame, int length) = 0;
+    // A whole candidate frame whose check bytes fail (a reply garbled on the line, or garbage);
+    // its bytes are not consumed as a frame.
+    virtual void OnGarbledFrame(const BYTE* /*frame*/, int /*length*/) {}
 };
 
 class CSerialAgent : public CSerialEx
@@ -50,8 +54,10 @@ public:
 
     // Opens the device named by the settings' port (a device path), sets the line up and starts
     // the listener. The receive worker starts on the first call and keeps running when it fails.
+    // Bytes still pending from an earlier port are dropped before the listener starts.
     BOOL Open(const CSerialCommParam& settings);
-    // Closes the port, forgets the settings and stops the receive worker.
+    // Closes the port, forgets the settings and stops the receive worker; what the port left
+    // pending is dropped once its listener has stopped.
     BOOL Close();
     // Win32 code. 5 without a port; frames over 8192 bytes are refused (0x80070057), nothing sent.
     // A write that fails with access denied (the adapter has gone) drops the port.
@@ -70,9 +76,11 @@ public:
     // Discards all pending bytes.
     void ClearPending();
 
-    // Frame-start check: byte 1 is a known function byte and not more than 4096 bytes are pending.
-    static bool FrameStartOk(const BYTE* data, DWORD length);
-    // Cuts frames from data[0..length) to the sink; returns the bytes consumed (whole frames).
+    // Whether the byte is a function byte the drive answers with.
+    static bool KnownFunction(BYTE function);
+    // Cuts frames from data[0..length) to the sink; returns the bytes consumed: whole frames and
+    // the garbage before them. A candidate whose check bytes fail loses its first byte, and so
+    // does an incomplete one once a complete, sound frame follows it.
     static DWORD SplitFrames(const BYTE* data, DWORD length, CFrameSink* sink, bool* dispatched = nullptr);
     // Length of the frame starting at data[pos], 0 when unknown or not yet known.
     static DWORD FrameLength(const BYTE* data, DWORD length, DWORD pos);

@@ -187,10 +187,26 @@ void CModbusRTU2::OpenReplySlot(const BYTE* request, int length)
     m_matcher.Open(request, length, CReplyMatcher::Clock::now());
 }
 
-bool CModbusRTU2::CloseReplySlot(bool sent, std::vector<BYTE>* reply)
+bool CModbusRTU2::CloseReplySlot(bool sent, std::vector<BYTE>* reply, bool* garbled)
 {
     std::lock_guard lk(m_ReplyLock);
-    return m_matcher.Close(sent, reply, CReplyMatcher::Clock::now());
+    return m_matcher.Close(sent, reply, CReplyMatcher::Clock::now(), garbled);
+}
+
+bool CModbusRTU2::WaitUntilSendable(const BYTE* request, int length)
+{
+    const std::vector<BYTE> r(request, request + length);
+    std::unique_lock lk(m_ReplyLock);
+    for (;;) {
+        const auto now = CReplyMatcher::Clock::now();
+        const auto until = m_matcher.HeldUntil(r, now);
+        if (!until)
+            return true;
+        if (platform::CCancelScope::IsCancelled())
+            return false;
+        // Woken by every frame offered; the cancel scope is looked at now and then.
+        m_OwedChanged.wait_until(lk, std::min(*until, now + std::chrono::milliseconds(20)));
+    }
 }
 
 CModbusRTU2::Outcome CModbusRTU2::Transact(const BYTE* request, int length, DWORD waitMs,
@@ -199,6 +215,8 @@ CModbusRTU2::Outcome CModbusRTU2::Transact(const BYTE* request, int length, DWOR
     if (reply)
         reply->clear();
     if (!request || length < 2)
+        return Outcome::SendFailed;
+    if (!WaitUntilSendable(request, length))
         return Outcome::SendFailed;
     OpenReplySlot(request, length);
     DWORD written = 0;
@@ -209,9 +227,10 @@ CModbusRTU2::Outcome CModbusRTU2::Transact(const BYTE* request, int length, DWOR
     }
     m_pDispatch->WaitAny(waitMs);
     // Whatever woke the wait, the slot closes under the lock and says whether a reply came.
-    const bool replied = CloseReplySlot(sent, reply);
+    bool garbled = false;
+    const bool replied = CloseReplySlot(sent, reply, &garbled);
     if (!replied)
-        return sent ? Outcome::NoReply : Outcome::SendFailed;
+        return !sent ? Outcome::SendFailed : garbled ? Outcome::Garbled : Outcome::NoReply;
     return Outcome::Reply;
 }
 
@@ -220,7 +239,10 @@ BOOL CModbusRTU2::Exchange(const BYTE* request, int length, DWORD waitMs, std::v
     m_nLastError = 0;
     std::vector<BYTE> local;
     std::vector<BYTE>& r = reply ? *reply : local;
-    if (Transact(request, length, waitMs, &r) != Outcome::Reply)
+    const Outcome outcome = Transact(request, length, waitMs, &r);
+    if (outcome == Outcome::Garbled)
+        m_nLastError = LINK_ERR_CRC;
+    if (outcome != Outcome::Reply)
         return FALSE;
     if (r.empty() || Crc16(r.data(), static_cast<int>(r.size())) != 0) {
         m_nLastError = LINK_ERR_CRC;
@@ -295,6 +317,14 @@ void CModbusRTU2::OnResponseFrame(const BYTE* frame, int length)
     if (m_matcher.Offer(frame, length, CReplyMatcher::Clock::now()) && m_pDispatch &&
         m_pDispatch->GetEventCount() >= 1)
         m_pDispatch->Set(CEventDispatch::kReplyEvent);
+    m_OwedChanged.notify_all();
+}
+
+void CModbusRTU2::OnGarbledFrame(const BYTE* frame, int length)
+{
+    // Taken by nothing; the waiting request learns that its reply may have come garbled.
+    std::lock_guard lk(m_ReplyLock);
+    m_matcher.Offer(frame, length, CReplyMatcher::Clock::now());
 }
 
 void CModbusRTU2::OnStreamFrame(const BYTE* frame, int length)

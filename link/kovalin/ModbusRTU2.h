@@ -13,6 +13,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -96,25 +97,29 @@ public:
     {
         Reply,
         NoReply,
+        Garbled, // no reply, but a frame shaped as one came with bad check bytes
         SendFailed
     };
     // One exchange without reply checks: sends the frame and waits up to waitMs for the reply,
     // which goes to *reply. waitAfterFailedSend waits the full time even when the send failed.
+    // While an earlier transmission whose reply could be taken for this one's is still owed (and
+    // this is not a retry of it), the frame waits for that reply or the end of its window first.
     Outcome Transact(const BYTE* request, int length, DWORD waitMs, std::vector<BYTE>* reply,
                      bool waitAfterFailedSend = false);
     // One exchange with the CRC and exception checks; sets m_nLastError (0 on silence or a
-    // failed send, 4098 on a CRC mismatch or empty reply, else the exception code).
+    // failed send, 4098 on a CRC mismatch, a garbled reply or an empty one, else the exception code).
     BOOL Exchange(const BYTE* request, int length, DWORD waitMs, std::vector<BYTE>* reply);
 
     // Transact's two halves around the send and the wait: the reply slot opens for the request
     // and closes saying whether its reply came. Public so the receive path can be driven from
     // bytes with a request outstanding, without a port.
     void OpenReplySlot(const BYTE* request, int length);
-    bool CloseReplySlot(bool sent, std::vector<BYTE>* reply);
+    bool CloseReplySlot(bool sent, std::vector<BYTE>* reply, bool* garbled = nullptr);
 
     // Frame sink (receive worker).
     void OnResponseFrame(const BYTE* frame, int length) override;
     void OnStreamFrame(const BYTE* frame, int length) override;
+    void OnGarbledFrame(const BYTE* frame, int length) override;
 
     // Under the stream lock. After ClearStreamConsumer returns the consumer is not called again.
     void SetStreamConsumer(InterfaceOSCDataChang* consumer);
@@ -131,6 +136,10 @@ public:
     platform::CCriticalSection m_PortLock;
 
 private:
+    // Waits until the request may go out (CReplyMatcher::HeldUntil); false when the calling
+    // thread's cancel scope ends the wait.
+    bool WaitUntilSendable(const BYTE* request, int length);
+
     const CLinkSettings* m_pSettings = nullptr;
 
     std::unique_ptr<CEventDispatch> m_pDispatch;
@@ -140,7 +149,8 @@ private:
     // reply event is set under this lock, together with the slot, and the slot (not the wake-up)
     // decides.
     mutable std::mutex m_ReplyLock;
-    CReplyMatcher m_matcher; // guarded by m_ReplyLock
+    std::condition_variable m_OwedChanged; // a frame was offered: owed transmissions may be answered
+    CReplyMatcher m_matcher;               // guarded by m_ReplyLock
 };
 
 } // namespace kovalin

@@ -118,6 +118,8 @@ bool DriveSim::Knob::Take()
 {
     if (count == 0)
         return false;
+    if (period > 1 && ++seen % period != 0)
+        return false;
     if (count > 0)
         --count;
     return true;
@@ -543,11 +545,11 @@ void DriveSim::SetSilent(int count)
     m_silent.count = count;
 }
 
-void DriveSim::SetLate(std::chrono::milliseconds delay, int count)
+void DriveSim::SetLate(std::chrono::milliseconds delay, int count, int period)
 {
     std::lock_guard lock(m_mutex);
     m_lateDelay = delay;
-    m_late.count = count;
+    m_late = Knob{count, period};
 }
 
 void DriveSim::SetBadCrc(int count)
@@ -563,11 +565,11 @@ void DriveSim::SetException(uint8_t code, int count)
     m_exception.count = count;
 }
 
-void DriveSim::SetGarbage(const Bytes& prefix, int count)
+void DriveSim::SetGarbage(const Bytes& prefix, int count, int period)
 {
     std::lock_guard lock(m_mutex);
     m_garbageBytes = prefix;
-    m_garbage.count = count;
+    m_garbage = Knob{count, period};
 }
 
 void DriveSim::SetWrongSum(int count)
@@ -620,7 +622,7 @@ void DriveSim::ClearFaults()
     std::lock_guard lock(m_mutex);
     for (Knob* k : {&m_addressException, &m_silent, &m_late, &m_badCrc, &m_exception, &m_garbage, &m_wrongSum,
                     &m_wrongSync, &m_shortScope, &m_raw})
-        k->count = 0;
+        *k = Knob{};
 }
 
 // --- Request log -----------------------------------------------------------------------------
@@ -1008,6 +1010,9 @@ void DriveSim::Schedule(Bytes bytes, Clock::time_point arrived, std::chrono::nan
         auto ch = m_pacing.CharTime(), gap = m_pacing.Silence();
         auto requestEnd = std::max(arrived, m_lineFree + gap) + ch * static_cast<long>(requestChars);
         due = requestEnd + gap + extra + ch * static_cast<long>(bytes.size());
+        // Behind a reply still on the line (a late one), this one follows it after the silence.
+        if (!m_out.empty())
+            due = std::max(due, m_lineFree + gap + ch * static_cast<long>(bytes.size()));
     }
     Enqueue(std::move(bytes), due);
 }

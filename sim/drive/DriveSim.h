@@ -243,13 +243,14 @@ public:
     // cleared, 0: off). Every knob counts the well-formed requests addressed to this drive; bad
     // CRC counts Modbus replies, wrong sum / wrong sync / short count scope block requests.
     // Silence wins over everything, then a raw reply, then an exception; the reply faults alter
-    // the reply that would have gone out. Later replies never overtake a late one.
+    // the reply that would have gone out. Later replies never overtake a late one. With a
+    // `period` of n the late and garbage knobs apply to every n-th reply only (the n-th, 2n-th, ...).
     void SetSilent(int count = kAlways);
-    void SetLate(std::chrono::milliseconds delay, int count = kAlways);
-    void SetBadCrc(int count = kAlways);                       // Modbus replies with a wrong CRC
-    void SetException(uint8_t code, int count = 1);            // 0x80|function + code; 0xFB reply to 0x7B
-    void SetGarbage(const Bytes& prefix, int count = kAlways); // bytes sent before the reply
-    void SetWrongSum(int count = kAlways);                     // scope replies with a wrong sum
+    void SetLate(std::chrono::milliseconds delay, int count = kAlways, int period = 1);
+    void SetBadCrc(int count = kAlways);            // Modbus replies with a wrong CRC
+    void SetException(uint8_t code, int count = 1); // 0x80|function + code; 0xFB reply to 0x7B
+    void SetGarbage(const Bytes& prefix, int count = kAlways, int period = 1); // bytes before the reply
+    void SetWrongSum(int count = kAlways);               // scope replies with a wrong sum
     void SetWrongSync(int count = kAlways);              // scope replies with wrong sync bytes (right sum)
     void SetShortScope(int count = kAlways);             // scope requests answered by a 9-byte frame
     void SetRawReply(const Bytes& reply, int count = 1); // exactly these bytes instead
@@ -279,6 +280,8 @@ private:
     struct Knob
     {
         int count = 0;
+        int period = 1;
+        int seen = 0;
         bool Take(); // true when the knob applies to this request (and counts it)
     };
     struct Pending

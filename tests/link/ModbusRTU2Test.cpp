@@ -172,9 +172,9 @@ TEST_F(DriveSimTest, FaultsSetTheLastError)
     EXPECT_EQ(master.m_nLastError, 0);
     EXPECT_EQ(drive.RequestCount(), before + 1);
 
-    // Garbage in front of a reply loses the reply; the next request works again.
+    // Garbage in front of a reply is skipped: the reply behind it is found.
     drive.SetGarbage({0x55, 0x04}, 1);
-    EXPECT_FALSE(master.ReadHoldingRegister(0x0902, 1, &v));
+    v = 0;
     ASSERT_TRUE(master.ReadHoldingRegister(0x0902, 1, &v));
     EXPECT_EQ(v, 321u);
 }
@@ -382,4 +382,78 @@ TEST_F(DriveSimTest, StopContinuousUploadNeedsAnOpenPortAndGivesUpAfterFive)
     EXPECT_FALSE(master.IsPortOpen());
     EXPECT_FALSE(master.StopContinuousUpload(1));
     EXPECT_EQ(drive.RequestCount(), before + 5);
+}
+
+namespace {
+
+// Register a holds a value of its own, so that a reply given to the wrong read shows.
+WORD ValueOf(WORD address)
+{
+    return static_cast<WORD>(address * 7 + 3);
+}
+
+} // namespace
+
+// Every third reply comes after the read's wait: its retry takes the late reply (the same question,
+// the right answer), and the retry's own reply, coming later still, is not given to the next read.
+TEST_F(DriveSimTest, LateRepliesNeverAnswerAnotherRegister)
+{
+    for (WORD a = 0x0100; a < 0x0108; ++a)
+        drive.SetRegister(a, ValueOf(a));
+    drive.SetPacing(*sim::Pacing::FromFormat(115200, "8-N-2")); // a retry's reply follows the late one
+    drive.SetLate(30ms, sim::DriveSim::kAlways, 3);
+    int wrong = 0, failed = 0;
+    for (int i = 0; i < 96; ++i) {
+        const WORD address = static_cast<WORD>(0x0100 + i % 8);
+        BYTE req[8];
+        const int n = CModbusRTU2::BuildReadFrame(req, 1, address, 1);
+        std::vector<BYTE> r;
+        bool ok = false;
+        for (int attempt = 0; attempt < 5 && !ok; ++attempt) // the link's retry: the same frame again
+            ok = master.Exchange(req, n, 20, &r) != FALSE;
+        if (!ok)
+            ++failed;
+        else if (((r[3] << 8) | r[4]) != ValueOf(address))
+            ++wrong;
+    }
+    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(failed, 0);
+}
+
+// One read goes unanswered among reads of the same length: the next read's reply is not taken
+// for the lost one's, and every later read gets its own value.
+TEST_F(DriveSimTest, OneSilentReadLeavesEveryLaterReadRight)
+{
+    for (WORD a = 0x0100; a < 0x0106; ++a)
+        drive.SetRegister(a, ValueOf(a));
+    const size_t before = drive.RequestCount();
+    for (int i = 0; i < 12; ++i) {
+        const WORD address = static_cast<WORD>(0x0100 + i % 6);
+        if (i == 4)
+            drive.SetSilent(1);
+        DWORD v = 0;
+        const BOOL ok = master.ReadHoldingRegister(address, 1, &v);
+        SCOPED_TRACE(i);
+        EXPECT_EQ(ok, i == 4 ? FALSE : TRUE);
+        if (ok) {
+            EXPECT_EQ(v, ValueOf(address));
+        }
+    }
+    EXPECT_EQ(drive.RequestCount(), before + 12); // one attempt each
+}
+
+// Garbage in front of every reply, some of it looking like the start of a long frame.
+TEST_F(DriveSimTest, GarbageBetweenRepliesLosesNoReply)
+{
+    for (WORD a = 0x0100; a < 0x0104; ++a)
+        drive.SetRegister(a, ValueOf(a));
+    for (const Bytes& garbage : {Bytes{0x55, 0x03, 0xF0}, Bytes{0x55, 0x04}, Bytes{0x00, 0x10}}) {
+        SCOPED_TRACE(static_cast<int>(garbage[1]));
+        drive.SetGarbage(garbage);
+        for (WORD a = 0x0100; a < 0x0104; ++a) {
+            DWORD v = 0;
+            EXPECT_TRUE(master.ReadHoldingRegister(a, 1, &v));
+            EXPECT_EQ(v, ValueOf(a));
+        }
+    }
 }

@@ -444,3 +444,45 @@ TEST_F(LinkTest, PortReopenedUnderBusyWorkers)
     UINT identity = 0;
     EXPECT_TRUE(Link().ReadReg16(0x0100, &identity, 3));
 }
+
+// A drive late on every reply: each read's first attempt times out and its retry takes that
+// attempt's reply; the next register waits for the retry's own reply, so no value is shifted.
+TEST_F(LinkTest, ADriveLateOnEveryReplyStillGetsItsReadsOnARetry)
+{
+    for (WORD a = 0x2100; a < 0x2104; ++a)
+        drive.SetRegister(a, static_cast<uint16_t>(a ^ 0x5A5A));
+    drive.SetPacing(*sim::Pacing::FromFormat(115200, "8-N-2"));
+    drive.SetLate(230ms);
+    const size_t before = drive.RequestCount();
+    for (WORD a = 0x2100; a < 0x2104; ++a) {
+        UINT v = 0;
+        ASSERT_TRUE(Link().ReadReg16(a, &v, 10));
+        EXPECT_EQ(v, static_cast<UINT>(a ^ 0x5A5A));
+    }
+    // In the request log, each register's attempts follow one another and precede the next's.
+    WORD last = 0x2100;
+    for (const Bytes& f : SentSince(before)) {
+        const WORD a = static_cast<WORD>((f[2] << 8) | f[3]);
+        EXPECT_GE(a, last);
+        last = a;
+    }
+}
+
+// A trigger capture read block by block while every fifth block reply comes late: a late block
+// is never taken for the next block.
+TEST_F(LinkTest, ALateBlockReplyIsNeverTakenForTheNextBlock)
+{
+    Bytes capture(24 * 128);
+    for (size_t i = 0; i < capture.size(); ++i)
+        capture[i] = static_cast<BYTE>(i / 128 * 11 + i % 128);
+    drive.SetRegister(sim::DriveSim::kRegScopePage, 0);
+    drive.SetScopeData(0, capture);
+    drive.SetPacing(*sim::Pacing::FromFormat(115200, "8-N-2")); // a retry's reply follows the late one
+    drive.SetLate(230ms, sim::DriveSim::kAlways, 5);
+    for (WORD b = 0; b < 24; ++b) {
+        SCOPED_TRACE(b);
+        BYTE out[128] = {};
+        ASSERT_TRUE(Link().ReadScopeBlock(b, out));
+        EXPECT_EQ(Bytes(out, out + 128), Bytes(capture.begin() + b * 128, capture.begin() + (b + 1) * 128));
+    }
+}

@@ -44,10 +44,20 @@ class RecordingSink : public CFrameSink
 public:
     void OnResponseFrame(const BYTE* f, int n) override { Add(false, f, n); }
     void OnStreamFrame(const BYTE* f, int n) override { Add(true, f, n); }
+    void OnGarbledFrame(const BYTE* f, int n) override
+    {
+        std::lock_guard lk(m);
+        garbled.emplace_back(f, f + n);
+    }
     std::vector<Frame> Frames()
     {
         std::lock_guard lk(m);
         return frames;
+    }
+    std::vector<Bytes> Garbled()
+    {
+        std::lock_guard lk(m);
+        return garbled;
     }
     bool WaitFor(size_t count)
     {
@@ -68,6 +78,7 @@ private:
     }
     std::mutex m;
     std::vector<Frame> frames;
+    std::vector<Bytes> garbled;
 };
 
 Bytes Cat(std::initializer_list<Bytes> parts)
@@ -78,19 +89,41 @@ Bytes Cat(std::initializer_list<Bytes> parts)
     return out;
 }
 
+Bytes WithCrc(Bytes f)
+{
+    WORD crc = 0xFFFF;
+    for (BYTE b : f) {
+        crc ^= b;
+        for (int k = 0; k < 8; ++k)
+            crc = (crc & 1) ? static_cast<WORD>((crc >> 1) ^ 0xA001) : static_cast<WORD>(crc >> 1);
+    }
+    f.push_back(static_cast<BYTE>(crc & 0xFF));
+    f.push_back(static_cast<BYTE>(crc >> 8));
+    return f;
+}
+
+Bytes WithSum(Bytes f)
+{
+    WORD sum = 0;
+    for (BYTE b : f)
+        sum = static_cast<WORD>(sum + b);
+    f.push_back(static_cast<BYTE>(sum & 0xFF));
+    f.push_back(static_cast<BYTE>(sum >> 8));
+    return f;
+}
+
 const Bytes kRead = {0x01, 0x03, 0x02, 0x00, 0x05, 0x78, 0x47};
 const Bytes kWrite = {0x01, 0x06, 0x00, 0x10, 0x00, 0x01, 0x49, 0xCF};
 const Bytes kException = {0x01, 0x83, 0x02, 0xC0, 0xF1};
-const Bytes kVendorError = {0x01, 0xFB, 1, 2, 3, 4, 5, 6, 7, 8};
+const Bytes kVendorError = WithSum({0x01, 0xFB, 0xAA, 0x0F, 0x55, 0xF0, 0x00, 0x21});
 
+// A scope block: sync bytes, sequence, data, sum.
 Bytes StreamFrame()
 {
-    Bytes f(137, 0);
-    f[0] = 0x01;
-    f[1] = 0x7B;
-    for (size_t i = 2; i < f.size(); ++i)
-        f[i] = static_cast<BYTE>(i);
-    return f;
+    Bytes f{0x01, 0x7B, 0xAA, 0x0F, 0x55, 0xF0};
+    for (size_t i = f.size(); i < 135; ++i)
+        f.push_back(static_cast<BYTE>(i));
+    return WithSum(f);
 }
 
 } // namespace
@@ -98,6 +131,10 @@ Bytes StreamFrame()
 TEST(ReceivePath, OnePassCutsWholeFramesAndKeepsTheRest)
 {
     const Bytes stream = StreamFrame();
+    Bytes badSum = stream;
+    badSum[40] ^= 1; // the block's own checks report it
+    Bytes badCrc = WithCrc({1, 3, 2, 0, 9});
+    badCrc.back() ^= 1;
     struct Case
     {
         const char* name;
@@ -108,19 +145,30 @@ TEST(ReceivePath, OnePassCutsWholeFramesAndKeepsTheRest)
     const Case cases[] = {
         {"two replies in one chunk, in order", Cat({kRead, kWrite}), {{false, kRead}, {false, kWrite}}, {}},
         {"exactly two bytes are kept", {0x01, 0x03}, {}, {0x01, 0x03}},
-        {"unknown leading function byte empties the buffer",
+        {"bytes that start no frame go one at a time",
          {0x01, 0x04, 0x02, 0x00, 0x01, 0x00, 0x00},
          {},
-         {}},
+         {0, 0}},
         {"partial reply waits", {0x01, 0x03, 0x04, 0x00}, {}, {0x01, 0x03, 0x04, 0x00}},
         {"reply then the start of the next",
          Cat({kWrite, {0x01, 0x03, 0x02}}),
          {{false, kWrite}},
          {0x01, 0x03, 0x02}},
-        {"unknown function after a frame stops the pass",
-         Cat({kRead, {0x01, 0x04, 0x00, 0x00}}),
+        {"garbage between frames",
+         Cat({kRead, {0x01, 0x04, 0x00}, kWrite}),
+         {{false, kRead}, {false, kWrite}},
+         {}},
+        {"a reply whose CRC fails is no frame", Cat({badCrc, kRead}), {{false, kRead}}, {}},
+        // A data byte that looks like a read's function byte claims 245 bytes: the sound reply
+        // after it is not kept waiting for them.
+        {"a sound frame after a claim of hundreds of bytes",
+         Cat({{0x55, 0x03, 0xF0}, kRead}),
          {{false, kRead}},
-         {0x01, 0x04, 0x00, 0x00}},
+         {}},
+        {"a stream frame in progress is waited for",
+         Cat({Bytes(stream.begin(), stream.begin() + 40), kRead}),
+         {},
+         Cat({Bytes(stream.begin(), stream.begin() + 40), kRead})},
         {"exception and vendor error replies",
          Cat({kException, kVendorError}),
          {{false, kException}, {false, kVendorError}},
@@ -130,6 +178,7 @@ TEST(ReceivePath, OnePassCutsWholeFramesAndKeepsTheRest)
          {{true, stream}, {false, kRead}},
          {}},
         {"more than 4096 pending bytes are discarded", Cat({kRead, Bytes(4100, 0x03)}), {}, {}},
+        {"a block with a wrong sum but its sync bytes still goes out", badSum, {{true, badSum}}, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -161,6 +210,85 @@ TEST(ReceivePath, StreamFrameInPiecesIsDispatchedOnceWhenComplete)
     ASSERT_EQ(sink.Frames().size(), 1u);
     EXPECT_EQ(sink.Frames()[0], (Frame{true, f}));
     EXPECT_EQ(agent.GetPendingLength(), 0u);
+}
+
+// Garbage in front of each reply and bytes arriving one at a time, a few at a time or all at
+// once: every reply is found, none is spoilt by what an earlier one left pending.
+TEST(ReceivePath, FindsEveryReplyAfterGarbageInAnyChunks)
+{
+    const Bytes bad = WithCrc({1, 3, 4, 0, 0, 0, 0});
+    const struct
+    {
+        const char* name;
+        Bytes garbage;
+    } cases[] = {{"a byte pair no frame starts with", {0x55, 0x04}},
+                 {"a zero slave, an unknown function", {0x00, 0x04, 0x00}},
+                 {"a count claiming 245 bytes", {0x55, 0x03, 0xF0}},
+                 {"a write's function byte", {0x55, 0x06}},
+                 {"a reply whose CRC fails", Bytes(bad.begin(), bad.end() - 1)}};
+    for (const auto& c : cases)
+        for (size_t chunk : {1u, 3u, 1000u}) {
+            SCOPED_TRACE(testing::Message() << c.name << ", chunks of " << chunk);
+            std::vector<Frame> want;
+            Bytes line;
+            for (BYTE k = 0; k < 5; ++k) {
+                const Bytes reply = WithCrc({1, 0x03, 4, 0, k, 0, 2}); // 9 bytes, as a 32-bit read's
+                want.push_back({false, reply});
+                line = Cat({line, c.garbage, reply});
+            }
+            RecordingSink sink;
+            CCommunicationAgent agent(&sink);
+            for (size_t at = 0; at < line.size(); at += chunk) {
+                const size_t n = std::min(chunk, line.size() - at);
+                agent.AppendReceived(line.data() + at, static_cast<DWORD>(n));
+                agent.ProcessReceivedData();
+            }
+            EXPECT_EQ(sink.Frames(), want);
+            EXPECT_EQ(agent.GetPendingLength(), 0u);
+        }
+}
+
+TEST(ReceivePath, AReplyGarbledOnTheLineIsReportedNotDispatched)
+{
+    RecordingSink sink;
+    CCommunicationAgent agent(&sink);
+    Bytes bad = kRead;
+    bad[4] ^= 0x10;
+    const Bytes line = Cat({bad, kWrite});
+    agent.AppendReceived(line.data(), static_cast<DWORD>(line.size()));
+    agent.ProcessReceivedData();
+    EXPECT_EQ(sink.Frames(), (std::vector<Frame>{{false, kWrite}}));
+    ASSERT_FALSE(sink.Garbled().empty());
+    EXPECT_EQ(sink.Garbled().front(), bad);
+}
+
+// What a port left pending (a pulled adapter's partial frame) is gone once the port is closed,
+// and an agent opened again starts afresh: the first reply on the new port is dispatched.
+TEST(ReceivePath, ClosingAndOpeningDropPendingBytes)
+{
+    platform::Pty pty;
+    ASSERT_TRUE(pty.Open());
+    RecordingSink sink;
+    CCommunicationAgent agent(&sink);
+    CSerialCommParam settings;
+    settings.m_strPort = QString::fromStdString(pty.SlavePath());
+    settings.m_dwBaudrate = 115200;
+    ASSERT_TRUE(agent.Open(settings));
+    const Bytes partial = {0x01, 0x03, 0x04, 0x00};
+    ASSERT_TRUE(pty.Write(partial.data(), partial.size()));
+    for (const auto until = Clock::now() + std::chrono::seconds(5);
+         agent.GetPendingLength() < partial.size() && Clock::now() < until;)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_EQ(agent.GetPendingLength(), partial.size());
+    EXPECT_TRUE(agent.Close());
+    EXPECT_EQ(agent.GetPendingLength(), 0u);
+
+    agent.AppendReceived(partial.data(), static_cast<DWORD>(partial.size())); // left by a dropped port
+    ASSERT_TRUE(agent.Open(settings));
+    EXPECT_EQ(agent.GetPendingLength(), 0u);
+    ASSERT_TRUE(pty.Write(kRead.data(), kRead.size()));
+    ASSERT_TRUE(sink.WaitFor(1));
+    EXPECT_EQ(sink.Frames(), (std::vector<Frame>{{false, kRead}}));
 }
 
 TEST(ReceivePath, ReadersNeverGoPastTheEnd)
