@@ -90,11 +90,15 @@ void CDialogScopeFft::BuildSpectra()
 
     m_pReadout = new QLabel(QStringLiteral("--"), chart);
     m_pReadout->setObjectName(QStringLiteral("readout"));
-    m_pReadout->setGeometry(80, 10, 150, 30);
     QFont font = m_pReadout->font();
     font.setPointSize(16);
     font.setWeight(QFont::Normal);
     m_pReadout->setFont(font);
+    // Wide enough for the longest frequency with its decimals, in the font it is drawn with.
+    const QFontMetrics metrics(font);
+    const int readoutWidth = std::max(150, metrics.horizontalAdvance(ReadoutText(true, 99999.999)) +
+                                               2 * metrics.averageCharWidth());
+    m_pReadout->setGeometry(80, 10, readoutWidth, std::max(30, metrics.height() + 6));
     m_pReadout->setStyleSheet(QStringLiteral(
         "QLabel { color: black; background: rgb(176,196,222); border: 1px solid rgb(176,196,222); }"));
     m_pReadout->raise();
@@ -111,7 +115,7 @@ void CDialogScopeFft::BuildSpectra()
     chart->plotLayout()->addElement(0, 0, chart->legend);
     chart->legend->setFillOrder(QCPLegend::foColumnsFirst);
     chart->legend->setBorderPen(Qt::NoPen);
-    chart->legend->setMargins(QMargins(250, 4, 7, 4)); // clear of the readout box
+    chart->legend->setMargins(QMargins(m_pReadout->geometry().right() + 20, 4, 7, 4)); // clear of the readout
     chart->plotLayout()->setRowStretchFactor(0, 0.001);
 
     const std::vector<int> percents = PanePercents(int(m_arrCurves.size()));

@@ -898,39 +898,44 @@ void CVScope::DrawZoomTip(QPainter& p)
     DrawTipBox(p, names, values, m_ptTip.x, m_ptTip.y);
 }
 
+// Each name stands on one line with its value: the rows are laid out one by one, as high as the
+// font used draws them (CJK names come from a fallback font with taller lines than the Latin one).
 void CVScope::DrawTipBox(QPainter& p, const QStringList& names, const QStringList& values, int mx, int my)
 {
     const QFont font = ScopeFont(9);
     const QFontMetrics metrics(font);
-    QString longestName, longestValue;
-    for (const QString& n : names) {
-        QString t = n;
+    const auto oneLine = [](QString t) {
         t.remove(u'\r');
         t.remove(u'\n');
-        if (t.size() > longestName.size())
-            longestName = t;
+        return t;
+    };
+    const int rows = int(std::min(names.size(), values.size()));
+    QStringList rowNames, rowValues;
+    int nameWidth = 0, valueWidth = 0, rowHeight = metrics.height();
+    for (int i = 0; i < rows; ++i) {
+        rowNames.append(oneLine(names[i]));
+        rowValues.append(oneLine(values[i]));
+        const QRect n = metrics.boundingRect(QRect(), Qt::AlignLeft | Qt::TextSingleLine, rowNames.back());
+        const QRect v = metrics.boundingRect(QRect(), Qt::AlignLeft | Qt::TextSingleLine, rowValues.back());
+        nameWidth = std::max(nameWidth, n.width());
+        valueWidth = std::max(valueWidth, v.width());
+        rowHeight = std::max({rowHeight, n.height(), v.height()});
     }
-    for (const QString& v : values) {
-        QString t = v;
-        t.remove(u'\r');
-        t.remove(u'\n');
-        if (t.size() > longestValue.size())
-            longestValue = t;
-    }
-    const int cx = metrics.horizontalAdvance(longestValue + u' ' + longestName) + 4;
-    const int cy = metrics.height();
-    const int h = int(names.size()) * cy;
+    const int gap = metrics.horizontalAdvance(u' ');
+    const int cx = nameWidth + gap + valueWidth + 10;
+    const int h = rows * rowHeight + 3;
     const RECT box = TipBoxRect(mx, my, cx, h, m_rcPlot.right, m_rcPlot.bottom, width());
     p.setPen(Pen(Qt::SolidLine, 1, 0));
     p.setBrush(ToColor(RGB(255, 255, 210)));
     p.drawRoundedRect(QRect(box.left, box.top, RectWidth(box), RectHeight(box)), 4, 4);
     p.setBrush(Qt::NoBrush);
-    const int nameWidth = metrics.horizontalAdvance(longestName);
-    const int valueWidth = metrics.horizontalAdvance(longestValue);
-    const int x = box.left, y = box.top;
-    Text(p, names.join(QString()), RECT{x + 2, y + 5, x + 2 + nameWidth, y + 5 + h}, AlignRight, 0, font);
-    Text(p, values.join(QString()), RECT{x + 4 + nameWidth, y + 5, x + 4 + nameWidth + valueWidth, y + 5 + h},
-         AlignLeft, 0, font);
+    const int x = box.left + 4;
+    for (int i = 0; i < rows; ++i) {
+        const int y = box.top + 5 + i * rowHeight;
+        Text(p, rowNames[i], RECT{x, y, x + nameWidth, y + rowHeight}, AlignRight, 0, font);
+        Text(p, rowValues[i], RECT{x + nameWidth + gap, y, x + nameWidth + gap + valueWidth, y + rowHeight},
+             AlignLeft, 0, font);
+    }
 }
 
 } // namespace kovalin

@@ -3,6 +3,7 @@
 #include "scope/FFTCurve.h"
 #include "scope/FFTGraph.h"
 #include "scope/kovalin/DialogScopeFft.h"
+#include "scope/kovalin/ScopeSpectrum.h"
 #include "scope/kovalin/VScope.h"
 #include "support/TestEnv.h"
 
@@ -199,7 +200,7 @@ private slots:
 
         CDialogScopeFft* seen = nullptr;
         QString readoutInside, readoutOutside;
-        bool shot = false;
+        bool shot = false, readoutFits = false;
         QTimer::singleShot(0, [&] {
             seen = qobject_cast<CDialogScopeFft*>(QApplication::activeModalWidget());
             if (!seen)
@@ -209,6 +210,13 @@ private slots:
             QCPAxisRect* pane = seen->Pane(0);
             seen->OnChartMouseTrack(pane->rect().center());
             readoutInside = seen->Readout()->text();
+            // the whole text with its decimals fits the box, and the legend starts right of it
+            const QLabel* readout = seen->Readout();
+            readoutFits =
+                readout->contentsRect().width() >= readout->fontMetrics().horizontalAdvance(readoutInside) &&
+                readout->contentsRect().width() >=
+                    readout->fontMetrics().horizontalAdvance(ReadoutText(true, 99999.999)) &&
+                chart->legend->margins().left() > readout->geometry().right();
             seen->OnChartMouseTrack(QPoint(2, 2));
             readoutOutside = seen->Readout()->text();
             shot = seen->grab().save(testenv::BinDir() + "/../scope-resonance.png", "PNG");
@@ -222,6 +230,7 @@ private slots:
         QVERIFY(seen);
         QVERIFY(shot);
         QVERIFY(readoutInside.startsWith("Frequnce: "));
+        QVERIFY(readoutFits);
         QCOMPARE(readoutOutside, QString("--"));
     }
 

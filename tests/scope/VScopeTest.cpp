@@ -457,6 +457,28 @@ private slots:
         QVERIFY(m_scope->grab().save(ShotPath("scope-zoom.png"), "PNG"));
         QVERIFY(QFile::exists(ShotPath("scope-zoom.png")));
     }
+
+    // Chinese names come from a font with taller lines: each value still stands beside its name.
+    void tipWithChineseNames()
+    {
+        Make();
+        m_parent->resize(1280, 720);
+        m_scope->setGeometry(0, 0, 1280, 720);
+        FourTraces(4000);
+        const char* names[] = {"速度指令", "母线电压", "平均负载率", "电机转速"};
+        for (int c = 0; c < 4; ++c)
+            m_scope->m_Channels[c].SetName(QString::fromUtf8(names[c]));
+        m_scope->m_nLast = 4000;
+        m_scope->FillDivisionCombo();
+        m_scope->SelectDivision(400);
+        m_scope->m_bTipMode = TRUE;
+        const QPoint at(500, 150);
+        QMouseEvent move(QEvent::MouseMove, at, m_scope->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(m_scope, &move);
+        QCOMPARE(m_scope->m_ptTip, (POINT{500, 150}));
+        QVERIFY(m_scope->grab().save(ShotPath("scope-tip-chinese.png"), "PNG"));
+    }
 };
 
 QTEST_MAIN(VScopeTest)
