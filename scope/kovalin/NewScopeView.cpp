@@ -853,6 +853,11 @@ void CNewScopeView::OnReadTriggerData()
         m_readBlock.channels[slot] = info ? *info : CChannelInfo{0, 0, 0, 0, 1.0, 0, QString()};
         m_wndScope->m_Channels[slot].SetName(m_pSettingPage->GetChannelName(slot + 1));
     }
+    // A save takes the channel addresses from the words: they describe the record read, not the
+    // page as it was before.
+    TriggerSetting trigger;
+    m_pSettingPage->GetTriggerSetting(trigger);
+    m_TriggerWords = MakeTriggerWords(m_pSettingPage->m_nInterval, m_readBlock, trigger);
     StartPreparation(3);
     m_wndScope->InvalidatePlot();
     if (!StartUpload(m_readBlock)) {

@@ -309,6 +309,21 @@ private slots:
         QCOMPARE(scope->m_dSamplePeriod, 20 * 0.125);
         QCOMPARE(scope->m_Channels[0].m_arrSamples[400],
                  sim::ScopeCapture::Sample(134, 400, 1024, 300, 3) * 0.1);
+
+        // Saved and opened again: the same traces under the same labels, the DO word kept.
+        const QString name0 = scope->m_Channels[0].GetName();
+        const double at400 = scope->m_Channels[0].m_arrSamples[400];
+        const QString path = m_dir + "/stored.rscope";
+        QVERIFY(m_view->WriteWaveFile(path, 1));
+        m_view->ResetAllTraces();
+        QVERIFY(m_view->LoadWaveFile(path));
+        QCOMPARE(scope->m_Channels[0].m_nCount, 1000);
+        QCOMPARE(scope->m_Channels[0].GetName(), name0);
+        QCOMPARE(scope->m_Channels[0].m_arrSamples[400], at400);
+        QCOMPARE(scope->m_BitChannels[1].m_nCount, 1000);
+        QCOMPARE(Page()->GetChannelInfo(1)->nAddress, 134);
+        QCOMPARE(Page()->GetChannelInfo(4)->nAddress, 2);
+        QCOMPARE(m_view->m_TriggerWords[1], 20);
     }
 
     void cursorReadouts()
