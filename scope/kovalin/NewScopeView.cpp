@@ -675,6 +675,19 @@ void CNewScopeView::MeasureLocateTime(QString& offset, QString& time)
 
 // ---- trigger sampling ----
 
+bool CNewScopeView::CheckSamplingInterval()
+{
+    // 0x310B is one 16-bit register: a larger interval would reach the drive masked while the time
+    // axis and the saved words kept the full value.
+    const int interval = static_cast<int>(m_pSettingPage->m_nInterval);
+    if (interval > 0 && interval <= 65535)
+        return true;
+    platform::MessageBox(this, LoadResString(interval <= 0 ? 37122 : IDS_SCOPE_INTERVAL_RANGE));
+    m_pSettingPage->m_edtInterval->setFocus();
+    m_pSettingPage->m_edtInterval->selectAll();
+    return false;
+}
+
 BOOL CNewScopeView::PrepareSampling(TriggerWords& words, SampleParamBlock& block)
 {
     if (!IsConnected()) {
@@ -686,12 +699,8 @@ BOOL CNewScopeView::PrepareSampling(TriggerWords& words, SampleParamBlock& block
     // A page value out of its range has shown its message: nothing goes to the drive.
     if (!m_pSettingPage->UpdateData(TRUE))
         return FALSE;
-    if (static_cast<int>(m_pSettingPage->m_nInterval) <= 0) {
-        platform::MessageBox(this, LoadResString(37122));
-        m_pSettingPage->m_edtInterval->setFocus();
-        m_pSettingPage->m_edtInterval->selectAll();
+    if (!CheckSamplingInterval())
         return FALSE;
-    }
     for (int slot = 0; slot < 4; ++slot) {
         const CChannelInfo* info = m_pSettingPage->GetChannelInfo(slot + 1);
         block.channels[slot] = info ? *info : CChannelInfo{0, 0, 0, 0, 1.0, 0, QString()};

@@ -36,6 +36,8 @@ constexpr int IDC_SCOPE_PROGRESS = 255;
 constexpr UINT WM_SCOPE_CURSOR_REFRESH = 6144;
 constexpr UINT WM_SCOPE_CURSOR_CLOSED = 6145;
 constexpr UINT WM_SCOPE_STREAM_DATA = 6076;
+// The sampling interval is above what its register holds.
+constexpr UINT IDS_SCOPE_INTERVAL_RANGE = 37139;
 
 // The bit-channel names and colours rebuilt from the drive model for loaded files, once per run.
 extern SelectedFunctions g_LoadedDISelection;
@@ -181,6 +183,8 @@ protected:
 private:
     void CreateToolBar(QMainWindow* frame);
     bool StartUpload(const SampleParamBlock& block);
+    // 1 to 65535, what 0x310B holds; otherwise the message and the interval selected.
+    bool CheckSamplingInterval();
     void ShowProgress(UINT captionId);
     void PlaceProgress();
     void OnSamplerEvent(const CTriggerSampler::Event& event);

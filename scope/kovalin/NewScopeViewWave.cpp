@@ -329,12 +329,8 @@ void CNewScopeView::StartContinuous()
     CollectContinuousChannels();
     m_pSettingPage->UpdateData(TRUE);
     // Interval 0 would give the drive nothing to pace by and the time axis a zero period.
-    if (static_cast<int>(m_pSettingPage->m_nInterval) <= 0) {
-        platform::MessageBox(this, LoadResString(37122));
-        m_pSettingPage->m_edtInterval->setFocus();
-        m_pSettingPage->m_edtInterval->selectAll();
+    if (!CheckSamplingInterval())
         return;
-    }
     StreamChannels channels;
     for (int k = 0; k < 4; ++k)
         channels[std::size_t(k)] = m_ContinuousParams.channels[k];

@@ -14,6 +14,7 @@
 #include "scope/kovalin/VScope.h"
 #include "scope/kovalin/WaveFileRecord.h"
 #include "sim/drive/DriveSim.h"
+#include "sim/drive/RequestLog.h"
 #include "support/TestEnv.h"
 
 #include <QAction>
@@ -307,11 +308,17 @@ private slots:
             QVERIFY(!(r.frame.size() > 3 && r.frame[2] == 0x31 && r.frame[3] == 0x14));
         drive.ClearFaults();
 
-        // Interval 0 is refused with the edit selected.
-        page->m_edtInterval->setText("0");
-        view->RunCommand(ID_SCOPE_START);
-        QCOMPARE(TakePrompts(), QStringList{LoadResString(37122)});
-        QVERIFY(!master.IsContinuousUpload());
+        // Interval 0, and one 0x310B cannot hold, are refused with the edit selected.
+        for (const auto& [text, message] : {std::pair{"0", 37122u}, std::pair{"65536", 37139u}}) {
+            page->m_edtInterval->setText(text);
+            drive.ClearRequests();
+            view->RunCommand(ID_SCOPE_START);
+            QCOMPARE(TakePrompts(), QStringList{LoadResString(message)});
+            QCOMPARE(page->m_edtInterval->selectedText(), QString(text));
+            QVERIFY(!master.IsContinuousUpload());
+            for (const auto& r : sim::DecodeRequests(drive))
+                QVERIFY(!r.IsWrite());
+        }
         page->m_edtInterval->setText("10");
 
         for (int run = 0; run < 2; ++run) {

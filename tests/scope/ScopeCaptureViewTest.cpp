@@ -153,6 +153,21 @@ private slots:
         m_view->OnStartSampling();
         QCOMPARE(m_prompts, QStringList{LoadResString(37122)});
         QCOMPARE(Page()->m_edtInterval->selectedText(), QString("0"));
+        // One above what 0x310B holds: its range named, nothing written.
+        m_prompts.clear();
+        Page()->m_edtInterval->setText("65546");
+        m_view->OnStartSampling();
+        QCOMPARE(m_prompts, QStringList{LoadResString(37139)});
+        QCOMPARE(Page()->m_edtInterval->selectedText(), QString("65546"));
+        QVERIFY(Writes(m_link->Requests()).isEmpty());
+        m_prompts.clear();
+        Page()->m_edtInterval->setText("65535");
+        m_view->OnStartSampling();
+        QVERIFY(m_prompts.isEmpty());
+        QCOMPARE(Writes(m_link->Requests()).value(1), QString("W 0x310B=65535"));
+        m_view->OnStopSampling();
+        QVERIFY(WaitIdle());
+        m_link->ClearRequests();
         // A pre-trigger outside 0..100: the page's range message, and no start.
         m_prompts.clear();
         Page()->m_edtInterval->setText("10");
