@@ -25,6 +25,12 @@ void CStreamDecoder::Reset()
     m_bFirstStreamPacket = true;
     m_nLastStreamSeq = 0;
     m_nRejectedSinceAccept = 0;
+    m_bHasLastAccepted = false;
+}
+
+bool CStreamDecoder::IsDuplicate(const BYTE* packet) const
+{
+    return m_bHasLastAccepted && std::equal(m_lastAccepted.begin(), m_lastAccepted.end(), packet);
 }
 
 BOOL CStreamDecoder::CheckFrame(const BYTE* packet, int& lost)
@@ -40,11 +46,14 @@ BOOL CStreamDecoder::CheckFrame(const BYTE* packet, int& lost)
         m_bFirstStreamPacket = false;
     } else {
         // Modulo 256, so the wrap from 255 to 0 is no loss; rejected packets were filled already.
-        const int gap = (s - m_nLastStreamSeq - 1) & 0xFF;
+        // A step backwards cannot be told from a long gap and counts as one.
+        const int gap = s == m_nLastStreamSeq ? 0 : (s - m_nLastStreamSeq - 1) & 0xFF;
         lost = std::max(0, gap - m_nRejectedSinceAccept);
     }
     m_nRejectedSinceAccept = 0;
     m_nLastStreamSeq = s;
+    std::copy(packet, packet + kStreamFrameLength, m_lastAccepted.begin());
+    m_bHasLastAccepted = true;
     return TRUE;
 }
 

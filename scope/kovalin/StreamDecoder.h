@@ -63,13 +63,20 @@ public:
     // accepted, `lost` the packets missing before it; FALSE: rejected, lost = 1, the sequence kept.
     BOOL CheckFrame(const BYTE* packet, int& lost);
     // TRUE: accepted, `out` holds its samples and `lost` the packets missing before it (counted
-    // modulo 256, less the rejected packets already filled since the last accepted one). FALSE:
-    // rejected (checksum), lost = 1, `out` and the sequence stay as they were.
+    // modulo 256, less the rejected packets already filled since the last accepted one; none for a
+    // repeated number, else a gap of exactly 256 frames would count 255). FALSE: rejected
+    // (checksum), lost = 1, `out` and the sequence stay as they were.
     BOOL CheckStreamPacket(const StreamChannels& channels, const BYTE* packet, int& lost, StreamSamples& out);
+    // The frame is byte for byte the last accepted one: the line repeated it, nothing is missing.
+    bool IsDuplicate(const BYTE* packet) const;
 
     bool m_bFirstStreamPacket = true;
     int m_nLastStreamSeq = 0;
     int m_nRejectedSinceAccept = 0;
+
+private:
+    std::array<BYTE, kStreamFrameLength> m_lastAccepted{};
+    bool m_bHasLastAccepted = false;
 };
 
 // What the traces need to take a report besides the report itself.

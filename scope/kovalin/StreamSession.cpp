@@ -127,6 +127,9 @@ DWORD CStreamSession::StreamWorker(CThread* t)
         for (const StreamRecord& record : local) {
             if (t->IsQuit())
                 break;
+            // A repeated frame is dropped unreported: it is neither a loss nor a rejection.
+            if (record.length == kStreamFrameLength && self->m_decoder.IsDuplicate(record.data))
+                continue;
             StreamReport report;
             int lost = 0;
             if (record.length == kStreamFrameLength) {

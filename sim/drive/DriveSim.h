@@ -226,7 +226,8 @@ public:
     uint32_t StreamFramesSent() const;
     // The period of the frames of the running (or last) continuous upload.
     std::chrono::microseconds StreamPeriod() const;
-    // Stream faults (StreamKnobs.h): the next frame's sequence jumps over `count` numbers; the next
+    // Stream faults (StreamKnobs.h): the next frame's sequence jumps over `count` numbers (-1: the
+    // last frame goes out again byte for byte, as a line that repeats a frame); the next
     // `count` frames carry one altered byte; no frames while paused; a dropped link answers nothing
     // and streams nothing until restored; back to back: each frame follows the last one as soon as
     // the paced line is free (needs SetPacing).

@@ -4,7 +4,8 @@ namespace sim {
 
 uint32_t StreamKnobs::TakeSkip()
 {
-    const uint32_t n = skip > 0 ? static_cast<uint32_t>(skip) : 0;
+    // Unsigned wrap: -1 steps the index back to the frame just sent, whose bytes follow from it.
+    const uint32_t n = skip >= -1 ? static_cast<uint32_t>(skip) : 0;
     skip = 0;
     return n;
 }

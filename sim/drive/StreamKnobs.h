@@ -11,7 +11,7 @@ namespace sim {
 
 struct StreamKnobs
 {
-    int skip = 0;        // sequence numbers the next frame jumps over
+    int skip = 0;        // sequence numbers the next frame jumps over; -1 repeats the last frame
     int corrupt = 0;     // frames still to alter
     bool paused = false; // no frames, the sequence waits
     bool dropped = false;

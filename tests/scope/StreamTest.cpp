@@ -120,6 +120,18 @@ TEST(StreamPacket, SequenceAndChecksum)
         EXPECT_EQ(lost, step.lost) << step.seq;
     }
     EXPECT_EQ(d.m_nLastStreamSeq, 1);
+    // The same number with other data is taken without a loss; a step back counts as a long gap.
+    const struct
+    {
+        int seq, base, lost;
+    } repeats[] = {{1, 500, 0}, {1, 600, 0}, {0, 700, 254}};
+    for (const auto& r : repeats) {
+        const Bytes p = Packet(r.seq, r.base);
+        EXPECT_FALSE(d.IsDuplicate(p.data()));
+        EXPECT_TRUE(d.CheckStreamPacket(kAnalog4, p.data(), lost, s));
+        EXPECT_EQ(lost, r.lost) << r.base;
+        EXPECT_TRUE(d.IsDuplicate(p.data()));
+    }
     d.Reset();
     Bytes p = Packet(90);
     EXPECT_TRUE(d.CheckStreamPacket(kAnalog4, p.data(), lost, s));
@@ -381,6 +393,27 @@ TEST_F(StreamRun, ARunReportsLossesAndRejectsAndStopsCleanly)
     EXPECT_TRUE(drive.IsStreaming());
     std::lock_guard bus(Link().m_Lock);
     master.StopContinuousUpload();
+}
+
+TEST_F(StreamRun, ARepeatedFrameIsDroppedUncounted)
+{
+    Start(kAnalog4);
+    ASSERT_GE(Collect(3).size(), 3u);
+    session.ClearStreamReports();
+    drive.SkipStreamSequence(-1);
+    const auto reports = Collect(6);
+    ASSERT_GE(reports.size(), 6u);
+    for (size_t i = 0; i < reports.size(); ++i) {
+        EXPECT_TRUE(reports[i].accepted);
+        EXPECT_EQ(reports[i].lost, 0);
+        // The ramp goes on: no packet twice.
+        if (i > 0) {
+            EXPECT_EQ(reports[i].samples.ch[0][0] - reports[i - 1].samples.ch[0][0], 8.0);
+        }
+    }
+    session.StopRun(&Link());
+    EXPECT_EQ(session.m_nFramesRejected.load(), 0);
+    EXPECT_EQ(session.m_nPacketsLost.load(), 0);
 }
 
 TEST_F(StreamRun, EveryRunStartsWithoutLossAndFiller)
