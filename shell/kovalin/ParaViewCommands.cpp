@@ -324,8 +324,22 @@ void CParaView::OnSaveModified()
     WriteRecipe(RecipeKind::Modified, rows);
 }
 
-bool CParaView::WriteRecipe(RecipeKind kind, const QList<CDBPARAMETER>& rows)
+bool CParaView::WriteRecipe(RecipeKind kind, const QList<CDBPARAMETER>& all)
 {
+    // A value shown "--" was never read (or its read failed): a file must not give it as good.
+    QList<CDBPARAMETER> rows;
+    QStringList unread;
+    for (const CDBPARAMETER& p : all)
+        (p.m_bValueValid ? rows.append(p) : unread.append(p.m_strCode));
+    const QString notSaved =
+        unread.isEmpty() ? QString()
+        : Chinese()      ? QStringLiteral("以下参数的值未知（\"--\"），未保存：%1").arg(unread.join(QStringLiteral(", ")))
+                         : QStringLiteral("Parameters without a known value (\"--\") are not saved: %1")
+                          .arg(unread.join(QStringLiteral(", ")));
+    if (rows.isEmpty()) {
+        platform::MessageBox(this, notSaved);
+        return false;
+    }
     const QString name = DefaultRecipeName(m_settings.m_strDatabase, QDateTime::currentDateTime());
     const QString initial = m_settings.m_strRecipeFolder.isEmpty()
                                 ? name
@@ -356,7 +370,8 @@ bool CParaView::WriteRecipe(RecipeKind kind, const QList<CDBPARAMETER>& rows)
         platform::MessageBox(this, error, QString(), MB_ICONERROR);
         return false;
     }
-    platform::MessageBox(this, LoadResString(6334));
+    platform::MessageBox(this, notSaved.isEmpty() ? LoadResString(6334)
+                                                  : LoadResString(6334) + QLatin1Char('\n') + notSaved);
     return true;
 }
 

@@ -377,6 +377,58 @@ private slots:
         QVERIFY(Written().isEmpty());
     }
 
+    // A value shown "--" (never read, or its read failed) is left out of every recipe and named.
+    void unreadValuesAreNotSaved()
+    {
+        Prompts();
+        UntickAll();
+        const QString dir = testenv::ScratchDir("paraview_unread");
+        auto view = CommandView({"P0004", "P0505"});
+        QTimer closer; // the read dialog stays open on a failure
+        QObject::connect(&closer, &QTimer::timeout, [] {
+            if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+                dialog->reject();
+        });
+        closer.start(20);
+        const auto fileText = [](const QString& path) {
+            QFile file(path);
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        };
+
+        // Read and save the ticked rows: the read of P0505 fails.
+        Set("P0004", 1);
+        Set("P0505", 7, true, false);
+        m_sim.SetRegister(4, 2);
+        m_sim.SetAddressException(1285, 4);
+        m_saveAs = dir + "/read.txt";
+        view->OnCommand(6702);
+        QByteArray text = fileText(m_saveAs);
+        QVERIFY(text.contains("\r\nP0004 2\r\n"));
+        QVERIFY(!text.contains("P0505"));
+        QVERIFY(m_prompts.back().startsWith(LoadResString(6334)));
+        QVERIFY(m_prompts.back().contains("P0505"));
+        m_sim.ClearFaults();
+
+        // A page recipe with a "--" row.
+        m_prompts.clear();
+        m_saveAs = dir + "/page.txt";
+        view->OnCommand(2017);
+        text = fileText(m_saveAs);
+        QVERIFY(text.contains("\r\nP0004 2\r\n"));
+        QVERIFY(!text.contains("P0505"));
+        QVERIFY(m_prompts.back().contains("P0505"));
+
+        // Nothing known: no file, and no success reported.
+        Set("P0004", 1, false);
+        m_prompts.clear();
+        m_saveAs = dir + "/none.txt";
+        view->OnCommand(2017);
+        closer.stop();
+        QVERIFY(!QFile::exists(m_saveAs));
+        QVERIFY(!m_prompts.contains(LoadResString(6334)));
+        QVERIFY(m_prompts.back().contains("P0505"));
+    }
+
     void compareSearchAndHistory()
     {
         Prompts();
