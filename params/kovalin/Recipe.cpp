@@ -134,6 +134,22 @@ bool RecipeTextToRaw(const CDBPARAMETER& param, const QString& text, std::int64_
     return true;
 }
 
+bool ReadRecipeBytes(QFileDevice& file, const QString& fileName, QByteArray* bytes, QString* error)
+{
+    QByteArray all = file.read(kRecipeMaxFileBytes + 1);
+    const bool tooLong = all.size() > kRecipeMaxFileBytes;
+    if (tooLong || file.error() != QFileDevice::NoError) {
+        if (error)
+            *error = tooLong ? QStringLiteral("%1: larger than %2 bytes, no recipe")
+                                   .arg(fileName)
+                                   .arg(kRecipeMaxFileBytes)
+                             : QStringLiteral("%1: %2").arg(fileName, file.errorString());
+        return false;
+    }
+    *bytes = std::move(all);
+    return true;
+}
+
 bool ParseRecipe(const QByteArray& bytes, const QString& fileName, const CParamMap& map,
                  QList<RecipeValue>* values, QString* error)
 {
@@ -187,8 +203,9 @@ bool ReadRecipeFile(CSysParam& settings, const QString& path, int* highestLevel,
             *error = QStringLiteral("%1: %2").arg(path, file.errorString());
         return false;
     }
-    // A recipe is a few hundred lines; anything far larger is no recipe.
-    const QByteArray bytes = file.read(4 * 1024 * 1024);
+    QByteArray bytes;
+    if (!ReadRecipeBytes(file, QFileInfo(path).fileName(), &bytes, error))
+        return false;
     QList<RecipeValue> values;
     if (!ParseRecipe(bytes, QFileInfo(path).fileName(), settings.m_ParamMap, &values, error))
         return false;

@@ -5,6 +5,7 @@
 #include "params/kovalin/DBParameter.h"
 
 #include <QByteArray>
+#include <QFileDevice>
 #include <QDateTime>
 #include <QList>
 #include <QString>
@@ -69,6 +70,12 @@ struct RecipeValue
     std::int64_t raw = 0;
     int showLevel = 0;
 };
+
+// A recipe is a few hundred lines: a file beyond this is no recipe and is refused whole, never cut.
+constexpr qint64 kRecipeMaxFileBytes = 4 * 1024 * 1024;
+// The whole content of an open recipe file. False with a message naming the file when it is
+// larger than kRecipeMaxFileBytes or cannot be read.
+bool ReadRecipeBytes(QFileDevice& file, const QString& fileName, QByteArray* bytes, QString* error);
 
 // Reads a recipe against the map without changing anything: every line is checked first, and one
 // bad line refuses the whole file (message naming file, line and reason). Codes the map does not

@@ -95,8 +95,9 @@ bool CDlgParamCompare::ReadSide(const QString& path, QList<RecipePair>* pairs)
     if (!file.open(QIODevice::ReadOnly))
         return true; // nothing to compare on this side
     QString error;
-    if (!ReadRecipePairs(file.read(4 * 1024 * 1024), QFileInfo(path).fileName(), m_settings.m_ParamMap, pairs,
-                         &error)) {
+    QByteArray bytes;
+    if (!ReadRecipeBytes(file, QFileInfo(path).fileName(), &bytes, &error) ||
+        !ReadRecipePairs(bytes, QFileInfo(path).fileName(), m_settings.m_ParamMap, pairs, &error)) {
         platform::MessageBox(this, error, QString(), MB_ICONERROR);
         return false;
     }

@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 
 #include <gtest/gtest.h>
@@ -163,4 +164,39 @@ TEST(Recipe, ReaderOfTheViewEmptiesTheTransferLists)
     EXPECT_EQ(level, 2);
     EXPECT_EQ(settings.m_arrUploadParams.GetSize(), 0);
     EXPECT_EQ(settings.m_arrDownloadParams.GetSize(), 0);
+}
+
+// A recipe whose last value straddles 4 MiB is refused whole rather than read cut (1234 as 123).
+TEST(Recipe, AFileBeyondTheLimitIsRefusedNotCut)
+{
+    const QString dir = testenv::ScratchDir("recipe_large");
+    const QByteArray header = "KV620R.mdb\r\nProductVersion 1\r\nNostandardVersion 0\r\nRecipeVersion 1.0\r\n";
+    const QByteArray tail = "P0300 1234\r\n";
+    for (const qint64 size : {kRecipeMaxFileBytes, kRecipeMaxFileBytes + 3}) {
+        // Lines of a code the model lacks up to the last one.
+        qint64 fill = size - header.size() - tail.size();
+        QByteArray body;
+        while (fill > 0) {
+            const qint64 n = fill >= 109 ? 100 : fill;
+            body += "P7777 " + QByteArray(n - 8, '1') + "\r\n";
+            fill -= n;
+        }
+        const QByteArray bytes = header + body + tail;
+        ASSERT_EQ(bytes.size(), size);
+        const QString path = dir + QStringLiteral("/r%1.txt").arg(size);
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        f.close();
+        CSysParam settings;
+        settings.m_ParamMap = Map();
+        int level = -1;
+        QString error;
+        const bool read = ReadRecipeFile(settings, path, &level, &error);
+        EXPECT_EQ(read, size == kRecipeMaxFileBytes) << error.toStdString();
+        EXPECT_EQ(Raw(settings.m_ParamMap, "P0300"), read ? 1234 : 0);
+        if (!read) {
+            EXPECT_TRUE(error.contains(QFileInfo(path).fileName()));
+        }
+    }
 }

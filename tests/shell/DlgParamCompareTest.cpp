@@ -113,6 +113,14 @@ private slots:
         QVERIFY(m_prompts[0].contains("long.txt") && m_prompts[0].contains("line 6"));
         QVERIFY(dialog.m_rows.isEmpty());
         QCOMPARE(dialog.m_list->topLevelItemCount(), 0);
+        // Larger than any recipe: refused, not compared cut short.
+        QByteArray lines;
+        while (lines.size() <= 4 * 1024 * 1024)
+            lines += "P0300 6\r\n";
+        Run(dialog, a, Write("big.txt", lines));
+        QCOMPARE(m_prompts.size(), 1);
+        QVERIFY(m_prompts[0].contains("big.txt"));
+        QVERIFY(dialog.m_rows.isEmpty());
     }
 };
 
