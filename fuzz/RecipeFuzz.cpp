@@ -25,6 +25,7 @@ CParamMap MakeMap()
         p.m_nDecimalPlaces = r.decimals;
         p.m_nShowType = r.showType;
         p.m_nSign = r.sign;
+        p.m_nWidth = r.decimals == 2 ? 16 : 32;
         map.SetAt(p.m_strCode, p);
     }
     return map;
@@ -56,6 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         KV_FUZZ_CHECK(!error.isEmpty());
         return 0;
     }
+    KV_FUZZ_CHECK(!values.isEmpty());
     ApplyRecipe(map, values);
     KV_FUZZ_CHECK(map.GetCount() == 5);
     QList<CDBPARAMETER> written;
@@ -63,9 +65,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         CDBPARAMETER p;
         KV_FUZZ_CHECK(map.Lookup(v.code, p));
         p.m_nCurValue = v.raw;
+        KV_FUZZ_CHECK(FitsRegister(p, v.raw));
         if (Printable(p, v.raw))
             written.append(p);
     }
+    if (written.isEmpty())
+        return 0;
     const QByteArray again = BuildRecipeText(RecipeKind::Recipe, "KV620R.mdb", {}, written);
     QList<RecipeValue> reread;
     KV_FUZZ_CHECK(ParseRecipe(again, "again.txt", MakeMap(), &reread, &error));

@@ -54,4 +54,10 @@ QString FormatParamRangeText(const CDBPARAMETER& param)
     return unit + QLatin1Char(' ') + range;
 }
 
+bool WithinLiteralLimits(const CDBPARAMETER& param, std::int64_t raw)
+{
+    return (param.m_nLowerLmtFlag == 1 || raw >= param.m_nMin) &&
+           (param.m_nUpperLmtFlag == 1 || raw <= param.m_nMax);
+}
+
 } // namespace kovalin

@@ -71,4 +71,8 @@ public:
 // Unit and range of a parameter: "<plain unit> [<min>, <max>]"; a unit "-" counts as none.
 QString FormatParamRangeText(const CDBPARAMETER& param);
 
+// raw lies within the record's own limits. A limit that names another parameter (its flag 1, the
+// stored limit 0) is not checked here.
+bool WithinLiteralLimits(const CDBPARAMETER& param, std::int64_t raw);
+
 } // namespace kovalin

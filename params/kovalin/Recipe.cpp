@@ -90,6 +90,7 @@ bool SplitRecipeLines(const QByteArray& bytes, const QString& fileName, QList<Re
         RecipeLine entry;
         entry.line = number;
         const qsizetype blank = text.indexOf(QLatin1Char(' '));
+        entry.hasBlank = blank >= 0;
         entry.code = blank < 0 ? text.trimmed() : text.left(blank);
         entry.value = blank < 0 ? QString() : text.mid(blank + 1);
         out.append(entry);
@@ -110,10 +111,12 @@ bool RecipeTextToRaw(const CDBPARAMETER& param, const QString& text, std::int64_
             return false;
         bool ok = false;
         const bool isHex = !m.captured(2).isEmpty();
-        const quint64 bits =
-            isHex ? m.captured(2).right(16).toULongLong(&ok, 16) : m.captured(3).toULongLong(&ok, 10);
-        if (!ok)
-            return false;
+        // Every digit counts: more than 64 bits is out of range, never the last 16 digits.
+        const quint64 bits = isHex ? m.captured(2).toULongLong(&ok, 16) : m.captured(3).toULongLong(&ok, 10);
+        if (!ok || bits > quint64(INT64_MAX)) {
+            *raw = m.captured(1) == QLatin1String("-") ? INT64_MIN : INT64_MAX;
+            return true;
+        }
         std::int64_t v = static_cast<std::int64_t>(bits);
         // The writer prints a signed item's 32 bits ("0xFFFFFFFF" for -1): read them back as such.
         if (isHex && param.m_nSign && bits <= 0xFFFFFFFFull)
@@ -150,6 +153,15 @@ bool ReadRecipeBytes(QFileDevice& file, const QString& fileName, QByteArray* byt
     return true;
 }
 
+bool FitsRegister(const CDBPARAMETER& param, std::int64_t raw)
+{
+    const int bits = param.m_nWidth == 16 ? 16 : 32;
+    const std::int64_t low = param.m_nSign ? -(std::int64_t(1) << (bits - 1)) : 0;
+    const std::int64_t high =
+        param.m_nSign ? (std::int64_t(1) << (bits - 1)) - 1 : (std::int64_t(1) << bits) - 1;
+    return raw >= low && raw <= high;
+}
+
 bool ParseRecipe(const QByteArray& bytes, const QString& fileName, const CParamMap& map,
                  QList<RecipeValue>* values, QString* error)
 {
@@ -164,16 +176,26 @@ bool ParseRecipe(const QByteArray& bytes, const QString& fileName, const CParamM
         RecipeValue value;
         value.code = line.code;
         value.showLevel = record.m_nShowLevel;
-        if (line.value.trimmed().isEmpty() || !RecipeTextToRaw(record, line.value, &value.raw)) {
+        QString reason;
+        if (line.value.trimmed().isEmpty())
+            reason = QStringLiteral("the value is missing");
+        else if (!RecipeTextToRaw(record, line.value, &value.raw))
+            reason = QStringLiteral("the value is no number");
+        else if (!FitsRegister(record, value.raw))
+            reason = QStringLiteral("the value does not fit the parameter's register");
+        if (!reason.isEmpty()) {
             if (error)
-                *error = QStringLiteral("%1, line %2: %3")
-                             .arg(fileName)
-                             .arg(line.line)
-                             .arg(line.value.trimmed().isEmpty() ? QStringLiteral("the value is missing")
-                                                                 : QStringLiteral("the value is no number"));
+                *error = QStringLiteral("%1, line %2: %3").arg(fileName).arg(line.line).arg(reason);
             return false;
         }
         out.append(value);
+    }
+    // Only a header, another model's codes or another encoding: nothing to take, and the view
+    // must not act as if a recipe had been read.
+    if (out.isEmpty()) {
+        if (error)
+            *error = QStringLiteral("%1: the file holds no parameters of this drive model").arg(fileName);
+        return false;
     }
     if (values)
         *values = out;
@@ -232,7 +254,8 @@ bool ReadRecipePairs(const QByteArray& bytes, const QString& fileName, const CPa
     QList<RecipePair> out;
     for (const RecipeLine& line : lines) {
         CDBPARAMETER record;
-        if (!map.Lookup(line.code, record))
+        // A line without a blank has no code: it names nothing to compare.
+        if (!line.hasBlank || !map.Lookup(line.code, record))
             continue;
         std::int64_t raw = 0;
         // The same conversion as the recipe reader: 1.14 of a two-decimal item is raw 114.

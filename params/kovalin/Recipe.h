@@ -5,8 +5,8 @@
 #include "params/kovalin/DBParameter.h"
 
 #include <QByteArray>
-#include <QFileDevice>
 #include <QDateTime>
+#include <QFileDevice>
 #include <QList>
 #include <QString>
 
@@ -50,6 +50,7 @@ struct RecipeLine
     int line = 0; // 1-based line number in the file
     QString code;
     QString value; // the text after the first blank
+    bool hasBlank = false;
 };
 
 // Cuts a file into its parameter lines; lines may end CR LF, CR CR LF or LF. False with a message
@@ -61,8 +62,10 @@ bool SplitRecipeLines(const QByteArray& bytes, const QString& fileName, QList<Re
 // The raw value of a value text for a record, as the reader stores it: a hexadecimal item reads an
 // integer, hexadecimal after "0x" (a signed one gets its 32 bits back as the signed value the
 // writer printed), others a decimal number through ValueToRaw. False when the text does not start
-// with a number.
+// with a number. An integer beyond 64 bits gives INT64_MIN or INT64_MAX, which no register holds.
 bool RecipeTextToRaw(const CDBPARAMETER& param, const QString& text, std::int64_t* raw);
+// The raw value fits the register: 16 bits for a 16-bit item, else 32, signed or not as the item.
+bool FitsRegister(const CDBPARAMETER& param, std::int64_t raw);
 
 struct RecipeValue
 {
@@ -78,8 +81,9 @@ constexpr qint64 kRecipeMaxFileBytes = 4 * 1024 * 1024;
 bool ReadRecipeBytes(QFileDevice& file, const QString& fileName, QByteArray* bytes, QString* error);
 
 // Reads a recipe against the map without changing anything: every line is checked first, and one
-// bad line refuses the whole file (message naming file, line and reason). Codes the map does not
-// hold are passed over.
+// bad line (no number, or one its register cannot hold) refuses the whole file (message naming
+// file, line and reason). Codes the map does not hold are passed over; a file with none it holds
+// is refused.
 bool ParseRecipe(const QByteArray& bytes, const QString& fileName, const CParamMap& map,
                  QList<RecipeValue>* values, QString* error);
 // Stores the values (ticked, known) into records that exist; returns the highest display level.

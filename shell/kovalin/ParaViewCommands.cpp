@@ -166,6 +166,7 @@ void CParaView::OnWriteChecked()
     QList<CDBPARAMETER> list;
     bool stopSetting = false, motor = false;
     int unknown = 0;
+    QStringList outOfRange;
     for (const QString& code : m_model->Rows()) {
         CDBPARAMETER r;
         if (!m_settings.m_ParamMap.Lookup(code, r) || !r.m_bChecked)
@@ -183,6 +184,17 @@ void CParaView::OnWriteChecked()
             ++unknown;
             continue;
         }
+        // A value from a recipe has not met the editor's range check.
+        if (!WithinLiteralLimits(r, r.m_nCurValue)) {
+            const auto limit = [&r](bool referenced, std::int64_t raw) {
+                return referenced ? QStringLiteral("--") : r.FormatValue(r.RawToValue(raw));
+            };
+            outOfRange.append(r.m_strCode + QLatin1Char(' ') +
+                              FormatText(QString::fromUtf8("超出设定范围[%s, %s]"),
+                                         {limit(r.m_nLowerLmtFlag == 1, r.m_nMin),
+                                          limit(r.m_nUpperLmtFlag == 1, r.m_nMax)}));
+            continue;
+        }
         list.append(r);
         stopSetting = stopSetting || r.m_nRW == 1;
         motor = motor || r.m_bMotorParam;
@@ -194,6 +206,9 @@ void CParaView::OnWriteChecked()
                             : QStringLiteral("%1 ticked parameters without a known set value (\"--\") "
                                              "are not written.")
                                   .arg(unknown));
+    if (!outOfRange.isEmpty())
+        platform::MessageBox(this, outOfRange.join(QLatin1Char('\n')),
+                             GetLangString(QStringLiteral("IDS_MyListCtrl_2")), MB_ICONERROR);
     if (stopSetting) {
         UINT state = 0;
         if (m_settings.m_ModbusOper.ReadReg16(kRegState, &state, 10) && ((state >> 12) & 3) == 2) {
@@ -333,9 +348,10 @@ bool CParaView::WriteRecipe(RecipeKind kind, const QList<CDBPARAMETER>& all)
         (p.m_bValueValid ? rows.append(p) : unread.append(p.m_strCode));
     const QString notSaved =
         unread.isEmpty() ? QString()
-        : Chinese()      ? QStringLiteral("以下参数的值未知（\"--\"），未保存：%1").arg(unread.join(QStringLiteral(", ")))
-                         : QStringLiteral("Parameters without a known value (\"--\") are not saved: %1")
-                          .arg(unread.join(QStringLiteral(", ")));
+        : Chinese()
+            ? QStringLiteral("以下参数的值未知（\"--\"），未保存：%1").arg(unread.join(QStringLiteral(", ")))
+            : QStringLiteral("Parameters without a known value (\"--\") are not saved: %1")
+                  .arg(unread.join(QStringLiteral(", ")));
     if (rows.isEmpty()) {
         platform::MessageBox(this, notSaved);
         return false;

@@ -41,6 +41,7 @@ CParamMap Map()
     CParamMap map;
     for (CDBPARAMETER p : Params()) {
         p.m_nCurValue = 0;
+        p.m_nWidth = p.m_strCode == QLatin1String("P0300") ? 16 : 32;
         map.SetAt(p.m_strCode, p);
     }
     return map;
@@ -115,6 +116,9 @@ TEST(Recipe, ReadsBackWhatWasWrittenWhateverTheLineEnds)
     }
 }
 
+#define FITS "the value does not fit the parameter's register"
+#define NONE "the file holds no parameters of this drive model"
+
 TEST(Recipe, BadFilesChangeNothing)
 {
     const QByteArray header =
@@ -127,6 +131,31 @@ TEST(Recipe, BadFilesChangeNothing)
         {"P0101 1.0\r\nP0A13 " + QByteArray(130, '1') + "\r\n", "r.txt, line 6: longer than 126 bytes"},
         {"P0101 1.0\r\nP0300 abc\r\n", "r.txt, line 6: the value is no number"},
         {"P0101\r\n", "r.txt, line 5: the value is missing"},
+        // Values no register of the item holds, neither saturated nor cut to their last digits.
+        {"P0101 1.0\r\nP0A13 99999999999999999999999\r\n", "r.txt, line 6: " FITS},
+        {"P0101 1.0\r\nP0101 1e308\r\n", "r.txt, line 6: " FITS},
+        {"P0101 1.0\r\nP0A13 0x1FFFFFFFFFFFFFFFF\r\n", "r.txt, line 6: " FITS},
+        {"P0101 1.0\r\nP0A13 0x10000000000000001F\r\n", "r.txt, line 6: " FITS},
+        {"P0101 1.0\r\nP0A13 0xFFFFFFFFFFFFFFFF\r\n", "r.txt, line 6: " FITS},
+        {"P0101 1.0\r\nP0A13 0x100000000\r\n", "r.txt, line 6: " FITS},
+        {"P0101 1.0\r\nP0A13 -1\r\n", "r.txt, line 6: " FITS},
+        {"P0101 1.0\r\nP0202 0x80000000\r\nP0202 2147483648\r\n", "r.txt, line 7: " FITS},
+        {"P0101 1.0\r\nP0300 -32769\r\n", "r.txt, line 6: " FITS},
+        {"P0101 1.0\r\nP0300 32768\r\n", "r.txt, line 6: " FITS},
+        // Nothing the model holds: only the header, another model's codes, a UTF-16 file.
+        {"", "r.txt: " NONE},
+        {"P7777 1\r\n", "r.txt: " NONE},
+        {QByteArray::fromRawData("P\0"
+                                 "0\0"
+                                 "1\0"
+                                 "0\0"
+                                 "1\0"
+                                 " \0"
+                                 "1\0"
+                                 "\r\0"
+                                 "\n\0",
+                                 18),
+         "r.txt: " NONE},
     };
     for (const auto& c : cases) {
         CParamMap map = Map();
@@ -146,6 +175,28 @@ TEST(Recipe, BadFilesChangeNothing)
     EXPECT_EQ(ApplyRecipe(map, values), 0);
     EXPECT_EQ(map.GetCount(), 5);
     EXPECT_EQ(Raw(map, "P0101"), 20);
+    // The edges of the registers are taken.
+    ASSERT_TRUE(
+        ParseRecipe(header + "P0A13 0xFFFFFFFF\r\nP0202 0x80000000\r\nP0300 -32768\r\nP0300 32767\r\n",
+                    "r.txt", map, &values, &error));
+    ASSERT_EQ(values.size(), 4);
+    EXPECT_EQ(values[0].raw, 0xFFFFFFFFll);
+    EXPECT_EQ(values[1].raw, INT32_MIN);
+    EXPECT_EQ(values[3].raw, 32767);
+}
+
+// The compare reader: a line without a blank names no code, a line with one does.
+TEST(Recipe, ComparePairsSkipALineWithoutABlank)
+{
+    const QByteArray bytes = "KV620R.mdb\r\nProductVersion 1\r\nNostandardVersion 0\r\nRecipeVersion 1.0\r\n"
+                             "P0300\r\nP0101 \r\nP0A13 0x1F\r\n";
+    QList<RecipePair> pairs;
+    QString error;
+    ASSERT_TRUE(ReadRecipePairs(bytes, "c.txt", Map(), &pairs, &error));
+    ASSERT_EQ(pairs.size(), 2);
+    EXPECT_EQ(pairs[0].code, "P0101");
+    EXPECT_EQ(pairs[0].valueText, "0.0");
+    EXPECT_EQ(pairs[1].code, "P0A13");
 }
 
 TEST(Recipe, ReaderOfTheViewEmptiesTheTransferLists)
@@ -170,7 +221,8 @@ TEST(Recipe, ReaderOfTheViewEmptiesTheTransferLists)
 TEST(Recipe, AFileBeyondTheLimitIsRefusedNotCut)
 {
     const QString dir = testenv::ScratchDir("recipe_large");
-    const QByteArray header = "KV620R.mdb\r\nProductVersion 1\r\nNostandardVersion 0\r\nRecipeVersion 1.0\r\n";
+    const QByteArray header =
+        "KV620R.mdb\r\nProductVersion 1\r\nNostandardVersion 0\r\nRecipeVersion 1.0\r\n";
     const QByteArray tail = "P0300 1234\r\n";
     for (const qint64 size : {kRecipeMaxFileBytes, kRecipeMaxFileBytes + 3}) {
         // Lines of a code the model lacks up to the last one.

@@ -55,6 +55,7 @@ class ParaViewTest : public QObject
 
     QStringList m_prompts;
     QString m_saveAs;
+    QString m_openPath;
     // Answers: Yes to the communication question unless told otherwise, No to every other question.
     int m_commAnswer = IDYES;
     QStringList m_yesTo;
@@ -70,6 +71,8 @@ class ParaViewTest : public QObject
                                                                           : IDNO;
             if (r.kind == platform::PromptRequest::SaveFile)
                 a.path = m_saveAs;
+            if (r.kind == platform::PromptRequest::OpenFile)
+                a.path = m_openPath;
             return a;
         });
     }
@@ -289,7 +292,7 @@ private slots:
         sys.m_bDriveFactoryAccess = FALSE;
         sys.m_Access.m_strFactoryPassword = "4660";
         auto view = CommandView({"P1700", "P0004"});
-        Set("P1700", 5);
+        Set("P1700", 600); // within [0.500, 1.500]
         Set("P0004", 2);
         bool answer = true;
         view->m_askFactoryPassword = [&] { return answer; };
@@ -324,7 +327,7 @@ private slots:
         auto view = std::make_unique<CParaView>(GetSysParam());
         view->m_autoRead->setChecked(false);
         view->m_model->SetRows({"P1700", "P0004"});
-        Set("P1700", 5);
+        Set("P1700", 600); // within [0.500, 1.500]
         Set("P0004", 2);
         m_sim.ClearRequests();
         QStringList shown;
@@ -427,6 +430,51 @@ private slots:
         QVERIFY(!QFile::exists(m_saveAs));
         QVERIFY(!m_prompts.contains(LoadResString(6334)));
         QVERIFY(m_prompts.back().contains("P0505"));
+    }
+
+    // An opened recipe: a file that gives nothing, or a value its register cannot hold, changes
+    // nothing; a value beyond its parameter's limits is not written.
+    void openedRecipesAreChecked()
+    {
+        Prompts();
+        UntickAll();
+        const QString dir = testenv::ScratchDir("paraview_open");
+        const QByteArray header =
+            "KV620R.mdb\r\nProductVersion 1\r\nNostandardVersion 0\r\nRecipeVersion 1.0\r\n";
+        const auto write = [&dir](const QString& name, const QByteArray& bytes) {
+            QFile f(dir + "/" + name);
+            f.open(QIODevice::WriteOnly);
+            f.write(bytes);
+            return f.fileName();
+        };
+        auto view = CommandView({"P0004", "P0A13"});
+        Set("P0004", 1, false);
+        Set("P0A13", 60, false);
+        view->m_level->setCurrentIndex(1);
+        view->OnLevelChanged(1);
+        const QString utf16 = QString::fromLatin1(header + "P0004 2\r\n");
+        const QByteArray wide(reinterpret_cast<const char*>(utf16.utf16()), utf16.size() * 2);
+        for (const QByteArray& bytes : {header, QByteArray("\xFF\xFE") + wide, header + "P0004 70000\r\n"}) {
+            m_prompts.clear();
+            m_openPath = write("bad.txt", bytes);
+            view->OnCommand(2016);
+            QCOMPARE(m_prompts.size(), 2); // the open dialog, then the message
+            QVERIFY(m_prompts[1].contains("bad.txt"));
+            QCOMPARE(view->m_level->currentIndex(), 1);
+            CDBPARAMETER r;
+            sys().GetParam("P0004", r);
+            QCOMPARE(r.m_nCurValue, 1);
+            QCOMPARE(r.m_bChecked, 0);
+        }
+
+        // 5 fits P0004's register but not its range [0, 2]: only P0A13 reaches the drive.
+        m_openPath = write("good.txt", header + "P0004 5\r\nP0A13 5.0\r\n");
+        view->OnCommand(2016);
+        m_prompts.clear();
+        view->OnCommand(2010);
+        QCOMPARE(Written(), (QList<int>{2573}));
+        QCOMPARE(m_sim.GetRegister(2573), std::optional<uint16_t>(50));
+        QVERIFY(m_prompts.contains(QString::fromUtf8("P0004 超出设定范围[0, 2]")));
     }
 
     void compareSearchAndHistory()
