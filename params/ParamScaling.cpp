@@ -45,4 +45,10 @@ QString FormatScaled(double value, int decimals, bool hex)
     return QString::asprintf("%1.*f", decimals > 0 ? decimals : 0, value);
 }
 
+std::int64_t ToHundredths(double x)
+{
+    const double scaled = x * 100.0 + (x < 0 ? -0.005 : 0.005);
+    return static_cast<std::int64_t>(std::trunc(scaled));
+}
+
 } // namespace params

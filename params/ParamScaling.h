@@ -17,4 +17,7 @@ std::int64_t ScaledToRaw(double value, int decimals);
 // "0x%X" of the truncated value's low 32 bits when `hex`, else "%1.<decimals>f".
 QString FormatScaled(double value, int decimals, bool hex);
 
+// x * 100 plus 0.005 (minus 0.005 below zero), truncated toward zero: two decimals as raw hundredths.
+std::int64_t ToHundredths(double x);
+
 } // namespace params

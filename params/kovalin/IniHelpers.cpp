@@ -60,12 +60,6 @@ BOOL ReadIniSection(const QString& iniPath, const QString& section, QMap<QString
     return FALSE;
 }
 
-std::int64_t ToHundredths(double x)
-{
-    double scaled = x * 100.0 + (x < 0 ? -0.005 : 0.005);
-    return static_cast<std::int64_t>(std::trunc(scaled));
-}
-
 QString AnsiToCString(const char* text)
 {
     if (!text)

@@ -22,9 +22,6 @@ BOOL ReadIniSectionNames(const QString& iniPath, QStringList& names);
 // first '='; lines without '=' skipped). FALSE when the section is beyond 32768 characters.
 BOOL ReadIniSection(const QString& iniPath, const QString& section, QMap<QString, QString>& entries);
 
-// x * 100 plus 0.005 (minus 0.005 below zero), truncated toward zero: two decimals as raw hundredths.
-std::int64_t ToHundredths(double x);
-
 // A zero-terminated text of the ANSI code page (GBK); null gives an empty text.
 QString AnsiToCString(const char* text);
 

@@ -7,3 +7,5 @@ kv_add_gtest(tv_link_tests
 add_dependencies(tv_link_tests kv_data)
 kv_add_gtest(tv_langtext_tests SOURCES ${kv_tessvane_test_dir}/LangTextTest.cpp LIBS tv_langtext testsupport)
 add_dependencies(tv_langtext_tests kv_data)
+kv_add_qtest(tv_mylistctrl_tests SOURCES ${kv_tessvane_test_dir}/MyListCtrlTest.cpp LIBS tv_controls testsupport)
+add_dependencies(tv_mylistctrl_tests kv_data)

@@ -1,95 +1,16 @@
 #include "shell/controls/kovalin/CellCommit.h"
-#include "platform/NumericText.h"
-
-#include <QLocale>
 
 namespace kovalin {
 
-namespace {
-
-// The hexadecimal digits after an optional "0x", as far as they go; saturates at 32 bits as the C
-// library's unsigned conversion does.
-std::uint32_t HexValue(const QString& lower)
+CellDefinition CellDefinitionOf(const CDBPARAMETER& param)
 {
-    QString text = lower.trimmed();
-    if (text.startsWith(QLatin1String("0x")))
-        text = text.mid(2);
-    std::uint64_t value = 0;
-    for (const QChar c : text) {
-        int digit;
-        if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
-            digit = c.unicode() - '0';
-        else if (c >= QLatin1Char('a') && c <= QLatin1Char('f'))
-            digit = c.unicode() - 'a' + 10;
-        else
-            break;
-        value = value * 16 + static_cast<std::uint64_t>(digit);
-        if (value > 0xFFFFFFFFull)
-            return 0xFFFFFFFFu;
-    }
-    return static_cast<std::uint32_t>(value);
-}
-
-} // namespace
-
-CellCommit CommitCellText(CellList list, const CDBPARAMETER& param, const QString& text,
-                          const QString& oldText)
-{
-    CellCommit result;
-    if (list == CellList::Param &&
-        (text.isEmpty() || text.compare(QLatin1String("--"), Qt::CaseInsensitive) == 0)) {
-        result.outcome = CellCommit::Close;
-        return result;
-    }
-    const QString trimmed = text.trimmed();
-    std::int64_t raw = 0;
-    if (param.m_nShowType == 1) {
-        // A minus sign has no meaning in a bit pattern.
-        if (!IsHexString(text) || trimmed.contains(QLatin1Char('-'))) {
-            result.outcome = CellCommit::BadText;
-            return result;
-        }
-        const std::uint32_t bits = HexValue(trimmed.toLower());
-        const bool signExtend = list == CellList::Motor || param.m_nSign != 0;
-        raw = signExtend ? static_cast<std::int64_t>(static_cast<std::int32_t>(bits))
-                         : static_cast<std::int64_t>(bits);
-    } else {
-        if (!IsDecimalString(text, param.m_nDecimalPlaces > 0 ? TRUE : FALSE)) {
-            result.outcome = CellCommit::BadText;
-            return result;
-        }
-        double value = 0;
-        if (!trimmed.isEmpty()) {
-            // "-", "5-" or "." pass the character check but are no number. The C locale: the
-            // user's own would read the point differently.
-            bool ok = false;
-            value = QLocale::c().toDouble(trimmed, &ok);
-            if (!ok) {
-                result.outcome = CellCommit::BadText;
-                return result;
-            }
-        }
-        raw = param.ValueToRaw(value);
-        if (list == CellList::Motor)
-            raw = static_cast<std::int32_t>(static_cast<std::uint32_t>(raw & 0xFFFFFFFF));
-    }
-    if (raw > param.m_nMax || raw < param.m_nMin) {
-        result.outcome = CellCommit::OutOfRange;
-        result.minText = param.FormatValue(param.RawToValue(param.m_nMin));
-        result.maxText = param.FormatValue(param.RawToValue(param.m_nMax));
-        return result;
-    }
-    if (list == CellList::Motor && text.isEmpty()) {
-        result.outcome = CellCommit::Empty;
-        return result;
-    }
-    if (text == oldText) {
-        result.outcome = CellCommit::Unchanged;
-        return result;
-    }
-    result.outcome = CellCommit::Store;
-    result.raw = raw;
-    return result;
+    CellDefinition definition;
+    definition.showType = param.m_nShowType;
+    definition.sign = param.m_nSign;
+    definition.decimals = param.m_nDecimalPlaces;
+    definition.min = param.m_nMin;
+    definition.max = param.m_nMax;
+    return definition;
 }
 
 const CSelectVal* FindSelectByText(const CDBPARAMETER& param, const QString& text)

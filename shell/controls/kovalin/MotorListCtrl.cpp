@@ -10,7 +10,7 @@ void CMotorListCtrl::StoreValue(std::int64_t raw)
         m_pNotify->SetItemValue(m_nRow, raw);
 }
 
-void CMotorListCtrl::StoreChoice(const CSelectVal* found)
+void CMotorListCtrl::StoreSelect(const CSelectVal* found)
 {
     if (found && m_pNotify)
         m_pNotify->SetItemValue(m_nRow, m_param.m_nCurValue);

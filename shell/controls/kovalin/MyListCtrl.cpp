@@ -14,7 +14,7 @@ void CMyListCtrl::StoreValue(std::int64_t raw)
     });
 }
 
-void CMyListCtrl::StoreChoice(const CSelectVal*)
+void CMyListCtrl::StoreSelect(const CSelectVal*)
 {
     StoreValue(m_param.m_nCurValue);
 }

@@ -13,7 +13,7 @@ public:
 
 protected:
     void StoreValue(std::int64_t raw) override;
-    void StoreChoice(const CSelectVal* found) override;
+    void StoreSelect(const CSelectVal* found) override;
 };
 
 } // namespace kovalin
