@@ -48,6 +48,12 @@ void TCard::DestroyWindow()
     OnDestroy();
 }
 
+void TCard::reject()
+{
+    if (isWindow())
+        QDialog::reject();
+}
+
 void TCard::keyPressEvent(QKeyEvent* event)
 {
     if (!platform::SwallowDialogKey(event))

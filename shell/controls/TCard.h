@@ -32,7 +32,9 @@ public:
 
 public slots:
     void accept() override {}
-    void reject() override {}
+    // A page inside its host never closes by itself; a card shown as a window of its own closes
+    // as a dialog does (its title-bar close).
+    void reject() override;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

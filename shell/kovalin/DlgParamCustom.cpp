@@ -67,6 +67,9 @@ CDlgParamCustom::CDlgParamCustom(CSysParam& settings, platform::HWND owner, QWid
     });
     for (const CDBPARAMETER& p : m_settings.m_arrParams.Snapshot())
         new QTreeWidgetItem(m_listAll, {p.m_strCode, p.m_strName});
+    // The start-up never reads table CUSTOMS: the dialog reads it before it shows the list.
+    if (DatabaseOpen())
+        m_settings.LoadCustomParams();
     FillCustomList();
     m_strCaption1 = Lang("IDS_DlgParamCustom_1");
     m_strCaption2 = Lang("IDS_DlgParamCustom_2");

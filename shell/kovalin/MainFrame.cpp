@@ -810,8 +810,11 @@ void CMainFrame::OnDisconnect()
 void CMainFrame::OnDatabaseSwitch()
 {
     const QString folder = m_settings.m_strDatabaseDir;
+    // In the database folder with the database in use selected.
+    const QString current =
+        m_settings.m_strDatabase.isEmpty() ? folder : QDir(folder).filePath(m_settings.m_strDatabase);
     const QString chosen = platform::GetOpenFileName(
-        this, QString(), QStringLiteral("ACCESS Files(*.MDB) (*.mdb *.MDB)"), folder);
+        this, QString(), QStringLiteral("ACCESS Files(*.MDB) (*.mdb *.MDB)"), current);
     if (chosen.isEmpty())
         return;
     // Only the folder's own databases: the name alone is what the settings keep.

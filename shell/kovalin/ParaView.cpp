@@ -15,6 +15,7 @@
 #include "shell/kovalin/ParamTransferDlg.h"
 #include "shell/kovalin/StatusPoll.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
@@ -276,6 +277,11 @@ void CParaView::BuildControls()
     m_tree->setHeaderHidden(true);
     connect(m_tree, &QTreeWidget::itemClicked, this,
             [this](QTreeWidgetItem* item) { SelectGroup(item->data(0, Qt::UserRole).toString(), true); });
+    // The keyboard moves the current item: its group is shown too (a click is handled above).
+    connect(m_tree, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
+        if (item && item != m_bold && QApplication::mouseButtons() == Qt::NoButton)
+            SelectGroup(item->data(0, Qt::UserRole).toString(), false);
+    });
     m_list = new CMyListCtrl(this);
     idOf(m_list, 6695);
     m_model = new CParamTableModel(m_settings, m_list);
@@ -494,9 +500,15 @@ void CParaView::timerEvent(QTimerEvent* event)
         QWidget::timerEvent(event);
 }
 
-LRESULT CParaView::OnMessage(UINT msg, WPARAM, LPARAM)
+LRESULT CParaView::OnMessage(UINT msg, WPARAM, LPARAM lParam)
 {
     switch (msg) {
+    case platform::WM_NOTIFY: {
+        const auto* notify = reinterpret_cast<const SplitterNotify*>(lParam);
+        if (notify && notify->hdr.code == SPLITTER_MOVED)
+            OnSplitterMoved(static_cast<int>(notify->hdr.idFrom));
+        return 0;
+    }
     case WM_STATUS_REFRESH:
         m_model->RepaintAll();
         return 0;
@@ -517,6 +529,28 @@ void CParaView::closeEvent(QCloseEvent* event)
 }
 
 // ---- layout ----
+
+QString CParaView::PromptText(const QString& key, const QString& fallback)
+{
+    const QString text = key.isEmpty() ? QString() : GetLangString(key);
+    return text.isEmpty() || text == QLatin1String("Not found") ? fallback : text;
+}
+
+// The bar has moved itself: the panes beside it follow and keep their new sizes.
+void CParaView::OnSplitterMoved(int id)
+{
+    const int left = rect().left() + 1;
+    if (id == 2000) {
+        m_nTreeWidth = m_splitV->geometry().left() - left;
+    } else if (id == 2002) {
+        m_nListBottom = m_splitH->geometry().top();
+        const int help = rect().bottom() - m_nListBottom - 3;
+        const int list = m_nListBottom - m_list->geometry().top();
+        if (help > 0 && list > 0)
+            m_fRatio = static_cast<float>(list) / static_cast<float>(help);
+    }
+    LayOut();
+}
 
 void CParaView::resizeEvent(QResizeEvent* event)
 {
@@ -553,16 +587,23 @@ void CParaView::LayOut()
     m_level->setGeometry(right - 200, top + 30, 200, 30);
     const int below = top + 63;
     const int height = client.height() - 63;
+    // Sizes a splitter set stay, as far as the panes still fit.
     const int treeWidth =
-        m_nTreeWidth ? m_nTreeWidth : static_cast<int>((client.width() - 3) / (1 + m_fRatio));
-    const int listBottom =
-        m_nListBottom ? m_nListBottom : below + static_cast<int>((height - 3) / (1 + m_fRatio) * m_fRatio);
+        std::clamp(m_nTreeWidth ? m_nTreeWidth : static_cast<int>((client.width() - 3) / (1 + m_fRatio)),
+                   kMinTreeWidth, std::max(kMinTreeWidth, client.width() - 3 - kMinListWidth));
+    const int listBottom = std::clamp(
+        m_nListBottom ? m_nListBottom : below + static_cast<int>((height - 3) / (1 + m_fRatio) * m_fRatio),
+        below + kMinListHeight, std::max(below + kMinListHeight, client.bottom() - 3 - kMinHelpHeight));
     m_tree->setGeometry(left, below, treeWidth, height);
     m_splitV->setGeometry(left + treeWidth, below, 3, height);
     const int listLeft = left + treeWidth + 3;
     m_list->setGeometry(listLeft, below, right - listLeft, listBottom - below);
     m_splitH->setGeometry(listLeft, listBottom, right - listLeft, 3);
     m_help->setGeometry(listLeft, listBottom + 3, right - listLeft, client.bottom() - listBottom - 3);
+    // A bar goes no further than leaves each pane usable.
+    m_splitV->SetRange(std::max(0, treeWidth - kMinTreeWidth), std::max(0, right - listLeft - kMinListWidth));
+    m_splitH->SetRange(std::max(0, listBottom - below - kMinListHeight),
+                       std::max(0, client.bottom() - listBottom - 3 - kMinHelpHeight));
     PublishVisibleRows();
 }
 
@@ -584,17 +625,15 @@ CParaFrame::CParaFrame(CSysParam& settings, CMainFrame* frame, QWidget* parent) 
         const char* en;
     } commands[] = {{32885, "", "后退", "Back"},
                     {32887, "", "前进", "Forward"},
-                    {2012, "IDS_ParaFrame_9", "配方对比", "Compare recipes"},
+                    {2012, "", "配方对比", "Compare recipes"},
                     {32820, "IDS_ParaFrame_9", "参数文件比较", "Compare parameter files"},
                     {2013, "IDS_ParaFrame_8", "自定义参数", "Custom parameters"},
-                    {2018, "IDS_ParaFrame_7", "显示全部", "Show all"},
+                    {2018, "", "显示全部", "Show all"},
                     {32853, "", "打开数据库", "Open database"}};
     for (const auto& c : commands) {
         QAction* action = m_toolBar->addAction(Text(c.zh, c.en));
         action->setObjectName(QString::number(c.id));
-        const QString prompt = *c.key ? GetLangString(QString::fromLatin1(c.key)) : action->text();
-        action->setStatusTip(prompt == QLatin1String("Not found") || prompt.isEmpty() ? action->text()
-                                                                                      : prompt);
+        action->setStatusTip(CParaView::PromptText(QString::fromLatin1(c.key), action->text()));
         const int id = c.id;
         connect(action, &QAction::triggered, this, [this, id] { m_view->OnCommand(id); });
     }

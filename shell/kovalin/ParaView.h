@@ -110,6 +110,11 @@ public:
     int m_nTreeWidth = 0;
     int m_nListBottom = 0;
     float m_fRatio = 4.0f;
+    // The smallest panes a splitter leaves.
+    static constexpr int kMinTreeWidth = 80;
+    static constexpr int kMinListWidth = 200;
+    static constexpr int kMinListHeight = 60;
+    static constexpr int kMinHelpHeight = 40;
 
     // The three questions of the commands; true on OK. Tests replace them.
     // Asks for the factory-parameter code.
@@ -155,12 +160,20 @@ private:
     void BuildControls();
     void BuildTree();
     void LayOut();
+    void OnSplitterMoved(int id);
     void StartWorker();
     void StopWorker();
     void UpdateLimits();
     void OnRowClicked(const QModelIndex& index);
     bool UnlockFactoryWrites();
     static bool Chinese();
+
+public:
+    // A command's status-bar prompt: the language text of `key`; `fallback` (the frame's default
+    // prompt) when there is no key or the language file has no text for it.
+    static QString PromptText(const QString& key, const QString& fallback);
+
+private:
     static DWORD RefreshBody(void* param);
 
     CSysParam& m_settings;

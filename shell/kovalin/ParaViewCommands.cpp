@@ -481,8 +481,18 @@ void CParaView::ShowContextMenu(const QPoint& at)
     {
         int id;
         UINT text;
-    } items[] = {{2014, 6322}, {2015, 6323}, {0, 0}, {2011, 6324}, {2010, 6325}, {0, 0},
-                 {2016, 6326}, {2017, 6327}, {0, 0}, {2024, 6328}, {0, 0}};
+        const char* prompt; // the status-bar prompt's language key
+    } items[] = {{2014, 6322, "IDS_ParaFrame_1"},
+                 {2015, 6323, "IDS_ParaFrame_2"},
+                 {0, 0, ""},
+                 {2011, 6324, "IDS_ParaFrame_3"},
+                 {2010, 6325, "IDS_ParaFrame_4"},
+                 {0, 0, ""},
+                 {2016, 6326, "IDS_ParaFrame_5"},
+                 {2017, 6327, "IDS_ParaFrame_6"},
+                 {0, 0, ""},
+                 {2024, 6328, "IDS_ParaView_95"},
+                 {0, 0, ""}};
     for (const auto& item : items) {
         if (item.id == 0) {
             menu.addSeparator();
@@ -490,6 +500,7 @@ void CParaView::ShowContextMenu(const QPoint& at)
         }
         QAction* action = menu.addAction(LoadResString(item.text));
         action->setObjectName(QString::number(item.id));
+        action->setStatusTip(PromptText(QString::fromLatin1(item.prompt), action->text()));
         if ((item.id == 2010 || item.id == 2011) && !m_settings.m_bConnected)
             action->setEnabled(false);
         const int id = item.id;

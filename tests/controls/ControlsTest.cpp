@@ -24,6 +24,7 @@
 #include "shell/controls/xStatic.h"
 #include "support/TestEnv.h"
 
+#include <QCloseEvent>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -461,6 +462,7 @@ private slots:
         host.show();
         QTest::keyClick(second, Qt::Key_Escape);
         QTest::keyClick(second, Qt::Key_Return);
+        second->reject();
         QVERIFY(second->isVisible());
         host.log.clear();
         host.DestroyPages();
@@ -490,6 +492,23 @@ private slots:
         view.close();
         QCOMPARE(g_workersAlive.load(), 0);
         QCOMPARE(host->GetPageCount(), 0);
+    }
+
+    // A card shown as a window of its own closes from its title bar: its workers stop and it goes.
+    void cardAsWindowClosesLikeADialog()
+    {
+        auto* page = new WorkerPage;
+        page->Create(6883, nullptr);
+        page->setParent(nullptr, Qt::Window | Qt::WindowCloseButtonHint);
+        page->show();
+        QVERIFY(QTest::qWaitForWindowExposed(page));
+        QCOMPARE(g_workersAlive.load(), 1);
+        QCloseEvent close;
+        QApplication::sendEvent(page, &close);
+        QVERIFY(close.isAccepted());
+        QVERIFY(!page->isVisible());
+        QCOMPARE(g_workersAlive.load(), 0);
+        delete page;
     }
 
     void containerScrollsBySteps()

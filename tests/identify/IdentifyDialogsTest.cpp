@@ -152,7 +152,8 @@ private slots:
         // closing while a tuning runs clears the flag
         QTest::mouseClick(page->findChild<QPushButton*>("6555"), Qt::LeftButton);
         QVERIFY(CurrentLoopTuningFlag().load());
-        page->close();
+        page->close(); // the title-bar close
+        QVERIFY(!page->isVisible());
         QVERIFY(!CurrentLoopTuningFlag().load());
         delete page;
     }

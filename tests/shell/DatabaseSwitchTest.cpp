@@ -13,6 +13,7 @@
 #include "support/TestEnv.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -46,6 +47,7 @@ class DatabaseSwitchTest : public QObject
     Q_OBJECT
     QString m_install;
     QString m_openFile;
+    QString m_initial; // where the last file dialog opened
     QStringList m_prompts;
     int m_views = 0;
 
@@ -79,8 +81,10 @@ private slots:
             platform::PromptAnswer answer = platform::DefaultAnswer(request);
             if (request.kind == platform::PromptRequest::MessageBox)
                 m_prompts.append(request.text);
-            else
+            else {
+                m_initial = request.initial;
                 answer.path = m_openFile;
+            }
             return answer;
         });
         CMainFrame::SetChildFactory(ChildKind::Parameter, [this](CMainFrame*) {
@@ -150,6 +154,9 @@ private slots:
             }
             const int viewsBefore = m_views;
             Switch(frame, c.file);
+            // The dialog opens on the database in use.
+            QCOMPARE(QFileInfo(m_initial).fileName(), QString("KV620R.mdb"));
+            QCOMPARE(QFileInfo(m_initial).absolutePath(), QDir(Folder()).absolutePath());
             QVERIFY2(!m_prompts.isEmpty() && m_prompts.last() == c.text, qPrintable(m_prompts.join('|')));
             QCOMPARE(settings.m_strDatabase, QString("KV620R.mdb"));
             QCOMPARE(frame.ConnectionLabelText(), label);

@@ -63,11 +63,25 @@ private slots:
         sys.m_strDatabase = "KV620R.mdb";
         QVERIFY(sys.OpenParamDatabase());
         QVERIFY(sys.LoadParameters());
-        QVERIFY(sys.LoadCustomParams());
         CDBPARAMETER quoted;
         quoted.m_strCode = "P0'1";
         quoted.m_strName = "quoted";
         sys.m_arrParams.Add(quoted);
+    }
+
+    // Nothing read the table before the dialog opens: it shows the codes the database holds.
+    void firstOpenShowsTheCodesOfTheTable()
+    {
+        CSysParam& sys = GetSysParam();
+        sys.m_arrCustoms.clear();
+        const QStringList table = Table();
+        QVERIFY(!table.isEmpty()); // the shipped model has a custom group
+        Owner owner;
+        CDlgParamCustom dialog(sys, owner.GetSafeHwnd());
+        QStringList shown;
+        for (int i = 0; i < dialog.m_listCustom->topLevelItemCount(); ++i)
+            shown << dialog.m_listCustom->topLevelItem(i)->text(0);
+        QCOMPARE(shown, table);
     }
 
     void addsAndRemovesWhatWasClicked()

@@ -7,7 +7,9 @@
 #include "params/kovalin/SysParam.h"
 #include "platform/UserPrompt.h"
 #include "platform/kovalin/LangText.h"
+#include "shell/controls/SplitterControl.h"
 #include "shell/controls/TipEdit.h"
+#include "shell/controls/WebWnd.h"
 #include "shell/controls/kovalin/MyListCtrl.h"
 #include "sim/drive/DriveSim.h"
 #include "support/TestEnv.h"
@@ -23,6 +25,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QtTest>
@@ -532,6 +535,104 @@ private slots:
         }
         view->OnCommand(2015);
         UntickAll();
+    }
+
+    // Dragged, each bar stops where the panes beside it stay usable; the panes follow it with no
+    // gap, and keep the new sizes when the view lays out again.
+    void splittersMoveWithinTheirRangesAndKeepTheSizes()
+    {
+        auto view = CommandView({});
+        view->resize(1400, 800);
+        view->show();
+        QVERIFY(QTest::qWaitForWindowExposed(view.get()));
+        CSplitterControl* bars[] = {view->m_splitV, view->m_splitH};
+        const auto drag = [&](CSplitterControl* bar, int by) {
+            const QPoint c = bar->rect().center();
+            const QPoint to =
+                bar->m_nType == CSplitterControl::SPS_VERTICAL ? c + QPoint(by, 0) : c + QPoint(0, by);
+            QTest::mousePress(bar, Qt::LeftButton, Qt::NoModifier, c);
+            QTest::mouseMove(bar, to);
+            QTest::mouseRelease(bar, Qt::LeftButton, Qt::NoModifier, to);
+        };
+        const auto panesJoin = [&] {
+            const QRect tree = view->m_tree->geometry(), list = view->m_list->geometry(),
+                        help = view->m_help->geometry();
+            return view->m_splitV->geometry().left() == tree.right() + 1 &&
+                   list.left() == view->m_splitV->geometry().right() + 1 && help.left() == list.left() &&
+                   view->m_splitH->geometry().top() == list.bottom() + 1 &&
+                   help.top() == view->m_splitH->geometry().bottom() + 1;
+        };
+        const int tree = view->m_tree->width(), list = view->m_list->height();
+        drag(bars[0], 120);
+        drag(bars[1], -150);
+        QCOMPARE(view->m_tree->width(), tree + 120);
+        QCOMPARE(view->m_list->height(), list - 150);
+        QVERIFY(panesJoin());
+        view->resize(1401, 801);
+        QCoreApplication::processEvents();
+        QCOMPARE(view->m_tree->width(), tree + 120);
+        QCOMPARE(view->m_list->height(), list - 150);
+        // Far past either end: the bar stops at the edge of its range.
+        drag(bars[0], -2000);
+        QCOMPARE(view->m_tree->width(), CParaView::kMinTreeWidth);
+        drag(bars[1], -2000);
+        QCOMPARE(view->m_list->height(), CParaView::kMinListHeight);
+        drag(bars[1], 4000);
+        QCOMPARE(view->m_help->height(), CParaView::kMinHelpHeight);
+        QVERIFY(panesJoin());
+    }
+
+    // The keyboard moves through the tree as the mouse does: the Down key shows the next group.
+    void keyboardSelectsTheGroup()
+    {
+        auto view = CommandView({});
+        view->show();
+        QVERIFY(QTest::qWaitForWindowExposed(view.get()));
+        view->SelectGroup("00", true);
+        view->m_tree->setFocus();
+        QTest::keyClick(view->m_tree, Qt::Key_Down);
+        QCOMPARE(view->m_strGroupNo, QString("01"));
+        QVERIFY(!view->m_model->Rows().isEmpty());
+        for (const QString& code : view->m_model->Rows())
+            QVERIFY2(code.startsWith("P01"), qPrintable(code));
+        QCOMPARE(view->m_tree->currentItem()->font(0).bold(), true);
+        // Only the mouse's choices go into the history.
+        view->SelectGroup("02", true);
+        QTest::keyClick(view->m_tree, Qt::Key_Up);
+        QCOMPARE(view->m_strGroupNo, QString("01"));
+        view->OnCommand(32885);
+        QCOMPARE(view->m_strGroupNo, QString("00"));
+    }
+
+    // Status-bar prompts: the tool bar's commands by their keys, the frame's default prompt (the
+    // command's own text) for the commands without one, and the context menu's items.
+    void promptsOfTheToolBarAndTheContextMenu()
+    {
+        QWidget frame;
+        CParaFrame paraFrame(GetSysParam(), nullptr, &frame);
+        const auto tip = [&](int id) {
+            return paraFrame.ToolBar()->findChild<QAction*>(QString::number(id))->statusTip();
+        };
+        QCOMPARE(tip(2013), QString::fromUtf8("编辑自定义功能码组"));
+        QCOMPARE(tip(32820), QString::fromUtf8("与配方文件比较参数"));
+        QCOMPARE(tip(2012), QString::fromUtf8("配方对比"));
+        QCOMPARE(tip(2018), QString::fromUtf8("显示全部"));
+        QCOMPARE(tip(32853), QString::fromUtf8("打开数据库"));
+        auto view = CommandView({});
+        QStringList prompts;
+        view->m_contextMenuHook = [&](QMenu* m) {
+            for (QAction* a : m->actions())
+                if (!a->isSeparator())
+                    prompts << a->objectName() + '=' + a->statusTip();
+        };
+        view->ShowContextMenu(QPoint(5, 5));
+        QCOMPARE(prompts,
+                 (QStringList{QString::fromUtf8("2014=选择本组全部参数"),
+                              QString::fromUtf8("2015=取消本组全部参数的选择"),
+                              QString::fromUtf8("2011=从驱动器读取选中的参数"),
+                              QString::fromUtf8("2010=把选中的参数写入驱动器"),
+                              QString::fromUtf8("2016=打开配方文件"), QString::fromUtf8("2017=保存配方文件"),
+                              QString::fromUtf8("2024=保存已修改参数")}));
     }
 
     void motorRowsGoToEeprom()
