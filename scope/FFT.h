@@ -1,8 +1,9 @@
 #pragma once
 // The resonance analysis' transform: an unnormalised forward DFT of N = 2^n complex values,
-// complex in, complex out. The butterflies run in the tree's one FFT core (platform/FftCore.h); the
-// object keeps its own twiddle table W[k] = e^(-i k 6.283185307178 / N), k < N/2, as the analysis
-// has always defined it.
+// complex in, complex out. The butterflies run in the tree's one FFT core (platform/FftCore.h): one
+// complex transform, or one real transform when every imaginary part is zero (the resonance case).
+// The object keeps its own twiddle table W[k] = e^(-i k 6.283185307178 / N), k < N/2, as the
+// analysis has always defined it.
 #include "platform/FftCore.h"
 
 #include <vector>
@@ -38,9 +39,9 @@ public:
     int m_nLength = 0;
 
 private:
-    platform::CFftCore m_core;
+    platform::CComplexFftCore m_complex;
+    platform::CFftCore m_real;
     std::vector<double> m_part;
-    std::vector<double> m_re1, m_im1, m_re2, m_im2;
 };
 
 } // namespace scope

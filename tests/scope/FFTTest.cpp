@@ -36,30 +36,36 @@ std::vector<CComplex> Forward(int exponent, const std::vector<CComplex>& in)
 
 TEST(FFTTest, AgreesWithFftwForEverySize)
 {
-    for (int e = 0; e <= 16; ++e) {
-        const int n = 1 << e;
-        const std::vector<CComplex> x = Random(n, 7u + unsigned(e));
-        const std::vector<CComplex> copy = x;
-        const std::vector<CComplex> ours = Forward(e, x);
-        std::vector<fftw_complex> in(static_cast<std::size_t>(n)), ref(static_cast<std::size_t>(n));
-        for (int i = 0; i < n; ++i) {
-            in[std::size_t(i)][0] = x[std::size_t(i)].re;
-            in[std::size_t(i)][1] = x[std::size_t(i)].im;
-        }
-        fftw_plan plan = fftw_plan_dft_1d(n, in.data(), ref.data(), FFTW_FORWARD, FFTW_ESTIMATE);
-        fftw_execute(plan);
-        fftw_destroy_plan(plan);
-        double maxRef = 0, maxDiff = 0;
-        for (int i = 0; i < n; ++i) {
-            const auto& r = ref[std::size_t(i)];
-            maxRef = std::max(maxRef, std::hypot(r[0], r[1]));
-            maxDiff =
-                std::max(maxDiff, std::hypot(ours[std::size_t(i)].re - r[0], ours[std::size_t(i)].im - r[1]));
-        }
-        EXPECT_LE(maxDiff, 1e-9 * maxRef) << "N = " << n;
-        for (int i = 0; i < n; ++i) { // the input is left as it was
-            ASSERT_EQ(x[std::size_t(i)].re, copy[std::size_t(i)].re);
-            ASSERT_EQ(x[std::size_t(i)].im, copy[std::size_t(i)].im);
+    // A complex input, and a real one (every imaginary part zero: the transform takes its real
+    // path and fills the upper bins from the lower ones).
+    for (bool real : {false, true}) {
+        for (int e = 0; e <= 16; ++e) {
+            const int n = 1 << e;
+            std::vector<CComplex> x = Random(n, 7u + unsigned(e));
+            for (CComplex& c : x)
+                c.im = real ? 0 : c.im;
+            const std::vector<CComplex> copy = x;
+            const std::vector<CComplex> ours = Forward(e, x);
+            std::vector<fftw_complex> in(static_cast<std::size_t>(n)), ref(static_cast<std::size_t>(n));
+            for (int i = 0; i < n; ++i) {
+                in[std::size_t(i)][0] = x[std::size_t(i)].re;
+                in[std::size_t(i)][1] = x[std::size_t(i)].im;
+            }
+            fftw_plan plan = fftw_plan_dft_1d(n, in.data(), ref.data(), FFTW_FORWARD, FFTW_ESTIMATE);
+            fftw_execute(plan);
+            fftw_destroy_plan(plan);
+            double maxRef = 0, maxDiff = 0;
+            for (int i = 0; i < n; ++i) {
+                const auto& r = ref[std::size_t(i)];
+                maxRef = std::max(maxRef, std::hypot(r[0], r[1]));
+                maxDiff = std::max(
+                    maxDiff, std::hypot(ours[std::size_t(i)].re - r[0], ours[std::size_t(i)].im - r[1]));
+            }
+            EXPECT_LE(maxDiff, 1e-9 * maxRef) << "N = " << n << (real ? ", real" : ", complex");
+            for (int i = 0; i < n; ++i) { // the input is left as it was
+                ASSERT_EQ(x[std::size_t(i)].re, copy[std::size_t(i)].re);
+                ASSERT_EQ(x[std::size_t(i)].im, copy[std::size_t(i)].im);
+            }
         }
     }
 }
