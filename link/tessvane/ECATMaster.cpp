@@ -204,9 +204,21 @@ BOOL CECATMaster::ReadParamToRecord(BYTE slave, const QString& code, int retries
     return result;
 }
 
-BOOL CECATMaster::ReadScopeBlock(BYTE, WORD, BYTE*)
+BOOL CECATMaster::ReadScopeBlock(BYTE slave, WORD block, BYTE* out)
 {
-    return FALSE;
+    Guard lock(m_Lock);
+    if (!SlaveOk(slave) || !out || block >= kScopeBlockLimit)
+        return FALSE;
+    // The upload writes into its buffer before it can fail: the caller's buffer is filled only
+    // when a whole block came.
+    uint8_t data[kScopeBlockBytes];
+    int size = sizeof data;
+    if (ecat::ec_SDOread(slave, WORD(kScopeBlockObject + block), kScopeBlockSubindex, false, &size, data,
+                         kSdoTimeoutUs) <= 0 ||
+        size != kScopeBlockBytes)
+        return FALSE;
+    std::memcpy(out, data, sizeof data);
+    return TRUE;
 }
 BOOL CECATMaster::ReadRegisters(BYTE, UINT, UINT, BYTE*, int*)
 {

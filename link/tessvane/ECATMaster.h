@@ -16,6 +16,14 @@ namespace tessvane {
 
 constexpr int kSdoTimeoutUs = 700000;
 
+// A drive's capture memory travels as CoE objects: block i (128 bytes) of the pass register 0x3107
+// selects is object 0x5000 + i, subindex 1, moved by one SDO upload (segmented when the mailbox is
+// smaller than the block). Block indexes stay below 0x1000, short of the 0x6000 objects.
+constexpr WORD kScopeBlockObject = 0x5000;
+constexpr BYTE kScopeBlockSubindex = 1;
+constexpr int kScopeBlockBytes = 128;
+constexpr WORD kScopeBlockLimit = 0x1000;
+
 class CECATMaster : public CInterfaceModbusRtu
 {
 public:

@@ -15,6 +15,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstring>
 #include <thread>
 
 using namespace tessvane;
@@ -164,7 +165,6 @@ TEST_F(Line, AttemptCountsAndRefusalsWithoutTraffic)
     int len = 0;
     const WORD words[1] = {1};
     const int frames = line.segment.FramesReceived();
-    EXPECT_FALSE(master->ReadScopeBlock(1, 0, block));
     EXPECT_FALSE(master->ReadRegisters(1, 0x0100, 2, block, &len));
     EXPECT_FALSE(master->WriteRegisters(1, 0x0100, words, 1));
     EXPECT_TRUE(master->WriteRegisterBytes(1, 0x0100, 2, block));
@@ -183,6 +183,51 @@ TEST_F(Line, AttemptCountsAndRefusalsWithoutTraffic)
     EXPECT_EQ(v, 0u) << "a failed 32-bit read leaves 0";
     EXPECT_FALSE(master->WriteReg16(1, 0x0200, 1, 5));
     EXPECT_EQ(Requests(1), 5u);
+}
+
+TEST_F(Line, ScopeBlocksAreObjectsOfTheirIndex)
+{
+    // Slave 2 holds blocks 0 and 63 of a pass; block 5 is short; slave 3 has no capture objects.
+    std::vector<uint8_t> first(128), last(128), shortBlock(100, 0x55);
+    for (int i = 0; i < 128; ++i) {
+        first[size_t(i)] = uint8_t(i);
+        last[size_t(i)] = uint8_t(255 - i);
+    }
+    sim::EcatSlave& s = line.segment.Slave(2);
+    s.SetObject(0x5000, 1, first);
+    s.SetObject(0x503F, 1, last);
+    s.SetObject(0x5005, 1, shortBlock);
+    OpenMaster();
+
+    BYTE block[128];
+    ASSERT_TRUE(master->ReadScopeBlock(2, 0, block));
+    EXPECT_EQ(std::vector<uint8_t>(block, block + 128), first);
+    ASSERT_TRUE(master->ReadScopeBlock(2, 63, block));
+    EXPECT_EQ(std::vector<uint8_t>(block, block + 128), last);
+    // One upload each, of subindex 1.
+    const auto log = s.Requests();
+    ASSERT_EQ(log.size(), 2u);
+    EXPECT_TRUE(log[0].upload);
+    EXPECT_EQ(log[1].index, 0x503F);
+    EXPECT_EQ(log[1].subindex, 1);
+
+    // Failures leave the buffer as it was; the link keeps no error code.
+    std::memset(block, 0xEE, sizeof block);
+    const std::vector<uint8_t> untouched(128, 0xEE);
+    EXPECT_FALSE(master->ReadScopeBlock(2, 5, block)) << "a short block";
+    EXPECT_FALSE(master->ReadScopeBlock(3, 0, block)) << "no capture object";
+    EXPECT_EQ(ecat::LastSdoAbort(), 0x06020000u);
+    s.AbortObject(0x503F, 1, 0x08000020);
+    EXPECT_FALSE(master->ReadScopeBlock(2, 63, block)) << "an aborted block";
+    EXPECT_EQ(std::vector<uint8_t>(block, block + 128), untouched);
+    EXPECT_EQ(master->GetLastLinkError(), 0);
+
+    // Refused without traffic: a slave position outside the line, a block index past the objects.
+    const int frames = line.segment.FramesReceived();
+    EXPECT_FALSE(master->ReadScopeBlock(0, 0, block));
+    EXPECT_FALSE(master->ReadScopeBlock(4, 0, block));
+    EXPECT_FALSE(master->ReadScopeBlock(2, 0x1000, block));
+    EXPECT_EQ(line.segment.FramesReceived(), frames);
 }
 
 TEST_F(Line, SharedContextCloseAndReconnect)
