@@ -1,6 +1,5 @@
 #include "scope/kovalin/StreamDecoder.h"
 
-#include "scope/kovalin/SampleUnpack.h"
 #include "scope/kovalin/ScopeModel.h"
 
 #include <algorithm>
@@ -58,12 +57,14 @@ BOOL CStreamDecoder::CheckFrame(const BYTE* packet, int& lost)
 }
 
 BOOL CStreamDecoder::CheckStreamPacket(const StreamChannels& channels, const BYTE* packet, int& lost,
-                                       StreamSamples& out)
+                                       StreamSamples& out, const SampleLayout* layout)
 {
     if (!CheckFrame(packet, lost))
         return FALSE;
     out.Clear();
-    UnpackStreamType11(channels, packet + kStreamPayloadOffset, out);
+    if (layout)
+        UnpackSlots(channels.data(), *layout, packet + kStreamPayloadOffset, kStreamPayloadLength, nullptr,
+                    out);
     return TRUE;
 }
 

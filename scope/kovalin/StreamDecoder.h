@@ -3,6 +3,7 @@
 // sampling type 11, and the filling of the traces with each report (lost packets, the wrap into a
 // new buffer when the traces are full, the visible window and the scroll bar).
 #include "scope/kovalin/SampleParamBlock.h"
+#include "scope/kovalin/SampleUnpack.h"
 #include "scope/kovalin/TriggerSetting.h"
 
 #include "platform/WinTypes.h"
@@ -65,8 +66,10 @@ public:
     // TRUE: accepted, `out` holds its samples and `lost` the packets missing before it (counted
     // modulo 256, less the rejected packets already filled since the last accepted one; none for a
     // repeated number, else a gap of exactly 256 frames would count 255). FALSE: rejected
-    // (checksum), lost = 1, `out` and the sequence stay as they were.
-    BOOL CheckStreamPacket(const StreamChannels& channels, const BYTE* packet, int& lost, StreamSamples& out);
+    // (checksum), lost = 1, `out` and the sequence stay as they were. The payload is read by
+    // `layout` (sampling type 11's unless given; null reads nothing).
+    BOOL CheckStreamPacket(const StreamChannels& channels, const BYTE* packet, int& lost, StreamSamples& out,
+                           const SampleLayout* layout = &kFourWideLayout);
     // The frame is byte for byte the last accepted one: the line repeated it, nothing is missing.
     bool IsDuplicate(const BYTE* packet) const;
 

@@ -86,11 +86,12 @@ void CStreamSession::ClearStreamReports()
 }
 
 void CStreamSession::StartStreamWorker(const StreamChannels& channels, ReportNotify notify,
-                                       LinkDownNotify linkDown, LinkUp linkUp)
+                                       LinkDownNotify linkDown, LinkUp linkUp, const SampleLayout* layout)
 {
     if (m_pStreamWorker)
         return;
     m_channels = channels;
+    m_layout = layout;
     m_decoder.Reset();
     m_notify = std::move(notify);
     m_linkDown = std::move(linkDown);
@@ -133,8 +134,8 @@ DWORD CStreamSession::StreamWorker(CThread* t)
             StreamReport report;
             int lost = 0;
             if (record.length == kStreamFrameLength) {
-                report.accepted =
-                    self->m_decoder.CheckStreamPacket(self->m_channels, record.data, lost, report.samples);
+                report.accepted = self->m_decoder.CheckStreamPacket(self->m_channels, record.data, lost,
+                                                                    report.samples, self->m_layout);
             } else {
                 // Not a whole stream frame: its periods are filled like a failed checksum.
                 ++self->m_decoder.m_nRejectedSinceAccept;

@@ -56,9 +56,10 @@ public:
     void ClearStreamRecords();
 
     // Starts the worker for a run on these channels unless one runs; the decoder starts afresh.
-    // Without `linkUp` the settings' link flag is asked.
+    // Without `linkUp` the settings' link flag is asked. The payloads are read by `layout`
+    // (sampling type 11's unless given).
     void StartStreamWorker(const StreamChannels& channels, ReportNotify notify, LinkDownNotify linkDown,
-                           LinkUp linkUp = {});
+                           LinkUp linkUp = {}, const SampleLayout* layout = &kFourWideLayout);
     // Sets quit and joins; the worker checks quit between frames and never waits for the UI.
     void StopStreamWorker();
     bool HasStreamWorker() const { return m_pStreamWorker != nullptr; }
@@ -88,6 +89,7 @@ private:
     static DWORD StreamWorker(CThread* t);
 
     StreamChannels m_channels;
+    const SampleLayout* m_layout = &kFourWideLayout;
     CStreamDecoder m_decoder;
     ReportNotify m_notify;
     LinkDownNotify m_linkDown;

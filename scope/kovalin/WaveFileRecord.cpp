@@ -418,13 +418,13 @@ QString FormatWaveTime(const QString& format, const QDateTime& time)
     return out;
 }
 
-QString AutoSaveWaveName(const QString& folder, const QDateTime& now)
+QString AutoSaveWaveName(const QString& folder, const QDateTime& now, const QString& extension)
 {
     const QString stem = FormatWaveTime(QStringLiteral("%Y_%m%d_%H-%M-%S"), now);
     const QDir dir(folder);
-    QString path = dir.filePath(stem + QStringLiteral(".rscope"));
+    QString path = dir.filePath(stem + extension);
     for (int i = 1; QFileInfo::exists(path); ++i)
-        path = dir.filePath(QStringLiteral("%1_%2.rscope").arg(stem).arg(i));
+        path = dir.filePath(QStringLiteral("%1_%2%3").arg(stem).arg(i).arg(extension));
     return path;
 }
 

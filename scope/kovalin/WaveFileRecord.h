@@ -110,8 +110,9 @@ UINT IntervalFromPeriods(double samplePeriod, double sampleBase);
 
 // A time formatted with the strftime fields %Y %m %d %H %M %S (and %%).
 QString FormatWaveTime(const QString& format, const QDateTime& time);
-// folder + "/" + "%Y_%m%d_%H-%M-%S" + ".rscope"; when that file exists, "_1", "_2", ... before the
-// extension until the name is free.
-QString AutoSaveWaveName(const QString& folder, const QDateTime& now);
+// folder + "/" + "%Y_%m%d_%H-%M-%S" + the extension (".rscope" here, ".csv" in Tessvane); when that
+// file exists, "_1", "_2", ... before the extension until the name is free.
+QString AutoSaveWaveName(const QString& folder, const QDateTime& now,
+                         const QString& extension = QStringLiteral(".rscope"));
 
 } // namespace kovalin

@@ -2,6 +2,9 @@
 # the scope view's capture and recording model.
 add_library(tv_scope_model STATIC
   ${CMAKE_CURRENT_LIST_DIR}/Channel.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/SampleDecoding.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/SampleDecoding.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ScopeState.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/NewScopeViewModel.cpp)
 target_include_directories(tv_scope_model PUBLIC ${CMAKE_SOURCE_DIR})
-target_link_libraries(tv_scope_model PUBLIC kv_scope_model kv_scope_bits kv_scope_stream scope_common platform Qt6::Core)
+target_link_libraries(tv_scope_model PUBLIC kv_scope_model kv_scope_bits kv_scope_capture kv_scope_stream scope_common
+  tv_link tv_parammodel tv_langtext platform Qt6::Core)

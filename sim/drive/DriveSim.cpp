@@ -62,6 +62,14 @@ unsigned BaudOf(speed_t s)
 
 } // namespace
 
+std::vector<uint8_t> MakeStreamFrame(uint8_t slave, uint8_t sequence, const uint8_t* payload)
+{
+    Bytes f{slave, 0x7B, 0xAA, 0x0F, 0x55, 0xF0, sequence};
+    f.insert(f.end(), payload, payload + 128);
+    PutSum(f);
+    return f;
+}
+
 uint16_t Crc16(const uint8_t* data, size_t len)
 {
     uint16_t crc = 0xFFFF;
@@ -1103,20 +1111,19 @@ void DriveSim::PumpStream(Clock::time_point now)
         return;
     }
     m_streamIndex += m_streamKnobs.TakeSkip();
-    Bytes r{m_slave, 0x7B, 0xAA, 0x0F, 0x55, 0xF0, static_cast<uint8_t>(m_streamIndex & 0xFF)};
-    r.resize(7 + 128, 0);
+    uint8_t payload[128] = {};
     if (m_streamPayload) {
-        m_streamPayload(m_streamIndex, r.data() + 7);
+        m_streamPayload(m_streamIndex, payload);
     } else {
         // Four channels of eight 32-bit little-endian samples: ramps of different slopes.
         for (uint32_t k = 0; k < 4; ++k)
             for (uint32_t j = 0; j < 8; ++j) {
                 uint32_t v = (m_streamIndex * 8 + j) * (k + 1);
                 for (int b = 0; b < 4; ++b)
-                    r[7 + 32 * k + 4 * j + b] = static_cast<uint8_t>(v >> (8 * b));
+                    payload[32 * k + 4 * j + b] = static_cast<uint8_t>(v >> (8 * b));
             }
     }
-    PutSum(r);
+    Bytes r = MakeStreamFrame(m_slave, static_cast<uint8_t>(m_streamIndex & 0xFF), payload);
     m_streamKnobs.Shape(r);
     ++m_streamIndex;
     Clock::time_point due = now;

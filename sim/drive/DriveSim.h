@@ -30,6 +30,9 @@ uint16_t Crc16(const uint8_t* data, size_t len);
 // Appends the CRC of the bytes so far, low byte first.
 void AppendCrc(Bytes& frame);
 bool CrcOk(const Bytes& frame);
+// A stream frame of 137 bytes: slave, 0x7B, 0xAA 0x0F 0x55 0xF0, the sequence number, the 128
+// payload bytes and the byte sum of all before it, low byte first.
+Bytes MakeStreamFrame(uint8_t slave, uint8_t sequence, const uint8_t* payload);
 
 // The serial line format as the program configured it on the slave side.
 struct LineSettings

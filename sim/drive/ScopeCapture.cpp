@@ -202,7 +202,8 @@ void ScopeCapture::OnWritten(Memory& m, uint16_t address, uint16_t value,
     if (address != kRegCommand)
         return;
     std::lock_guard lock(m_mutex);
-    if (value == 1 && m.regs[kRegType] == 10) {
+    const uint16_t code = m.regs[kRegType];
+    if (value == 1 && (code <= 4 || code == 10)) {
         m_armed = true;
         m_armedAt = now;
         ++m_arms;
@@ -249,9 +250,6 @@ void ScopeCapture::Complete(Memory& m)
 {
     m_armed = false;
     ++m_records;
-    const int n = std::max(1, m_points / 4);
-    const int a = m.regs[kRegPreTrigger] % n;
-    const int w = m_ring ? *m_ring % n : (a + n / 3) % n;
     // The coin output is the first DO whose function register (0x0400 + 2i) reads 11.
     int coinBit = 3;
     for (int i = 0; i < 16; ++i) {
@@ -263,23 +261,78 @@ void ScopeCapture::Complete(Memory& m)
     }
     const int addresses[4] = {m.regs[kRegCh12] >> 8, m.regs[kRegCh12] & 0xFF, m.regs[kRegCh34] >> 8,
                               m.regs[kRegCh34] & 0xFF};
-    std::vector<uint8_t> halves[2] = {std::vector<uint8_t>(static_cast<size_t>(8 * n)),
-                                      std::vector<uint8_t>(static_cast<size_t>(8 * n))};
-    for (int slot = 0; slot < 4; ++slot) {
-        std::vector<uint8_t>& page = halves[slot / 2];
-        const size_t base = static_cast<size_t>(slot % 2) * 4 * static_cast<size_t>(n);
+    const uint16_t code = m.regs[kRegType];
+    const std::vector<std::pair<int, int>> layout = Layout(code);
+    int perSample = 0;
+    for (const auto& part : layout)
+        perSample += part.second;
+    const size_t passBytes = 2 * static_cast<size_t>(m_points);
+    std::vector<uint8_t> memory(passBytes * static_cast<size_t>(Passes(code)));
+    const int n = std::max(1, static_cast<int>(memory.size()) / std::max(1, perSample));
+    const int a = m.regs[kRegPreTrigger] % n;
+    const int w = m_ring ? *m_ring % n : (a + n / 3) % n;
+    size_t base = 0;
+    for (const auto& [slot, bytes] : layout) {
         for (int k = 0; k < n; ++k) {
             const auto v = static_cast<uint32_t>(Sample(addresses[slot], k, n, a, coinBit));
-            const size_t at = base + 4 * static_cast<size_t>(RingIndex(k, n, w, a));
-            for (int b = 0; b < 4; ++b)
-                page[at + static_cast<size_t>(b)] = static_cast<uint8_t>(v >> (8 * b));
+            const size_t at = base + static_cast<size_t>(bytes) * static_cast<size_t>(RingIndex(k, n, w, a));
+            for (int b = 0; b < bytes; ++b)
+                memory[at + static_cast<size_t>(b)] = static_cast<uint8_t>(v >> (8 * b));
         }
+        base += static_cast<size_t>(bytes) * static_cast<size_t>(n);
     }
-    m.scope[0] = std::move(halves[0]);
-    m.scope[1] = std::move(halves[1]);
+    m.scope.clear();
+    for (int pass = 0; pass < Passes(code); ++pass)
+        m.scope[static_cast<uint16_t>(pass)] =
+            std::vector<uint8_t>(memory.begin() + static_cast<std::ptrdiff_t>(pass * passBytes),
+                                 memory.begin() + static_cast<std::ptrdiff_t>((pass + 1) * passBytes));
     m.regs[kRegRing] = static_cast<uint16_t>(w);
     m.regs[kRegValid] = m_valid;
     m.regs[kRegState] = 2;
+}
+
+std::vector<std::pair<int, int>> ScopeCapture::Layout(uint16_t code)
+{
+    switch (code >= 5 && code <= 9 ? code - 5 : code == 11 ? 10 : code) {
+    case 0:
+        return {{0, 2}, {1, 2}, {2, 2}, {3, 2}};
+    case 1:
+        return {{0, 4}, {2, 2}, {3, 2}};
+    case 2:
+        return {{0, 4}, {2, 4}};
+    case 3:
+        return {{0, 2}};
+    case 4:
+        return {{0, 4}};
+    case 10:
+        return {{0, 4}, {1, 4}, {2, 4}, {3, 4}};
+    default:
+        return {};
+    }
+}
+
+void ScopeCapture::StreamPayload(uint16_t code, const int addresses[4], uint32_t frame, uint8_t* payload)
+{
+    const std::vector<std::pair<int, int>> layout = Layout(code);
+    int perSample = 0;
+    for (const auto& part : layout)
+        perSample += part.second;
+    std::fill(payload, payload + 128, uint8_t(0));
+    if (perSample == 0)
+        return;
+    // The waveforms of a 4096-sample record that repeats, with no trigger.
+    constexpr int kPeriod = 4096;
+    const int r = 128 / perSample;
+    uint8_t* out = payload;
+    for (const auto& [slot, bytes] : layout) {
+        for (int j = 0; j < r; ++j) {
+            const int k =
+                static_cast<int>((frame * static_cast<uint32_t>(r) + static_cast<uint32_t>(j)) % kPeriod);
+            const auto v = static_cast<uint32_t>(Sample(addresses[slot], k, kPeriod, 0, 3));
+            for (int b = 0; b < bytes; ++b)
+                *out++ = static_cast<uint8_t>(v >> (8 * b));
+        }
+    }
 }
 
 bool ScopeCapture::RefuseWrite(uint16_t address, uint16_t)

@@ -1,16 +1,19 @@
 #pragma once
-// The drive side of a trigger capture for the simulated drive: 0x3114 = 1 (with 0x310A = 10) arms
-// it, 2 stops it; 0x3115 follows a script (values for a while each, then 2, or never 2); at the
-// end the capture memory is generated from per-address waveforms around the trigger (sample A of
-// 0x3113 is the trigger; a move starts there and the DO coin bit rises when it has settled),
-// stored ring-rotated at W and served by half (0x3107) and block; 0x3116 = W and 0x3117 = B.
-// Writes of chosen registers and chosen blocks can fail.
+// The drive side of a trigger capture for the simulated drive: 0x3114 = 1 (with a trigger code
+// 0..4 or 10 in 0x310A) arms it, 2 stops it; 0x3115 follows a script (values for a while each,
+// then 2, or never 2); at the end the capture memory is generated from per-address waveforms
+// around the trigger (sample A of 0x3113 is the trigger; a move starts there and the DO coin bit
+// rises when it has settled), laid out by the code's channel widths (each slot's words one block
+// after the other), stored ring-rotated at W and served by pass (0x3107) and block; 0x3116 = W and
+// 0x3117 = B. Writes of chosen registers and chosen blocks can fail. The same waveforms fill the
+// payloads of stream frames for the continuous codes (5..9, 11).
 #include "sim/drive/DriveSim.h"
 
 #include <functional>
 #include <mutex>
 #include <optional>
 #include <set>
+#include <utility>
 #include <vector>
 
 namespace sim {
@@ -60,6 +63,15 @@ public:
     // The chronological sample k of the waveform of channel address `address` in a record of n
     // samples whose trigger is at index a; coinBit is the DO bit of the coin output.
     static int32_t Sample(int address, int k, int n, int a, int coinBit);
+
+    // The channel widths of a decoder code: (slot 0..3, bytes 2 or 4) in memory order; empty for a
+    // code with no layout. A continuous code has the layout of its trigger code (code - 5, 11: 10).
+    static std::vector<std::pair<int, int>> Layout(uint16_t code);
+    // One pass holds 2 * points bytes; code 10 takes two passes, the others one.
+    static int Passes(uint16_t code) { return code == 10 ? 2 : 1; }
+    // The 128 payload bytes of stream frame `frame` for a continuous code and the four channel
+    // addresses: samples frame * r .. frame * r + r - 1 of each slot, r = 128 / bytes per sample.
+    static void StreamPayload(uint16_t code, const int addresses[4], uint32_t frame, uint8_t* payload);
     // Memory index of chronological sample k for ring position w and trigger index a.
     static int RingIndex(int k, int n, int w, int a);
 

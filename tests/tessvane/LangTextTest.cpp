@@ -53,6 +53,8 @@ TEST(TvLangText, ShippedFilesHoldEveryKeyTheEditionReads)
         strings << QStringLiteral("IDS_ParaView_%1").arg(n);
     for (int n = 1; n <= 40; ++n)
         strings << QStringLiteral("IDS_ColourPopup_%1").arg(n);
+    for (int n : {46, 47, 48, 49, 112, 113, 114, 115, 118})
+        strings << QStringLiteral("IDS_NewScopeView_%1").arg(n);
     const QStringList menus{"ID_COM_CONNECT",   "ID_COM_DISCONN",     "ID_PARA_EDIT",
                             "ID_SERVO_ERRHELP", "ID_SERVOONLINEHELP", "IDM_NEWSCOPE"};
     for (const char* name : {"ChineseS", "ChineseT", "EnglishUS"}) {
@@ -69,6 +71,7 @@ TEST(TvLangText, ShippedFilesHoldEveryKeyTheEditionReads)
         // Keyed formats take their arguments through the safe formatter.
         EXPECT_TRUE(FormatText(GetLangString("IDS_DlgParamDownload_3"), {"P0001", "x"}).contains("P0001"));
         EXPECT_TRUE(FormatText(GetLangString("IDS_ParaView_85"), {"/r.txt"}).contains("/r.txt"));
+        EXPECT_TRUE(FormatText(GetLangString("IDS_NewScopeView_112"), {"42"}).contains("42"));
     }
     platform::SetLanguageTextFile(testenv::BinDir() + QStringLiteral("/tessvane/RoruZiza/chinese_T.ini"));
     EXPECT_EQ(GetLangIniText("MENU", "ID_PARA_EDIT"), QString::fromUtf8("參數視圖"));

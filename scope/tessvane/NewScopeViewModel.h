@@ -1,0 +1,196 @@
+#pragma once
+// The scope view without widgets: everything of a capture and a continuous recording that is not
+// drawing. The channel table and the monitored words the slot names resolve against; the capture
+// parameters and the drive's sampling record of a trigger capture; the continuous set-up and
+// start; the frame queue the drive link feeds and the worker that checks and decodes its frames
+// (Kovalin's stream session, with this edition's layouts) and reports them, samples included, by
+// posted messages; the traces those reports extend, with the automatic save when they are full.
+// The scope view widget owns one and forwards its commands and messages to it.
+#include "link/tessvane/InterfaceModbusRtu.h"
+#include "platform/WindowMessage.h"
+#include "scope/kovalin/ScopeModel.h"
+#include "scope/kovalin/StreamSession.h"
+#include "scope/tessvane/SampleDecoding.h"
+#include "scope/tessvane/ScopeState.h"
+#include "scope/tessvane/ScopeTraces.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <atomic>
+#include <functional>
+#include <vector>
+
+namespace tessvane {
+
+class CSysParam;
+
+constexpr UINT WM_SCOPE_STREAM_FRAME = 6076;
+
+// Controls of the scope view the model names.
+enum : int
+{
+    IDC_SCOPE_PRESET_POSITION = 1181,
+    IDC_SCOPE_PRESET_SPEED = 1182,
+    IDC_SCOPE_PRESET_TORQUE = 1183,
+    IDC_SCOPE_LAYOUT = 1184,
+    IDC_SCOPE_CH1 = 1192,
+    IDC_SCOPE_CH2 = 1203,
+    IDC_SCOPE_CH3 = 1208,
+    IDC_SCOPE_DI_BITS = 1215,
+    IDC_SCOPE_CH4 = 1219,
+    IDC_SCOPE_DO_BITS = 1226,
+    IDC_SCOPE_TIME_DIV = 1231,
+    IDC_SCOPE_INTERVAL = 1235,
+    IDC_SCOPE_TRIGGER = 1239,
+    IDC_SCOPE_SINGLE = 1240,
+    IDC_SCOPE_CONTINUOUS = 1241
+};
+
+// Scope registers of the continuous set-up and of the layout check.
+constexpr UINT kRegScopeFrequency = 0x3109;
+constexpr UINT kRegScopeCapability = 0x303C; // bit 2: four 32-bit channels
+constexpr UINT kScopeCapabilityFourWide = 0x0004;
+constexpr UINT kRegScopeCode = 0x310A;
+constexpr UINT kRegScopeInterval = 0x310B;
+constexpr UINT kRegScopeCh12 = 0x310C;
+constexpr UINT kRegScopeCh34 = 0x310D;
+constexpr UINT kRegScopeStart = 0x3114;
+// A continuous recording samples every 60th base period at the most.
+constexpr UINT kMinContinuousInterval = 60;
+
+// A queued stream frame: 512 bytes of data and the length.
+using StreamFrameRecord = kovalin::StreamRecord;
+constexpr int kStreamFrameCapacity = kovalin::kStreamRecordCapacity;
+
+// The drive the view talks to: the link, the selected slave's position, whether the drive is
+// connected. Asked at every use.
+struct ScopeDriveAccess
+{
+    std::function<CInterfaceModbusRtu*()> link;
+    std::function<BYTE()> slave;
+    std::function<bool()> connected;
+};
+// The program's link, selected slave and connection flag.
+ScopeDriveAccess DriveAccessOf(CSysParam& settings);
+
+// What the model needs of the view's controls.
+struct ScopeViewControls
+{
+    std::function<bool(int id)> isEnabled;
+    std::function<void(int id, BOOL enable)> enable;
+    std::function<void()> focusInterval; // the interval edit, its text selected
+    std::function<void()> repaint;       // the drawing control
+};
+
+// (high << 8 | low) of two channel addresses, kept to 16 bits.
+std::int32_t ChannelPairWord(const CChannelInfo& high, const CChannelInfo& low);
+
+// One stream frame checked by `decoder` and its payload decoded into `stores` (emptied first) by
+// the continuous decoder code of `params`: TRUE decoded, FALSE a wrong byte sum (lost = 1).
+BOOL DecodeStreamFrame(kovalin::CStreamDecoder& decoder, const ScopeCaptureParams& params, const BYTE* frame,
+                       int& lost, ScopeSampleStores& stores);
+
+class CNewScopeViewModel : public InterfaceOSCDataChang
+{
+public:
+    // The DI (di) or DO selection logic: the names and colours of the bits of `mask`.
+    using CollectSelection = std::function<ScopeBitSelection(bool di, int mask)>;
+    // Writes the traces as a waveform file of kind 0 (a continuous recording).
+    using SaveWave = std::function<void(const QString& path)>;
+
+    explicit CNewScopeViewModel(ScopeProgramState& state = GetScopeProgramState());
+    // Stops the stream worker.
+    ~CNewScopeViewModel() override;
+    CNewScopeViewModel(const CNewScopeViewModel&) = delete;
+    CNewScopeViewModel& operator=(const CNewScopeViewModel&) = delete;
+
+    // --- what the view hands over ---
+    ScopeDriveAccess m_drive;
+    ScopeViewControls m_controls;
+    CollectSelection m_collectSelection;
+    SaveWave m_saveWave;
+    std::function<QDateTime()> m_now; // unset: the clock
+    platform::HWND m_hWnd = 0;        // receives WM_SCOPE_STREAM_FRAME
+    ScopeTraces* m_pScope = nullptr;  // the drawing control's traces; its own until set
+
+    // --- the view's data (the controls' values as the view exchanges them) ---
+    int m_nLayout = 0;
+    UINT m_nInterval = 0;
+    QString m_strChannel[4]; // the selected texts of the channel combos CH1..CH4
+    COLORREF m_crChannel[4] = {0x0000FF, 0x00FFFF, 0xCBC0FF, 0x00FF00};
+    double m_dBasePeriod = 0.125; // ms
+    QString m_strTimeBase = QStringLiteral("*125us");
+    int m_nSamplesPerDiv = 100;
+    std::vector<CChannelInfo> m_ChannelTable; // entry 0 "NULL", 1 the DI word, 2 the DO word
+    std::vector<CHBit> m_MonitoredWords;
+    ScopeSamplingRecord m_Record{};
+    ScopeCaptureParams m_ContinuousParams;
+    QString m_strContinuousFolder;
+    BOOL m_bHasData = FALSE;
+    kovalin::ScopeScroll m_Scroll; // scroll bar 1179
+    std::vector<WORD> m_LockedControls;
+    QStringList m_TimeDivEntries; // time-per-division combo 1231
+    int m_nTimeDivSelection = -1;
+    // Frames longer than a record, dropped when they arrived.
+    std::atomic<long long> m_nFramesDropped{0};
+
+    // --- lookups ---
+    int FindChannelIndex(const QString& name) const;
+    int FindMonitoredWord(const QString& name) const;
+    // The address of the named table entry, else the id of the named monitored word, else 0.
+    int GetChannelAddress(const QString& name) const;
+    // The four combo texts, "NULL" for the slots the layout does not carry.
+    std::array<QString, 4> LayoutChannelNames() const;
+
+    // --- capture parameters ---
+    // Register 0x3109 (8000 Hz when the read fails) gives the base period and its label; only while
+    // connected. A drive reporting 0 Hz keeps the base period.
+    void RefreshTimeBase();
+    BOOL PrepareCapture(ScopeCaptureParams& params, double& samplingPeriodMs, ScopeSamplingRecord& record);
+    // FALSE, `out` unchanged, when a name is neither a table entry nor (CH3, CH4) a monitored word.
+    BOOL BuildCaptureParams(const std::array<QString, 4>& names, ScopeCaptureParams& out);
+    BOOL BuildContinuousParams(ScopeCaptureParams& out);
+    BOOL SupportsFourWideChannels();
+    void CopyBitSelection(QList<COLORREF>& colors, QStringList& names, BOOL di, int& mask) const;
+
+    // --- continuous recording set-up ---
+    BOOL StartContinuousUpload(const ScopeCaptureParams& params);
+    // The link's thread: queues the frame (one over 512 bytes is dropped and counted).
+    void OnOSCDataChange(const BYTE* data, int length) override;
+    void TakeQueuedFrames(std::vector<StreamFrameRecord>& out);
+    void ClearFrameQueue();
+    void FillContinuousTimeDivCombo(int interval);
+    void CollectRecordingLockedControls();
+    void EnableRecordingLockedControls(BOOL enable);
+
+    // --- stream decoding ---
+    // 0 when a worker runs already; else starts one on the continuous parameters and returns 1.
+    int StartStreamWorker();
+    // Quit flag, then join; the worker never waits for the view.
+    void StopStreamWorker();
+    BOOL HasStreamWorker() const { return m_stream.HasStreamWorker(); }
+    // WM_SCOPE_STREAM_FRAME: appends every report the worker queued so far.
+    LRESULT OnStreamFrame(WPARAM decoded, LPARAM lost);
+    void AppendStreamSamples(BOOL decoded, int lost, const kovalin::ScopeSamples& stores);
+    void ClearTraces();
+    // Frames the worker handled, rejected and counted as lost (for the tests and benchmarks).
+    const kovalin::CStreamSession& StreamSession() const { return m_stream; }
+
+private:
+    // The channels of four slot names and their table indexes (-1 for a monitored word); false when
+    // a name is neither a table entry nor (CH3, CH4) a monitored word.
+    bool LookupSlots(const std::array<QString, 4>& names, CChannelInfo (&out)[4], int (&tableIndex)[4]) const;
+    CInterfaceModbusRtu* Link() const;
+    BYTE Slave() const;
+    bool Connected() const;
+    void Message(const char* textKey, const char* captionKey, const QStringList& args = {}) const;
+
+    ScopeProgramState& m_state;
+    ScopeTraces m_ownTraces;
+    kovalin::CStreamSession m_stream;
+};
+
+} // namespace tessvane

@@ -1,0 +1,19 @@
+#include "scope/tessvane/ScopeState.h"
+
+namespace tessvane {
+
+ScopeProgramState& GetScopeProgramState()
+{
+    static ScopeProgramState state;
+    return state;
+}
+
+int GetSavedBitMask(const std::vector<BitSetCh>& masks, int id)
+{
+    for (const BitSetCh& m : masks)
+        if (m.id == id)
+            return m.mask;
+    return 0;
+}
+
+} // namespace tessvane
