@@ -188,12 +188,8 @@ BOOL CNewScopeViewModel::PrepareCapture(ScopeCaptureParams& params, double& samp
         Message("IDS_NewScopeView_118", "IDS_NewScopeView_47");
         return FALSE;
     }
-    if (m_nInterval == 0) {
-        Message("IDS_NewScopeView_48", "IDS_NewScopeView_49");
-        if (m_controls.focusInterval)
-            m_controls.focusInterval();
+    if (!CheckSamplingInterval())
         return FALSE;
-    }
     if (!BuildCaptureParams(LayoutChannelNames(), params))
         return FALSE;
     params.nType = TriggerDecoderCode(m_nLayout);
@@ -215,7 +211,20 @@ BOOL CNewScopeViewModel::PrepareCapture(ScopeCaptureParams& params, double& samp
     return TRUE;
 }
 
-void CNewScopeViewModel::CopyBitSelection(QList<COLORREF>& colors, QStringList& names, BOOL di, int& mask) const
+bool CNewScopeViewModel::CheckSamplingInterval()
+{
+    // 0x310B is one 16-bit register: a larger interval would reach the drive cut while the time
+    // axis and the saved record kept the full value.
+    if (m_nInterval >= 1 && m_nInterval <= kMaxSamplingInterval)
+        return true;
+    Message("IDS_NewScopeView_48", "IDS_NewScopeView_49");
+    if (m_controls.focusInterval)
+        m_controls.focusInterval();
+    return false;
+}
+
+void CNewScopeViewModel::CopyBitSelection(QList<COLORREF>& colors, QStringList& names, BOOL di,
+                                          int& mask) const
 {
     const ScopeBitSelection& s = di ? m_state.diSelection : m_state.doSelection;
     colors = s.colors;
@@ -227,12 +236,15 @@ void CNewScopeViewModel::CopyBitSelection(QList<COLORREF>& colors, QStringList& 
 
 BOOL CNewScopeViewModel::StartContinuousUpload(const ScopeCaptureParams& params)
 {
+    if (!CheckSamplingInterval())
+        return FALSE;
     CInterfaceModbusRtu* link = Link();
     const BYTE slave = Slave();
-    const std::pair<UINT, UINT> setup[] = {{kRegScopeCode, UINT(params.nType) & 0xFFFF},
-                                           {kRegScopeInterval, m_nInterval & 0xFFFF},
-                                           {kRegScopeCh12, UINT(ChannelPairWord(params.channels[0], params.channels[1]))},
-                                           {kRegScopeCh34, UINT(ChannelPairWord(params.channels[2], params.channels[3]))}};
+    const std::pair<UINT, UINT> setup[] = {
+        {kRegScopeCode, UINT(params.nType) & 0xFFFF},
+        {kRegScopeInterval, m_nInterval},
+        {kRegScopeCh12, UINT(ChannelPairWord(params.channels[0], params.channels[1]))},
+        {kRegScopeCh34, UINT(ChannelPairWord(params.channels[2], params.channels[3]))}};
     auto lastError = [link] { return QStringList{QString::number(link ? link->GetLastLinkError() : 0)}; };
     for (const auto& [reg, value] : setup) {
         if (!link || !link->WriteReg16(slave, reg, value, kAttempts)) {
@@ -268,7 +280,7 @@ void CNewScopeViewModel::ClearFrameQueue()
 
 void CNewScopeViewModel::FillContinuousTimeDivCombo(int interval)
 {
-    static const int kMultiples[] = {10,  20,  50,  100,  200,  300,  400,   500,   600,  700,
+    static const int kMultiples[] = {10,  20,  50,   100,  200,  300,   400,   500,   600,  700,
                                      800, 900, 1000, 2000, 5000, 10000, 20000, 50000, 60000};
     m_TimeDivEntries.clear();
     for (int m : kMultiples)
@@ -285,10 +297,12 @@ void CNewScopeViewModel::FillContinuousTimeDivCombo(int interval)
 
 void CNewScopeViewModel::CollectRecordingLockedControls()
 {
-    static const WORD kLocked[] = {IDC_SCOPE_LAYOUT,   IDC_SCOPE_PRESET_POSITION, IDC_SCOPE_PRESET_SPEED,
-                                   IDC_SCOPE_PRESET_TORQUE, IDC_SCOPE_CH1,        IDC_SCOPE_CH2,
-                                   IDC_SCOPE_CH3,      IDC_SCOPE_DI_BITS,         IDC_SCOPE_CH4,
-                                   IDC_SCOPE_DO_BITS,  IDC_SCOPE_INTERVAL,        IDC_SCOPE_TRIGGER,
+    static const WORD kLocked[] = {IDC_SCOPE_LAYOUT,       IDC_SCOPE_PRESET_POSITION,
+                                   IDC_SCOPE_PRESET_SPEED, IDC_SCOPE_PRESET_TORQUE,
+                                   IDC_SCOPE_CH1,          IDC_SCOPE_CH2,
+                                   IDC_SCOPE_CH3,          IDC_SCOPE_DI_BITS,
+                                   IDC_SCOPE_CH4,          IDC_SCOPE_DO_BITS,
+                                   IDC_SCOPE_INTERVAL,     IDC_SCOPE_TRIGGER,
                                    IDC_SCOPE_SINGLE};
     m_LockedControls.clear();
     for (WORD id : kLocked)
@@ -311,9 +325,11 @@ int CNewScopeViewModel::StartStreamWorker()
     if (m_stream.HasStreamWorker())
         return 0;
     kovalin::StreamChannels channels;
-    std::copy(std::begin(m_ContinuousParams.channels), std::end(m_ContinuousParams.channels), channels.begin());
-    const kovalin::SampleLayout* layout =
-        StreamSamplesPerFrame(m_ContinuousParams.nType) > 0 ? DecoderLayout(m_ContinuousParams.nType) : nullptr;
+    std::copy(std::begin(m_ContinuousParams.channels), std::end(m_ContinuousParams.channels),
+              channels.begin());
+    const kovalin::SampleLayout* layout = StreamSamplesPerFrame(m_ContinuousParams.nType) > 0
+                                              ? DecoderLayout(m_ContinuousParams.nType)
+                                              : nullptr;
     m_stream.ClearStreamReports();
     const platform::HWND target = m_hWnd;
     // The worker posts and never waits for the view, so the stop's join cannot deadlock. This link
@@ -401,13 +417,15 @@ void CNewScopeViewModel::AppendStreamSamples(BOOL decoded, int lost, const koval
             const UINT last = t.m_nCount > 0 ? UINT(t.m_arrSamples.GetData()[t.m_nCount - 1]) : 0;
             p.words.assign(size_t(n * r), last);
             const std::vector<unsigned>& src = k == 2 ? stores.di : stores.dout;
-            p.words.insert(p.words.end(), src.begin(), src.begin() + std::ptrdiff_t(std::min(take, src.size())));
+            p.words.insert(p.words.end(), src.begin(),
+                           src.begin() + std::ptrdiff_t(std::min(take, src.size())));
         } else {
             const CChannel& t = scope.m_Channels[k];
             const double last = t.m_nCount > 0 ? t.m_Samples.GetData()[t.m_nCount - 1] : 0;
             p.values.assign(size_t(n * r), last);
             const std::vector<double>& src = stores.ch[k];
-            p.values.insert(p.values.end(), src.begin(), src.begin() + std::ptrdiff_t(std::min(take, src.size())));
+            p.values.insert(p.values.end(), src.begin(),
+                            src.begin() + std::ptrdiff_t(std::min(take, src.size())));
         }
         write(p, size_t(room));
         dress(p);

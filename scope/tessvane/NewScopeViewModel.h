@@ -58,8 +58,10 @@ constexpr UINT kRegScopeInterval = 0x310B;
 constexpr UINT kRegScopeCh12 = 0x310C;
 constexpr UINT kRegScopeCh34 = 0x310D;
 constexpr UINT kRegScopeStart = 0x3114;
-// A continuous recording samples every 60th base period at the most.
+// A continuous recording samples every 60th base period at the most; no recording samples less
+// often than 0x310B can say.
 constexpr UINT kMinContinuousInterval = 60;
+constexpr UINT kMaxSamplingInterval = 65535;
 
 // A queued stream frame: 512 bytes of data and the length.
 using StreamFrameRecord = kovalin::StreamRecord;
@@ -149,6 +151,8 @@ public:
     // Register 0x3109 (8000 Hz when the read fails) gives the base period and its label; only while
     // connected. A drive reporting 0 Hz keeps the base period.
     void RefreshTimeBase();
+    // Refuses an interval outside 1..65535 (what 0x310B holds) as well as 0, with the interval
+    // edit focused.
     BOOL PrepareCapture(ScopeCaptureParams& params, double& samplingPeriodMs, ScopeSamplingRecord& record);
     // FALSE, `out` unchanged, when a name is neither a table entry nor (CH3, CH4) a monitored word.
     BOOL BuildCaptureParams(const std::array<QString, 4>& names, ScopeCaptureParams& out);
@@ -157,6 +161,7 @@ public:
     void CopyBitSelection(QList<COLORREF>& colors, QStringList& names, BOOL di, int& mask) const;
 
     // --- continuous recording set-up ---
+    // Nothing is written for an interval 0x310B cannot hold.
     BOOL StartContinuousUpload(const ScopeCaptureParams& params);
     // The link's thread: queues the frame (one over 512 bytes is dropped and counted).
     void OnOSCDataChange(const BYTE* data, int length) override;
@@ -182,6 +187,8 @@ public:
 private:
     // The channels of four slot names and their table indexes (-1 for a monitored word); false when
     // a name is neither a table entry nor (CH3, CH4) a monitored word.
+    // 1..65535, else the interval message and the edit focused.
+    bool CheckSamplingInterval();
     bool LookupSlots(const std::array<QString, 4>& names, CChannelInfo (&out)[4], int (&tableIndex)[4]) const;
     CInterfaceModbusRtu* Link() const;
     BYTE Slave() const;

@@ -56,16 +56,22 @@ struct ScopeLine : ::testing::Test
         EXPECT_TRUE(master->Open());
         slave().ClearRequests();
 
-        model.m_drive = {[this] { return master.get(); }, [] { return BYTE(1); }, [this] { return connected; }};
-        model.m_ChannelTable = {Entry("NULL", 0), Entry("DI", 1), Entry("DO", 2), Entry("Position", 130, 1),
-                                Entry("Speed", 134, 1, 0.1), Entry("Torque", 139, 1, 0.1)};
+        model.m_drive = {[this] { return master.get(); }, [] { return BYTE(1); },
+                         [this] { return connected; }};
+        model.m_ChannelTable = {Entry("NULL", 0),
+                                Entry("DI", 1),
+                                Entry("DO", 2),
+                                Entry("Position", 130, 1),
+                                Entry("Speed", 134, 1, 0.1),
+                                Entry("Torque", 139, 1, 0.1)};
         model.m_MonitoredWords = {CHBit{3, QStringLiteral("Control word"), {}}};
         model.m_collectSelection = [this](bool di, int mask) {
             collected.push_back({di, mask});
             return ScopeBitSelection{DWORD(mask), {}, {}};
         };
         model.m_controls.focusInterval = [this] { ++focused; };
-        platform::SetLanguageTextFile(testenv::BinDir() + QStringLiteral("/tessvane/RoruZiza/english_US.ini"));
+        platform::SetLanguageTextFile(testenv::BinDir() +
+                                      QStringLiteral("/tessvane/RoruZiza/english_US.ini"));
         previous = platform::SetPromptHandler([this](const platform::PromptRequest& r) {
             messages.push_back(r.text);
             captions.push_back(r.caption);
@@ -80,7 +86,10 @@ struct ScopeLine : ::testing::Test
         ecat::SetSimulatedAdapters({});
     }
     sim::EcatSlave& slave() { return line.segment.Slave(1); }
-    void SetRegister(UINT reg, uint16_t value) { slave().SetObject16(RegisterIndex(reg), RegisterSubindex(reg), value); }
+    void SetRegister(UINT reg, uint16_t value)
+    {
+        slave().SetObject16(RegisterIndex(reg), RegisterSubindex(reg), value);
+    }
     std::vector<Access> Accesses()
     {
         std::vector<Access> out;
@@ -172,12 +181,19 @@ TEST_F(ScopeLine, CaptureRefusals)
     EXPECT_TRUE(Accesses().empty());
     connected = true;
 
-    // Interval 0: refused after only the time-base read, the interval edit focused.
-    Select(0, {"Position", "Speed", "Torque", "DO"}, 0);
-    EXPECT_FALSE(model.PrepareCapture(params, period, record));
-    EXPECT_EQ(messages.back(), platform::GetLangString("IDS_NewScopeView_48"));
-    EXPECT_EQ(focused, 1);
-    EXPECT_EQ(Accesses(), (std::vector<Access>{{kRegScopeFrequency, false, 0}}));
+    // Interval 0, and one 0x310B cannot hold: refused after only the time-base read, the interval
+    // edit focused.
+    for (UINT interval : {0u, 65536u}) {
+        slave().ClearRequests();
+        Select(0, {"Position", "Speed", "Torque", "DO"}, interval);
+        EXPECT_FALSE(model.PrepareCapture(params, period, record));
+        EXPECT_EQ(messages.back(), platform::GetLangString("IDS_NewScopeView_48"));
+        EXPECT_EQ(Accesses(), (std::vector<Access>{{kRegScopeFrequency, false, 0}}));
+    }
+    EXPECT_EQ(focused, 2);
+    Select(0, {"Position", "Speed", "Torque", "DO"}, 65535);
+    EXPECT_TRUE(model.PrepareCapture(params, period, record));
+    EXPECT_EQ(record[1], 65535);
 
     // Layout 5 needs bit 2 of 0x303C.
     struct Case
@@ -195,7 +211,8 @@ TEST_F(ScopeLine, CaptureRefusals)
             EXPECT_EQ(messages.back(), platform::GetLangString("IDS_NewScopeView_118"));
     }
     // A failed read counts as no support.
-    slave().AbortObject(RegisterIndex(kRegScopeCapability), RegisterSubindex(kRegScopeCapability), 0x06020000);
+    slave().AbortObject(RegisterIndex(kRegScopeCapability), RegisterSubindex(kRegScopeCapability),
+                        0x06020000);
     EXPECT_FALSE(model.SupportsFourWideChannels());
 
     // A name found nowhere abandons the capture and leaves the parameters as they were.
@@ -246,6 +263,13 @@ TEST_F(ScopeLine, ContinuousParamsAndStart)
     slave().AbortObject(RegisterIndex(kRegScopeStart), RegisterSubindex(kRegScopeStart), 0x08000021);
     EXPECT_FALSE(model.StartContinuousUpload(params));
     EXPECT_EQ(messages.back(), platform::FormatText(platform::GetLangString("IDS_NewScopeView_114"), {"0"}));
+    // An interval 0x310B cannot hold: nothing written.
+    slave().ClearRequests();
+    model.m_nInterval = 70000;
+    EXPECT_FALSE(model.StartContinuousUpload(params));
+    EXPECT_EQ(messages.back(), platform::GetLangString("IDS_NewScopeView_48"));
+    EXPECT_TRUE(Accesses().empty());
+    model.m_nInterval = 60;
     // No link at all.
     model.m_drive.link = [] { return static_cast<CInterfaceModbusRtu*>(nullptr); };
     EXPECT_FALSE(model.StartContinuousUpload(params));

@@ -34,8 +34,13 @@ struct Recording : ::testing::Test
 {
     Recording()
     {
-        model.m_ChannelTable = {Entry("NULL", 0), Entry("DI", 1, 0), Entry("DO", 2, 0), Entry("Position", 130),
-                                Entry("Feedback", 131), Entry("Speed", 134, 1, 0.1), Entry("Torque", 139, 1, 0.1)};
+        model.m_ChannelTable = {Entry("NULL", 0),
+                                Entry("DI", 1, 0),
+                                Entry("DO", 2, 0),
+                                Entry("Position", 130),
+                                Entry("Feedback", 131),
+                                Entry("Speed", 134, 1, 0.1),
+                                Entry("Torque", 139, 1, 0.1)};
         model.m_saveWave = [this](const QString& path) {
             saved.push_back(path);
             savedCounts.push_back(model.m_pScope->GetSampleCount());
@@ -130,11 +135,11 @@ TEST_F(Recording, LostAndRejectedFramesAreFilledWithTheLastSample)
         int appended; // samples per trace, r = 16
     };
     const std::vector<std::vector<Step>> runs = {
-        {{10, false, 0, 16}, {13, false, 2, 48}},                     // two frames lost
-        {{255, false, 0, 16}, {0, false, 0, 16}},                     // the wrap is no loss
-        {{254, false, 0, 16}, {1, false, 2, 48}},                     // a loss across the wrap
-        {{10, false, 0, 16}, {11, true, 1, 16}, {12, false, 0, 16}},  // a bad sum fills its frame once
-        {{10, false, 0, 16}, {11, true, 1, 16}, {13, false, 1, 32}},  // ... and counts once
+        {{10, false, 0, 16}, {13, false, 2, 48}},                    // two frames lost
+        {{255, false, 0, 16}, {0, false, 0, 16}},                    // the wrap is no loss
+        {{254, false, 0, 16}, {1, false, 2, 48}},                    // a loss across the wrap
+        {{10, false, 0, 16}, {11, true, 1, 16}, {12, false, 0, 16}}, // a bad sum fills its frame once
+        {{10, false, 0, 16}, {11, true, 1, 16}, {13, false, 1, 32}}, // ... and counts once
     };
     for (const auto& run : runs) {
         model.ClearTraces();
