@@ -9,3 +9,5 @@ kv_add_gtest(tv_langtext_tests SOURCES ${kv_tessvane_test_dir}/LangTextTest.cpp 
 add_dependencies(tv_langtext_tests kv_data)
 kv_add_qtest(tv_mylistctrl_tests SOURCES ${kv_tessvane_test_dir}/MyListCtrlTest.cpp LIBS tv_controls testsupport)
 add_dependencies(tv_mylistctrl_tests kv_data)
+kv_add_qtest(tv_funcodeled_tests SOURCES ${kv_tessvane_test_dir}/FuncodeLedTest.cpp
+  LIBS tv_controls tv_link kv_ecatsim testsupport)
