@@ -31,9 +31,9 @@ template <class T> struct CCacheLineAllocator
     template <class U> bool operator==(const CCacheLineAllocator<U>&) const { return true; }
 };
 
-// A few tables of one length in one buffer, each a cache line further into the cache's sets than
-// the one before would end: the streams a pass reads side by side, a power of two apart, would
-// otherwise all compete for the same few lines of the first-level cache.
+// A few tables of one length in one buffer, each starting a cache line past the end of the one
+// before: streams a pass reads side by side would otherwise lie a power of two apart and compete
+// for the same few sets of the first-level cache.
 class CStaggeredTables
 {
 public:
