@@ -30,7 +30,7 @@ CComplex operator*(const CComplex& a, const CComplex& b)
     return CComplex{a.re * b.re - b.im * a.im, a.im * b.re + b.im * a.re};
 }
 
-CFFT::CFFT(int n) : m_nExponent(n), m_nLength(LengthFor(n)), m_complex(LengthFor(n)), m_real(LengthFor(n))
+CFFT::CFFT(int n) : m_nExponent(n), m_nLength(LengthFor(n)), m_real(LengthFor(n))
 {
     if (m_nLength == 0)
         return;
@@ -57,12 +57,13 @@ void CFFT::Transform(const CComplex* in, CComplex* out)
     auto* bins = reinterpret_cast<std::complex<double>*>(out);
     for (int q = 0; q < n; ++q) {
         if (in[q].im != 0) {
-            m_complex.Forward(reinterpret_cast<const std::complex<double>*>(in), bins);
+            if (!m_complex)
+                m_complex.emplace(n);
+            m_complex->Forward(reinterpret_cast<const std::complex<double>*>(in), bins);
             return;
         }
-    }
-    for (int q = 0; q < n; ++q)
         m_part[std::size_t(q)] = in[q].re;
+    }
     m_real.Forward(m_part.data(), bins);
     // The upper bins of a real input: X[N-k] = conj X[k].
     for (int k = 1; k < n - k; ++k)

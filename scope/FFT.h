@@ -6,6 +6,7 @@
 // analysis has always defined it.
 #include "platform/FftCore.h"
 
+#include <optional>
 #include <vector>
 
 namespace scope {
@@ -39,7 +40,7 @@ public:
     int m_nLength = 0;
 
 private:
-    platform::CComplexFftCore m_complex;
+    std::optional<platform::CComplexFftCore> m_complex; // made at the first complex input
     platform::CFftCore m_real;
     std::vector<double> m_part;
 };

@@ -36,14 +36,17 @@ std::vector<CComplex> Forward(int exponent, const std::vector<CComplex>& in)
 
 TEST(FFTTest, AgreesWithFftwForEverySize)
 {
-    // A complex input, and a real one (every imaginary part zero: the transform takes its real
-    // path and fills the upper bins from the lower ones).
-    for (bool real : {false, true}) {
+    // A complex input; a real one (every imaginary part zero: the transform takes its real path
+    // and fills the upper bins from the lower ones); one whose only imaginary part is the last.
+    for (const char* kind : {"complex", "real", "last imaginary"}) {
+        const bool real = kind[0] != 'c';
         for (int e = 0; e <= 16; ++e) {
             const int n = 1 << e;
             std::vector<CComplex> x = Random(n, 7u + unsigned(e));
             for (CComplex& c : x)
                 c.im = real ? 0 : c.im;
+            if (kind[0] == 'l')
+                x.back().im = 0.5;
             const std::vector<CComplex> copy = x;
             const std::vector<CComplex> ours = Forward(e, x);
             std::vector<fftw_complex> in(static_cast<std::size_t>(n)), ref(static_cast<std::size_t>(n));
@@ -61,7 +64,7 @@ TEST(FFTTest, AgreesWithFftwForEverySize)
                 maxDiff = std::max(
                     maxDiff, std::hypot(ours[std::size_t(i)].re - r[0], ours[std::size_t(i)].im - r[1]));
             }
-            EXPECT_LE(maxDiff, 1e-9 * maxRef) << "N = " << n << (real ? ", real" : ", complex");
+            EXPECT_LE(maxDiff, 1e-9 * maxRef) << "N = " << n << ", " << kind;
             for (int i = 0; i < n; ++i) { // the input is left as it was
                 ASSERT_EQ(x[std::size_t(i)].re, copy[std::size_t(i)].re);
                 ASSERT_EQ(x[std::size_t(i)].im, copy[std::size_t(i)].im);
