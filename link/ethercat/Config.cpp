@@ -2,25 +2,37 @@
 #include "link/ethercat/MasterContext.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <string>
 
 namespace ecat {
 
 namespace {
 constexpr int kMaxSlaves = 200;
-constexpr int kSiiTimeoutUs = 20000;
+// How long the EEPROM may stay busy with one read, on top of which every poll may take all its
+// repeats of a lost frame.
+constexpr int kSiiBusyUs = 20000;
+constexpr int kSiiDeadlineUs = kSiiBusyUs + EC_CONFIG_REPEATS * EC_TIMEOUTSAFE;
 
 uint16_t Get16(const uint8_t* p)
 {
     return uint16_t(p[0] | (p[1] << 8));
 }
 
-bool SiiRead(uint16_t station, uint16_t word, uint32_t* out)
+std::string Hex(unsigned v)
+{
+    char b[16];
+    std::snprintf(b, sizeof b, "0x%04X", v);
+    return b;
+}
+
+bool SiiReadOnce(uint16_t station, uint16_t word, uint32_t* out)
 {
     const uint8_t addr[4] = {uint8_t(word), uint8_t(word >> 8), 0, 0};
     const uint8_t cmd[2] = {0x00, 0x01}; // read
     if (WriteRegister(station, 0x0504, 4, addr) != 1 || WriteRegister(station, 0x0502, 2, cmd) != 1)
         return false;
-    const int64_t deadline = NowUs() + kSiiTimeoutUs;
+    const int64_t deadline = NowUs() + kSiiDeadlineUs;
     Backoff wait;
     for (;;) {
         uint8_t st[2] = {};
@@ -40,11 +52,45 @@ bool SiiRead(uint16_t station, uint16_t word, uint32_t* out)
     return true;
 }
 
+// A word pair of the EEPROM; a read that fails (a counter gone wrong, an error bit) is asked again.
+bool SiiRead(uint16_t station, uint16_t word, uint32_t* out)
+{
+    for (int i = 0; i < EC_CONFIG_REPEATS; ++i)
+        if (SiiReadOnce(station, word, out))
+            return true;
+    return false;
+}
+
+// Writes that may be made again (addresses, AL control, SyncManagers) are repeated until the
+// expected number of slaves counted them.
+int WriteCounted(uint8_t cmd, uint16_t adp, uint16_t ado, uint16_t length, const void* data, int want)
+{
+    CMasterContext& c = CMasterContext::Instance();
+    int wkc = EC_NOFRAME;
+    for (int i = 0; i < EC_CONFIG_REPEATS && wkc != want; ++i) {
+        Datagram d;
+        d.cmd = cmd;
+        d.adp = adp;
+        d.ado = ado;
+        const auto* p = static_cast<const uint8_t*>(data);
+        d.data.assign(p, p + length);
+        wkc = c.TxrxRepeat(d, EC_TIMEOUTSAFE, EC_CONFIG_REPEATS);
+    }
+    return wkc;
+}
+
+bool AssignAddress(int position)
+{
+    const uint16_t station = StationAddress(position);
+    const uint8_t bytes[2] = {uint8_t(station & 0xFF), uint8_t(station >> 8)};
+    return WriteCounted(EC_CMD_APWR, AutoIncAddress(position), 0x0010, 2, bytes, 1) == 1;
+}
+
 bool WriteSyncManager(uint16_t station, int sm, uint16_t start, uint16_t length, uint8_t control)
 {
     const uint8_t b[8] = {
         uint8_t(start), uint8_t(start >> 8), uint8_t(length), uint8_t(length >> 8), control, 0, 0x01, 0};
-    return WriteRegister(station, uint16_t(0x0800 + 8 * sm), 8, b) == 1;
+    return WriteCounted(EC_CMD_FPWR, station, uint16_t(0x0800 + 8 * sm), 8, b, 1) == 1;
 }
 
 bool ReadAlStatus(ec_slavet& s)
@@ -55,6 +101,37 @@ bool ReadAlStatus(ec_slavet& s)
     s.state = Get16(b);
     s.ALstatuscode = Get16(b + 4);
     return true;
+}
+
+// The SII and the mailbox SyncManagers of one addressed slave; the reason when it fails.
+std::string ConfigureSlave(ec_slavet& s)
+{
+    struct Word
+    {
+        uint16_t address;
+        uint32_t* out;
+    };
+    uint32_t man = 0, id = 0, rev = 0, rx = 0, tx = 0, proto = 0;
+    for (const Word& w : {Word{0x0008, &man}, Word{0x000A, &id}, Word{0x000C, &rev}, Word{0x0018, &rx},
+                          Word{0x001A, &tx}, Word{0x001C, &proto}})
+        if (!SiiRead(s.configadr, w.address, w.out))
+            return "EEPROM word " + Hex(w.address) + " not read";
+    s.eep_man = man;
+    s.eep_id = id;
+    s.eep_rev = rev;
+    s.mbx_wo = uint16_t(rx);
+    s.mbx_l = uint16_t(rx >> 16);
+    s.mbx_ro = uint16_t(tx);
+    s.mbx_rl = uint16_t(tx >> 16);
+    s.mbx_proto = uint16_t(proto);
+    if (s.mbx_l > 0 && s.mbx_rl > 0) {
+        if (!WriteSyncManager(s.configadr, 0, s.mbx_wo, s.mbx_l, 0x26) ||
+            !WriteSyncManager(s.configadr, 1, s.mbx_ro, s.mbx_rl, 0x22)) {
+            s.mbx_l = s.mbx_rl = 0;
+            return "mailbox SyncManagers not set up";
+        }
+    }
+    return {};
 }
 } // namespace
 
@@ -72,11 +149,7 @@ int ec_config_init(bool /*usetable*/)
 
     // Everyone to INIT, errors acknowledged.
     const uint8_t init[2] = {uint8_t(EC_STATE_INIT | EC_STATE_ERROR), 0};
-    Datagram bwr;
-    bwr.cmd = EC_CMD_BWR;
-    bwr.ado = 0x0120;
-    bwr.data.assign(init, init + 2);
-    c.TxrxRepeat(bwr, EC_TIMEOUTSAFE, EC_CONFIG_REPEATS);
+    WriteCounted(EC_CMD_BWR, 0, 0x0120, 2, init, n);
     {
         const int64_t deadline = NowUs() + EC_TIMEOUTSTATE;
         Backoff wait;
@@ -89,55 +162,41 @@ int ec_config_init(bool /*usetable*/)
             wait.Wait(deadline);
         }
     }
-    if (!ec_assign_addresses(n))
-        return 0;
 
     c.m_slaves.assign(size_t(n) + 1, ec_slavet{});
     for (int pos = 1; pos <= n; ++pos) {
         ec_slavet& s = c.m_slaves[size_t(pos)];
+        if (!AssignAddress(pos)) {
+            s.configerror = "station address not taken";
+            continue;
+        }
         s.configadr = StationAddress(pos);
-        uint32_t w = 0;
-        if (SiiRead(s.configadr, 0x0008, &w))
-            s.eep_man = w;
-        if (SiiRead(s.configadr, 0x000A, &w))
-            s.eep_id = w;
-        if (SiiRead(s.configadr, 0x000C, &w))
-            s.eep_rev = w;
-        if (SiiRead(s.configadr, 0x0018, &w)) {
-            s.mbx_wo = uint16_t(w);
-            s.mbx_l = uint16_t(w >> 16);
-        }
-        if (SiiRead(s.configadr, 0x001A, &w)) {
-            s.mbx_ro = uint16_t(w);
-            s.mbx_rl = uint16_t(w >> 16);
-        }
-        if (SiiRead(s.configadr, 0x001C, &w))
-            s.mbx_proto = uint16_t(w);
-        if (s.mbx_l > 0 && s.mbx_rl > 0) {
-            if (!WriteSyncManager(s.configadr, 0, s.mbx_wo, s.mbx_l, 0x26) ||
-                !WriteSyncManager(s.configadr, 1, s.mbx_ro, s.mbx_rl, 0x22))
-                s.mbx_l = s.mbx_rl = 0;
-        }
+        s.configerror = ConfigureSlave(s);
     }
 
     const uint8_t preop[2] = {uint8_t(EC_STATE_PRE_OP), 0};
-    Datagram req;
-    req.cmd = EC_CMD_BWR;
-    req.ado = 0x0120;
-    req.data.assign(preop, preop + 2);
-    c.TxrxRepeat(req, EC_TIMEOUTSAFE, EC_CONFIG_REPEATS);
+    WriteCounted(EC_CMD_BWR, 0, 0x0120, 2, preop, n);
     const int64_t deadline = NowUs() + EC_TIMEOUTSTATE;
     for (int pos = 1; pos <= n; ++pos) {
         ec_slavet& s = c.m_slaves[size_t(pos)];
+        if (s.configadr == 0)
+            continue;
         Backoff wait;
+        bool read = false;
         for (;;) {
-            const bool read = ReadAlStatus(s);
+            read = ReadAlStatus(s);
             if (read && ((s.state & 0x0F) == EC_STATE_PRE_OP || (s.state & EC_STATE_ERROR)))
                 break;
             if (NowUs() >= deadline)
                 break;
             wait.Wait(deadline);
         }
+        if (!s.configerror.empty())
+            continue;
+        if (!read)
+            s.configerror = "AL status not read";
+        else if ((s.state & 0x0F) != EC_STATE_PRE_OP || (s.state & EC_STATE_ERROR))
+            s.configerror = "PRE-OP refused, AL status code " + Hex(s.ALstatuscode);
     }
     ec_slavecount = n;
     return n;

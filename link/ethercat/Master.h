@@ -88,14 +88,18 @@ struct ec_slavet
     uint16_t mbx_wo = 0, mbx_l = 0;  // SM0: master to slave
     uint16_t mbx_ro = 0, mbx_rl = 0; // SM1: slave to master
     uint16_t mbx_proto = 0;
-    uint8_t mbx_cnt = 0;  // our last request counter (1..7)
-    uint8_t mbx_rcnt = 0; // the slave's last reply counter
+    uint8_t mbx_cnt = 0;     // our last request counter (1..7)
+    uint8_t mbx_rcnt = 0;    // the slave's last reply counter
+    uint8_t mbx_repeat = 0;  // the repeat-request toggle last asked of SM1 (0x080E bit 1)
+    std::string configerror; // why the configuration failed; empty when the slave is usable
 };
 constexpr uint16_t ECT_MBXPROT_COE = 0x0004;
 
 // Counts the slaves, resets them to INIT, gives station addresses, reads their SII, sets up the
 // mailbox SyncManagers and requests PRE-OP. The number of slaves (0 when none); sets
-// ec_slavecount. A slave that cannot reach PRE-OP still counts, with its state and code kept.
+// ec_slavecount. A slave whose configuration fails (its address, an EEPROM word, a SyncManager,
+// PRE-OP) keeps its position and its place in the count, with its state, code and configerror;
+// its transfers fail at once.
 int ec_config_init(bool usetable);
 // Reads AL status and code of every slave into the table; the lowest state.
 int ec_readstate();
@@ -103,7 +107,9 @@ int ec_readstate();
 ec_slavet ec_getslave(int position);
 
 // CoE SDO upload: `size` in the buffer size, out the bytes received. The working counter (> 0)
-// on success; 0 on an abort, a time-out, a reply larger than the buffer or complete access.
+// on success; 0 on an abort, a time-out, a reply larger than the buffer or complete access. A
+// segmented upload given up half-way is aborted towards the slave (0x05040005 when it does not
+// fit, else 0x05040000).
 int ec_SDOread(uint16_t slave, uint16_t index, uint8_t subindex, bool CA, int* size, void* buf,
                int timeoutUs);
 // CoE SDO download (expedited up to 4 bytes, normal when it fits one mailbox).

@@ -2,6 +2,7 @@
 // read it, match the reply by type, service and object; repeats and emergencies are skipped.
 #include "link/ethercat/MasterContext.h"
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 
@@ -10,6 +11,8 @@ namespace ecat {
 namespace {
 constexpr uint8_t kMbxTypeCoE = 3;
 constexpr uint16_t kCoeSdoRequest = 2, kCoeSdoResponse = 3;
+constexpr uint32_t kAbortTimeOut = 0x05040000;  // SDO protocol timed out
+constexpr uint32_t kAbortNoMemory = 0x05040005; // out of memory: the object does not fit
 
 uint16_t Get16(const uint8_t* p)
 {
@@ -26,23 +29,32 @@ struct Reply
     int wkc = 0;
 };
 
-// Repeats a mailbox datagram whose frame was lost, within the deadline.
-int Fp(uint8_t cmd, uint16_t station, uint16_t ado, std::vector<uint8_t>& data, int64_t deadline)
+// One mailbox datagram, sent again while its frame is lost (when `repeat`), within the deadline.
+// Each try waits as long as a configuration datagram: a slow line is not a lost frame. *lost: a
+// frame was lost on the way.
+int Fp(uint8_t cmd, uint16_t station, uint16_t ado, std::vector<uint8_t>& data, int64_t deadline,
+       bool repeat = true, bool* lost = nullptr)
 {
     CMasterContext& c = CMasterContext::Instance();
+    if (lost)
+        *lost = false;
     for (;;) {
         Datagram d;
         d.cmd = cmd;
         d.adp = station;
         d.ado = ado;
         d.data = data;
-        const int wkc = c.Txrx(d, EC_TIMEOUTRET);
+        const int64_t left = deadline - NowUs();
+        const int wait = int(std::clamp<int64_t>(left, EC_TIMEOUTRET, EC_TIMEOUTSAFE));
+        const int wkc = c.Txrx(d, wait);
         if (wkc != EC_NOFRAME) {
             if (cmd == EC_CMD_FPRD)
                 data = d.data;
             return wkc;
         }
-        if (NowUs() >= deadline)
+        if (lost)
+            *lost = true;
+        if (!repeat || NowUs() >= deadline)
             return EC_NOFRAME;
     }
 }
@@ -57,10 +69,27 @@ void ClearMailbox(ec_slavet& s, int64_t deadline)
     }
 }
 
-// One request and its reply. `match` says whether an SDO response is ours; an abort for our
-// object (or any abort when `anyAbort`) ends the exchange too.
-bool Exchange(ec_slavet& s, const std::vector<uint8_t>& sdo, const std::function<bool(const uint8_t*)>& match,
-              uint16_t index, uint8_t sub, bool anyAbort, int64_t deadline, Reply& out)
+// A read of SM1 that did not come back counted has emptied the mailbox all the same: the repeat
+// request (0x080E bit 1 toggled, the SyncManager kept enabled) has the slave put that reply in
+// again; done when the acknowledge (0x080F bit 1) follows.
+bool RepeatRequest(ec_slavet& s, int64_t deadline)
+{
+    s.mbx_repeat ^= 1;
+    std::vector<uint8_t> act = {uint8_t(0x01 | (s.mbx_repeat << 1))};
+    if (Fp(EC_CMD_FPWR, s.configadr, 0x080E, act, deadline) != 1)
+        return false;
+    Backoff wait;
+    while (NowUs() < deadline) {
+        std::vector<uint8_t> ack(1, 0);
+        if (Fp(EC_CMD_FPRD, s.configadr, 0x080F, ack, deadline) == 1 && ((ack[0] >> 1) & 1) == s.mbx_repeat)
+            return true;
+        wait.Wait(deadline);
+    }
+    return false;
+}
+
+// Writes an SDO request into the slave's receive mailbox (SM0) under the next counter.
+bool WriteRequest(ec_slavet& s, const std::vector<uint8_t>& sdo, int64_t deadline)
 {
     s.mbx_cnt = uint8_t(s.mbx_cnt % 7 + 1);
     std::vector<uint8_t> mbx;
@@ -71,7 +100,28 @@ bool Exchange(ec_slavet& s, const std::vector<uint8_t>& sdo, const std::function
     if (mbx.size() > s.mbx_l)
         return false;
     mbx.resize(s.mbx_l, 0);
-    if (Fp(EC_CMD_FPWR, s.configadr, s.mbx_wo, mbx, deadline) != 1)
+    bool lost = false;
+    const int written = Fp(EC_CMD_FPWR, s.configadr, s.mbx_wo, mbx, deadline, true, &lost);
+    // Sent again after its frame was lost, the request finds the mailbox still full of itself.
+    return written == 1 || (written == 0 && lost);
+}
+
+// Ends a segmented upload the master gives up, so the slave forgets its half of it. No reply
+// comes; the deadline of the transfer may have passed, so the abort has its own.
+void AbortTransfer(ec_slavet& s, uint16_t index, uint8_t sub, uint32_t code)
+{
+    const std::vector<uint8_t> sdo = {
+        0x80,          uint8_t(index),     uint8_t(index >> 8), sub,
+        uint8_t(code), uint8_t(code >> 8), uint8_t(code >> 16), uint8_t(code >> 24)};
+    WriteRequest(s, sdo, NowUs() + EC_CONFIG_REPEATS * EC_TIMEOUTSAFE);
+}
+
+// One request and its reply. `match` says whether an SDO response is ours; an abort for our
+// object (or any abort when `anyAbort`) ends the exchange too.
+bool Exchange(ec_slavet& s, const std::vector<uint8_t>& sdo, const std::function<bool(const uint8_t*)>& match,
+              uint16_t index, uint8_t sub, bool anyAbort, int64_t deadline, Reply& out)
+{
+    if (!WriteRequest(s, sdo, deadline))
         return false;
     Backoff wait;
     while (NowUs() < deadline) {
@@ -81,9 +131,12 @@ bool Exchange(ec_slavet& s, const std::vector<uint8_t>& sdo, const std::function
             continue;
         }
         std::vector<uint8_t> in(s.mbx_rl, 0);
-        const int wkc = Fp(EC_CMD_FPRD, s.configadr, s.mbx_ro, in, deadline);
-        if (wkc != 1)
+        const int wkc = Fp(EC_CMD_FPRD, s.configadr, s.mbx_ro, in, deadline, false);
+        if (wkc != 1) {
+            if (!RepeatRequest(s, deadline))
+                return false;
             continue;
+        }
         wait = Backoff{};
         const uint16_t dataLen = Get16(in.data());
         const uint8_t counter = uint8_t((in[5] >> 4) & 0x07);
@@ -112,7 +165,7 @@ ec_slavet* UsableSlave(uint16_t slave)
     if (!c.IsOpen() || slave < 1 || int(slave) > ec_slavecount || size_t(slave) >= c.m_slaves.size())
         return nullptr;
     ec_slavet& s = c.m_slaves[slave];
-    if (!(s.mbx_proto & ECT_MBXPROT_COE) || s.mbx_l < 16 || s.mbx_rl < 16)
+    if (!s.configerror.empty() || !(s.mbx_proto & ECT_MBXPROT_COE) || s.mbx_l < 16 || s.mbx_rl < 16)
         return nullptr;
     return &s;
 }
@@ -154,8 +207,12 @@ int ec_SDOread(uint16_t slave, uint16_t index, uint8_t subindex, bool CA, int* s
         return r.wkc;
     }
     const uint32_t total = Get32(r.sdo.data() + 4);
-    if (total > uint32_t(*size))
+    const bool segmented = total > r.sdo.size() - 8;
+    if (total > uint32_t(*size)) {
+        if (segmented)
+            AbortTransfer(*s, index, subindex, kAbortNoMemory);
         return 0;
+    }
     size_t have = std::min<size_t>(total, r.sdo.size() - 8);
     std::memcpy(out, r.sdo.data() + 8, have);
     int wkc = r.wkc;
@@ -164,13 +221,19 @@ int ec_SDOread(uint16_t slave, uint16_t index, uint8_t subindex, bool CA, int* s
         const std::vector<uint8_t> seg = {uint8_t(0x60 | (toggle << 4)), 0, 0, 0, 0, 0, 0, 0};
         auto segment = [&](const uint8_t* p) { return (p[0] & 0xE0) == 0x00 && ((p[0] >> 4) & 1) == toggle; };
         Reply sr;
-        if (!Exchange(*s, seg, segment, 0, 0, true, deadline, sr) || IsAbort(sr, c))
+        if (!Exchange(*s, seg, segment, 0, 0, true, deadline, sr)) {
+            AbortTransfer(*s, index, subindex, kAbortTimeOut);
             return 0;
+        }
+        if (IsAbort(sr, c))
+            return 0; // the slave ended it
         size_t n = sr.sdo.size() - 1;
         if (sr.sdo.size() == 8)
             n = size_t(7 - ((sr.sdo[0] >> 1) & 7)); // a short segment says how much of its 7 bytes is unused
-        if (have + n > total)
+        if (have + n > total) {
+            AbortTransfer(*s, index, subindex, kAbortNoMemory);
             return 0;
+        }
         std::memcpy(out + have, sr.sdo.data() + 1, n);
         have += n;
         wkc = sr.wkc;

@@ -60,11 +60,19 @@ int CECATMaster::ScanSlaves(std::vector<std::pair<int, int>>& out)
     for (int pos = 1; pos <= ecat::ec_slavecount; ++pos) {
         UINT v = 0;
         int value = -1;
-        if (ReadReg16(BYTE(pos), 0x0200, &v, 10))
+        if (!ecat::ec_getslave(pos).configerror.empty())
+            value = kScanConfigFailed; // our drive may well be there: not a foreign device
+        else if (ReadReg16(BYTE(pos), 0x0200, &v, 10))
             value = int(v);
         out.emplace_back(pos, value);
     }
     return 1;
+}
+
+QString CECATMaster::ConfigFailure(int position) const
+{
+    Guard lock(m_Lock);
+    return QString::fromStdString(ecat::ec_getslave(position).configerror);
 }
 
 bool CECATMaster::SlaveOk(BYTE slave) const

@@ -34,8 +34,12 @@ public:
 
     // Opens the master on the adapter of the description; TRUE when at least one slave was found.
     BOOL Open();
-    // (position, register 0x0200 or -1) of every slave; 0 when the link is not open.
+    // (position, register 0x0200 or -1) of every slave; 0 when the link is not open. A slave whose
+    // configuration failed is not asked and gets kScanConfigFailed (ConfigFailure says why).
     int ScanSlaves(std::vector<std::pair<int, int>>& out);
+    static constexpr int kScanConfigFailed = -2;
+    // Why the slave at the position could not be configured; empty when it was (or is not there).
+    QString ConfigFailure(int position) const;
 
     BOOL ReadParamTextByCode(BYTE slave, const QString& code, QString* text, int retries) override;
     BOOL ReadParamByCode(BYTE slave, const QString& code, double* value, int retries) override;

@@ -37,6 +37,7 @@ bool EcatSegment::ProcessFrame(std::vector<uint8_t>& bytes)
         return false;
     int lastSlave = SlaveCount();
     int wrongSlave = 0;
+    bool loseReturn = false;
     std::vector<bool> missing;
     {
         std::lock_guard<std::mutex> lock(m_knobLock);
@@ -47,6 +48,7 @@ bool EcatSegment::ProcessFrame(std::vector<uint8_t>& bytes)
             lastSlave = m_cableAfter;
         if (m_wrongWkc.Take())
             wrongSlave = m_wrongWkcSlave;
+        loseReturn = m_lose.Take();
     }
     for (Datagram& d : frame.datagrams) {
         for (int pos = 1; pos <= lastSlave; ++pos) {
@@ -55,57 +57,56 @@ bool EcatSegment::ProcessFrame(std::vector<uint8_t>& bytes)
             EcatSlave& s = *m_slaves[size_t(pos - 1)];
             std::lock_guard<std::recursive_mutex> lock(s.Mutex());
             const uint16_t len = uint16_t(d.data.size());
-            bool processed = false;
+            bool addressed = false, counted = false;
             const uint16_t adpIn = d.adp;
             switch (d.cmd) {
             case EC_CMD_BRD: {
                 std::vector<uint8_t> mine(len);
-                s.EscRead(d.ado, mine.data(), len);
-                for (size_t i = 0; i < len; ++i)
+                counted = s.EscRead(d.ado, mine.data(), len);
+                for (size_t i = 0; counted && i < len; ++i)
                     d.data[i] |= mine[i];
-                processed = true;
+                addressed = true;
                 ++d.adp;
                 break;
             }
             case EC_CMD_BWR:
-                s.EscWrite(d.ado, d.data.data(), len);
-                processed = true;
+                counted = s.EscWrite(d.ado, d.data.data(), len);
+                addressed = true;
                 ++d.adp;
                 break;
             case EC_CMD_APRD:
                 if (d.adp == 0) {
-                    s.EscRead(d.ado, d.data.data(), len);
-                    processed = true;
+                    counted = s.EscRead(d.ado, d.data.data(), len);
+                    addressed = true;
                 }
                 ++d.adp;
                 break;
             case EC_CMD_APWR:
                 if (d.adp == 0) {
-                    s.EscWrite(d.ado, d.data.data(), len);
-                    processed = true;
+                    counted = s.EscWrite(d.ado, d.data.data(), len);
+                    addressed = true;
                 }
                 ++d.adp;
                 break;
             case EC_CMD_FPRD:
                 if (d.adp == s.ConfiguredAddress()) {
-                    s.EscRead(d.ado, d.data.data(), len);
-                    processed = true;
+                    counted = s.EscRead(d.ado, d.data.data(), len);
+                    addressed = true;
                 }
                 break;
             case EC_CMD_FPWR:
                 if (d.adp == s.ConfiguredAddress()) {
-                    s.EscWrite(d.ado, d.data.data(), len);
-                    processed = true;
+                    counted = s.EscWrite(d.ado, d.data.data(), len);
+                    addressed = true;
                 }
                 break;
             default:
                 break;
             }
-            if (processed) {
+            if (addressed)
                 s.AppendLog({d.cmd, adpIn, d.ado, len});
-                if (pos != wrongSlave)
-                    ++d.wkc;
-            }
+            if (counted && pos != wrongSlave)
+                ++d.wkc;
         }
     }
     frame.src[0] |= 0x02; // as an ESC marks a frame on its way back
@@ -113,7 +114,7 @@ bool EcatSegment::ProcessFrame(std::vector<uint8_t>& bytes)
     if (out.size() < bytes.size())
         out.resize(bytes.size(), 0); // keep the master's padding
     bytes.swap(out);
-    return true;
+    return !loseReturn; // lost on its way back: the slaves did their part
 }
 
 bool EcatSegment::StartThread(int fd, bool raw)
@@ -224,17 +225,23 @@ bool EcatSegment::SetCaptureFile(const std::string& path)
     return m_capture.Open(path);
 }
 
-void EcatSegment::DropFrames(int frames)
+void EcatSegment::DropFrames(int frames, int after)
 {
     std::lock_guard<std::mutex> lock(m_knobLock);
-    m_drop.frames = frames;
+    m_drop = Knob{frames, after};
 }
 
-void EcatSegment::WrongWorkingCounter(int slave, int frames)
+void EcatSegment::LoseReturns(int frames, int after)
+{
+    std::lock_guard<std::mutex> lock(m_knobLock);
+    m_lose = Knob{frames, after};
+}
+
+void EcatSegment::WrongWorkingCounter(int slave, int frames, int after)
 {
     std::lock_guard<std::mutex> lock(m_knobLock);
     m_wrongWkcSlave = slave;
-    m_wrongWkc.frames = frames;
+    m_wrongWkc = Knob{frames, after};
 }
 
 void EcatSegment::SetSlaveMissing(int slave, bool missing)
@@ -261,6 +268,7 @@ void EcatSegment::ClearKnobs()
 {
     std::lock_guard<std::mutex> lock(m_knobLock);
     m_drop = {};
+    m_lose = {};
     m_wrongWkc = {};
     m_delay = {};
     m_cableAfter = -1;

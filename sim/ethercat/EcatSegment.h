@@ -39,11 +39,13 @@ public:
     // Every frame the segment receives and returns goes into this pcap file; empty: off.
     bool SetCaptureFile(const std::string& path);
 
-    // Failure knobs. `frames`: for the next n frames, -1 until cleared, 0 clears the knob.
-    void DropFrames(int frames);
-    void WrongWorkingCounter(int slave, int frames); // slave processes but does not count
-    void SetSlaveMissing(int slave, bool missing);   // the slave is not on the line
-    void PullCableAfter(int slave);                  // later slaves vanish; 0: at the master; -1: plugged
+    // Failure knobs. `frames`: for the next n frames, -1 until cleared, 0 clears the knob;
+    // `after`: that many frames pass untouched first.
+    void DropFrames(int frames, int after = 0);  // lost before any slave saw them
+    void LoseReturns(int frames, int after = 0); // the slaves processed them, the master never sees them back
+    void WrongWorkingCounter(int slave, int frames, int after = 0); // slave processes but does not count
+    void SetSlaveMissing(int slave, bool missing);                  // the slave is not on the line
+    void PullCableAfter(int slave); // later slaves vanish; 0: at the master; -1: plugged
     void DelayReplies(int microseconds, int frames);
     void ClearKnobs();
 
@@ -53,10 +55,15 @@ private:
     struct Knob
     {
         int frames = 0;
+        int after = 0;
         bool Take()
         {
             if (frames == 0)
                 return false;
+            if (after > 0) {
+                --after;
+                return false;
+            }
             if (frames > 0)
                 --frames;
             return true;
@@ -69,6 +76,7 @@ private:
     std::vector<bool> m_missing;
     mutable std::mutex m_knobLock;
     Knob m_drop;
+    Knob m_lose;
     Knob m_wrongWkc;
     int m_wrongWkcSlave = 0;
     Knob m_delay;

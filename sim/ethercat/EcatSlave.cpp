@@ -76,13 +76,19 @@ bool EcatSlave::Take(int& n)
     return true;
 }
 
-void EcatSlave::EscRead(uint16_t ado, uint8_t* out, size_t length)
+bool EcatSlave::EscRead(uint16_t ado, uint8_t* out, size_t length)
 {
+    TakeHeldMailbox();
     const size_t end = size_t(ado) + length;
     const bool touchesSm1 = SmActive(1) && SmLength(1) > 0;
-    if (touchesSm1 &&
-        ((ado <= 0x080D && end > 0x080D) || (ado < SmStart(1) + SmLength(1) && end > SmStart(1))))
+    const bool inSm1 = touchesSm1 && ado < SmStart(1) + SmLength(1) && end > SmStart(1);
+    if (touchesSm1 && ((ado <= 0x080D && end > 0x080D) || inSm1))
         PumpMailbox();
+    // An empty send mailbox is not read: the datagram goes on uncounted.
+    if (inSm1 && !(m_mem[0x080D] & 0x08))
+        return false;
+    if (ado <= 0x0503 && end > 0x0503)
+        PollSii();
     for (size_t i = 0; i < length; ++i)
         out[i] = m_mem[(ado + i) & 0xFFFF];
     // Reading the last byte of a full send mailbox empties it.
@@ -91,25 +97,56 @@ void EcatSlave::EscRead(uint16_t ado, uint8_t* out, size_t length)
         if (ado <= last && end > last)
             m_mem[0x080D] &= uint8_t(~0x08);
     }
+    return true;
 }
 
-void EcatSlave::EscWrite(uint16_t ado, const uint8_t* in, size_t length)
+bool EcatSlave::EscWrite(uint16_t ado, const uint8_t* in, size_t length)
 {
+    TakeHeldMailbox();
+    const size_t end = size_t(ado) + length;
+    const bool sm0 = SmActive(0) && SmLength(0) > 0;
+    // A full receive mailbox takes nothing more until the slave has read it.
+    if (sm0 && (m_mem[0x0805] & 0x08) && ado < SmStart(0) + SmLength(0) && end > SmStart(0))
+        return false;
+    const uint8_t repeatBefore = m_mem[0x080E] & 0x02;
     for (size_t i = 0; i < length; ++i) {
         const uint16_t a = uint16_t(ado + i);
         if (IsWritable(a))
             m_mem[a] = in[i];
     }
-    const size_t end = size_t(ado) + length;
     if (ado <= 0x0120 && end > 0x0120)
         AlControl(m_mem[0x0120]);
     if (ado <= 0x0502 && end > 0x0503)
         SiiCommand();
-    if (SmActive(0) && SmLength(0) > 0) {
+    if (ado <= 0x080E && end > 0x080E && (m_mem[0x080E] & 0x02) != repeatBefore)
+        RepeatMailbox();
+    if (sm0) {
         const size_t last = size_t(SmStart(0)) + SmLength(0) - 1;
-        if (ado <= last && end > last)
-            TakeMailbox();
+        if (ado <= last && end > last) {
+            m_mem[0x0805] |= 0x08;
+            m_sm0TakenAt = NowUs() + m_holdUs;
+            TakeHeldMailbox();
+        }
     }
+    return true;
+}
+
+void EcatSlave::TakeHeldMailbox()
+{
+    if (!(m_mem[0x0805] & 0x08) || NowUs() < m_sm0TakenAt)
+        return;
+    m_mem[0x0805] &= uint8_t(~0x08);
+    TakeMailbox();
+}
+
+void EcatSlave::RepeatMailbox()
+{
+    // The repeat request: the reply last put into SM1 goes in again, and the acknowledge follows.
+    if (!m_lastDelivered.empty()) {
+        std::copy(m_lastDelivered.begin(), m_lastDelivered.end(), m_mem.begin() + SmStart(1));
+        m_mem[0x080D] |= 0x08;
+    }
+    m_mem[0x080F] = uint8_t((m_mem[0x080F] & ~0x02) | (m_mem[0x080E] & 0x02));
 }
 
 bool EcatSlave::IsWritable(uint16_t ado) const
@@ -120,8 +157,8 @@ bool EcatSlave::IsWritable(uint16_t ado) const
         return false; // AL status
     if (ado >= 0x0508 && ado < 0x0510)
         return false; // SII data
-    if (ado >= 0x0800 && ado < 0x0880 && (ado & 7) == 5)
-        return false; // SyncManager status
+    if (ado >= 0x0800 && ado < 0x0880 && ((ado & 7) == 5 || (ado & 7) == 7))
+        return false; // SyncManager status and PDI control
     return true;
 }
 
@@ -186,6 +223,7 @@ void EcatSlave::AlControl(uint8_t value)
     case kInit:
         SetAlStatus(kInit, false, 0);
         m_pending.clear();
+        m_mem[0x0805] &= uint8_t(~0x08);
         m_segActive = false;
         m_requestCounter = 0;
         return;
@@ -213,8 +251,28 @@ void EcatSlave::AlControl(uint8_t value)
 void EcatSlave::SiiCommand()
 {
     const uint16_t cmd = uint16_t(m_mem[0x0502] | (m_mem[0x0503] << 8));
+    if (m_siiPending) {
+        m_mem[0x0503] |= 0x80; // a command while busy is not taken; busy cannot be written
+        return;
+    }
     if (!(cmd & 0x0100))
         return;
+    m_siiPending = true;
+    m_siiBusy = m_siiBusyPolls;
+    m_mem[0x0503] = 0x80; // busy
+    if (m_siiBusy == 0)
+        PollSii();
+}
+
+void EcatSlave::PollSii()
+{
+    if (!m_siiPending)
+        return;
+    if (m_siiBusy > 0) {
+        --m_siiBusy; // this read still sees it busy
+        return;
+    }
+    m_siiPending = false;
     const uint32_t addr = uint32_t(m_mem[0x0504] | (m_mem[0x0505] << 8));
     for (uint32_t i = 0; i < 2; ++i) {
         const uint16_t w = addr + i < m_sii.size() ? m_sii[addr + i] : 0xFFFF;
@@ -273,9 +331,17 @@ void EcatSlave::HandleCoE(const std::vector<uint8_t>& mbx)
         return;
     m_requestCounter = counter;
 
+    // The master gives a transfer up: no answer.
+    if (cmd == 0x80) {
+        m_segActive = false;
+        SdoRequest abort{false, index, sub, 0, {}, counter, Now()};
+        abort.abortCode = Get32(sdo + 4);
+        m_requests.push_back(abort);
+        return;
+    }
     // Segment upload request: no index in it.
     if ((cmd & 0xE0) == 0x60) {
-        if (m_silent)
+        if (SilentNow())
             return;
         if (!m_segActive)
             return QueueReply(3, SdoAbort(0, 0, kAbortUnknownCommand), false);
@@ -315,7 +381,7 @@ void EcatSlave::HandleCoE(const std::vector<uint8_t>& mbx)
         }
     }
     m_requests.push_back(r);
-    if (m_silent)
+    if (SilentNow())
         return;
 
     if (Take(m_abortRequests))
@@ -413,6 +479,7 @@ void EcatSlave::PumpMailbox()
     mbx.resize(len, 0);
     std::copy(mbx.begin(), mbx.end(), m_mem.begin() + start);
     m_mem[0x080D] |= 0x08;
+    m_lastDelivered = std::move(mbx);
 }
 
 void EcatSlave::SetObject(uint16_t index, uint8_t subindex, const std::vector<uint8_t>& bytes)
@@ -500,10 +567,22 @@ bool EcatSlave::HasCoE() const
     return m_coe;
 }
 
-void EcatSlave::SetSilentMailbox(bool silent)
+void EcatSlave::SetSilentMailbox(bool silent, int answerFirst)
 {
     Lock lock(m_mutex);
     m_silent = silent;
+    m_answerFirst = std::max(answerFirst, 0);
+}
+
+bool EcatSlave::SilentNow()
+{
+    if (!m_silent)
+        return false;
+    if (m_answerFirst > 0) {
+        --m_answerFirst;
+        return false;
+    }
+    return true;
 }
 
 void EcatSlave::DelayMailboxReplies(int microseconds)
@@ -526,6 +605,18 @@ void EcatSlave::AbortRequests(int requests, uint32_t code)
     Lock lock(m_mutex);
     m_abortRequests = requests;
     m_abortCode = code;
+}
+
+void EcatSlave::SetEepromBusyPolls(int polls)
+{
+    Lock lock(m_mutex);
+    m_siiBusyPolls = std::max(polls, 0);
+}
+
+void EcatSlave::HoldReceivedMailbox(int microseconds)
+{
+    Lock lock(m_mutex);
+    m_holdUs = std::max(microseconds, 0);
 }
 
 void EcatSlave::RepeatPreviousReply(int requests)
@@ -559,6 +650,8 @@ void EcatSlave::ClearKnobs()
     m_repeatRequests = 0;
     m_emergencyRequests = 0;
     m_refuse.clear();
+    m_siiBusyPolls = 0;
+    m_holdUs = 0;
 }
 
 std::vector<EcatSlave::LogEntry> EcatSlave::Log() const

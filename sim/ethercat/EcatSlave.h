@@ -54,6 +54,7 @@ public:
         std::vector<uint8_t> data;                  // download data
         uint8_t counter;                            // the mailbox counter of the request
         std::chrono::steady_clock::time_point time; // when the slave took it (the slave's clock)
+        uint32_t abortCode = 0;                     // an abort the master sent (index, subindex, code)
     };
 
     // AL states.
@@ -66,9 +67,10 @@ public:
     EcatSlave(const EcatSlave&) = delete;
     EcatSlave& operator=(const EcatSlave&) = delete;
 
-    // ESC access by one datagram (the caller holds Mutex()).
-    virtual void EscRead(uint16_t ado, uint8_t* out, size_t length);
-    virtual void EscWrite(uint16_t ado, const uint8_t* in, size_t length);
+    // ESC access by one datagram (the caller holds Mutex()): whether the ESC counts it (an empty
+    // send mailbox is not read, a full receive mailbox not written).
+    virtual bool EscRead(uint16_t ado, uint8_t* out, size_t length);
+    virtual bool EscWrite(uint16_t ado, const uint8_t* in, size_t length);
 
     // Direct access (tests), under the slave's lock.
     uint16_t ConfiguredAddress() const; // register 0x0010
@@ -95,12 +97,15 @@ public:
     bool HasCoE() const;
 
     // Mailbox and state knobs. `requests`: the next n requests, -1 until cleared, 0 clears.
-    void SetSilentMailbox(bool silent);         // requests are taken but never answered
+    // Requests are taken but never answered (after the next `answerFirst` were).
+    void SetSilentMailbox(bool silent, int answerFirst = 0);
     void DelayMailboxReplies(int microseconds); // a reply is ready only this long after its request
     void AbortObject(uint16_t index, uint8_t subindex, uint32_t code); // code 0 clears
     void AbortRequests(int requests, uint32_t code);
-    void RepeatPreviousReply(int requests);           // the previous reply (its counter too) comes first
-    void EmergencyBeforeReply(int requests);          // a CoE emergency comes first
+    void SetEepromBusyPolls(int polls);         // the EEPROM reads busy this many polls after each command
+    void HoldReceivedMailbox(int microseconds); // a request stays in SM0 (full) this long before it is taken
+    void RepeatPreviousReply(int requests);     // the previous reply (its counter too) comes first
+    void EmergencyBeforeReply(int requests);    // a CoE emergency comes first
     void RefuseState(uint8_t state, uint16_t alCode); // alCode 0 clears
     void ClearKnobs();
 
@@ -123,7 +128,11 @@ private:
     void SetAlStatus(uint8_t state, bool error, uint16_t code);
     bool MailboxConfigured() const;
     void SiiCommand();
+    void PollSii(); // a read of the EEPROM status: the busy command runs down
     void TakeMailbox();
+    void TakeHeldMailbox();
+    void RepeatMailbox();
+    bool SilentNow(); // counts the request it is asked for
     void HandleCoE(const std::vector<uint8_t>& mbx);
     void QueueReply(uint8_t service, const std::vector<uint8_t>& body, bool plain);
     void PumpMailbox();
@@ -145,6 +154,10 @@ private:
     std::vector<SdoRequest> m_requests;
     std::deque<PendingReply> m_pending;
     std::vector<uint8_t> m_lastReply;
+    std::vector<uint8_t> m_lastDelivered; // the last reply put into SM1, for the repeat request
+    int64_t m_sm0TakenAt = 0;
+    bool m_siiPending = false; // an EEPROM read under way
+    int m_siiBusy = 0;         // polls it still reads busy
     uint8_t m_replyCounter = 0;
     uint8_t m_requestCounter = 0; // of the last request taken
     // Segmented upload in progress.
@@ -155,7 +168,10 @@ private:
     // Knobs.
     bool m_coe = true;
     bool m_silent = false;
+    int m_answerFirst = 0;
     int m_delayUs = 0;
+    int m_siiBusyPolls = 0;
+    int m_holdUs = 0;
     std::map<uint32_t, uint32_t> m_abortObjects;
     int m_abortRequests = 0;
     uint32_t m_abortCode = 0;

@@ -123,6 +123,24 @@ TEST_F(Line, AdaptersAndOpen)
     EXPECT_EQ(slaves, (std::vector<std::pair<int, int>>{{1, 21}, {2, 3012}, {3, 21}}));
 }
 
+// Our own drive whose EEPROM cannot be read on start-up is not taken for a foreign device: the
+// link opens, the slave keeps its position, and the scan marks it with why it failed.
+TEST_F(Line, ASlaveThatCannotBeConfiguredKeepsItsPlaceInTheScan)
+{
+    line.segment.Slave(2).SetEepromBusyPolls(1 << 30);
+    OpenMaster();
+    EXPECT_EQ(ecat::ec_slavecount, 3);
+    std::vector<std::pair<int, int>> slaves;
+    ASSERT_EQ(master->ScanSlaves(slaves), 1);
+    EXPECT_EQ(slaves,
+              (std::vector<std::pair<int, int>>{{1, 21}, {2, CECATMaster::kScanConfigFailed}, {3, 21}}));
+    EXPECT_EQ(master->ConfigFailure(2), QStringLiteral("EEPROM word 0x0008 not read"));
+    EXPECT_EQ(master->ConfigFailure(1), QString());
+    UINT v = 0;
+    EXPECT_FALSE(master->ReadReg16(2, 0x0200, &v, 3));
+    EXPECT_EQ(Requests(2), 0u);
+}
+
 TEST_F(Line, RegistersMapOntoCoEObjects)
 {
     OpenMaster();
