@@ -65,17 +65,9 @@ bool SiiRead(uint16_t station, uint16_t word, uint32_t* out)
 // expected number of slaves counted them.
 int WriteCounted(uint8_t cmd, uint16_t adp, uint16_t ado, uint16_t length, const void* data, int want)
 {
-    CMasterContext& c = CMasterContext::Instance();
     int wkc = EC_NOFRAME;
-    for (int i = 0; i < EC_CONFIG_REPEATS && wkc != want; ++i) {
-        Datagram d;
-        d.cmd = cmd;
-        d.adp = adp;
-        d.ado = ado;
-        const auto* p = static_cast<const uint8_t*>(data);
-        d.data.assign(p, p + length);
-        wkc = c.TxrxRepeat(d, EC_TIMEOUTSAFE, EC_CONFIG_REPEATS);
-    }
+    for (int i = 0; i < EC_CONFIG_REPEATS && wkc != want; ++i)
+        wkc = WriteDatagram(cmd, adp, ado, length, data, EC_TIMEOUTSAFE, EC_CONFIG_REPEATS);
     return wkc;
 }
 

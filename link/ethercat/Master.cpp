@@ -25,8 +25,10 @@ int Read(uint8_t cmd, uint16_t adp, uint16_t ado, uint16_t length, void* data, i
     return wkc;
 }
 
-int Write(uint8_t cmd, uint16_t adp, uint16_t ado, uint16_t length, const void* data, int timeoutUs,
-          int repeats)
+} // namespace
+
+int WriteDatagram(uint8_t cmd, uint16_t adp, uint16_t ado, uint16_t length, const void* data, int timeoutUs,
+                  int repeats)
 {
     CMasterContext& c = CMasterContext::Instance();
     std::lock_guard<std::recursive_mutex> lock(c.Lock());
@@ -38,7 +40,6 @@ int Write(uint8_t cmd, uint16_t adp, uint16_t ado, uint16_t length, const void* 
     d.data.assign(p, p + length);
     return c.TxrxRepeat(d, timeoutUs, repeats);
 }
-} // namespace
 
 CMasterContext& CMasterContext::Instance()
 {
@@ -164,7 +165,7 @@ int ec_BRD(uint16_t adp, uint16_t ado, uint16_t length, void* data, int timeoutU
 }
 int ec_BWR(uint16_t adp, uint16_t ado, uint16_t length, const void* data, int timeoutUs)
 {
-    return Write(EC_CMD_BWR, adp, ado, length, data, timeoutUs, 1);
+    return WriteDatagram(EC_CMD_BWR, adp, ado, length, data, timeoutUs, 1);
 }
 int ec_APRD(uint16_t adp, uint16_t ado, uint16_t length, void* data, int timeoutUs)
 {
@@ -172,7 +173,7 @@ int ec_APRD(uint16_t adp, uint16_t ado, uint16_t length, void* data, int timeout
 }
 int ec_APWR(uint16_t adp, uint16_t ado, uint16_t length, const void* data, int timeoutUs)
 {
-    return Write(EC_CMD_APWR, adp, ado, length, data, timeoutUs, 1);
+    return WriteDatagram(EC_CMD_APWR, adp, ado, length, data, timeoutUs, 1);
 }
 int ec_FPRD(uint16_t station, uint16_t ado, uint16_t length, void* data, int timeoutUs)
 {
@@ -180,7 +181,7 @@ int ec_FPRD(uint16_t station, uint16_t ado, uint16_t length, void* data, int tim
 }
 int ec_FPWR(uint16_t station, uint16_t ado, uint16_t length, const void* data, int timeoutUs)
 {
-    return Write(EC_CMD_FPWR, station, ado, length, data, timeoutUs, 1);
+    return WriteDatagram(EC_CMD_FPWR, station, ado, length, data, timeoutUs, 1);
 }
 
 int ec_countslaves()
@@ -195,7 +196,8 @@ bool ec_assign_addresses(int count)
     for (int pos = 1; pos <= count; ++pos) {
         const uint16_t station = StationAddress(pos);
         const uint8_t bytes[2] = {uint8_t(station & 0xFF), uint8_t(station >> 8)};
-        if (Write(EC_CMD_APWR, AutoIncAddress(pos), 0x0010, 2, bytes, EC_TIMEOUTSAFE, EC_CONFIG_REPEATS) != 1)
+        if (WriteDatagram(EC_CMD_APWR, AutoIncAddress(pos), 0x0010, 2, bytes, EC_TIMEOUTSAFE,
+                          EC_CONFIG_REPEATS) != 1)
             return false;
     }
     return true;
@@ -207,7 +209,8 @@ int ReadRegisterByPosition(int position, uint16_t ado, uint16_t length, void* da
 }
 int WriteRegisterByPosition(int position, uint16_t ado, uint16_t length, const void* data)
 {
-    return Write(EC_CMD_APWR, AutoIncAddress(position), ado, length, data, EC_TIMEOUTSAFE, EC_CONFIG_REPEATS);
+    return WriteDatagram(EC_CMD_APWR, AutoIncAddress(position), ado, length, data, EC_TIMEOUTSAFE,
+                         EC_CONFIG_REPEATS);
 }
 int ReadRegister(uint16_t station, uint16_t ado, uint16_t length, void* data)
 {
@@ -215,7 +218,7 @@ int ReadRegister(uint16_t station, uint16_t ado, uint16_t length, void* data)
 }
 int WriteRegister(uint16_t station, uint16_t ado, uint16_t length, const void* data)
 {
-    return Write(EC_CMD_FPWR, station, ado, length, data, EC_TIMEOUTSAFE, EC_CONFIG_REPEATS);
+    return WriteDatagram(EC_CMD_FPWR, station, ado, length, data, EC_TIMEOUTSAFE, EC_CONFIG_REPEATS);
 }
 
 } // namespace ecat

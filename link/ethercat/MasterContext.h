@@ -33,6 +33,11 @@ struct Backoff
     }
 };
 
+// One write datagram under the context's lock, sent again up to `repeats` times while its frame
+// is lost: the working counter, or EC_NOFRAME.
+int WriteDatagram(uint8_t cmd, uint16_t adp, uint16_t ado, uint16_t length, const void* data, int timeoutUs,
+                  int repeats);
+
 class CMasterContext
 {
 public:

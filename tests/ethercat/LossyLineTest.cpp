@@ -38,7 +38,8 @@ struct Lossy : InProcessLine
             int size = sizeof buf;
             if (!s.configerror.empty())
                 wrong += " slave " + std::to_string(pos) + ": " + s.configerror;
-            else if (ec_SDOread(uint16_t(pos), 0x2002, 0x01, false, &size, buf, kTimeout) <= 0 || buf[0] != 100 + pos)
+            else if (ec_SDOread(uint16_t(pos), 0x2002, 0x01, false, &size, buf, kTimeout) <= 0 ||
+                     buf[0] != 100 + pos)
                 wrong += " slave " + std::to_string(pos) + ": no SDO";
         }
         return wrong;
@@ -133,8 +134,9 @@ TEST(EcatLossySdo, ATransferTheSlaveCarriedOutIsReportedDone)
     for (int holdUs : {0, 50000})
         for (bool afterProcessing : {false, true})
             for (int at = 0; at < 6; ++at) {
-                SCOPED_TRACE(testing::Message() << (afterProcessing ? "lost after processing" : "lost")
-                                                << " at frame " << at << ", request held " << holdUs << " us");
+                SCOPED_TRACE(testing::Message()
+                             << (afterProcessing ? "lost after processing" : "lost") << " at frame " << at
+                             << ", request held " << holdUs << " us");
                 Lossy line;
                 ASSERT_TRUE(line.Open());
                 ASSERT_EQ(ec_config_init(false), 3);
@@ -175,7 +177,8 @@ TEST(EcatLossySdo, AGivenUpSegmentedUploadIsAbortedWithItsReason)
         int room;
         bool silentSegments;
         uint32_t code;
-    } cases[] = {{"buffer too small", 100, false, 0x05040005}, {"a segment unanswered", 400, true, 0x05040000}};
+    } cases[] = {{"buffer too small", 100, false, 0x05040005},
+                 {"a segment unanswered", 400, true, 0x05040000}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         s.ClearRequests();

@@ -81,6 +81,15 @@ private:
     std::vector<Bytes> garbled;
 };
 
+// The agent's side of a pty, as a serial port at 115200 baud.
+CSerialCommParam PtyPort(const platform::Pty& pty)
+{
+    CSerialCommParam settings;
+    settings.m_strPort = QString::fromStdString(pty.SlavePath());
+    settings.m_dwBaudrate = 115200;
+    return settings;
+}
+
 Bytes Cat(std::initializer_list<Bytes> parts)
 {
     Bytes out;
@@ -270,9 +279,7 @@ TEST(ReceivePath, ClosingAndOpeningDropPendingBytes)
     ASSERT_TRUE(pty.Open());
     RecordingSink sink;
     CCommunicationAgent agent(&sink);
-    CSerialCommParam settings;
-    settings.m_strPort = QString::fromStdString(pty.SlavePath());
-    settings.m_dwBaudrate = 115200;
+    const CSerialCommParam settings = PtyPort(pty);
     ASSERT_TRUE(agent.Open(settings));
     const Bytes partial = {0x01, 0x03, 0x04, 0x00};
     ASSERT_TRUE(pty.Write(partial.data(), partial.size()));
@@ -359,9 +366,7 @@ TEST(ReceivePath, AgentDeliversFramesFromThePort)
     ASSERT_TRUE(pty.Open());
     RecordingSink sink;
     CCommunicationAgent agent(&sink);
-    CSerialCommParam settings;
-    settings.m_strPort = QString::fromStdString(pty.SlavePath());
-    settings.m_dwBaudrate = 115200;
+    const CSerialCommParam settings = PtyPort(pty);
     ASSERT_TRUE(agent.Open(settings));
     EXPECT_TRUE(agent.HasOpenPort());
     EXPECT_FALSE(agent.Open(settings)); // already open
