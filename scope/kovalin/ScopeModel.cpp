@@ -1,6 +1,6 @@
 #include "ScopeModel.h"
 
-#include "shell/kovalin/InterfaceWordDataAgent.h"
+#include "shell/InterfaceWordDataAgent.h"
 
 #include <algorithm>
 #include <cmath>

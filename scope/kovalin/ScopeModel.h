@@ -11,9 +11,11 @@
 #include <utility>
 #include <vector>
 
-namespace kovalin {
-
+namespace shell {
 class InterfaceWordDataAgent;
+}
+
+namespace kovalin {
 
 // Samples per grid division that the combo box and the wheel offer.
 constexpr int kDivisionStepCount = 34;
@@ -102,7 +104,7 @@ public:
     BOOL m_bTipMode = FALSE;
     POINT m_ptTip{0, 0};
     BOOL m_bFixedGrid = FALSE;
-    InterfaceWordDataAgent* m_pWordAgent = nullptr; // not owned
+    shell::InterfaceWordDataAgent* m_pWordAgent = nullptr; // not owned
     BOOL m_bShowTrigger = FALSE;
     int m_nTriggerSample = 0;
     int m_nFirstValid = 0;

@@ -53,7 +53,7 @@ add_library(kv_scope_view STATIC
   ${CMAKE_CURRENT_LIST_DIR}/NewScopeCursorDlg.h
   ${CMAKE_CURRENT_LIST_DIR}/TriggerLocationTimeDlg.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TriggerLocationTimeDlg.h)
-target_link_libraries(kv_scope_view PUBLIC kv_scope_capture kv_scope_setting kv_scope_stream kv_functionview kv_link
+target_link_libraries(kv_scope_view PUBLIC kv_wordbitmonitor kv_scope_capture kv_scope_setting kv_scope_stream kv_functionview kv_link
   Qt6::Widgets)
 
 # Waveform files and continuous sampling without widgets: the .rscope record, its writer and

@@ -13,6 +13,5 @@ add_library(kv_functionview STATIC
   ${CMAKE_CURRENT_LIST_DIR}/MonitorChildDialog.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TelegramMonitorChildDialog.cpp
   ${CMAKE_CURRENT_LIST_DIR}/HisVersionDialog.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/WordBitMonitorDlg.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ShellRegistration.cpp)
 target_link_libraries(kv_functionview PUBLIC kv_functionplan kv_shell_app kv_controls kv_langtext Qt6::Widgets)

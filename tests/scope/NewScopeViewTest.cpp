@@ -323,7 +323,7 @@ private slots:
         view->RunCommand(ID_SCOPE_TIPS);
         QVERIFY(scope->m_bTipMode && view->m_bTips);
         QVERIFY(view->WordMonitorDlg()->isVisible());
-        QCOMPARE(scope->m_pWordAgent, static_cast<InterfaceWordDataAgent*>(view->WordMonitorDlg()));
+        QCOMPARE(scope->m_pWordAgent, static_cast<shell::InterfaceWordDataAgent*>(view->WordMonitorDlg()));
         view->RunCommand(ID_SCOPE_TIPS);
         QVERIFY(!scope->m_bTipMode && !view->WordMonitorDlg()->isVisible());
         // Without one the tips work alone.

@@ -1,6 +1,6 @@
 // The trace control's layout, mapping and window arithmetic, without widgets.
 #include "scope/kovalin/ScopeModel.h"
-#include "shell/kovalin/InterfaceWordDataAgent.h"
+#include "shell/InterfaceWordDataAgent.h"
 
 #include <gtest/gtest.h>
 
@@ -37,7 +37,7 @@ void TraceBits(CDIDOChannel& w, DWORD mask, int samples)
     w.m_nCount = samples;
 }
 
-struct Agent : InterfaceWordDataAgent
+struct Agent : shell::InterfaceWordDataAgent
 {
     void OnControlWord(BOOL valid, int value) override { control.push_back(valid * 100000 + value); }
     void OnStatusWord(BOOL valid, int value) override { status.push_back(valid * 100000 + value); }

@@ -1,7 +1,7 @@
 // The trace control as a widget: pictures painted into images, mouse, wheel, combo and scroll bar
 // through real events, the snapshot file and screenshots of normal and zoom mode.
 #include "scope/kovalin/VScope.h"
-#include "shell/kovalin/InterfaceWordDataAgent.h"
+#include "shell/InterfaceWordDataAgent.h"
 #include "support/TestEnv.h"
 
 #include "platform/UserPrompt.h"
@@ -33,7 +33,7 @@ public:
     std::vector<UINT> messages;
 };
 
-struct Agent : InterfaceWordDataAgent
+struct Agent : shell::InterfaceWordDataAgent
 {
     void OnControlWord(BOOL, int value) override { control.push_back(value); }
     void OnStatusWord(BOOL, int value) override { status.push_back(value); }

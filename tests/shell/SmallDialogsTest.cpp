@@ -99,7 +99,7 @@ private slots:
         CWordBitMonitorDlg dialog(&owner);
         QVERIFY(!dialog.isVisible());
         auto field = [&dialog](int id) { return dialog.findChild<QLabel*>(QString::number(id))->text(); };
-        InterfaceWordDataAgent* agent = &dialog;
+        shell::InterfaceWordDataAgent* agent = &dialog;
         agent->OnControlWord(TRUE, 0x8001);
         QCOMPARE(field(6863), QString::fromUtf8("控制字[0x8001]"));
         for (int bit = 0; bit < 16; ++bit)

@@ -10,7 +10,7 @@ if(TARGET kv_functionview)
     LIBS kv_functionview kv_drivesim testsupport)
   add_dependencies(kv_monitorpage_tests kv_data)
   kv_add_qtest(kv_smalldialogs_tests SOURCES ${kv_functionview_test_dir}/SmallDialogsTest.cpp
-    LIBS kv_functionview testsupport)
+    LIBS kv_functionview kv_wordbitmonitor testsupport)
   kv_add_qtest(kv_tooldialogs_tests SOURCES ${kv_functionview_test_dir}/ToolDialogTest.cpp
     LIBS kv_functionview kv_drivesim testsupport)
   add_dependencies(kv_tooldialogs_tests kv_data)

@@ -1,15 +1,17 @@
-#include "shell/kovalin/WordBitMonitorDlg.h"
+#include "shell/WordBitMonitorDlg.h"
 
 #include <QGridLayout>
 #include <QLabel>
 
-namespace kovalin {
+namespace shell {
 
-CWordBitMonitorDlg::CWordBitMonitorDlg(QWidget* parent) : QDialog(parent)
+CWordBitMonitorDlg::CWordBitMonitorDlg(QWidget* parent, bool valueInTitle)
+    : QDialog(parent), m_bValueInTitle(valueInTitle)
 {
     setObjectName(QString::number(IDD));
     setWindowTitle(QString::fromUtf8("控制字&状态字通道BIT位监控"));
     auto* grid = new QGridLayout(this);
+    grid->addWidget(new QLabel(QString::fromUtf8("位"), this), 0, 0);
     for (int bit = 15; bit >= 0; --bit) {
         auto* header = new QLabel(QString::number(bit), this);
         header->setAlignment(Qt::AlignCenter);
@@ -39,7 +41,7 @@ CWordBitMonitorDlg::CWordBitMonitorDlg(QWidget* parent) : QDialog(parent)
 void CWordBitMonitorDlg::ShowRow(int row, BOOL valid, int value)
 {
     const auto word = static_cast<std::uint16_t>(value & 0xFFFF);
-    if (valid) {
+    if (valid && m_bValueInTitle) {
         const QString hex = QString::number(word, 16).toUpper().rightJustified(4, QLatin1Char('0'));
         m_titles[row]->setText(QString::fromUtf8(row == 0 ? "控制字[0x%1]" : "状态字[0x%1]").arg(hex));
     }
@@ -57,4 +59,4 @@ void CWordBitMonitorDlg::ShowStatusWordBits(BOOL valid, int value)
     ShowRow(1, valid, value);
 }
 
-} // namespace kovalin
+} // namespace shell

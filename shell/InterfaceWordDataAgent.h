@@ -1,8 +1,8 @@
 #pragma once
-// Receiver of traced control and status words (the word-bit monitor implements it).
+// Receiver of traced control and status words (the word-bit monitor of both editions implements it).
 #include "platform/WinTypes.h"
 
-namespace kovalin {
+namespace shell {
 
 class InterfaceWordDataAgent
 {
@@ -12,4 +12,4 @@ public:
     virtual void OnStatusWord(BOOL valid, int value) = 0;
 };
 
-} // namespace kovalin
+} // namespace shell
