@@ -7,21 +7,6 @@
 
 namespace frf {
 
-QColor ColorFromColorref(COLORREF c)
-{
-    return QColor(static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF),
-                  static_cast<int>((c >> 16) & 0xFF));
-}
-
-COvraControls::COvraControls()
-{
-    // SimSun first, then whatever CJK face the machine has.
-    m_font.setFamilies({QStringLiteral("宋体"), QStringLiteral("SimSun"), QStringLiteral("Noto Sans CJK SC"),
-                        QStringLiteral("Noto Serif CJK SC"), QStringLiteral("WenQuanYi Micro Hei")});
-    m_font.setPixelSize(m_nFontHeight);
-    m_font.setWeight(QFont::Thin);
-}
-
 COvraEdit::COvraEdit(QWidget* parent) : QLineEdit(parent)
 {
     setFrame(false);

@@ -1,39 +1,16 @@
 #pragma once
 // The edit with its own colours and frame used for the suppression-frequency fields of both
-// frequency-response dialogs. COvraControls holds the look by state; COvraEdit draws itself with it.
+// frequency-response dialogs, drawn with the look of COvraControls.
 #include "platform/WinTypes.h"
+#include "shell/controls/OvraControls.h"
 
-#include <QColor>
-#include <QFont>
 #include <QLineEdit>
 
 namespace frf {
 
-using COLORREF = DWORD; // 0x00BBGGRR
-
-// 0x00BBGGRR -> QColor.
-QColor ColorFromColorref(COLORREF c);
-
-class COvraControls
-{
-public:
-    enum State
-    {
-        Normal = 0,
-        Focused = 1,
-        Pressed = 2,
-        Disabled = 3
-    };
-    COvraControls();
-
-    int m_nState = Normal;
-    bool m_bTransparent = false;
-    COLORREF m_bkColor[4] = {0xFFFFFF, 0xFAFAFA, 0xFAFAFA, 0xDEDEDE};
-    COLORREF m_textColor[4] = {0xB7512C, 0xB7512C, 0xB7512C, 0xC0C0C0};
-    COLORREF m_frameColor[4] = {0xD4732E, 0xD4732E, 0xD4732E, 0xC0C0C0};
-    int m_nFontHeight = 14;
-    QFont m_font;
-};
+using ::ColorFromColorref;
+using ::COLORREF;
+using ::COvraControls;
 
 class COvraEdit : public QLineEdit
 {
