@@ -169,4 +169,17 @@ QString GetExistingDirectory(QWidget* parent, const QString& title, const QStrin
     return AskPath(PromptRequest::PickFolder, parent, title, {}, initial);
 }
 
+bool ChooseColour(QWidget* parent, COLORREF& colour)
+{
+    PromptRequest r;
+    r.kind = PromptRequest::PickColour;
+    r.parent = parent;
+    r.colour = colour;
+    const PromptAnswer a = Ask(r);
+    if (a.button != IDOK)
+        return false;
+    colour = a.colour;
+    return true;
+}
+
 } // namespace platform

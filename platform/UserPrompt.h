@@ -1,6 +1,6 @@
 #pragma once
-// The one way the system asks the user something: message boxes, Yes/No questions and file
-// dialogs. Tests install a handler that answers from a script; without a handler (headless
+// The one way the system asks the user something: message boxes, Yes/No questions, file dialogs
+// and the colour dialog. Tests install a handler that answers from a script; without a handler (headless
 // libraries) every question gets its default answer and nothing blocks.
 #include "WinTypes.h"
 
@@ -20,21 +20,24 @@ struct PromptRequest
         MessageBox,
         OpenFile,
         SaveFile,
-        PickFolder
+        PickFolder,
+        PickColour
     };
     Kind kind = MessageBox;
     QWidget* parent = nullptr;
-    QString text;       // message text, or the dialog title for file dialogs
-    QString caption;    // message-box caption
-    UINT style = MB_OK; // MB_* flags of a message box
-    QString filter;     // file dialogs: "Text (*.txt)"
-    QString initial;    // file dialogs: initial file or folder
+    QString text;        // message text, or the dialog title for file dialogs
+    QString caption;     // message-box caption
+    UINT style = MB_OK;  // MB_* flags of a message box
+    QString filter;      // file dialogs: "Text (*.txt)"
+    QString initial;     // file dialogs: initial file or folder
+    COLORREF colour = 0; // colour dialog: the colour it opens with
 };
 
 struct PromptAnswer
 {
-    int button = IDOK; // message boxes: IDOK, IDYES, IDNO, IDCANCEL, ...
-    QString path;      // file dialogs: chosen path, empty when cancelled
+    int button = IDOK;   // message boxes: IDOK, IDYES, IDNO, IDCANCEL, ...
+    QString path;        // file dialogs: chosen path, empty when cancelled
+    COLORREF colour = 0; // colour dialog: the chosen colour when button is IDOK
 };
 
 using PromptHandler = std::function<PromptAnswer(const PromptRequest&)>;
@@ -53,5 +56,8 @@ QString GetOpenFileName(QWidget* parent, const QString& title, const QString& fi
 QString GetSaveFileName(QWidget* parent, const QString& title, const QString& filter,
                         const QString& initial = {});
 QString GetExistingDirectory(QWidget* parent, const QString& title, const QString& initial = {});
+// The colour dialog opened with `colour`: true and the chosen colour in `colour` on OK, false and
+// `colour` untouched when cancelled.
+bool ChooseColour(QWidget* parent, COLORREF& colour);
 
 } // namespace platform

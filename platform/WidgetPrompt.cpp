@@ -3,6 +3,7 @@
 #include "Sync.h"
 #include "UserPrompt.h"
 
+#include <QColorDialog>
 #include <QFileDialog>
 #include <QMessageBox>
 
@@ -21,6 +22,14 @@ static PromptAnswer AskWithWidgets(const PromptRequest& r)
     case PromptRequest::PickFolder:
         a.path = QFileDialog::getExistingDirectory(r.parent, r.text, r.initial);
         return a;
+    case PromptRequest::PickColour: {
+        const QColor initial(GetRValue(r.colour), GetGValue(r.colour), GetBValue(r.colour));
+        const QColor chosen = QColorDialog::getColor(initial, r.parent);
+        a.button = chosen.isValid() ? IDOK : IDCANCEL;
+        if (chosen.isValid())
+            a.colour = RGB(chosen.red(), chosen.green(), chosen.blue());
+        return a;
+    }
     case PromptRequest::MessageBox:
         break;
     }

@@ -1,5 +1,5 @@
 #pragma once
-// The real prompt handler: QMessageBox and QFileDialog. Programs install it at start, on the
+// The real prompt handler: QMessageBox, QFileDialog and QColorDialog. Programs install it at start, on the
 // user-interface thread, which then shows the questions of every thread.
 namespace platform {
 void InstallWidgetPromptHandler();

@@ -1,16 +1,9 @@
 #pragma once
 // The look of the owner-drawn "Ovra" controls (the frequency-response edits and Tessvane's
 // buttons): face, text and frame colours per state, and the 14-pixel CJK font.
-#include "platform/WinTypes.h"
+#include "shell/controls/Colorref.h"
 
-#include <QColor>
 #include <QFont>
-
-// 0x00BBGGRR -> QColor.
-inline QColor ColorFromColorref(COLORREF c)
-{
-    return QColor(GetRValue(c), GetGValue(c), GetBValue(c));
-}
 
 class COvraControls
 {

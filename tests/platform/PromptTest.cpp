@@ -8,6 +8,9 @@ TEST(Prompt, DefaultsWithoutHandlerAndScriptedAnswers)
     EXPECT_EQ(platform::MessageBox(nullptr, "q", "c", MB_YESNO), IDYES);
     EXPECT_EQ(platform::MessageBox(nullptr, "q", "c", MB_OK), IDOK);
     EXPECT_TRUE(platform::GetOpenFileName(nullptr, "t", "*.txt").isEmpty());
+    COLORREF colour = RGB(1, 2, 3);
+    EXPECT_FALSE(platform::ChooseColour(nullptr, colour));
+    EXPECT_EQ(colour, RGB(1, 2, 3));
 
     QString asked;
     platform::SetPromptHandler([&](const platform::PromptRequest& r) {
