@@ -2,6 +2,7 @@
 
 #include "shell/controls/ControlTarget.h"
 
+#include <QBitmap>
 #include <QPainter>
 #include <QPainterPath>
 #include <QStyleOptionButton>
@@ -80,26 +81,44 @@ void COvraButton::resizeEvent(QResizeEvent* event)
     ApplyShape(); // the shape follows the button's size
 }
 
+QPainterPath COvraButton::ShapeOutline() const
+{
+    // Vertices on the outermost pixels, so the one-pixel border lies inside the window.
+    const QRect inside = rect().adjusted(0, 0, -1, -1);
+    QPainterPath path;
+    if (IsTriangle(m_nShape)) {
+        path.addPolygon(QPolygonF(TrianglePoints(m_nShape, inside.width(), inside.height())));
+        path.closeSubpath();
+    } else if (m_nShape == ShapeRoundRect) {
+        path.addRoundedRect(QRectF(inside), width() / 12.0, height() / 12.0);
+    } else if (m_nShape == ShapeCircle) {
+        path.addEllipse(QRectF(CircleRect(inside)));
+    } else if (m_nShape == ShapeEllipse) {
+        path.addEllipse(QRectF(inside));
+    }
+    // Through the pixel centres: an aliased one-pixel stroke then covers the outermost pixels.
+    path.translate(0.5, 0.5);
+    return path;
+}
+
 void COvraButton::ApplyShape()
 {
-    const QRect r = rect();
-    if (IsTriangle(m_nShape)) {
-        m_region = QRegion(TrianglePoints(m_nShape, r.width(), r.height()));
-    } else if (m_nShape == ShapeRoundRect) {
-        QPainterPath path;
-        path.addRoundedRect(QRectF(r), r.width() / 12.0, r.height() / 12.0);
-        m_region = QRegion(path.toFillPolygon().toPolygon());
-    } else if (m_nShape == ShapeCircle) {
-        m_region = QRegion(CircleRect(r), QRegion::Ellipse);
-    } else if (m_nShape == ShapeEllipse) {
-        m_region = QRegion(r, QRegion::Ellipse);
-    } else {
+    const QPainterPath outline = ShapeOutline();
+    if (outline.isEmpty() || width() <= 0 || height() <= 0) {
         m_region = QRegion();
-    }
-    if (m_region.isEmpty())
         clearMask();
-    else
-        setMask(m_region);
+        return;
+    }
+    // The window is the outline filled and stroked as the border draws it.
+    QImage cut(size(), QImage::Format_ARGB32);
+    cut.fill(Qt::transparent);
+    QPainter p(&cut);
+    p.setPen(QPen(Qt::black, 1));
+    p.setBrush(Qt::black);
+    p.drawPath(outline);
+    p.end();
+    m_region = QRegion(QBitmap::fromImage(cut.createAlphaMask()));
+    setMask(m_region);
 }
 
 void COvraButton::SetGradientColours(COLORREF a, COLORREF b)
@@ -242,7 +261,9 @@ void COvraButton::DrawBorder(QPainter& p, int state) const
     case ShapeTriangleUp:
     case ShapeTriangleRight:
     case ShapeTriangleDown:
-        p.drawPolygon(TrianglePoints(m_nShape, inside.width(), inside.height()));
+    case ShapeRoundRect:
+    case ShapeEllipse:
+        p.drawPath(ShapeOutline());
         break;
     case ShapeGradientFrame: {
         // A frame shading from the darkened face outside to the face inside, a white and black 3-D
@@ -264,9 +285,6 @@ void COvraButton::DrawBorder(QPainter& p, int state) const
         DrawGradient(p, edge.adjusted(1, 1, 0, 0));
         break;
     }
-    case ShapeRoundRect:
-        p.drawRoundedRect(inside, r.width() / 12.0, r.height() / 12.0);
-        break;
     case ShapeCircle: {
         const QRect outer = CircleRect(inside);
         p.setBrush(ColorFromColorref(kCircleOuter));
@@ -276,9 +294,6 @@ void COvraButton::DrawBorder(QPainter& p, int state) const
         p.drawEllipse(outer.adjusted(inset, inset, -inset, -inset));
         break;
     }
-    case ShapeEllipse:
-        p.drawEllipse(inside);
-        break;
     case ShapeNone:
         break;
     default:

@@ -6,6 +6,7 @@
 #include "shell/controls/OvraControls.h"
 
 #include <QImage>
+#include <QPainterPath>
 #include <QPushButton>
 #include <QRegion>
 
@@ -75,6 +76,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    QPainterPath ShapeOutline() const;
     void ApplyShape();
     void Notify();
     void DrawGradient(QPainter& p, const QRect& r) const;
