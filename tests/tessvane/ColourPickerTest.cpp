@@ -1,7 +1,7 @@
 // The colour picker and its palette popup, driven as a user would with keys and the mouse.
 #include "shell/controls/tessvane/ColourPicker.h"
+#include "platform/LangText.h"
 #include "platform/UserPrompt.h"
-#include "platform/kovalin/LangText.h"
 #include "support/TestEnv.h"
 
 #include <QApplication>
@@ -58,7 +58,7 @@ class ColourPickerTest : public QObject
 private slots:
     void initTestCase()
     {
-        kovalin::SetLanguageTextFile(testenv::BinDir() + "/tessvane/RoruZiza/english_US.ini");
+        platform::SetLanguageTextFile(testenv::BinDir() + "/tessvane/RoruZiza/english_US.ini");
     }
 
     void init()

@@ -1,6 +1,6 @@
 #include "shell/controls/tessvane/ColourPicker.h"
 
-#include "platform/kovalin/LangText.h"
+#include "platform/tessvane/LangText.h"
 #include "shell/controls/Colorref.h"
 #include "shell/controls/ControlTarget.h"
 
@@ -80,7 +80,7 @@ void CColourPicker::OpenPopup()
     update();
     m_popup =
         new CColourPopup(this, GetSafeHwnd(), mapToGlobal(QPoint(0, height())), mapToGlobal(QPoint(0, 0)).y(),
-                         Colour(), kovalin::GetLangString(QStringLiteral("IDS_ColourPicker_1")));
+                         Colour(), GetLangString(QStringLiteral("IDS_ColourPicker_1")));
 }
 
 LRESULT CColourPicker::OnMessage(UINT msg, WPARAM wParam, LPARAM)

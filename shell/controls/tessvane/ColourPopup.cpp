@@ -1,7 +1,7 @@
 #include "shell/controls/tessvane/ColourPopup.h"
 
 #include "platform/UserPrompt.h"
-#include "platform/kovalin/LangText.h"
+#include "platform/tessvane/LangText.h"
 #include "shell/controls/Colorref.h"
 
 #include <QApplication>
@@ -64,7 +64,7 @@ CColourPopup::CColourPopup(QWidget* owner, platform::HWND picker, QPoint anchor,
     if (m_nBoxSize < 2 * m_nMargin + 7)
         m_nBoxSize = 2 * m_nMargin + 7;
     for (int i = 0; i < kColours; ++i)
-        m_names << kovalin::GetLangString(QStringLiteral("IDS_ColourPopup_%1").arg(i + 1));
+        m_names << GetLangString(QStringLiteral("IDS_ColourPopup_%1").arg(i + 1));
 
     int width = kColumns * m_nBoxSize + 2 * m_nMargin;
     int height = kRows * m_nBoxSize + 2 * m_nMargin;

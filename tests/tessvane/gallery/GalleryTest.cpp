@@ -1,7 +1,7 @@
 // The gallery window opens with every control, and its spin boxes feed the word monitor.
 #include "GalleryWindow.h"
 
-#include "platform/kovalin/LangText.h"
+#include "platform/LangText.h"
 #include "shell/tessvane/WordBitMonitorDlg.h"
 #include "support/TestEnv.h"
 
@@ -15,7 +15,7 @@ class GalleryTest : public QObject
 private slots:
     void opensAndFeedsTheWordMonitor()
     {
-        kovalin::SetLanguageTextFile(testenv::BinDir() + "/tessvane/RoruZiza/Default.ini");
+        platform::SetLanguageTextFile(testenv::BinDir() + "/tessvane/RoruZiza/Default.ini");
         CGalleryWindow window;
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));

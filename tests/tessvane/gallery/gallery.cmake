@@ -2,7 +2,7 @@
 set(kv_gallery_dir ${CMAKE_CURRENT_LIST_DIR})
 add_library(tv_gallery STATIC ${kv_gallery_dir}/GalleryWindow.cpp ${kv_gallery_dir}/GalleryWindow.h)
 target_include_directories(tv_gallery PUBLIC ${kv_gallery_dir})
-target_link_libraries(tv_gallery PUBLIC tv_controls kv_controls kv_wordbitmonitor platform_ui Qt6::Widgets)
+target_link_libraries(tv_gallery PUBLIC tv_controls kv_controls kv_wordbitmonitor tv_langtext platform_ui Qt6::Widgets)
 add_executable(tessvane-gallery ${kv_gallery_dir}/main.cpp)
 target_link_libraries(tessvane-gallery PRIVATE tv_gallery)
 set_target_properties(tessvane-gallery PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)

@@ -3,7 +3,7 @@
 #include "GalleryWindow.h"
 
 #include "platform/WidgetPrompt.h"
-#include "platform/kovalin/LangText.h"
+#include "platform/tessvane/LangText.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -20,14 +20,17 @@ int main(int argc, char** argv)
                     QCoreApplication::applicationDirPath() + "/../bin/tessvane"});
     args.addOption({"language", "ChineseS, ChineseT or EnglishUS.", "name", "ChineseS"});
     args.process(app);
-    const QString language = args.value("language");
-    const QString file = language == "ChineseT"    ? "chinese_T.ini"
-                         : language == "EnglishUS" ? "english_US.ini"
-                                                   : "Default.ini";
-    const QString path = args.value("data") + "/RoruZiza/" + file;
+    QString file;
+    int languageId = 0;
+    if (!tessvane::LanguageFileOf(args.value("language"), &file, &languageId)) {
+        std::fprintf(stderr, "unknown language %s: ChineseS, ChineseT or EnglishUS\n",
+                     qPrintable(args.value("language")));
+        return 2;
+    }
+    const QString path = args.value("data") + "/" + file;
     if (!QFileInfo::exists(path))
         std::fprintf(stderr, "language file %s not found: the texts read \"Not found\"\n", qPrintable(path));
-    kovalin::SetLanguageTextFile(path);
+    platform::SetLanguageTextFile(path);
     platform::InstallWidgetPromptHandler();
     CGalleryWindow window;
     window.show();
