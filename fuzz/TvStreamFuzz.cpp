@@ -32,7 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     model.m_MonitoredWords = {CHBit{3, QStringLiteral("W"), {}}};
     model.m_nLayout = data[0] % kScopeLayoutCount;
     const uint8_t c = data[1];
-    const char* names[4] = {c & 1 ? "NULL" : "A", "B", c & 2 ? "DI" : (c & 4 ? "W" : "A"), c & 8 ? "DO" : "B"};
+    const char* names[4] = {c & 1 ? "NULL" : "A", "B", c & 2 ? "DI" : (c & 4 ? "W" : "A"),
+                            c & 8 ? "DO" : "B"};
     for (int k = 0; k < 4; ++k)
         model.m_strChannel[k] = QString::fromLatin1(names[k]);
     if (!model.BuildContinuousParams(model.m_ContinuousParams))

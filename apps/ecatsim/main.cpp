@@ -1,6 +1,8 @@
 // ecatsim: simulated EtherCAT slaves on a named interface (one end of a veth pair), so the
 // EtherCAT programs can be tried without drives. Each slave answers 0x2002:01 with its
-// firmware version times ten; with a model database each holds a drive's register file.
+// firmware version times ten; with a model database each holds a drive's register file, and with
+// --scope-points the scope capture of the simulated drive, its memory served as block objects.
+#include "sim/ethercat/EcatDriveHook.h"
 #include "sim/ethercat/EcatDriveModel.h"
 #include "sim/ethercat/EcatSegment.h"
 
@@ -15,11 +17,13 @@ namespace {
 void Usage()
 {
     std::fprintf(stderr, "usage: ecatsim --interface IF [--slaves N] [--versions V1,V2,...] [--model DB]\n"
-                         "               [--foreign P1,P2,...] [--capture FILE]\n"
+                         "               [--foreign P1,P2,...] [--scope-points N] [--capture FILE]\n"
                          "  --versions  firmware version x10 per slave (default 21 for each)\n"
                          "  --model     model database (SQLite): every parameter at its default and the\n"
                          "              status registers of a ready drive, in every slave\n"
-                         "  --foreign   positions of slaves of another maker (no CoE, no registers)\n");
+                         "  --foreign   positions of slaves of another maker (no CoE, no registers)\n"
+                         "  --scope-points  a trigger capture of N 16-bit words a pass in every CoE\n"
+                         "              slave (64..240000), uploaded as objects 0x5000 + block\n");
 }
 
 bool ParseList(const std::string& text, std::vector<int>& out)
@@ -49,6 +53,7 @@ int main(int argc, char** argv)
     int slaves = 1;
     std::vector<int> versions, foreign;
     std::string model;
+    int scopePoints = 0;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         const bool hasValue = i + 1 < argc;
@@ -66,6 +71,12 @@ int main(int argc, char** argv)
         } else if (a == "--foreign" && hasValue) {
             if (!ParseList(argv[++i], foreign)) {
                 std::fprintf(stderr, "ecatsim: bad --foreign list\n");
+                return 2;
+            }
+        } else if (a == "--scope-points" && hasValue) {
+            scopePoints = std::atoi(argv[++i]);
+            if (scopePoints < 64 || scopePoints > 240000) {
+                std::fprintf(stderr, "ecatsim: --scope-points takes 64..240000\n");
                 return 2;
             }
         } else if (a == "--capture" && hasValue) {
@@ -112,6 +123,13 @@ int main(int argc, char** argv)
             drive.Seed(segment.Slave(pos), version);
         else if (segment.Slave(pos).HasCoE())
             segment.Slave(pos).SetObject16(0x2002, 0x01, version);
+    }
+    std::vector<std::shared_ptr<sim::EcatDriveHook>> hooks;
+    for (int pos = 1; pos <= slaves && scopePoints > 0; ++pos) {
+        if (!segment.Slave(pos).HasCoE())
+            continue;
+        hooks.push_back(sim::EcatDriveHook::Attach(segment.Slave(pos)));
+        sim::AttachScopeCapture(segment.Slave(pos), *hooks.back(), scopePoints);
     }
     if (!capture.empty() && !segment.SetCaptureFile(capture)) {
         std::fprintf(stderr, "ecatsim: cannot write %s\n", capture.c_str());

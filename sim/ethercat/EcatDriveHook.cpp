@@ -70,10 +70,37 @@ void EcatDriveHook::Store(Objects& objects) const
     }
 }
 
+EcatObjectHook::Answer EcatDriveHook::ScopeBlock(Objects& objects, bool upload, uint16_t index,
+                                                 std::vector<uint8_t>& data, uint32_t& abortCode,
+                                                 std::chrono::steady_clock::time_point now)
+{
+    Load(objects);
+    m_host.RunTimers(now);
+    Answer answer = Answer::Done;
+    if (m_host.Silent(now)) {
+        answer = Answer::Silent;
+    } else if (!upload) {
+        abortCode = kAbortReadOnly;
+        answer = Answer::Abort;
+    } else {
+        data.assign(128, 0);
+        if (!m_host.ReadScopeBlock(uint16_t(index - kScopeBlockObject), data.data())) {
+            abortCode = kAbortRefused;
+            answer = Answer::Abort;
+        }
+    }
+    Store(objects);
+    return answer;
+}
+
 EcatObjectHook::Answer EcatDriveHook::Sdo(Objects& objects, bool upload, uint16_t index, uint8_t subindex,
                                           std::vector<uint8_t>& data, uint32_t& abortCode,
                                           std::chrono::steady_clock::time_point now)
 {
+    if (index >= kScopeBlockObject && index < kScopeBlockEnd && subindex == 1) {
+        std::lock_guard lock(m_lock);
+        return ScopeBlock(objects, upload, index, data, abortCode, now);
+    }
     if (index < 0x2000 || index > 0x20FF)
         return Answer::Pass;
     std::lock_guard lock(m_lock);
@@ -98,6 +125,28 @@ EcatObjectHook::Answer EcatDriveHook::Sdo(Objects& objects, bool upload, uint16_
     }
     Store(objects);
     return answer;
+}
+
+std::shared_ptr<ScopeCapture> AttachScopeCapture(EcatSlave& slave, EcatDriveHook& hook, int points)
+{
+    auto reg16 = [&slave](uint16_t reg) -> std::optional<uint16_t> {
+        const auto b = slave.Object(uint16_t(0x2000 + (reg >> 8)), uint8_t((reg & 0xFF) + 1));
+        if (!b || b->size() != 2)
+            return std::nullopt;
+        return uint16_t((*b)[0] | ((*b)[1] << 8));
+    };
+    auto set16 = [&slave](uint16_t reg, uint16_t value) {
+        slave.SetObject16(uint16_t(0x2000 + (reg >> 8)), uint8_t((reg & 0xFF) + 1), value);
+    };
+    for (uint16_t reg = ScopeCapture::kRegHalf; reg <= 0x311A; ++reg)
+        if (!reg16(reg))
+            set16(reg, 0);
+    if (reg16(0x3109).value_or(0) == 0)
+        set16(0x3109, 8000);
+    set16(0x303C, uint16_t(reg16(0x303C).value_or(0) | 0x0004));
+    auto capture = std::make_shared<ScopeCapture>(points);
+    hook.AddBehaviour(capture);
+    return capture;
 }
 
 } // namespace sim

@@ -4,8 +4,11 @@
 // over EtherCAT meets the same drive as over the serial line. Register r is object
 // 0x2000 + (r >> 8), subindex ((r & 0xFF) + 1) mod 256; a 4-byte object is a 32-bit register,
 // which the behaviours see as two words, the low one at r. The slave's dictionary stays the
-// register file: every request to 0x2000-0x20FF hands it to the behaviours and takes it back.
+// register file: every request to 0x2000-0x20FF hands it to the behaviours and takes it back. The
+// capture memory the behaviours fill is served as objects 0x5000 + i, subindex 1: block i
+// (128 bytes) of the pass register 0x3107 selects.
 #include "sim/drive/BehaviourHost.h"
+#include "sim/drive/ScopeCapture.h"
 #include "sim/ethercat/EcatSlave.h"
 
 #include <memory>
@@ -16,8 +19,11 @@ namespace sim {
 class EcatDriveHook : public EcatObjectHook
 {
 public:
-    // A refused write (the serial drive's exception 4).
+    // A refused write (the serial drive's exception 4), and a scope block the drive fails.
     static constexpr uint32_t kAbortRefused = 0x08000020;
+    // A write to a block object, which is read only.
+    static constexpr uint32_t kAbortReadOnly = 0x06010002;
+    static constexpr uint16_t kScopeBlockObject = 0x5000, kScopeBlockEnd = 0x6000;
 
     // A new hook, installed on `slave`.
     static std::shared_ptr<EcatDriveHook> Attach(EcatSlave& slave);
@@ -34,6 +40,8 @@ public:
                uint32_t& abortCode, std::chrono::steady_clock::time_point now) override;
 
 private:
+    Answer ScopeBlock(Objects& objects, bool upload, uint16_t index, std::vector<uint8_t>& data,
+                      uint32_t& abortCode, std::chrono::steady_clock::time_point now);
     void Load(const Objects& objects);
     void Store(Objects& objects) const;
 
@@ -41,5 +49,10 @@ private:
     BehaviourHost m_host;
     std::map<uint16_t, bool> m_wide; // the registers of the last load: true for 4-byte objects
 };
+
+// The serial simulator's scope capture behind a slave: the scope registers as objects (0x303C
+// with bit 2, 0x3107..0x311A, 0x3109 = 8000 Hz unless set), the capture of `points` 16-bit words a
+// pass on `hook`, which serves its memory as the block objects. The capture's knobs stay with it.
+std::shared_ptr<ScopeCapture> AttachScopeCapture(EcatSlave& slave, EcatDriveHook& hook, int points);
 
 } // namespace sim

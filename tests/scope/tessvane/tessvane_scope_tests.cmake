@@ -5,3 +5,6 @@ kv_add_gtest(tv_scope_view_model_tests SOURCES ${CMAKE_CURRENT_LIST_DIR}/ScopeVi
 add_dependencies(tv_scope_view_model_tests kv_data)
 kv_add_gtest(tv_scope_stream_tests SOURCES ${CMAKE_CURRENT_LIST_DIR}/StreamDecodingTest.cpp
   LIBS tv_scope_model kv_drivesim testsupport)
+kv_add_gtest(tv_scope_upload_tests SOURCES ${CMAKE_CURRENT_LIST_DIR}/ScopeUploadTest.cpp
+  LIBS tv_scope_model kv_ecatsim testsupport)
+add_dependencies(tv_scope_upload_tests ecatsim)
