@@ -199,10 +199,11 @@ TEST(ScopeUploadVeth, EcatsimServesTheCaptureOverRawSockets)
     const auto run = sim::RunInVethNamespace(
         [&](std::FILE* out) {
             const std::string points = std::to_string(kPoints);
-            const char* argv[] = {program.c_str(), "--interface", sim::kVethSegment, "--scope-points",
-                                  points.c_str(),  nullptr};
+            const char* argv[] = {program.c_str(),  "--interface",  sim::kVethSegment,
+                                  "--scope-points", points.c_str(), nullptr};
             pid_t pid = 0;
-            if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, const_cast<char**>(argv), environ) != 0) {
+            if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, const_cast<char**>(argv), environ) !=
+                0) {
                 std::fprintf(out, "cannot start %s\n", program.c_str());
                 return 1;
             }
