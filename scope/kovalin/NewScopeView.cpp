@@ -6,6 +6,7 @@
 #include "platform/Ini.h"
 #include "platform/Log.h"
 #include "platform/UserPrompt.h"
+#include "platform/WidgetPlacement.h"
 #include "platform/kovalin/LangText.h"
 #include "scope/kovalin/DISettingChildDlg.h"
 #include "scope/kovalin/NewScopeCursorDlg.h"
@@ -361,8 +362,8 @@ void CNewScopeView::OnCursor()
     if (!m_pCursorDlg)
         m_pCursorDlg = new CNewScopeCursorDlg(m_wndScope, this);
     m_pCursorDlg->Create();
-    m_pCursorDlg->move(330, 5);
     m_pCursorDlg->show();
+    platform::PlaceOnScreen(m_pCursorDlg, QPoint(330, 5), mapToGlobal(rect().center()));
     m_bCursorShown = TRUE;
 }
 
@@ -398,7 +399,10 @@ void CNewScopeView::OnLocateTime()
     m_pLocateTimeDlg->m_strTime = QStringLiteral("--");
     m_pLocateTimeDlg->m_strOffset = QStringLiteral("--");
     m_pLocateTimeDlg->UpdateData(FALSE);
+    const bool placed = m_pLocateTimeDlg->isVisible();
     m_pLocateTimeDlg->show();
+    if (!placed)
+        platform::CentreOnScreen(m_pLocateTimeDlg, this);
     m_pLocateTimeDlg->raise();
 }
 

@@ -9,6 +9,7 @@
 #include "platform/ActivationServer.h"
 #include "platform/Log.h"
 #include "platform/UserPrompt.h"
+#include "platform/WidgetPlacement.h"
 #include "platform/kovalin/LangText.h"
 #include "shell/DialogText.h"
 #include "shell/kovalin/DeviceAddDlg.h"
@@ -30,6 +31,7 @@
 #include <QSettings>
 #include <QStandardPaths>
 #include <QStatusBar>
+#include <QStyle>
 #include <QToolBar>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -122,6 +124,89 @@ private:
     CSysParam& m_settings;
 };
 
+// The frame's arrangements of its children. Minimised children stay out of cascade and tile, as
+// the children are shown maximised they are first restored.
+QList<QMdiSubWindow*> RestoredChildren(QMdiArea* mdi, QMdiArea::WindowOrder order)
+{
+    QList<QMdiSubWindow*> children;
+    for (QMdiSubWindow* child : mdi->subWindowList(order)) {
+        if (child->isHidden() || child->isMinimized())
+            continue;
+        if (child->isMaximized())
+            child->showNormal();
+        children.append(child);
+    }
+    return children;
+}
+
+int TitleBarHeight(const QMdiSubWindow* child)
+{
+    return child->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, child);
+}
+
+// Each child two thirds of the area (no smaller than it can be drawn), one title bar further down
+// and right than the one below it; the active child ends on top.
+void CascadeChildren(QMdiArea* mdi)
+{
+    const QList<QMdiSubWindow*> children = RestoredChildren(mdi, QMdiArea::StackingOrder);
+    const QRect area = mdi->viewport()->rect();
+    int step = 0;
+    for (QMdiSubWindow* child : children) {
+        const int d = TitleBarHeight(child);
+        const QSize size =
+            QSize(area.width() * 2 / 3, area.height() * 2 / 3).expandedTo(child->minimumSizeHint());
+        QPoint at(step * d, step * d);
+        if (at.x() + size.width() > area.width() || at.y() + size.height() > area.height()) {
+            step = 0;
+            at = QPoint(0, 0);
+        }
+        child->setGeometry(QRect(at, size));
+        child->raise();
+        ++step;
+    }
+}
+
+// The children one above the other, each across the whole width.
+void TileChildrenHorizontally(QMdiArea* mdi)
+{
+    const QList<QMdiSubWindow*> children = RestoredChildren(mdi, QMdiArea::CreationOrder);
+    if (children.isEmpty())
+        return;
+    const QRect area = mdi->viewport()->rect();
+    const int n = int(children.size());
+    for (int i = 0; i < n; ++i) {
+        const int top = area.height() * i / n, bottom = area.height() * (i + 1) / n;
+        children[i]->setGeometry(0, top, area.width(), bottom - top);
+    }
+}
+
+// The minimised children in rows along the bottom of the area, from the left.
+void ArrangeIcons(QMdiArea* mdi)
+{
+    const QRect area = mdi->viewport()->rect();
+    int x = 0, y = area.height();
+    int rowHeight = 0;
+    for (QMdiSubWindow* child : mdi->subWindowList(QMdiArea::CreationOrder)) {
+        if (child->isHidden() || !child->isMinimized())
+            continue;
+        const QSize size = child->size();
+        if (x > 0 && x + size.width() > area.width()) {
+            x = 0;
+            y -= rowHeight;
+            rowHeight = 0;
+        }
+        rowHeight = std::max(rowHeight, size.height());
+        child->move(x, y - size.height());
+        x += size.width();
+    }
+}
+
+// The frame's own tool bar (the children's views have theirs).
+QToolBar* FrameToolBar(const QMainWindow* frame)
+{
+    return frame->findChild<QToolBar*>(QStringLiteral("DeviceToolBar"), Qt::FindDirectChildrenOnly);
+}
+
 // A status pane: a double click on the fault or the state pane opens the fault manager.
 class PaneLabel : public QLabel
 {
@@ -203,7 +288,7 @@ const CommandDef kCommands[] = {
     {ID_CHINESE_RPC, "ID_CHINESE_RPC", "简体中文", "Simplified Chinese", 3, Always, false},
     {ID_CHINESE_TW, "ID_CHINESE_TW", "繁体中文", "Traditional Chinese", 3, Always, false},
     {ID_ENGLISH_US, "ID_ENGLISH_US", "English", "English", 3, Always, false},
-    {57649, "ID_WINDOW_ARRANGE", "排列图标", "Arrange Icons", 3, Always, false},
+    {ID_WINDOW_ARRANGE, "ID_WINDOW_ARRANGE", "排列图标", "Arrange Icons", 3, Always, false},
     {ID_WINDOW_CASCADE, "ID_WINDOW_CASCADE", "层叠窗口", "Cascade", 3, Always, false},
     {ID_WINDOW_TILE_HORZ, "ID_WINDOW_TILE_HORZ", "平铺窗口", "Tile", 3, Always, false},
     {ID_VIEW_TOOLBAR, "ID_VIEW_TOOLBAR", "工具栏", "Toolbar", 3, Always, false},
@@ -354,6 +439,8 @@ void CMainFrame::UpdateCommandStates()
     for (int id : {ID_CHINESE_RPC, ID_CHINESE_TW, ID_ENGLISH_US})
         m_actions[id]->setChecked(chinese);
     m_actions[ID_VIEW_STATUS_BAR]->setChecked(statusBar()->isVisibleTo(this) || !isVisible());
+    if (const QToolBar* bar = FrameToolBar(this))
+        m_actions[ID_VIEW_TOOLBAR]->setChecked(bar->isVisibleTo(this) || !isVisible());
     const int style = VisualStyle();
     for (int id = ID_STYLE_FIRST; id <= ID_STYLE_LAST; ++id)
         m_actions[id]->setChecked(id == style);
@@ -403,13 +490,16 @@ void CMainFrame::RunCommand(int id)
         OnRestoreFactory();
         break;
     case ID_WINDOW_CASCADE:
-        m_mdi->cascadeSubWindows();
+        CascadeChildren(m_mdi);
         break;
     case ID_WINDOW_TILE_HORZ:
-        m_mdi->tileSubWindows();
+        TileChildrenHorizontally(m_mdi);
+        break;
+    case ID_WINDOW_ARRANGE:
+        ArrangeIcons(m_mdi);
         break;
     case ID_VIEW_TOOLBAR:
-        for (QToolBar* bar : findChildren<QToolBar*>())
+        if (QToolBar* bar = FrameToolBar(this))
             bar->setVisible(!bar->isVisible());
         break;
     case ID_VIEW_STATUS_BAR:
@@ -1039,9 +1129,7 @@ void ShowCentred(QWidget* window, const QWidget* frame)
     window->showNormal();
     window->raise();
     window->activateWindow();
-    QRect g = window->frameGeometry();
-    g.moveCenter(frame->frameGeometry().center());
-    window->move(g.topLeft());
+    platform::CentreOnScreen(window, frame);
 }
 
 } // namespace

@@ -25,7 +25,9 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QStyle>
 #include <QTimer>
+#include <QToolBar>
 #include <QtTest>
 
 #include <memory>
@@ -602,6 +604,68 @@ private slots:
             frame.close();
         }
         CMainFrame::SetChildFactory(ChildKind::Parameter, nullptr);
+    }
+
+    // Cascade leaves every child a usable size, tile stacks them across the whole width, arrange
+    // puts the minimised ones along the bottom; the tool-bar check follows the tool bar.
+    void windowCommandsArrangeTheChildren()
+    {
+        for (ChildKind kind : {ChildKind::Parameter, ChildKind::Function, ChildKind::Scope})
+            CMainFrame::SetChildFactory(kind, [](CMainFrame*) { return new QLabel("view"); });
+        {
+            CMainFrame frame(GetSysParam());
+            frame.resize(1200, 900);
+            frame.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&frame));
+            AddDevice(frame);
+            frame.RunCommand(ID_FUNCTION_VIEW);
+            frame.RunCommand(ID_SCOPE_VIEW);
+            const QList<QMdiSubWindow*> children = frame.MdiArea()->subWindowList();
+            QCOMPARE(children.size(), 3);
+            const QRect area = frame.MdiArea()->viewport()->rect();
+            const int title =
+                children[0]->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, children[0]);
+
+            frame.RunCommand(ID_WINDOW_CASCADE);
+            QList<int> tops;
+            for (QMdiSubWindow* child : children) {
+                QVERIFY(!child->isMaximized());
+                QVERIFY(child->height() >= area.height() / 2 && child->width() >= area.width() / 2);
+                QVERIFY(area.contains(child->geometry()));
+                tops << child->y();
+            }
+            std::sort(tops.begin(), tops.end());
+            QCOMPARE(tops, (QList<int>{0, title, 2 * title}));
+            QVERIFY(frame.grab().save(testenv::BinDir() + "/../mainframe-cascade.png", "PNG"));
+
+            frame.RunCommand(ID_WINDOW_TILE_HORZ);
+            int bottom = -1;
+            for (QMdiSubWindow* child : frame.MdiArea()->subWindowList(QMdiArea::CreationOrder)) {
+                QCOMPARE(child->x(), 0);
+                QCOMPARE(child->width(), area.width());
+                QCOMPARE(child->y(), bottom + 1);
+                QVERIFY(child->height() > 2 * title);
+                bottom = child->geometry().bottom();
+            }
+            QCOMPARE(bottom, area.bottom());
+            QVERIFY(frame.grab().save(testenv::BinDir() + "/../mainframe-tile.png", "PNG"));
+
+            children[0]->showMinimized();
+            children[2]->showMinimized();
+            frame.RunCommand(ID_WINDOW_ARRANGE);
+            QCOMPARE(children[0]->geometry().bottomLeft(), QPoint(0, area.bottom()));
+            QCOMPARE(children[2]->geometry().bottomLeft(), QPoint(children[0]->width(), area.bottom()));
+
+            QToolBar* bar = frame.findChild<QToolBar*>("DeviceToolBar");
+            QVERIFY(bar->isVisible() && frame.Action(ID_VIEW_TOOLBAR)->isChecked());
+            frame.Action(ID_VIEW_TOOLBAR)->trigger();
+            QVERIFY(!bar->isVisible() && !frame.Action(ID_VIEW_TOOLBAR)->isChecked());
+            frame.Action(ID_VIEW_TOOLBAR)->trigger();
+            QVERIFY(bar->isVisible() && frame.Action(ID_VIEW_TOOLBAR)->isChecked());
+            frame.close();
+        }
+        for (ChildKind kind : {ChildKind::Parameter, ChildKind::Function, ChildKind::Scope})
+            CMainFrame::SetChildFactory(kind, nullptr);
     }
 
     void firmwareLoaderThatRunsOnlyComesToTheFront()

@@ -232,7 +232,7 @@ private slots:
                 QCOMPARE(frame.Action(other)->isChecked(), other == 213);
         }
         // Items with a text only: enabled, labelled, and doing nothing.
-        for (int id : {32785, 32793, 32802, 32805, 32806, 32810, 32813, 32826, 32828, 57649}) {
+        for (int id : {32785, 32793, 32802, 32805, 32806, 32810, 32813, 32826, 32828}) {
             QVERIFY2(frame.Action(id)->isEnabled(), qPrintable(QString::number(id)));
             QVERIFY(!frame.Action(id)->text().isEmpty());
         }

@@ -181,9 +181,17 @@ private slots:
         QVERIFY(page->findChild<QPushButton*>("6964")->isEnabled());
         QVERIFY(Writes(0x3006).size() >= 2);
         // the result table: raw value before, the tuned one after
+        // The result table opens beside its button, but inside the screen: the window stands at
+        // the screen's right edge, where the table would stick out.
+        dlg.move(dlg.screen()->availableGeometry().right() - dlg.frameGeometry().width() + 1, 0);
         page->OnBnClickedShowResult();
         CAutoTuneParamResultDialog* result = page->ResultDialog();
         QVERIFY(result && result->isVisible());
+        const QRect screen = result->screen()->availableGeometry(), table = result->frameGeometry();
+        QVERIFY(table.left() >= screen.left() && table.top() >= screen.top() &&
+                table.bottom() <= screen.bottom());
+        // wider than this screen, it starts at its left edge
+        QVERIFY(table.right() <= screen.right() || table.left() == screen.left());
         QTableWidget* list = result->List();
         QCOMPARE(list->rowCount(), 11); // every code of the shipped Tune.ini is in the model, each once
         QVERIFY(result->HelpPane()->m_view->CurrentUrl().endsWith("blank.html"));

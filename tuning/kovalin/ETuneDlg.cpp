@@ -1,6 +1,7 @@
 #include "tuning/kovalin/ETuneDlg.h"
 
 #include "platform/UserPrompt.h"
+#include "platform/WidgetPlacement.h"
 #include "platform/kovalin/LangText.h"
 #include "shell/controls/ControlTarget.h"
 #include "tuning/kovalin/AutoTuneParamResultDialog.h"
@@ -310,8 +311,10 @@ void CETuneDlg::OnBnClickedShowResult()
     const QRect button(m_ctrls[CETune::IDC_RESULT]->mapToGlobal(QPoint(0, 0)),
                        m_ctrls[CETune::IDC_RESULT]->size());
     const QSize size(m_resultDlg->width(), m_resultDlg->height() + 10);
-    m_resultDlg->setGeometry(QRect(QPoint(button.right() + 10, button.top() - size.height() / 2), size));
-    m_resultDlg->show();
+    m_resultDlg->resize(size);
+    m_resultDlg->show(); // first: then its frame is known
+    platform::PlaceOnScreen(m_resultDlg, QPoint(button.right() + 10, button.top() - size.height() / 2),
+                            button.center());
 }
 
 void CETuneDlg::OnDestroy()
