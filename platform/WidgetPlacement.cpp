@@ -35,8 +35,8 @@ void CentreOnScreen(QWidget* window, const QWidget* over)
 {
     if (!window || !over)
         return;
-    const QPoint centre = over->isWindow() ? over->frameGeometry().center()
-                                           : over->mapToGlobal(over->rect().center());
+    const QPoint centre =
+        over->isWindow() ? over->frameGeometry().center() : over->mapToGlobal(over->rect().center());
     QRect g = window->frameGeometry();
     g.moveCenter(centre);
     PlaceOnScreen(window, g.topLeft(), centre);
