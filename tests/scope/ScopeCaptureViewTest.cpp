@@ -235,7 +235,11 @@ private slots:
         m_view->RunCommand(ID_SCOPE_CURSOR);
         CNewScopeCursorDlg* cursor = m_view->CursorDlg();
         QVERIFY(cursor && cursor->isVisible() && m_view->m_bCursorShown);
-        QCOMPARE(cursor->pos(), QPoint(330, 5));
+        // At (330, 5), as far as the screen leaves room for it (wider than the screen: at its left).
+        const QRect screen = cursor->screen()->availableGeometry();
+        const int width = cursor->frameGeometry().width();
+        QCOMPARE(cursor->pos(),
+                 QPoint(std::max(screen.left(), std::min(330, screen.right() + 1 - width)), 5));
         QCOMPARE(scope->m_nCursorMode, 1);
         QCOMPARE(cursor->m_List->rowCount(), 5);
         QCOMPARE(cursor->m_List->columnCount(), 7);
