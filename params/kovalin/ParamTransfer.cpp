@@ -89,8 +89,8 @@ bool RunParamWrite(const QList<CDBPARAMETER>& list, const IOConfigArray& inputs,
         sink.Progress(static_cast<int>(i) + 1);
     }
     // An input whose function is on while its polarity is to become 1 would switch with the
-    // polarity: that polarity goes last.
-    const CDBPARAMETER* heldBack = nullptr;
+    // polarity: those polarities go last, every one of them, in list order.
+    QList<const CDBPARAMETER*> heldBack;
     for (const CDBPARAMETER& p : polarities) {
         if (quit)
             return failed;
@@ -98,7 +98,7 @@ bool RunParamWrite(const QList<CDBPARAMETER>& list, const IOConfigArray& inputs,
         double function = 0;
         if (p.m_nCurValue == 1 && input && ReadByCode(link, input->m_strFuncName, &function) &&
             function == 1.0) {
-            heldBack = &p;
+            heldBack.append(&p);
             continue;
         }
         if (!Write16(link, p)) {
@@ -106,9 +106,13 @@ bool RunParamWrite(const QList<CDBPARAMETER>& list, const IOConfigArray& inputs,
             failed = true;
         }
     }
-    if (heldBack && !quit && !Write16(link, *heldBack)) {
-        sink.Line(WriteFailedLine(*heldBack));
-        failed = true;
+    for (const CDBPARAMETER* p : heldBack) {
+        if (quit)
+            break;
+        if (!Write16(link, *p)) {
+            sink.Line(WriteFailedLine(*p));
+            failed = true;
+        }
     }
     if (!quit)
         sink.Progress(static_cast<int>(list.size()));

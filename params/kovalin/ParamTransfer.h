@@ -36,8 +36,8 @@ struct TransferLink
 };
 
 // Stage 1: P0512 and P1A00 first, then the rest in order without the input polarities; stage 2:
-// the polarities, one that is 1 while its input's function reads 1 held back; stage 3: that one
-// last. The quit flag stops every stage. True when a write failed.
+// the polarities, each that is 1 while its input's function reads 1 held back; stage 3: those
+// last, in list order. The quit flag stops every stage. True when a write failed.
 bool RunParamWrite(const QList<CDBPARAMETER>& list, const IOConfigArray& inputs, const TransferLink& link,
                    const std::atomic<bool>& quit, ITransferSink& sink);
 // The order RunParamWrite writes in (stage 1 list, then the polarity entries), for the list dialog

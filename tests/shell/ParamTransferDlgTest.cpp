@@ -110,6 +110,21 @@ private slots:
         QCOMPARE(dialog.m_progress->value(), 7);
     }
 
+    void everyHeldBackPolarityIsWrittenLast()
+    {
+        m_sim.SetRegister(768, 1); // both inputs' functions on
+        m_sim.SetRegister(770, 1);
+        m_sim.SetRegister(769, 0);
+        m_sim.SetRegister(771, 0);
+        CDlgParamUpload dialog(GetSysParam());
+        dialog.m_arrParams = {Param("P0301", 1), Param("P0303", 1), Param("P0101", 5)};
+        QVERIFY(RunsToItsEnd(dialog));
+        QVERIFY(!dialog.Failed());
+        QCOMPARE(Written(), (QList<int>{257, 769, 771}));
+        QCOMPARE(m_sim.GetRegister(769), std::optional<uint16_t>(1));
+        QCOMPARE(m_sim.GetRegister(771), std::optional<uint16_t>(1));
+    }
+
     void failedPolarityKeepsTheDialogOpen()
     {
         m_sim.SetAddressException(771, 4);
