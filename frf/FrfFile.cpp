@@ -1,10 +1,10 @@
 #include "FrfFile.h"
 
+#include "platform/CNumber.h"
+
 #include <QFile>
-#include <QSaveFile>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstdlib>
 
 namespace frf {
@@ -35,11 +35,10 @@ public:
         const QByteArray token = Next();
         if (token.isEmpty())
             return false;
-        char* end = nullptr;
-        const double v = std::strtod(token.constData(), &end);
+        // '.' whatever the locale: strtod would read "5.000000" as 5 only under a point locale.
+        const char* end = platform::ScanDouble(token.constData(), token.constData() + token.size(), out);
         if (end == token.constData())
             return false;
-        *out = v;
         m_p = m_tokenStart + (end - token.constData());
         return true;
     }
@@ -65,41 +64,44 @@ private:
 
 } // namespace
 
+QByteArray FormatScopeData(int rate, int amplitude, int mode, const double* freq, const double* phase,
+                           const double* gain, int usefulPnts)
+{
+    QByteArray text;
+    for (int v : {rate, amplitude, mode, usefulPnts})
+        text += QByteArray::number(v) + "\r\n";
+    for (int i = 0; i < usefulPnts; ++i) {
+        platform::AppendFixed(text, freq[i], 6);
+        text += '\t';
+        platform::AppendFixed(text, phase[i], 6);
+        text += '\t';
+        platform::AppendFixed(text, gain[i], 6);
+        text += "\r\n";
+    }
+    return text;
+}
+
 bool WriteDataToFile(const QString& path, int rate, int amplitude, int mode, const double* freq,
                      const double* phase, const double* gain, int usefulPnts)
 {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return false;
-    QByteArray text;
-    char line[1100]; // three %lf of the largest doubles fit
-    for (int v : {rate, amplitude, mode, usefulPnts}) {
-        const int n = std::snprintf(line, sizeof line, "%d\r\n", v);
-        text.append(line, n);
-    }
-    for (int i = 0; i < usefulPnts; ++i) {
-        const int n = std::snprintf(line, sizeof line, "%lf\t%lf\t%lf\r\n", freq[i], phase[i], gain[i]);
-        text.append(line, std::min(n, static_cast<int>(sizeof line) - 1));
-    }
+    const QByteArray text = FormatScopeData(rate, amplitude, mode, freq, phase, gain, usefulPnts);
     return file.write(text) == text.size();
 }
 
-FrfReadResult ReadScopeDataFile(const QString& path, int* retRate, int* amplitude, int* offset,
-                                int* usefulPnts, double* freq, double* phase, double* gain, int capacity)
+FrfReadResult ParseScopeData(const QByteArray& data, int* retRate, int* amplitude, int* offset,
+                             int* usefulPnts, double* freq, double* phase, double* gain, int capacity)
 {
-    if (path.isEmpty())
-        return FrfReadResult::NoPath;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return FrfReadResult::CannotOpen;
-    // A result file is a few hundred kilobytes; anything far larger is not one.
-    const QByteArray data = file.read(64LL * 1024 * 1024);
     Scanner in(data);
     int header[4] = {0, 0, 0, 0};
     for (int& h : header)
         if (!in.Int(&h))
-            break;
-    const int n = std::max(header[3], 0);
+            return FrfReadResult::BadHeader;
+    const int n = header[3];
+    if (n < 0)
+        return FrfReadResult::BadHeader;
     if (n > capacity)
         return FrfReadResult::TooManyPoints;
     *retRate = header[0];
@@ -111,6 +113,19 @@ FrfReadResult ReadScopeDataFile(const QString& path, int* retRate, int* amplitud
             break;
     }
     return FrfReadResult::Ok;
+}
+
+FrfReadResult ReadScopeDataFile(const QString& path, int* retRate, int* amplitude, int* offset,
+                                int* usefulPnts, double* freq, double* phase, double* gain, int capacity)
+{
+    if (path.isEmpty())
+        return FrfReadResult::NoPath;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return FrfReadResult::CannotOpen;
+    // A result file is a few hundred kilobytes; anything far larger is not one.
+    return ParseScopeData(file.read(64LL * 1024 * 1024), retRate, amplitude, offset, usefulPnts, freq, phase,
+                          gain, capacity);
 }
 
 } // namespace frf

@@ -3,6 +3,7 @@
 #include "PlotmereApp.h"
 #include "frf/FrfFile.h"
 #include "frf/Wenfold.h"
+#include "platform/CNumber.h"
 #include "platform/UserPrompt.h"
 
 #include <QCheckBox>
@@ -786,10 +787,9 @@ BOOL CMechanicalBodeChart::SaveSpecPoints(const QString& strFilePath, const doub
         return TRUE;
     QByteArray text;
     text.reserve(iNum * 14);
-    char line[400];
     for (int i = 0; i < iNum; ++i) {
-        const int n = std::snprintf(line, sizeof line, "%f \r\n", dData[i]);
-        text.append(line, std::min(n, static_cast<int>(sizeof line) - 1));
+        platform::AppendFixed(text, dData[i], 6); // '.' whatever the locale
+        text += " \r\n";
     }
     file.write(text);
     file.commit();
@@ -1211,6 +1211,7 @@ BOOL CMechanicalBodeChart::LoadFileToData(const QString& strPathName)
     case frf::FrfReadResult::NoPath:
         return FALSE;
     case frf::FrfReadResult::CannotOpen:
+    case frf::FrfReadResult::BadHeader:
     case frf::FrfReadResult::TooManyPoints: // more points than the curve arrays hold
         ShowText(10007);
         return FALSE;

@@ -1,5 +1,6 @@
 #include "scope/kovalin/WaveFileRecord.h"
 
+#include "platform/CNumber.h"
 #include "platform/CommaSubStr.h"
 #include "scope/kovalin/ScopeModel.h"
 
@@ -65,16 +66,6 @@ QString Num(int v)
 QString Fixed(double v, int decimals)
 {
     return QString::asprintf("%.*f", decimals, v);
-}
-
-void AppendFixed3(QByteArray& out, double v)
-{
-    char buf[400];
-    auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, 3);
-    if (r.ec != std::errc())
-        out += "0.000";
-    else
-        out.append(buf, r.ptr - buf);
 }
 
 void AppendInt(QByteArray& out, int v)
@@ -167,7 +158,7 @@ QByteArray ComposeWaveFile(const WaveFileRecord& r, LANGID language)
     out.reserve(out.size() + qsizetype(r.nSamples) * 48);
     for (int i = 0; i < r.nSamples; ++i) {
         for (const auto& a : r.analog) {
-            AppendFixed3(out, std::size_t(i) < a.size() ? a[std::size_t(i)] : 0.0);
+            platform::AppendFixed(out, std::size_t(i) < a.size() ? a[std::size_t(i)] : 0.0, 3);
             out += ',';
         }
         AppendInt(out, std::size_t(i) < r.di.size() ? r.di[std::size_t(i)] : 0);
@@ -227,27 +218,9 @@ int WaveAtoi(const QString& text)
 
 double WaveAtof(const QString& text)
 {
-    QByteArray s = text.trimmed().toLatin1();
-    const char* p = s.constData();
-    const char* end = p + s.size();
-    bool negative = false;
-    if (p < end && *p == '+') {
-        ++p;
-        if (p < end && *p == '-')
-            return 0;
-    } else if (p < end && *p == '-') {
-        negative = true;
-        ++p;
-        if (p < end && (*p == '-' || *p == '+'))
-            return 0;
-    }
+    const QByteArray s = text.trimmed().toLatin1();
     double v = 0;
-    auto r = std::from_chars(p, end, v, std::chars_format::general);
-    if (r.ec == std::errc::result_out_of_range)
-        v = HUGE_VAL;
-    else if (r.ec != std::errc())
-        return 0;
-    return negative ? -v : v;
+    return platform::ScanDouble(s.constData(), s.constData() + s.size(), &v) == s.constData() ? 0 : v;
 }
 
 WaveParse ParseWaveFile(const QByteArray& bytes, LANGID language, WaveFileRecord& out)

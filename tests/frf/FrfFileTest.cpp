@@ -86,13 +86,44 @@ TEST(FrfFile, ToleratesLfOnlyShortAndMalformedFiles)
     ASSERT_EQ(empty.Read(WriteFile(dir, "empty.frf", "16384\r\n30\r\n0\r\n0\r\n")), frf::FrfReadResult::Ok);
     EXPECT_EQ(empty.n, 0);
     EXPECT_EQ(empty.mode, 0);
+}
 
-    Curve garbage;
-    ASSERT_EQ(garbage.Read(WriteFile(dir, "garbage.frf", "abc\x01\xff")), frf::FrfReadResult::Ok);
-    EXPECT_EQ(garbage.n, 0);
-    Curve negative;
-    ASSERT_EQ(negative.Read(WriteFile(dir, "neg.frf", "1\n2\n3\n-7\n")), frf::FrfReadResult::Ok);
-    EXPECT_EQ(negative.n, 0);
+TEST(FrfFile, AHeaderThatCannotBeReadIsRefusedAndNothingTaken)
+{
+    const QString dir = testenv::ScratchDir(QStringLiteral("frf_file_header"));
+    const QString utf16 = QString::fromLatin1(kSmall);
+    const QByteArray wide =
+        QByteArray("\xFF\xFE") + QByteArray(reinterpret_cast<const char*>(utf16.utf16()), utf16.size() * 2);
+    const struct
+    {
+        const char* name;
+        QByteArray bytes;
+    } cases[] = {{"garbage.frf", "abc\x01\xff"},
+                 {"cut.frf", "16384\r\n30\r\n1\r\n"},
+                 {"negative.frf", "1\n2\n3\n-7\n1\t2\t3\n"},
+                 {"utf16.frf", wide},
+                 {"empty.frf", ""}};
+    for (const auto& c : cases) {
+        Curve curve;
+        EXPECT_EQ(curve.Read(WriteFile(dir, c.name, c.bytes)), frf::FrfReadResult::BadHeader) << c.name;
+        EXPECT_EQ(curve.rate, -1) << c.name;
+        EXPECT_EQ(curve.n, -1) << c.name;
+    }
+}
+
+TEST(FrfFile, PointDecimalsUnderADecimalCommaLocale)
+{
+    const testenv::DecimalCommaLocale german;
+    ASSERT_TRUE(german.Ok());
+    Curve c;
+    ASSERT_EQ(frf::ParseScopeData(kSmall, &c.rate, &c.amplitude, &c.mode, &c.n, c.f.data(), c.p.data(),
+                                  c.g.data(), 32768),
+              frf::FrfReadResult::Ok);
+    EXPECT_EQ(c.f[1], 9.0);
+    EXPECT_EQ(c.p[2], -30.0);
+    EXPECT_EQ(c.g[0], 1.5);
+    EXPECT_EQ(frf::FormatScopeData(c.rate, c.amplitude, c.mode, c.f.data(), c.p.data(), c.g.data(), c.n),
+              kSmall);
 }
 
 TEST(FrfFile, RefusesMorePointsThanTheArraysHoldAndMissingFiles)

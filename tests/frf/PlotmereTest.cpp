@@ -615,11 +615,19 @@ TEST_F(PlotmereTest, SaveThenLoadShowsTheSameCurveAndMode)
     ASSERT_TRUE(big.open(QIODevice::WriteOnly));
     big.write("16384\r\n30\r\n1\r\n40000\r\n1\t2\t3\r\n");
     big.close();
-    m_nextPath = big.fileName();
-    Click(Dlg::IDC_BNT_LOAD);
-    EXPECT_EQ(Texts().back(), T(10007));
-    EXPECT_EQ(dlg->Chart()->ResultPointCount(), 700);
-    EXPECT_EQ(dlg->m_nPoints, 700);
+    // A header that cannot be read is refused the same way.
+    QFile cut(QDir(dir).filePath(QStringLiteral("cut.frf")));
+    ASSERT_TRUE(cut.open(QIODevice::WriteOnly));
+    cut.write("16384\r\n30\r\n");
+    cut.close();
+    for (const QString& refused : {big.fileName(), cut.fileName()}) {
+        m_nextPath = refused;
+        Click(Dlg::IDC_BNT_LOAD);
+        EXPECT_EQ(Texts().back(), T(10007));
+        EXPECT_EQ(dlg->Chart()->ResultPointCount(), 700);
+        EXPECT_EQ(dlg->m_nPoints, 700);
+        EXPECT_EQ(dlg->m_nSampleRate, 16384);
+    }
     m_nextPath = empty.fileName();
     Click(Dlg::IDC_BNT_LOAD);
     EXPECT_EQ(dlg->m_nPoints, 0);
@@ -627,6 +635,18 @@ TEST_F(PlotmereTest, SaveThenLoadShowsTheSameCurveAndMode)
     m_nextPath = QDir(dir).filePath(QStringLiteral("missing.frf"));
     Click(Dlg::IDC_BNT_LOAD);
     EXPECT_EQ(Texts().back(), T(10007));
+}
+
+TEST(PlotmereFiles, CaptureFileHasPointDecimalsUnderADecimalCommaLocale)
+{
+    const testenv::DecimalCommaLocale german;
+    ASSERT_TRUE(german.Ok());
+    const QString path = testenv::ScratchDir(QStringLiteral("plotmere_capture")) + QStringLiteral("/c.csv");
+    const double values[] = {5.0, -0.25, 1234.5};
+    ASSERT_TRUE(Dlg::SaveSpecPoints(path, values, 3));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("5.000000 \r\n-0.250000 \r\n1234.500000 \r\n"));
 }
 
 TEST_F(PlotmereTest, ComparisonHistoryColoursLimitAndClear)

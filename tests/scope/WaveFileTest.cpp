@@ -62,9 +62,8 @@ const char* const kEnglishSamples = "1.000,2.000,0.000,0.000,0,0\r\n"
 TEST(WaveFileWriter, ByteExactInBothLanguages)
 {
     // A decimal comma in the C locale must not reach the file.
-    const char* old = std::setlocale(LC_NUMERIC, nullptr);
-    const std::string saved = old ? old : "C";
-    std::setlocale(LC_NUMERIC, "de_DE.UTF-8");
+    const testenv::DecimalCommaLocale german;
+    ASSERT_TRUE(german.Ok());
 
     const QByteArray english = QByteArray("File flag, 2\r\n"
                                           "Sampling type, 0\r\n"
@@ -116,8 +115,6 @@ TEST(WaveFileWriter, ByteExactInBothLanguages)
     down.params.clear();
     const QByteArray text = ComposeWaveFile(down, LANG_ENGLISH_US);
     EXPECT_TRUE(text.contains("\r\nNumber of parameters, 0\r\nSampling number, 3\r\n"));
-
-    std::setlocale(LC_NUMERIC, saved.c_str());
 }
 
 TEST(WaveFileWriter, SamplesComeFromTheTracesAndEmptyTracesWriteZeros)

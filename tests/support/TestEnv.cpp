@@ -3,9 +3,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QStringList>
 
+#include <clocale>
 #include <cstdlib>
+#include <string>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -68,6 +71,31 @@ std::optional<std::string> SyscallLine(const std::string& procDir)
     if (n <= 0)
         return std::nullopt;
     return std::string(text, static_cast<size_t>(n));
+}
+
+DecimalCommaLocale::DecimalCommaLocale()
+{
+    const char* old = std::setlocale(LC_NUMERIC, nullptr);
+    m_saved = old ? old : "C";
+    const char* name = "de_DE.UTF-8";
+    if (!std::setlocale(LC_NUMERIC, name)) {
+        static const QString made = [] {
+            const QString dir = ScratchDir(QStringLiteral("locale"));
+            QProcess::execute(QStringLiteral("localedef"),
+                              {QStringLiteral("-i"), QStringLiteral("de_DE"), QStringLiteral("-f"),
+                               QStringLiteral("UTF-8"), dir + QStringLiteral("/de_DE.UTF-8")});
+            return dir;
+        }();
+        qputenv("LOCPATH", made.toLocal8Bit());
+        std::setlocale(LC_NUMERIC, name);
+    }
+    const std::lconv* conv = std::localeconv();
+    m_ok = conv && conv->decimal_point && std::string(conv->decimal_point) == ",";
+}
+
+DecimalCommaLocale::~DecimalCommaLocale()
+{
+    std::setlocale(LC_NUMERIC, m_saved.c_str());
 }
 
 } // namespace testenv

@@ -16,4 +16,21 @@ bool CopyTree(const QString& from, const QString& to);
 // The kernel's line on what the task `procDir` ("/proc/<pid>" or "/proc/self/task/<tid>") waits in:
 // "<syscall number> <arguments>...", "running" or "-1 ..."; empty when the kernel does not tell.
 std::optional<std::string> SyscallLine(const std::string& procDir);
+
+// While it lives, the C library formats and reads numbers as a German user's would ("5,000000"):
+// de_DE.UTF-8, made with localedef in a scratch folder where the system has no such locale. Ok()
+// tells whether LC_NUMERIC now has a decimal comma; the setting before comes back at the end.
+class DecimalCommaLocale
+{
+public:
+    DecimalCommaLocale();
+    ~DecimalCommaLocale();
+    DecimalCommaLocale(const DecimalCommaLocale&) = delete;
+    DecimalCommaLocale& operator=(const DecimalCommaLocale&) = delete;
+    bool Ok() const { return m_ok; }
+
+private:
+    std::string m_saved;
+    bool m_ok = false;
+};
 } // namespace testenv
