@@ -87,13 +87,30 @@ const ControlText kControlTexts[] = {
     {CMechanicalBodeChart::IDC_STATIC_SPEED_HINT, "建议测试范围:", "Recommended Test Range:"},
 };
 
+// PlotmereOld's own texts where they differ from Plotmere's.
+const ControlText kOldControlTexts[] = {
+    {CMechanicalBodeChart::IDC_CHECK_GRAVITY, "激励调节", "激励调节"}, // hidden, read, unused
+    {CMechanicalBodeChart::IDC_BNT_CLEAR, "清屏", "清屏"},
+    {CMechanicalBodeChart::IDC_CHECK_MARKER, "曲线点", "曲线点"},
+    {CMechanicalBodeChart::IDC_GROUP_TEST, "测试条件设定", "Setting"},
+    {CMechanicalBodeChart::IDC_BNT_ADD_COMPARE, ">>加入对比列表", ">>Add to Compare List"},
+    {CMechanicalBodeChart::IDC_GROUP_AMPLITUDE, "电流幅值", "Amplitude of current"},
+    {CMechanicalBodeChart::IDC_GROUP_SPEED, "运动速度", "Motion Speed"},
+    {CMechanicalBodeChart::IDC_STATIC_AMP_RANGE, "[0, 150]%", "[0, 150]%"},
+    {CMechanicalBodeChart::IDC_STATIC_SPEED_HINT, "建议测试范围:", "建议测试范围:"},
+};
+
 QString Tr(const char* zh, const char* en)
 {
     return QString::fromUtf8(CPlotmereApp::IsChinese() ? zh : en);
 }
 
-QString ControlCaption(int id)
+QString ControlCaption(int id, bool old)
 {
+    if (old)
+        for (const ControlText& t : kOldControlTexts)
+            if (t.id == id)
+                return Tr(t.zh, t.en);
     for (const ControlText& t : kControlTexts)
         if (t.id == id)
             return Tr(t.zh, t.en);
@@ -148,7 +165,7 @@ void CMechanicalBodeChart::BuildControls()
 {
     const bool zh = CPlotmereApp::IsChinese();
     auto button = [this](int id) {
-        auto* b = Named(new QPushButton(ControlCaption(id), this), id);
+        auto* b = Named(new QPushButton(ControlCaption(id, m_bOld), this), id);
         b->setAutoDefault(false);
         return b;
     };
@@ -178,12 +195,14 @@ void CMechanicalBodeChart::BuildControls()
     history->addWidget(add, 2, 1);
     history->addWidget(clearHistory, 3, 1);
     history->addWidget(
-        new QLabel(Tr("注：最多可添加5个对比波形", "Note: You can add up to 5 contrast waveforms"), this), 4,
-        0, 1, 2);
+        new QLabel(m_bOld ? Tr("注：最多可添加5个对比波形", "Note: You can add up to 5 waveforms")
+                          : Tr("注：最多可添加5个对比波形", "Note: You can add up to 5 contrast waveforms"),
+                   this),
+        4, 0, 1, 2);
     bottom->addLayout(history, 3);
 
     // Test conditions.
-    m_grpTest = Named(new QGroupBox(ControlCaption(IDC_GROUP_TEST), this), IDC_GROUP_TEST);
+    m_grpTest = Named(new QGroupBox(ControlCaption(IDC_GROUP_TEST, m_bOld), this), IDC_GROUP_TEST);
     auto* test = new QGridLayout(m_grpTest);
     m_cbMode = Named(new QComboBox(m_grpTest), IDC_COMBO_MODE);
     if (m_bOld) {
@@ -198,43 +217,42 @@ void CMechanicalBodeChart::BuildControls()
     }
     test->addWidget(m_cbMode, 0, 0, 1, 3);
 
-    m_grpAmplitude = new QGroupBox(ControlCaption(IDC_GROUP_AMPLITUDE), m_grpTest);
+    m_grpAmplitude = new QGroupBox(ControlCaption(IDC_GROUP_AMPLITUDE, m_bOld), m_grpTest);
     if (zh && !m_bOld)
         m_grpAmplitude->setObjectName(QString::number(IDC_GROUP_AMPLITUDE));
     auto* amp = new QGridLayout(m_grpAmplitude);
     m_edAmplitude = Named(new QLineEdit(m_grpAmplitude), IDC_EDIT_AMPLITUDE);
-    m_stAmpRange = new QLabel(ControlCaption(IDC_STATIC_AMP_RANGE), m_grpAmplitude);
+    m_stAmpRange = new QLabel(ControlCaption(IDC_STATIC_AMP_RANGE, m_bOld), m_grpAmplitude);
     if (zh && !m_bOld)
         m_stAmpRange->setObjectName(QString::number(IDC_STATIC_AMP_RANGE));
     amp->addWidget(m_edAmplitude, 0, 0);
     amp->addWidget(m_stAmpRange, 0, 1);
     amp->addWidget(
-        Named(new QLabel(ControlCaption(IDC_STATIC_AMP_HINT), m_grpAmplitude), IDC_STATIC_AMP_HINT), 1, 0, 1,
-        2);
+        Named(new QLabel(ControlCaption(IDC_STATIC_AMP_HINT, m_bOld), m_grpAmplitude), IDC_STATIC_AMP_HINT),
+        1, 0, 1, 2);
     test->addWidget(m_grpAmplitude, 1, 0);
 
-    m_grpSpeed = new QGroupBox(ControlCaption(IDC_GROUP_SPEED), m_grpTest);
+    m_grpSpeed = new QGroupBox(ControlCaption(IDC_GROUP_SPEED, m_bOld), m_grpTest);
     if (zh && !m_bOld)
         m_grpSpeed->setObjectName(QString::number(IDC_GROUP_SPEED));
     auto* speed = new QGridLayout(m_grpSpeed);
     m_edSpeed = Named(new QLineEdit(m_grpSpeed), IDC_EDIT_SPEED);
     m_stSpeedRange =
-        Named(new QLabel(ControlCaption(IDC_STATIC_SPEED_RANGE), m_grpSpeed), IDC_STATIC_SPEED_RANGE);
+        Named(new QLabel(ControlCaption(IDC_STATIC_SPEED_RANGE, m_bOld), m_grpSpeed), IDC_STATIC_SPEED_RANGE);
     m_stSpeedHint =
-        Named(new QLabel(ControlCaption(IDC_STATIC_SPEED_HINT), m_grpSpeed), IDC_STATIC_SPEED_HINT);
+        Named(new QLabel(ControlCaption(IDC_STATIC_SPEED_HINT, m_bOld), m_grpSpeed), IDC_STATIC_SPEED_HINT);
     speed->addWidget(m_edSpeed, 0, 0);
     speed->addWidget(m_stSpeedRange, 0, 1);
     speed->addWidget(m_stSpeedHint, 1, 0, 1, 2);
     test->addWidget(m_grpSpeed, 1, 1);
 
-    m_chkGravity = Named(new QCheckBox(ControlCaption(IDC_CHECK_GRAVITY), m_grpTest), IDC_CHECK_GRAVITY);
+    m_chkGravity =
+        Named(new QCheckBox(ControlCaption(IDC_CHECK_GRAVITY, m_bOld), m_grpTest), IDC_CHECK_GRAVITY);
     m_chkGravity->setVisible(zh && !m_bOld);
-    if (m_bOld)
-        m_chkGravity->setText(QStringLiteral("激励调节")); // excitation adjustment: hidden, read, unused
     test->addWidget(m_chkGravity, 2, 0);
     if (zh && !m_bOld)
         test->addWidget(new QLabel(QStringLiteral("注：仅垂直轴下使用，用以抵消重力"), m_grpTest), 2, 1);
-    m_chkMarker = Named(new QCheckBox(ControlCaption(IDC_CHECK_MARKER), m_grpTest), IDC_CHECK_MARKER);
+    m_chkMarker = Named(new QCheckBox(ControlCaption(IDC_CHECK_MARKER, m_bOld), m_grpTest), IDC_CHECK_MARKER);
     m_chkMarker->hide();
     m_Progress = Named(new QProgressBar(m_grpTest), IDC_PROGRESS);
     m_Progress->setTextVisible(false);
@@ -247,7 +265,9 @@ void CMechanicalBodeChart::BuildControls()
 
     // Vibration suppression.
     auto* supp = new QGroupBox(
-        Tr("振动抑制频率设定 [50, 5000]Hz", "Vibration Suppression Setting [50, 5000]Hz"), this);
+        m_bOld ? Tr("振动抑制频率设定 [50, 5000]Hz", "Vibration suppression frequency setting[50, 5000]Hz")
+               : Tr("振动抑制频率设定 [50, 5000]Hz", "Vibration Suppression Setting [50, 5000]Hz"),
+        this);
     auto* sl = new QGridLayout(supp);
     m_edFreq3 = Named(new frf::COvraEdit(supp), IDC_EDIT_FREQ3);
     m_edFreq4 = Named(new frf::COvraEdit(supp), IDC_EDIT_FREQ4);
@@ -255,10 +275,14 @@ void CMechanicalBodeChart::BuildControls()
         e->setValidator(new QIntValidator(0, 99999, e));
         e->setMinimumHeight(22);
     }
-    sl->addWidget(new QLabel(Tr("振动抑制频率3", "Frequency 3"), supp), 0, 0);
+    sl->addWidget(
+        new QLabel(m_bOld ? Tr("振动抑制频率3", "frequency3") : Tr("振动抑制频率3", "Frequency 3"), supp), 0,
+        0);
     sl->addWidget(m_edFreq3, 0, 1);
     sl->addWidget(button(IDC_BNT_WRITE3), 0, 2);
-    sl->addWidget(new QLabel(Tr("振动抑制频率4", "Frequency 4"), supp), 1, 0);
+    sl->addWidget(
+        new QLabel(m_bOld ? Tr("振动抑制频率4", "frequency4") : Tr("振动抑制频率4", "Frequency 4"), supp), 1,
+        0);
     sl->addWidget(m_edFreq4, 1, 1);
     QPushButton* write4 = button(IDC_BNT_WRITE4);
     sl->addWidget(write4, 1, 2);
@@ -266,8 +290,6 @@ void CMechanicalBodeChart::BuildControls()
         // One button writes both frequencies.
         write4->setObjectName(QString());
         write4->hide();
-        findChild<QPushButton*>(QString::number(IDC_BNT_ADD_COMPARE))
-            ->setText(Tr(">>加入对比列表", ">>Add to Compare List"));
     }
     bottom->addWidget(supp, 3);
 

@@ -19,6 +19,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -741,6 +743,42 @@ TEST_F(PlotmereOldTest, InitialisationAndModeRegister)
         Click(Dlg::IDC_BNT_START);
         EXPECT_EQ(dlg->m_bRunning, 0);
     }
+}
+
+// Every control text PlotmereOld gives apart from Plotmere's, in both languages.
+TEST_F(PlotmereOldTest, ControlTextsOfTheOlderDialog)
+{
+    const QLocale saved;
+    const struct
+    {
+        QLocale locale;
+        QStringList texts;
+    } languages[] = {
+        {QLocale(QLocale::Chinese, QLocale::China),
+         {"激励调节", "清屏", "曲线点", "测试条件设定", "振动抑制频率设定 [50, 5000]Hz", "振动抑制频率3",
+          "振动抑制频率4", ">>加入对比列表", "电流幅值", "运动速度", "[0, 150]%",
+          "建议测试范围:", "注：最多可添加5个对比波形"}},
+        {QLocale(QLocale::English),
+         {"激励调节", "清屏", "曲线点", "Setting", "Vibration suppression frequency setting[50, 5000]Hz",
+          "frequency3", "frequency4", ">>Add to Compare List", "Amplitude of current", "Motion Speed",
+          "[0, 150]%", "建议测试范围:", "Note: You can add up to 5 waveforms"}},
+    };
+    for (const auto& language : languages) {
+        QLocale::setDefault(language.locale);
+        Dlg old(nullptr, true); // no link: the hint keeps its text
+        old.OnInitDialog();
+        QStringList shown;
+        for (const QLabel* w : old.findChildren<QLabel*>())
+            shown << w->text();
+        for (const QGroupBox* w : old.findChildren<QGroupBox*>())
+            shown << w->title();
+        for (const QAbstractButton* w : old.findChildren<QAbstractButton*>())
+            shown << w->text();
+        for (const QString& text : language.texts)
+            EXPECT_TRUE(shown.contains(text))
+                << language.locale.name().toStdString() << ": " << text.toStdString();
+    }
+    QLocale::setDefault(saved);
 }
 
 TEST_F(PlotmereOldTest, OneButtonWritesBothFrequenciesOrNeither)
