@@ -449,9 +449,14 @@ class PlotmereFastFrf : public PlotmereTest, public ::testing::WithParamInterfac
 TEST_P(PlotmereFastFrf, OffersTheTwoResonancesOfThePlant)
 {
     drive.SetRegister(0x3033, static_cast<uint16_t>(GetParam().fs));
+    drive.SetRegister(0x3043, 0x0011);
     Open();
     dlg->resize(1300, 760);
     dlg->show();
+    dlg->findChild<QCheckBox*>(QString::number(Dlg::IDC_CHECK_GRAVITY))->setChecked(true);
+    SetEdit(Dlg::IDC_EDIT_AMPLITUDE, 25);
+    SetEdit(Dlg::IDC_EDIT_SPEED, -7);
+    const size_t from = drive.RequestCount();
     const QDateTime started = QDateTime::currentDateTime().addSecs(-1);
     Click(Dlg::IDC_BNT_START);
     ASSERT_EQ(dlg->m_bRunning, 1);
@@ -468,9 +473,21 @@ TEST_P(PlotmereFastFrf, OffersTheTwoResonancesOfThePlant)
     EXPECT_GT(dlg->Chart()->ResultPointCount(), 500);
     EXPECT_EQ(Ctl<QPushButton>(Dlg::IDC_BNT_START)->text(), T(10000));
     // The drive left the test mode.
-    auto w = Writes();
     EXPECT_EQ(*drive.GetRegister(0x3008), 0);
     EXPECT_EQ(*drive.GetRegister(0x3000), 40);
+    // Every write in its order, the heartbeat's 50s apart: the start, the one repetition's set-up
+    // (0x3043 as read with the gravity bit), the four blocks, the end, then the dialog's stop.
+    std::vector<std::pair<int, int>> expected = {
+        {0x3042, 1},  {0x3038, 3},      {0x3042, 1}, {0x310A, 3}, {0x3113, 0}, {0x3116, 0}, {0x3043, 0x0015},
+        {0x3039, 25}, {0x3035, 0xFFF9}, {0x3037, 0}, {0x3001, 0}, {0x3036, 0}, {0x3008, 1}, {0x3036, 1}};
+    for (int block = 0; block < 4; ++block)
+        expected.insert(expected.end(), {{0x3107, 0}, {0x3107, 1}, {0x303E, 2}});
+    expected.insert(
+        expected.end(),
+        {{0x3107, 0}, {0x3036, 0}, {0x3008, 0}, {0x3000, 40}, {0x3008, 0}, {0x3036, 0}, {0x3000, 40}});
+    auto w = Writes(from);
+    w.erase(std::remove(w.begin(), w.end(), std::pair{0x3000, 50}), w.end());
+    EXPECT_EQ(w, expected);
 
     // Other tests write the same file at the same time; each writes it whole.
     QFile capture(plotmere::CPlotmereApp::GetModulePath() + QStringLiteral("captured-Word.csv"));
