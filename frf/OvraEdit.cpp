@@ -1,6 +1,7 @@
 #include "OvraEdit.h"
 
 #include <QContextMenuEvent>
+#include <QDropEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -91,6 +92,43 @@ void COvraEdit::mousePressEvent(QMouseEvent* event)
         m_controls.m_nState = COvraControls::Pressed;
         update();
     }
+}
+
+void COvraEdit::mouseReleaseEvent(QMouseEvent* event)
+{
+    // The middle button pastes the selection on release.
+    if (!m_bEditable && event->button() == Qt::MiddleButton) {
+        event->accept();
+        return;
+    }
+    QLineEdit::mouseReleaseEvent(event);
+}
+
+void COvraEdit::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (!m_bEditable) {
+        event->ignore();
+        return;
+    }
+    QLineEdit::dragEnterEvent(event);
+}
+
+void COvraEdit::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (!m_bEditable) {
+        event->ignore();
+        return;
+    }
+    QLineEdit::dragMoveEvent(event);
+}
+
+void COvraEdit::dropEvent(QDropEvent* event)
+{
+    if (!m_bEditable) {
+        event->ignore();
+        return;
+    }
+    QLineEdit::dropEvent(event);
 }
 
 void COvraEdit::keyPressEvent(QKeyEvent* event)

@@ -24,7 +24,8 @@ public:
     int GetState() const { return m_controls.m_nState; }
     void SetToolTipText(const QString& text) { setToolTip(text); }
     void SetTransparent(bool transparent);
-    // 0: typed keys, pastes and the right button change nothing; setText still does.
+    // 0: typed keys, pastes (the middle button's too), drops and the right button change nothing;
+    // setText still does.
     void SetEditable(BOOL editable) { m_bEditable = editable; }
     BOOL IsEditable() const { return m_bEditable; }
     const COvraControls& Controls() const { return m_controls; }
@@ -34,6 +35,10 @@ protected:
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;

@@ -9,6 +9,7 @@
 #include <QClipboard>
 #include <QDir>
 #include <QImage>
+#include <QMimeData>
 #include <QTest>
 
 #include <cmath>
@@ -278,4 +279,36 @@ TEST(COvraEdit, StateColoursAndTheEditableFlag)
     edit->setCursorPosition(2);
     QTest::keyClicks(edit, QStringLiteral("1"));
     EXPECT_EQ(edit->text(), QStringLiteral("551"));
+}
+
+// Not editable: a dropped text and a middle-button paste of the selection change nothing either.
+// The selection exists under X only: frf_widget_x11 runs this case again under Xvfb.
+TEST(COvraEdit, NotEditableRefusesMiddleClickPasteAndDrop)
+{
+    App();
+    QWidget host;
+    host.resize(240, 60);
+    auto* edit = new COvraEdit(&host);
+    edit->setGeometry(10, 10, 120, 24);
+    host.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+    const QPoint at(20, edit->height() / 2);
+    for (const BOOL editable : {FALSE, TRUE}) {
+        SCOPED_TRACE(editable);
+        edit->SetEditable(editable);
+        edit->setText(QStringLiteral("5000"));
+        QMimeData mime;
+        mime.setText(QStringLiteral("77"));
+        QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(edit, &enter);
+        QDropEvent drop(QPointF(at), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(edit, &drop);
+        EXPECT_EQ(edit->text() == QStringLiteral("5000"), !editable) << edit->text().toStdString();
+        if (QApplication::clipboard()->supportsSelection()) {
+            edit->setText(QStringLiteral("5000"));
+            QApplication::clipboard()->setText(QStringLiteral("66"), QClipboard::Selection);
+            QTest::mouseClick(edit, Qt::MiddleButton, {}, at);
+            EXPECT_EQ(edit->text() == QStringLiteral("5000"), !editable) << edit->text().toStdString();
+        }
+    }
 }
