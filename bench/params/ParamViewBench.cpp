@@ -114,6 +114,7 @@ int main(int argc, char** argv)
         drive.ClearRequests();
         TransferLink link;
         link.link = &sys.m_ModbusOper;
+        link.codes = &sys;
         std::atomic<bool> quit{false};
         NullSink sink;
         const QList<CDBPARAMETER> list = sys.m_arrParams.Snapshot();

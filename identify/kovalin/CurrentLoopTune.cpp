@@ -80,7 +80,7 @@ BOOL CCurrentLoopTune::Start()
     m_bResultShown = false;
     m_bRunning = true;
     m_worker.Start([this] { return WorkerCycle(); });
-    CurrentLoopTuningFlag().store(TRUE);
+    SetCurrentLoopTuning(m_env, true);
     return TRUE;
 }
 
@@ -112,7 +112,7 @@ void CCurrentLoopTune::Finish()
 {
     m_bStartEnabled = true;
     if (m_bRunning)
-        CurrentLoopTuningFlag().store(FALSE);
+        SetCurrentLoopTuning(m_env, false);
     m_bRunning = false;
 }
 
@@ -120,7 +120,7 @@ void CCurrentLoopTune::Destroy()
 {
     m_worker.Stop();
     if (m_bRunning)
-        CurrentLoopTuningFlag().store(FALSE);
+        SetCurrentLoopTuning(m_env, false);
     m_bRunning = false;
 }
 

@@ -45,9 +45,10 @@ QGroupBox* Frame(int id, QWidget* parent)
 
 // ---- 6077 UVW phase sequence ----
 
-CUVWIdentifyDlg::CUVWIdentifyDlg(QWidget* parent) : TCard(nullptr), platform::MessageReceiver(this)
+CUVWIdentifyDlg::CUVWIdentifyDlg(QWidget* parent, std::optional<MotionEnv> given)
+    : TCard(nullptr), platform::MessageReceiver(this)
 {
-    MotionEnv env = MotionEnv::ForProgram(this, GetSafeHwnd());
+    MotionEnv env = given ? *given : MotionEnv::ForProgram(this, GetSafeHwnd());
     m_id = std::make_unique<CUVWIdentify>(env);
     auto* layout = new QVBoxLayout(this);
     m_start = new QPushButton(Tr("UVW相序辨识", "UVW  identification"), this);
@@ -102,11 +103,12 @@ void CUVWIdentifyDlg::OnDestroy()
 
 // ---- 6800 Hall sensors ----
 
-CDDLHallIdentifyDlg::CDDLHallIdentifyDlg(QWidget* parent) : QDialog(parent), platform::MessageReceiver(this)
+CDDLHallIdentifyDlg::CDDLHallIdentifyDlg(QWidget* parent, std::optional<MotionEnv> given)
+    : QDialog(parent), platform::MessageReceiver(this)
 {
     setObjectName(QString::number(IDD));
     setWindowTitle(Tr("霍尔辨识", "Hall Identify"));
-    MotionEnv env = MotionEnv::ForProgram(this, GetSafeHwnd());
+    MotionEnv env = given ? *given : MotionEnv::ForProgram(this, GetSafeHwnd());
     m_id = std::make_unique<CHallIdentify>(env);
     auto* grid = new QGridLayout(this);
     m_gauge = new CLevelGauge(this);
@@ -207,9 +209,10 @@ void CDDLHallIdentifyDlg::closeEvent(QCloseEvent* event)
 
 // ---- 6161 magnetic poles ----
 
-CDDLIdentifyDlg::CDDLIdentifyDlg(QWidget* parent) : TCard(nullptr), platform::MessageReceiver(this)
+CDDLIdentifyDlg::CDDLIdentifyDlg(QWidget* parent, std::optional<MotionEnv> given)
+    : TCard(nullptr), platform::MessageReceiver(this), m_envGiven(given)
 {
-    MotionEnv env = MotionEnv::ForProgram(this, GetSafeHwnd());
+    MotionEnv env = given ? *given : MotionEnv::ForProgram(this, GetSafeHwnd());
     m_id = std::make_unique<CDDLIdentify>(env);
     m_runHall = [](CDDLHallIdentifyDlg& dlg) { dlg.exec(); };
     auto* grid = new QGridLayout(this);
@@ -237,7 +240,7 @@ CDDLIdentifyDlg::CDDLIdentifyDlg(QWidget* parent) : TCard(nullptr), platform::Me
         m_hallButton->setVisible(on);
     });
     connect(m_hallButton, &QPushButton::clicked, this, [this] {
-        CDDLHallIdentifyDlg dlg(this);
+        CDDLHallIdentifyDlg dlg(this, m_envGiven);
         m_runHall(dlg);
     });
     connect(m_start, &QPushButton::clicked, this, [this] {
@@ -288,11 +291,12 @@ void CDDLIdentifyDlg::OnDestroy()
 
 // ---- 6151 host ----
 
-CDDLAllIndentifyDlg::CDDLAllIndentifyDlg(QWidget* parent) : QDialog(parent), platform::MessageReceiver(this)
+CDDLAllIndentifyDlg::CDDLAllIndentifyDlg(QWidget* parent, std::optional<MotionEnv> env)
+    : QDialog(parent), platform::MessageReceiver(this)
 {
     setObjectName(QString::number(IDD));
     setWindowTitle(Tr("辨识", " identification"));
-    m_monitor = std::make_unique<CDDLAllMonitor>(MotionEnv::ForProgram(this, GetSafeHwnd()));
+    m_monitor = std::make_unique<CDDLAllMonitor>(env ? *env : MotionEnv::ForProgram(this, GetSafeHwnd()));
     auto* top = new QHBoxLayout(this);
     // the step diagram: three boxes in a column
     auto* steps = new QVBoxLayout;
@@ -320,13 +324,13 @@ CDDLAllIndentifyDlg::CDDLAllIndentifyDlg(QWidget* parent) : QDialog(parent), pla
     QGroupBox* f1 = Frame(6757, this);
     QGroupBox* f2 = Frame(6758, this);
     QGroupBox* f3 = Frame(6627, this);
-    m_uvw = new CUVWIdentifyDlg(f1);
+    m_uvw = new CUVWIdentifyDlg(f1, env);
     m_uvw->m_hHost = GetSafeHwnd();
     f1->layout()->addWidget(m_uvw);
-    m_pole = new CDDLIdentifyDlg(f2);
+    m_pole = new CDDLIdentifyDlg(f2, env);
     m_pole->m_hHost = GetSafeHwnd();
     f2->layout()->addWidget(m_pole);
-    m_loop = new CDDlEleLoopTuneChildDlg(f3);
+    m_loop = new CDDlEleLoopTuneChildDlg(f3, env);
     m_loop->m_hHost = GetSafeHwnd();
     f3->layout()->addWidget(m_loop);
     for (TCard* page : std::initializer_list<TCard*>{m_uvw, m_pole, m_loop})

@@ -28,7 +28,7 @@ class CUVWIdentifyDlg : public TCard, public platform::MessageReceiver
     Q_OBJECT
 public:
     static constexpr int IDD = 6077;
-    explicit CUVWIdentifyDlg(QWidget* parent = nullptr);
+    explicit CUVWIdentifyDlg(QWidget* parent = nullptr, std::optional<MotionEnv> env = std::nullopt);
     ~CUVWIdentifyDlg() override;
     BOOL OnInitDialog() override;
     void OnDestroy() override;
@@ -48,7 +48,7 @@ class CDDLHallIdentifyDlg : public QDialog, public platform::MessageReceiver
     Q_OBJECT
 public:
     static constexpr int IDD = 6800;
-    explicit CDDLHallIdentifyDlg(QWidget* parent = nullptr);
+    explicit CDDLHallIdentifyDlg(QWidget* parent = nullptr, std::optional<MotionEnv> env = std::nullopt);
     ~CDDLHallIdentifyDlg() override;
     LRESULT OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
     CHallIdentify& Identify() { return *m_id; }
@@ -76,7 +76,7 @@ class CDDLIdentifyDlg : public TCard, public platform::MessageReceiver
     Q_OBJECT
 public:
     static constexpr int IDD = 6161;
-    explicit CDDLIdentifyDlg(QWidget* parent = nullptr);
+    explicit CDDLIdentifyDlg(QWidget* parent = nullptr, std::optional<MotionEnv> env = std::nullopt);
     ~CDDLIdentifyDlg() override;
     BOOL OnInitDialog() override;
     void OnDestroy() override;
@@ -88,6 +88,7 @@ public:
 
 private:
     void ShowState();
+    std::optional<MotionEnv> m_envGiven;
     std::unique_ptr<CDDLIdentify> m_id;
     QComboBox* m_method = nullptr;
     QPushButton* m_start = nullptr;
@@ -101,7 +102,7 @@ class CDDLAllIndentifyDlg : public QDialog, public platform::MessageReceiver
     Q_OBJECT
 public:
     static constexpr int IDD = 6151;
-    explicit CDDLAllIndentifyDlg(QWidget* parent = nullptr);
+    explicit CDDLAllIndentifyDlg(QWidget* parent = nullptr, std::optional<MotionEnv> env = std::nullopt);
     ~CDDLAllIndentifyDlg() override;
     LRESULT OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
     CUVWIdentifyDlg* UvwPage() const { return m_uvw; }

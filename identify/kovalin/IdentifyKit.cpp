@@ -2,7 +2,6 @@
 
 #include "link/kovalin/InterfaceModbusRtu.h"
 #include "motion/kovalin/ServoReady.h"
-#include "params/kovalin/SysParam.h"
 
 namespace kovalin {
 
@@ -68,9 +67,15 @@ int PollIdentifyProcedure(const CIdentifyWorker& worker, const MotionEnv& env, U
     return kIdentifyCycleMs;
 }
 
-std::atomic<BOOL>& CurrentLoopTuningFlag()
+bool CurrentLoopTuning(const MotionEnv& env)
 {
-    return GetSysParam().m_bCurrentLoopTuning;
+    return env.currentLoopTuning && env.currentLoopTuning->load();
+}
+
+void SetCurrentLoopTuning(const MotionEnv& env, bool running)
+{
+    if (env.currentLoopTuning)
+        env.currentLoopTuning->store(running ? TRUE : FALSE);
 }
 
 } // namespace kovalin

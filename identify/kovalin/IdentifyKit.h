@@ -42,7 +42,9 @@ int PostIdentifyEnd(const CIdentifyWorker& worker, const MotionEnv& env, int cod
 // emergency stop, then end 0 once the register reads 0; otherwise the next poll in 50 ms.
 int PollIdentifyProcedure(const CIdentifyWorker& worker, const MotionEnv& env, UINT runningReg);
 
-// The program-wide flag of a running current-loop tuning.
-std::atomic<BOOL>& CurrentLoopTuningFlag();
+// The program's flag of a running current-loop tuning (env.currentLoopTuning); without one it
+// never reads set.
+bool CurrentLoopTuning(const MotionEnv& env);
+void SetCurrentLoopTuning(const MotionEnv& env, bool running);
 
 } // namespace kovalin

@@ -2,7 +2,8 @@
 
 #include "link/kovalin/InterfaceModbusRtu.h"
 #include "motion/kovalin/ServoReady.h"
-#include "params/kovalin/SysParam.h"
+#include "params/kovalin/DBParameter.h"
+#include "params/kovalin/ParamByCode.h"
 #include "platform/UserPrompt.h"
 #include "platform/kovalin/LangText.h"
 

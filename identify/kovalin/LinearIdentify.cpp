@@ -54,9 +54,9 @@ void CDDLAllMonitor::Stop()
 int CDDLAllMonitor::Cycle()
 {
     double value = 0;
-    if (ReadParamByCode(kP0917, m_env.link, &value, 1) && !m_worker.Quitting() && m_env.post)
+    if (ReadParamByCode(m_env.codes, kP0917, m_env.link, &value, 1) && !m_worker.Quitting() && m_env.post)
         m_env.post(WM_ELECTRIC_ANGLE, static_cast<WPARAM>(static_cast<long long>(std::trunc(value))), 0);
-    if (ReadParamByCode(kP0936, m_env.link, &value, 1) && !m_worker.Quitting() && m_env.post)
+    if (ReadParamByCode(m_env.codes, kP0936, m_env.link, &value, 1) && !m_worker.Quitting() && m_env.post)
         m_env.post(WM_FEEDBACK_PULSES, static_cast<WPARAM>(static_cast<long long>(std::trunc(value))), 0);
     return kCycleMs;
 }
@@ -93,7 +93,7 @@ BOOL CUVWIdentify::Start()
     m_worker.Stop();
     if (!CheckServoReady(m_env.owner, m_env.link))
         return FALSE;
-    if (!WriteAccessCode(m_env) || !WriteParamByCode(kP1E02, m_env.link, 1) ||
+    if (!WriteAccessCode(m_env) || !WriteParamByCode(m_env.codes, kP1E02, m_env.link, 1) ||
         !m_env.link->WriteReg16(0x3045, 1, 10)) {
         ShowText(m_env, 6277);
         return FALSE;
@@ -156,7 +156,7 @@ void CUVWIdentify::OnResult(int code)
     ShowText(m_env, IdentifyEndTextId(code));
     RefreshStatus();
     m_bStartEnabled = true;
-    WriteParamByCode(kP1E02, m_env.link, 0);
+    WriteParamByCode(m_env.codes, kP1E02, m_env.link, 0);
 }
 
 void CUVWIdentify::Destroy()
@@ -188,7 +188,7 @@ void CDDLIdentify::Open()
     m_methods.clear();
     m_nMethod = -1;
     CDBPARAMETER record;
-    if (GetSysParam().GetParam(kP1E00, record)) {
+    if (LookupParam(m_env, kP1E00, record)) {
         for (const CSelectVal& choice : record.m_arrSelects) {
             if (choice.m_nValue >= 2 && choice.m_nValue <= 4 && LeavesOutUpperMethods())
                 continue;
@@ -196,7 +196,7 @@ void CDDLIdentify::Open()
         }
     }
     double current = 0;
-    if (ReadParamByCode(kP1E00, m_env.link, &current, 10))
+    if (ReadParamByCode(m_env.codes, kP1E00, m_env.link, &current, 10))
         for (int i = 0; i < m_methods.size(); ++i)
             if (m_methods[i].value == static_cast<int>(current))
                 m_nMethod = i;
@@ -205,7 +205,7 @@ void CDDLIdentify::Open()
 BOOL CDDLIdentify::Start()
 {
     m_worker.Stop();
-    if (CurrentLoopTuningFlag().load()) {
+    if (CurrentLoopTuning(m_env)) {
         ShowText(m_env, 35203);
         return FALSE;
     }
@@ -215,7 +215,7 @@ BOOL CDDLIdentify::Start()
     }
     CInterfaceModbusRtu* link = m_env.link;
     const bool methodOk = m_nMethod < 0 || m_nMethod >= m_methods.size() ||
-                          WriteParamByCode(kP1E00, link, m_methods[m_nMethod].value);
+                          WriteParamByCode(m_env.codes, kP1E00, link, m_methods[m_nMethod].value);
     if (!methodOk || !WriteAccessCode(m_env) || !link->WriteReg16(0x200B, 1, 10)) {
         ShowText(m_env, 6277);
         return FALSE;
@@ -271,7 +271,7 @@ int CHallIdentify::MonitorCycle()
     if (m_env.link->ReadReg16(0x2102, &word, 10) && !m_monitor.Quitting() && m_env.post)
         m_env.post(WM_HALL_STATE, word, 0);
     double angle = 0;
-    if (ReadParamByCode(kP0917, m_env.link, &angle, 10) && !m_monitor.Quitting() && m_env.post)
+    if (ReadParamByCode(m_env.codes, kP0917, m_env.link, &angle, 10) && !m_monitor.Quitting() && m_env.post)
         m_env.post(WM_ELECTRIC_ANGLE, static_cast<WPARAM>(static_cast<long long>(std::trunc(angle))), 0);
     return kMonitorMs;
 }
@@ -303,7 +303,7 @@ BOOL CHallIdentify::Start()
         return FALSE;
     // The checks come before the writes, so a refusal leaves the drive's method as it was.
     double option = 0;
-    if (!WriteAccessCode(m_env) || !ReadParamByCode(kP0121, link, &option, 10)) {
+    if (!WriteAccessCode(m_env) || !ReadParamByCode(m_env.codes, kP0121, link, &option, 10)) {
         ShowText(m_env, 6277);
         return FALSE;
     }
@@ -320,7 +320,7 @@ BOOL CHallIdentify::Start()
             return FALSE;
         }
     }
-    if (!WriteParamByCode(kP1E05, link, 1) || !WriteParamByCode(kP1E00, link, 1)) {
+    if (!WriteParamByCode(m_env.codes, kP1E05, link, 1) || !WriteParamByCode(m_env.codes, kP1E00, link, 1)) {
         ShowText(m_env, 6277);
         return FALSE;
     }
@@ -338,7 +338,7 @@ int CHallIdentify::WorkerCycle()
     if (const int alarm = CheckIdentifyAlarm(m_env, true))
         return post(alarm);
     double state = 1;
-    if (!ReadParamByCode(kP1E05, m_env.link, &state, 10))
+    if (!ReadParamByCode(m_env.codes, kP1E05, m_env.link, &state, 10))
         return kIdentifyCycleMs;
     if (state != 0)
         return 500;
@@ -352,13 +352,13 @@ void CHallIdentify::OnResult(int code)
     m_worker.Stop();
     ShowText(m_env, IdentifyEndTextId(code));
     m_bStartEnabled = true;
-    WriteParamByCode(kP1E05, m_env.link, 0);
+    WriteParamByCode(m_env.codes, kP1E05, m_env.link, 0);
 }
 
 void CHallIdentify::Destroy()
 {
     m_worker.Stop();
-    WriteParamByCode(kP1E05, m_env.link, 0);
+    WriteParamByCode(m_env.codes, kP1E05, m_env.link, 0);
 }
 
 } // namespace kovalin

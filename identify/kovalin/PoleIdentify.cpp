@@ -23,8 +23,7 @@ int ChoosePoleIdentifyDialog(CInterfaceModbusRtu* link, bool frameFlag, bool lin
 }
 
 CPoleIdentify::CPoleIdentify(Variant variant, MotionEnv env)
-    : m_saveMotorParams([] { return GetSysParam().SaveMotorParamsAndRestart(); }), m_variant(variant),
-      m_env(std::move(env)), m_worker(m_env.sleep)
+    : m_saveMotorParams(env.saveMotorParams), m_variant(variant), m_env(std::move(env)), m_worker(m_env.sleep)
 {
 }
 
@@ -59,9 +58,9 @@ void CPoleIdentify::Open()
         m_methods.clear();
         m_nMethod = -1;
         double current = -1;
-        const bool read = ReadParamByCode(QStringLiteral("P1E00"), link, &current, 10) != FALSE;
+        const bool read = ReadParamByCode(m_env.codes, QStringLiteral("P1E00"), link, &current, 10) != FALSE;
         CDBPARAMETER record;
-        if (GetSysParam().GetParam(QStringLiteral("P1E00"), record)) {
+        if (LookupParam(m_env, QStringLiteral("P1E00"), record)) {
             for (const CSelectVal& choice : record.m_arrSelects) {
                 if (choice.m_nValue != 0 && choice.m_nValue != 1)
                     continue;
@@ -93,7 +92,7 @@ BOOL CPoleIdentify::Precheck()
         Show(Text("设备离线", 6277));
         return FALSE;
     }
-    if (CurrentLoopTuningFlag().load()) {
+    if (CurrentLoopTuning(m_env)) {
         Show(Text("电流环调谐中，无法启动磁极辨识", 35203));
         return FALSE;
     }
@@ -120,7 +119,7 @@ BOOL CPoleIdentify::Start()
         return FALSE;
     }
     if (m_variant == Variant::Absolute && m_nMethod >= 0 && m_nMethod < m_methods.size() &&
-        !WriteParamByCode(QStringLiteral("P1E00"), link, m_methods[m_nMethod].value)) {
+        !WriteParamByCode(m_env.codes, QStringLiteral("P1E00"), link, m_methods[m_nMethod].value)) {
         Show(QStringLiteral("写入磁极辨识参数失败"));
         return FALSE;
     }

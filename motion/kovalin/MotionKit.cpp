@@ -3,7 +3,8 @@
 #include "link/kovalin/InterfaceModbusRtu.h"
 #include "link/kovalin/Thread.h"
 #include "motion/kovalin/ServoReady.h"
-#include "params/kovalin/SysParam.h"
+#include "params/kovalin/DBParameter.h"
+#include "params/kovalin/ParamByCode.h"
 #include "platform/Sync.h"
 #include "platform/UserPrompt.h"
 #include "platform/kovalin/LangText.h"
@@ -18,20 +19,15 @@
 
 namespace kovalin {
 
-MotionEnv MotionEnv::ForProgram(QWidget* owner, platform::HWND receiver)
+BOOL LookupParam(const MotionEnv& env, const QString& code, CDBPARAMETER& out)
 {
-    CSysParam& sys = GetSysParam();
-    MotionEnv env;
-    env.link = &sys.m_ModbusOper;
-    env.owner = owner;
-    env.sleep = &MotionEnv::RealSleep;
-    env.post = [receiver](UINT msg, WPARAM w, LPARAM l) { platform::PostMessage(receiver, msg, w, l); };
-    env.connected = [] { return GetSysParam().m_bConnected.load() != FALSE; };
-    env.lowWordFirst = sys.m_bLowWordFirst.load();
-    env.linearMotor = sys.m_bLinearMotor.load();
-    env.ddrMotor = sys.m_bDDRMotor.load();
-    env.accessCode = sys.m_Access.m_strFactoryPassword;
-    return env;
+    return env.codes && env.codes->ResolveCode(code, out);
+}
+
+bool HasParam(const MotionEnv& env, const QString& code)
+{
+    CDBPARAMETER record;
+    return LookupParam(env, code, record) != FALSE;
 }
 
 void MotionEnv::RealSleep(int ms, const std::atomic<bool>& quit)

@@ -18,6 +18,8 @@ class QWidget;
 
 namespace kovalin {
 
+class CCodeResolver;
+class CDBPARAMETER;
 class CInterfaceModbusRtu;
 class CThread;
 
@@ -33,6 +35,8 @@ using MotionSleeper = std::function<void(int ms, const std::atomic<bool>& quit)>
 // Posts a numbered message to the dialog (from any thread).
 using MotionPost = std::function<void(UINT msg, WPARAM wParam, LPARAM lParam)>;
 
+// Everything a headless controller reaches of the program: the window or registration layer
+// fills it, so the same controller runs over either edition's link and settings.
 struct MotionEnv
 {
     CInterfaceModbusRtu* link = nullptr;
@@ -44,11 +48,23 @@ struct MotionEnv
     BOOL linearMotor = FALSE;
     BOOL ddrMotor = FALSE;
     QString accessCode; // the configured factory access code for register 0x0500; empty: none
+    // The connected drive's parameter definitions (lookups and by-code access); null: none.
+    const CCodeResolver* codes = nullptr;
+    std::function<int()> servoState;    // the status poll's last servo state; unset: 0
+    std::function<QString()> faultText; // the status poll's current fault text; unset: none
+    // Set while a current-loop tuning runs; the identifications refuse to start meanwhile.
+    std::atomic<BOOL>* currentLoopTuning = nullptr;
+    // Saves the motor parameters and restarts the drive (after a pole identification).
+    std::function<int()> saveMotorParams;
 
     // The program's drive link and settings; messages posted to `receiver`.
     static MotionEnv ForProgram(QWidget* owner, platform::HWND receiver);
     static void RealSleep(int ms, const std::atomic<bool>& quit);
 };
+
+// The definition of `code` through env.codes; FALSE (record untouched) without one.
+BOOL LookupParam(const MotionEnv& env, const QString& code, CDBPARAMETER& out);
+bool HasParam(const MotionEnv& env, const QString& code);
 
 // A worker that runs `cycle` until it returns a negative number or the worker is stopped; between
 // two cycles it sleeps the milliseconds the cycle returned. The cycle's drive requests stop between

@@ -197,7 +197,7 @@ void CMultiPreSpeedChildDialog::CreateAccControls()
 {
     // two controls in each of the four boxes, the acceleration above the deceleration
     for (int i = 0; i < 8; ++i) {
-        auto* control = new CBaseControlEditControl;
+        auto* control = new CBaseControlEditControl(m_table->Env().link, m_table->Env().codes);
         control->BindParameter(QString::fromLatin1(kAccCodes[i]));
         QWidget* box = m_ctrls[6887 + i / 2];
         control->CreateControl(QPoint(15, i % 2 == 0 ? 25 : 65), box);

@@ -3,8 +3,8 @@
 #include "link/kovalin/InterfaceModbusRtu.h"
 #include "motion/kovalin/ServoReady.h"
 #include "motion/kovalin/SingleWaveChart.h"
+#include "params/kovalin/DBParameter.h"
 #include "params/kovalin/ParamByCode.h"
-#include "params/kovalin/SysParam.h"
 #include "platform/Log.h"
 #include "platform/UserPrompt.h"
 #include "platform/kovalin/LangText.h"
@@ -334,7 +334,7 @@ void CMultiMotionTask::OnInitDialog()
                                                 "the scale comes from P0030"));
         }
         double p0030 = 0;
-        if (!fromResolution && ReadParamByCode(QStringLiteral("P0030"), link, &p0030, 10))
+        if (!fromResolution && ReadParamByCode(m_env.codes, QStringLiteral("P0030"), link, &p0030, 10))
             m_dScale = p0030 / 1000.0;
     } else {
         UINT v = 0;
@@ -347,9 +347,10 @@ void CMultiMotionTask::OnInitDialog()
     if (link->ReadReg32(0x1305, &gear, m_env.lowWordFirst, 10))
         m_nGearDen = static_cast<int>(gear);
 
-    m_bOfflineCapable = GetSysParam().m_ParamMap.Contains(QString::fromLatin1(kOfflineCode)) != FALSE;
+    m_bOfflineCapable = HasParam(m_env, QString::fromLatin1(kOfflineCode));
     double offline = 0;
-    if (m_bOfflineCapable && ReadParamByCode(QString::fromLatin1(kOfflineCode), link, &offline, 10))
+    if (m_bOfflineCapable &&
+        ReadParamByCode(m_env.codes, QString::fromLatin1(kOfflineCode), link, &offline, 10))
         m_bOffline = offline == 65535.0;
 
     UINT limit = 0;
@@ -486,7 +487,8 @@ void CMultiMotionTask::OnBnClickedOfflineRun(bool ticked)
 {
     if (!m_bOfflineCapable)
         return;
-    if (WriteParamByCode(QString::fromLatin1(kOfflineCode), m_env.link, ticked ? 65535.0 : 1.0)) {
+    if (WriteParamByCode(m_env.codes, QString::fromLatin1(kOfflineCode), m_env.link,
+                         ticked ? 65535.0 : 1.0)) {
         m_bOffline = ticked;
     } else {
         platform::MessageBox(m_env.owner, LoadResString(6277));

@@ -2,8 +2,8 @@
 
 #include "link/kovalin/InterfaceModbusRtu.h"
 #include "motion/kovalin/ServoReady.h"
+#include "params/kovalin/DBParameter.h"
 #include "params/kovalin/ParamByCode.h"
-#include "params/kovalin/SysParam.h"
 #include "platform/Log.h"
 #include "platform/UserPrompt.h"
 #include "platform/kovalin/LangText.h"
@@ -81,7 +81,7 @@ void CPositionJog::ReadScale()
             }
         }
         double p0030 = 0;
-        if (!fromResolution && ReadParamByCode(QStringLiteral("P0030"), link, &p0030, 10))
+        if (!fromResolution && ReadParamByCode(m_env.codes, QStringLiteral("P0030"), link, &p0030, 10))
             m_run.m_dScale = p0030 / 1000.0;
         m_run.m_nFactor1 = 1;
         m_run.m_nFactor2 = 1;
@@ -120,7 +120,8 @@ void CPositionJog::OnInitDialog()
         m_strSpeedUnit = QStringLiteral("mm/s");
         m_strUserUnitRadio = LoadResString(6297);
         double p0029 = 0;
-        if (ReadParamByCode(QStringLiteral("P0029"), m_env.link, &p0029, 10) && m_run.m_dScale != 0)
+        if (ReadParamByCode(m_env.codes, QStringLiteral("P0029"), m_env.link, &p0029, 10) &&
+            m_run.m_dScale != 0)
             defaultDistance = static_cast<std::int64_t>(std::trunc(p0029 / m_run.m_dScale));
     } else {
         m_strSpeedRange = QStringLiteral("rpm [1, %1]").arg(m_nSpeedLimit);
@@ -129,7 +130,7 @@ void CPositionJog::OnInitDialog()
         defaultDistance = static_cast<std::int64_t>(std::trunc(m_run.m_dScale));
     }
     double filter = 0;
-    if (ReadParamByCode(QStringLiteral("P0701"), m_env.link, &filter, 10))
+    if (ReadParamByCode(m_env.codes, QStringLiteral("P0701"), m_env.link, &filter, 10))
         m_dFilter = filter;
     m_run.m_nRunSpeed = m_nSpeedLimit / 2;
     m_run.m_strEncDistance = QString::number(defaultDistance);
@@ -171,7 +172,7 @@ void CPositionJog::OnUnitSwitch(bool userUnits)
 int CPositionJog::RampMax(const char* code)
 {
     CDBPARAMETER record;
-    if (!GetSysParam().GetParam(QString::fromLatin1(code), record))
+    if (!LookupParam(m_env, QString::fromLatin1(code), record))
         return 5000;
     if (record.m_nUpperLmtFlag == 1) {
         // the upper bound is the value of another register: ask the drive
@@ -265,7 +266,7 @@ BOOL CPositionJog::Enable()
     if (link->ReadReg32(m_nPosReg, &pos, m_env.lowWordFirst, 1))
         OnJogPosition(pos);
     const UINT ramp = static_cast<UINT>(std::trunc(m_nJogAcc * 1000.0 / m_nJogSpeed));
-    bool ok = WriteParamByCode(QStringLiteral("P0701"), link, m_dFilter) &&
+    bool ok = WriteParamByCode(m_env.codes, QStringLiteral("P0701"), link, m_dFilter) &&
               link->WriteReg16(0x3009, m_nJogSpeed, 10) && link->WriteReg16(0x300A, ramp, 10) &&
               link->WriteReg16(0x300B, 0, 10) && link->WriteReg16(0x300C, 0, 10) &&
               link->WriteReg16(0x301D, 1, 10) && link->WriteReg16(0x3001, 1, 10) &&

@@ -1,6 +1,6 @@
 #include "motion/kovalin/ServoReady.h"
 
-#include "params/kovalin/SysParam.h"
+#include "link/kovalin/InterfaceModbusRtu.h"
 #include "platform/UserPrompt.h"
 #include "platform/kovalin/LangText.h"
 
@@ -17,8 +17,6 @@ int ReadServoState(CInterfaceModbusRtu* link, int attempts)
 
 BOOL CheckServoReady(QWidget* owner, CInterfaceModbusRtu* link)
 {
-    if (!link)
-        link = &GetSysParam().m_ModbusOper;
     UINT id = 6277;
     switch (ReadServoState(link, 10)) {
     case 1:

@@ -12,7 +12,7 @@ class CInterfaceModbusRtu;
 // State word 0x2028 bits 12-13: 1 ready, 2 enabled elsewhere, 3 fault, 4 not ready; 0 unread.
 int ReadServoState(CInterfaceModbusRtu* link, int attempts);
 // TRUE when the drive is ready; otherwise one message box on the owner (6282 enable conflict, 6283
-// fault, 6281 not ready, 6277 no answer) and FALSE. Without a link: the program's drive link.
-BOOL CheckServoReady(QWidget* owner, CInterfaceModbusRtu* link = nullptr);
+// fault, 6281 not ready, 6277 no answer) and FALSE. Without a link: no answer.
+BOOL CheckServoReady(QWidget* owner, CInterfaceModbusRtu* link);
 
 } // namespace kovalin

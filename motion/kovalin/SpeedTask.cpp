@@ -1,7 +1,8 @@
 #include "motion/kovalin/SpeedTask.h"
 
 #include "link/kovalin/InterfaceModbusRtu.h"
-#include "params/kovalin/SysParam.h"
+#include "params/kovalin/DBParameter.h"
+#include "params/kovalin/ParamByCode.h"
 #include "platform/UserPrompt.h"
 #include "platform/kovalin/LangText.h"
 
@@ -42,7 +43,7 @@ void CSpeedTaskTable::CreateSpeedTasks()
         s.number = i + 1;
         s.code = SpeedCode(i);
         CDBPARAMETER record;
-        s.speed = GetSysParam().m_ParamMap.Lookup(s.code, record) ? record.m_nDefault : 0;
+        s.speed = LookupParam(m_env, s.code, record) ? record.m_nDefault : 0;
     }
 }
 
@@ -70,7 +71,7 @@ void CSpeedTaskTable::SpeedRange(int segment, std::int64_t* lo, std::int64_t* hi
     *hi = 32767;
     CDBPARAMETER record;
     if (segment >= 0 && segment < static_cast<int>(m_segments.size()) &&
-        GetSysParam().m_ParamMap.Lookup(m_segments[static_cast<size_t>(segment)].code, record) &&
+        LookupParam(m_env, m_segments[static_cast<size_t>(segment)].code, record) &&
         record.m_nMin <= record.m_nMax) {
         *lo = std::max<std::int64_t>(record.m_nMin, -32768);
         *hi = std::min<std::int64_t>(record.m_nMax, 32767);
@@ -112,7 +113,7 @@ void CSpeedTaskTable::RestoreSegments()
 {
     for (SpeedTaskSegment& s : m_segments) {
         CDBPARAMETER record;
-        if (GetSysParam().m_ParamMap.Lookup(s.code, record))
+        if (LookupParam(m_env, s.code, record))
             s.speed = record.m_nDefault;
         s.runTime = 5.0;
         s.accDec = 0;

@@ -52,6 +52,8 @@ public:
     int m_nUnit = 0;             // 6891: 0 s, 1 min
     QStringList m_accTexts;      // the texts of 6357
 
+    const MotionEnv& Env() const { return m_env; }
+
 protected:
     MotionEnv m_env;
 };

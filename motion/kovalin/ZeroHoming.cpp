@@ -2,8 +2,8 @@
 
 #include "link/kovalin/InterfaceModbusRtu.h"
 #include "motion/kovalin/ServoReady.h"
+#include "params/kovalin/DBParameter.h"
 #include "params/kovalin/ParamByCode.h"
-#include "params/kovalin/SysParam.h"
 #include "platform/UserPrompt.h"
 
 #include <cmath>
@@ -254,8 +254,7 @@ void CZeroHoming::FillModeCombo()
 void CZeroHoming::FillOffsetTypeCombo()
 {
     CDBPARAMETER record;
-    m_bOffsetTypeKnown =
-        GetSysParam().m_ParamMap.Lookup(QString::fromLatin1(kOffsetTypeCode), record) != FALSE;
+    m_bOffsetTypeKnown = LookupParam(m_env, QString::fromLatin1(kOffsetTypeCode), record) != FALSE;
     if (!m_bOffsetTypeKnown)
         return;
     m_offsetType.Clear();
@@ -352,7 +351,7 @@ BOOL CZeroHoming::ReadHomingParams()
     // A model without the offset type has no such parameter: skip it rather than stop here.
     if (m_bOffsetTypeKnown) {
         double type = 0;
-        if (!ReadParamByCode(QString::fromLatin1(kOffsetTypeCode), link, &type, 10))
+        if (!ReadParamByCode(m_env.codes, QString::fromLatin1(kOffsetTypeCode), link, &type, 10))
             return FALSE;
         const int index = static_cast<int>(type);
         m_offsetType.sel = index >= 0 && index < m_offsetType.texts.size() ? index : -1;
@@ -414,7 +413,7 @@ BOOL CZeroHoming::WriteHomingParams()
                           m_env.lowWordFirst, 10) ||
         !link->WriteReg16(0x1331, SearchTimeRaw(m_dSearchTime), 10))
         return FALSE;
-    if (m_bOffsetTypeKnown && !WriteParamByCode(QString::fromLatin1(kOffsetTypeCode), link,
+    if (m_bOffsetTypeKnown && !WriteParamByCode(m_env.codes, QString::fromLatin1(kOffsetTypeCode), link,
                                                 m_offsetType.sel < 0 ? 0 : m_offsetType.sel))
         return FALSE;
     return TRUE;

@@ -13,6 +13,7 @@ target_link_libraries(kv_wavechart PUBLIC platform Qt6::Widgets)
 add_library(kv_motion STATIC
   ${CMAKE_CURRENT_LIST_DIR}/ServoReady.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MotionKit.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ProgramEnv.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MultiTask.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MultiTaskWidgets.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MultiTaskWidgets.h

@@ -2,7 +2,7 @@
 #include "params/kovalin/ParamByCode.h"
 
 #include "link/kovalin/ModbusRTUOper.h"
-#include "params/kovalin/SysParam.h"
+#include "params/kovalin/DBParameter.h"
 
 #include <cstdint>
 
@@ -21,15 +21,16 @@ std::int64_t SignHandled(const CDBPARAMETER& rec, UINT raw)
 
 } // namespace
 
-BOOL ReadParamByCode(const QString& code, CInterfaceModbusRtu* link, double* value, int retries)
+BOOL ReadParamByCode(const CCodeResolver* codes, const QString& code, CInterfaceModbusRtu* link,
+                     double* value, int retries)
 {
     CDBPARAMETER rec;
-    if (!link || !GetSysParam().GetParam(code, rec))
+    if (!link || !codes || !codes->ResolveCode(code, rec))
         return FALSE;
     UINT raw = 0;
     const BOOL ok = rec.m_nWidth == 16 ? link->ReadReg16(static_cast<UINT>(rec.m_nAddress), &raw, retries)
                                        : link->ReadReg32(static_cast<UINT>(rec.m_nAddress), &raw,
-                                                         GetSysParam().m_bLowWordFirst.load(), retries);
+                                                         codes->ResolveLowWordFirst(), retries);
     if (!ok)
         return FALSE;
     if (value)
@@ -37,15 +38,16 @@ BOOL ReadParamByCode(const QString& code, CInterfaceModbusRtu* link, double* val
     return TRUE;
 }
 
-BOOL ReadParamTextByCode(const QString& code, CInterfaceModbusRtu* link, QString* text, int retries)
+BOOL ReadParamTextByCode(const CCodeResolver* codes, const QString& code, CInterfaceModbusRtu* link,
+                         QString* text, int retries)
 {
     CDBPARAMETER rec;
-    if (!link || !GetSysParam().GetParam(code, rec))
+    if (!link || !codes || !codes->ResolveCode(code, rec))
         return FALSE;
     UINT raw = 0;
     const BOOL ok = rec.m_nWidth == 16 ? link->ReadReg16(static_cast<UINT>(rec.m_nAddress), &raw, 10)
                                        : link->ReadReg32(static_cast<UINT>(rec.m_nAddress), &raw,
-                                                         GetSysParam().m_bLowWordFirst.load(), retries);
+                                                         codes->ResolveLowWordFirst(), retries);
     if (!ok)
         return FALSE;
     if (text)
@@ -53,28 +55,28 @@ BOOL ReadParamTextByCode(const QString& code, CInterfaceModbusRtu* link, QString
     return TRUE;
 }
 
-BOOL WriteParamByCode(const QString& code, CInterfaceModbusRtu* link, double value)
+BOOL WriteParamByCode(const CCodeResolver* codes, const QString& code, CInterfaceModbusRtu* link,
+                      double value)
 {
     CDBPARAMETER rec;
-    if (!link || !GetSysParam().GetParam(code, rec))
+    if (!link || !codes || !codes->ResolveCode(code, rec))
         return FALSE;
     const auto raw = static_cast<UINT>(rec.ValueToRaw(value));
     if (rec.m_nWidth == 16)
         return link->WriteReg16(static_cast<UINT>(rec.m_nAddress), raw, 10);
-    return link->WriteReg32(static_cast<UINT>(rec.m_nAddress), raw, GetSysParam().m_bLowWordFirst.load(), 10);
+    return link->WriteReg32(static_cast<UINT>(rec.m_nAddress), raw, codes->ResolveLowWordFirst(), 10);
 }
 
-BOOL ReadParamToRecord(CDBPARAMETER* record, CModbusRTUOper* oper, int retries)
+BOOL ReadParamToRecord(const CCodeResolver* codes, CDBPARAMETER* record, CModbusRTUOper* oper, int retries)
 {
-    if (!record || !oper)
+    if (!record || !oper || !codes)
         return FALSE;
     UINT raw = 0;
     // The oper's own register reads (not a replaced slot): exchanges straight on the master.
     const UINT reg = static_cast<UINT>(record->m_nAddress);
-    const BOOL ok =
-        record->m_nWidth == 16
-            ? oper->CModbusRTUOper::ReadReg16(reg, &raw, retries)
-            : oper->CModbusRTUOper::ReadReg32(reg, &raw, GetSysParam().m_bLowWordFirst.load(), retries);
+    const BOOL ok = record->m_nWidth == 16
+                        ? oper->CModbusRTUOper::ReadReg16(reg, &raw, retries)
+                        : oper->CModbusRTUOper::ReadReg32(reg, &raw, codes->ResolveLowWordFirst(), retries);
     if (!ok) {
         record->m_strValue = QStringLiteral("--");
         return FALSE;

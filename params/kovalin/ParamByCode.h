@@ -1,7 +1,7 @@
 #pragma once
-// Parameter access by code: the parameter map of the settings object gives the register, width,
-// sign and scaling; the drive link does the reads and writes. Unknown codes: FALSE, no drive
-// access.
+// Parameter access by code: a code resolver (the settings object of either edition) gives the
+// register, width, sign, scaling and word order; the drive link does the reads and writes. Unknown
+// codes, or no resolver: FALSE, no drive access.
 #include "platform/WinTypes.h"
 
 #include <QString>
@@ -12,12 +12,28 @@ class CDBPARAMETER;
 class CInterfaceModbusRtu;
 class CModbusRTUOper;
 
-BOOL ReadParamByCode(const QString& code, CInterfaceModbusRtu* link, double* value, int retries);
-BOOL ReadParamTextByCode(const QString& code, CInterfaceModbusRtu* link, QString* text, int retries);
-BOOL WriteParamByCode(const QString& code, CInterfaceModbusRtu* link, double value);
+// What by-code access needs of the settings. Both editions' settings implement it (Tessvane's for
+// one slave's model); safe to call from any thread.
+class CCodeResolver
+{
+public:
+    virtual ~CCodeResolver() = default;
+    // Copies the definition of `code` in the drive's model out; FALSE (record untouched) when the
+    // model has no such code.
+    virtual BOOL ResolveCode(const QString& code, CDBPARAMETER& out) const = 0;
+    // The word order of 32-bit registers on this link.
+    virtual BOOL ResolveLowWordFirst() const = 0;
+};
+
+BOOL ReadParamByCode(const CCodeResolver* codes, const QString& code, CInterfaceModbusRtu* link,
+                     double* value, int retries);
+BOOL ReadParamTextByCode(const CCodeResolver* codes, const QString& code, CInterfaceModbusRtu* link,
+                         QString* text, int retries);
+BOOL WriteParamByCode(const CCodeResolver* codes, const QString& code, CInterfaceModbusRtu* link,
+                      double value);
 // Reads straight on the master into the record's value text ("--" on failure). Pass a copy, not
 // a record held through a CParamMap::Ref: the read takes the bus lock, and workers look records
 // up while they hold the bus lock, so holding the map's lock across the read can deadlock.
-BOOL ReadParamToRecord(CDBPARAMETER* record, CModbusRTUOper* oper, int retries);
+BOOL ReadParamToRecord(const CCodeResolver* codes, CDBPARAMETER* record, CModbusRTUOper* oper, int retries);
 
 } // namespace kovalin

@@ -29,7 +29,7 @@ BOOL Write16(const TransferLink& link, const CDBPARAMETER& p)
 BOOL ReadByCode(const TransferLink& link, const QString& code, double* value)
 {
     return link.readByCode ? link.readByCode(code, value)
-                           : ReadParamByCode(code, link.link, value, kAttempts);
+                           : ReadParamByCode(link.codes, code, link.link, value, kAttempts);
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 
 namespace kovalin {
 
+class CCodeResolver;
 class CInterfaceModbusRtu;
 class CParamMap;
 
@@ -30,8 +31,9 @@ struct TransferLink
 {
     CInterfaceModbusRtu* link = nullptr;
     BOOL lowWordFirst = TRUE;
+    const CCodeResolver* codes = nullptr;
     // Reads a parameter by code (the polarity rule asks for the input's function); by default
-    // the settings object's by-code read.
+    // the by-code read through `codes`.
     std::function<BOOL(const QString& code, double* value)> readByCode;
 };
 

@@ -21,20 +21,21 @@ QString RealDataBinaryText(std::uint32_t value)
     return QString::number(value, 2).rightJustified(10, QLatin1Char('0'));
 }
 
-QString ReadRealDataText(const QString& code, CModbusRTUOper* oper)
+QString ReadRealDataText(const CCodeResolver* codes, const QString& code, CModbusRTUOper* oper)
 {
     if (code == QLatin1String("P0918") || code == QLatin1String("P0920")) {
         double value = 0;
-        if (!ReadParamByCode(code, oper, &value, 10))
+        if (!ReadParamByCode(codes, code, oper, &value, 10))
             return {};
         return RealDataBinaryText(static_cast<std::uint32_t>(static_cast<std::int64_t>(value)));
     }
     QString text;
-    return ReadParamTextByCode(code, oper, &text, 10) ? text : QString();
+    return ReadParamTextByCode(codes, code, oper, &text, 10) ? text : QString();
 }
 
-CRealDataReader::CRealDataReader(CModbusRTUOper* oper, platform::HWND target, UINT msg)
-    : m_pOper(oper), m_target(target), m_msg(msg), m_pThread(new CThread)
+CRealDataReader::CRealDataReader(const CCodeResolver* codes, CModbusRTUOper* oper, platform::HWND target,
+                                 UINT msg)
+    : m_resolver(codes), m_pOper(oper), m_target(target), m_msg(msg), m_pThread(new CThread)
 {
     m_pThread->SetCustomData(this);
     m_pThread->StartThread(&CRealDataReader::Worker, 0, m_pThread);
@@ -98,7 +99,7 @@ void CRealDataReader::Run(CThread* thread)
         }
         Codes texts;
         for (size_t i = 0; i < codes.size() && !thread->IsQuit(); ++i)
-            texts[i] = codes[i].isEmpty() ? QString() : ReadRealDataText(codes[i], m_pOper);
+            texts[i] = codes[i].isEmpty() ? QString() : ReadRealDataText(m_resolver, codes[i], m_pOper);
         {
             std::lock_guard<std::mutex> guard(m_lock);
             m_texts = texts;

@@ -13,6 +13,7 @@
 
 namespace kovalin {
 
+class CCodeResolver;
 class CModbusRTUOper;
 class CThread;
 
@@ -21,14 +22,14 @@ const QStringList& RealDataCandidateCodes();
 // The value's bits as an unsigned number, most significant first, at least 10 digits.
 QString RealDataBinaryText(std::uint32_t value);
 // P0918 and P0920 as binary text, every other code as its display text; empty when the read fails.
-QString ReadRealDataText(const QString& code, CModbusRTUOper* oper);
+QString ReadRealDataText(const CCodeResolver* codes, const QString& code, CModbusRTUOper* oper);
 
 class CRealDataReader
 {
 public:
     using Codes = std::array<QString, 3>;
     // Each finished pass posts `msg` to `target`.
-    CRealDataReader(CModbusRTUOper* oper, platform::HWND target, UINT msg);
+    CRealDataReader(const CCodeResolver* codes, CModbusRTUOper* oper, platform::HWND target, UINT msg);
     // Joins the worker (a pass in progress ends first; its reads are bounded).
     ~CRealDataReader();
     CRealDataReader(const CRealDataReader&) = delete;
@@ -44,6 +45,7 @@ private:
     static DWORD Worker(void* param);
     void Run(CThread* thread);
 
+    const CCodeResolver* m_resolver;
     CModbusRTUOper* m_pOper;
     platform::HWND m_target;
     UINT m_msg;

@@ -73,7 +73,7 @@ struct CAccessSettings
     QString m_strUserPasswordHash;
 };
 
-class CSysParam : public CLinkSettings
+class CSysParam : public CLinkSettings, public CCodeResolver
 {
 public:
     CSysParam();
@@ -137,6 +137,9 @@ public:
 
     // What the drive link reads of these settings, from any thread.
     BYTE LinkSlaveAddress() const override { return m_nSlaveAddr.load(); }
+    // By-code access over the parameter map (GetParam) and the configured word order.
+    BOOL ResolveCode(const QString& code, CDBPARAMETER& out) const override { return GetParam(code, out); }
+    BOOL ResolveLowWordFirst() const override { return m_bLowWordFirst.load(); }
     CModbusRTU2* LinkMaster() const override { return m_pModbus; }
     BOOL LinkLinearMotor() const override { return m_bLinearMotor.load(); }
 

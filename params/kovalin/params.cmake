@@ -2,6 +2,7 @@
 # helpers over them (kv_params_ui, files named Widget*.cpp).
 add_library(kv_params STATIC
   ${CMAKE_CURRENT_LIST_DIR}/SysParam.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/SysParamModel.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ParamByCode.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ParamDatabase.cpp)
 target_include_directories(kv_params PUBLIC ${CMAKE_SOURCE_DIR})

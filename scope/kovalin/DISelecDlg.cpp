@@ -35,7 +35,7 @@ void LoadBitChannels(const IOConfigArray& defs, const COLORREF* colors, DWORD& b
             continue;
         QString text;
         CDBPARAMETER rec;
-        if (sys.GetParam(def.m_strFuncName, rec) && ReadParamToRecord(&rec, &sys.m_ModbusOper, 10))
+        if (sys.GetParam(def.m_strFuncName, rec) && ReadParamToRecord(&sys, &rec, &sys.m_ModbusOper, 10))
             text = rec.m_strValue;
         result |= 1u << i;
         names.append(text);

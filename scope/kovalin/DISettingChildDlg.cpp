@@ -51,11 +51,11 @@ void CBitSettingPage::RefreshList()
         if (sys.GetParam(def.m_strFuncName, rec) && sys.m_bConnected.load()) {
             if (m_bOutputs) {
                 double value = 0;
-                if (ReadParamByCode(def.m_strFuncName, &sys.m_ModbusOper, &value, 10)) {
+                if (ReadParamByCode(&sys, def.m_strFuncName, &sys.m_ModbusOper, &value, 10)) {
                     function = static_cast<int>(value);
                     text = rec.GetValueText(function);
                 }
-            } else if (ReadParamToRecord(&rec, &sys.m_ModbusOper, 10)) {
+            } else if (ReadParamToRecord(&sys, &rec, &sys.m_ModbusOper, 10)) {
                 text = rec.m_strValue;
             }
         }

@@ -121,7 +121,7 @@ BOOL CWaveFileParamDetailsChildDlg::ReadValuesFromDrive()
             if (!sys.GetParam(item->m_strCode, rec))
                 continue;
             QString text;
-            item->m_strValue3 = ReadParamTextByCode(item->m_strCode, &sys.m_ModbusOper, &text, 10)
+            item->m_strValue3 = ReadParamTextByCode(&sys, item->m_strCode, &sys.m_ModbusOper, &text, 10)
                                     ? text
                                     : QStringLiteral("--");
         }

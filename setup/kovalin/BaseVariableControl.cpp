@@ -1,7 +1,6 @@
 #include "setup/kovalin/BaseVariableControl.h"
 
 #include "params/kovalin/ParamByCode.h"
-#include "params/kovalin/SysParam.h"
 #include "platform/kovalin/LangText.h"
 #include "shell/controls/AMSEdit.h"
 #include "shell/controls/ControlTarget.h"
@@ -69,14 +68,18 @@ double ParseParamValueText(const QString& text, const CDBPARAMETER& param)
     return QByteArray(start, static_cast<int>(p - start)).toDouble();
 }
 
-CBaseVariableControl::CBaseVariableControl(QWidget* parent) : QWidget(parent) {}
+CBaseVariableControl::CBaseVariableControl(CInterfaceModbusRtu* link, const CCodeResolver* codes,
+                                           QWidget* parent)
+    : QWidget(parent), m_link(link), m_codes(codes)
+{
+}
 
 CBaseVariableControl::~CBaseVariableControl() = default;
 
 void CBaseVariableControl::BindParameter(const QString& code)
 {
     CDBPARAMETER record;
-    if (!GetSysParam().m_ParamMap.Lookup(code, record))
+    if (!m_codes || !m_codes->ResolveCode(code, record))
         return;
     m_record = record;
     m_strBoundCode = code;
@@ -84,7 +87,9 @@ void CBaseVariableControl::BindParameter(const QString& code)
     m_bBound = true;
 }
 
-CBaseControlEditControl::CBaseControlEditControl(QWidget* parent) : CBaseVariableControl(parent)
+CBaseControlEditControl::CBaseControlEditControl(CInterfaceModbusRtu* link, const CCodeResolver* codes,
+                                                 QWidget* parent)
+    : CBaseVariableControl(link, codes, parent)
 {
     setObjectName(QString::number(IDD));
 }
@@ -163,7 +168,7 @@ BOOL CBaseControlEditControl::WriteToDrive(QString& error)
 {
     if (m_record.m_nRW == 2)
         return TRUE;
-    if (!WriteParamByCode(m_record.m_strCode, &GetSysParam().m_ModbusOper, GetValue())) {
+    if (!WriteParamByCode(m_codes, m_record.m_strCode, m_link, GetValue())) {
         error = FormatText(QString::fromUtf8("参数[%s]下载失败。"), {m_record.m_strName});
         return FALSE;
     }
@@ -173,7 +178,7 @@ BOOL CBaseControlEditControl::WriteToDrive(QString& error)
 BOOL CBaseControlEditControl::ReadFromDrive(QString& error)
 {
     QString text;
-    if (!ReadParamTextByCode(m_record.m_strCode, &GetSysParam().m_ModbusOper, &text, 10)) {
+    if (!ReadParamTextByCode(m_codes, m_record.m_strCode, m_link, &text, 10)) {
         error = FormatText(QString::fromUtf8("参数[%s]上传失败。"), {m_record.m_strName});
         return FALSE;
     }

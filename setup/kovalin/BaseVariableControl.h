@@ -19,11 +19,15 @@ namespace kovalin {
 // character that is no part of it, and no number gives 0.
 double ParseParamValueText(const QString& text, const CDBPARAMETER& param);
 
+class CCodeResolver;
+class CInterfaceModbusRtu;
+
 class CBaseVariableControl : public QWidget
 {
     Q_OBJECT
 public:
-    explicit CBaseVariableControl(QWidget* parent = nullptr);
+    // `codes` is the drive's parameter map (definitions and word order), `link` the drive link.
+    CBaseVariableControl(CInterfaceModbusRtu* link, const CCodeResolver* codes, QWidget* parent = nullptr);
     ~CBaseVariableControl() override;
 
     // Copies the parameter's record from the parameter map; an unknown code leaves it unbound.
@@ -41,6 +45,8 @@ public:
     QString BoundCode() const { return m_strBoundCode; }
 
 protected:
+    CInterfaceModbusRtu* m_link;
+    const CCodeResolver* m_codes;
     QString m_strBoundCode;
     QString m_strCode;
     CDBPARAMETER m_record;
@@ -57,7 +63,7 @@ public:
     static constexpr int IDC_UNIT = 6759;
     static constexpr int IDC_HELP = 6849;
 
-    explicit CBaseControlEditControl(QWidget* parent = nullptr);
+    CBaseControlEditControl(CInterfaceModbusRtu* link, const CCodeResolver* codes, QWidget* parent = nullptr);
 
     void CreateControl(const QPoint& pos, QWidget* parent) override;
     double GetValue() const override;

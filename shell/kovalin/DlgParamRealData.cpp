@@ -50,7 +50,8 @@ CDlgParamRealData::CDlgParamRealData(CSysParam& settings, QWidget* parent)
     Fill();
     for (int p = 0; p < 3; ++p)
         connect(m_lists[p], &QComboBox::currentIndexChanged, this, [this, p] { OnPlaceChanged(p); });
-    m_reader = std::make_unique<CRealDataReader>(&m_settings.m_ModbusOper, GetSafeHwnd(), WM_REALDATA_READ);
+    m_reader = std::make_unique<CRealDataReader>(&m_settings, &m_settings.m_ModbusOper, GetSafeHwnd(),
+                                                 WM_REALDATA_READ);
     m_timer = new QTimer(this);
     m_timer->setInterval(1000);
     connect(m_timer, &QTimer::timeout, this, [this] { OnTimer(); });

@@ -308,7 +308,7 @@ void CMonitorChildDialog::ReadPass(CThread* thread)
             continue;
         if (!record.m_strCode.isEmpty()) {
             // Read into a copy: the map's lock is never held across a drive request.
-            ReadParamToRecord(&record, &settings.m_ModbusOper, 1);
+            ReadParamToRecord(&settings, &record, &settings.m_ModbusOper, 1);
             settings.m_ParamMap.Update(code, [&record](CDBPARAMETER& r) {
                 r.m_strValue = record.m_strValue;
                 r.m_nCurValue = record.m_nCurValue;

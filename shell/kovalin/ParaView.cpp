@@ -452,7 +452,7 @@ DWORD CParaView::RefreshBody(void* param)
                 CDBPARAMETER copy;
                 if (!settings.m_ParamMap.Lookup(code, copy) || copy.m_strCode.isEmpty())
                     continue;
-                ReadParamToRecord(&copy, &settings.m_ModbusOper, 1);
+                ReadParamToRecord(&settings, &copy, &settings.m_ModbusOper, 1);
                 const QString text = copy.m_strValue;
                 settings.m_ParamMap.Update(code, [&text](CDBPARAMETER& r) { r.m_strValue = text; });
                 std::this_thread::sleep_for(std::chrono::milliseconds(10));

@@ -62,6 +62,7 @@ TransferLink CParamTransferDlg::Link() const
     TransferLink link;
     link.link = &m_settings.m_ModbusOper;
     link.lowWordFirst = m_settings.m_bLowWordFirst;
+    link.codes = &m_settings;
     return link;
 }
 

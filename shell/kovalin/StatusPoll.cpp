@@ -67,7 +67,7 @@ void ReadDriveStatus(CSysParam& settings, StatusValues& values, const std::atomi
     if (stopped())
         return;
     QString firmware;
-    if (ReadParamTextByCode(QStringLiteral("P0200"), &link, &firmware, 3))
+    if (ReadParamTextByCode(&settings, QStringLiteral("P0200"), &link, &firmware, 3))
         values.firmware = firmware;
     if (stopped())
         return;

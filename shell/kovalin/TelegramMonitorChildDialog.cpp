@@ -252,7 +252,7 @@ void CTelegramMonitorChildDialog::ReadDirection(int direction)
         return;
     // The read runs outside the lock, so that a selection change never waits for the drive.
     double value = 0;
-    if (!ReadParamByCode(code, &settings.m_ModbusOper, &value, 10))
+    if (!ReadParamByCode(&settings, code, &settings.m_ModbusOper, &value, 10))
         return;
     std::lock_guard<std::mutex> guard(m_locks[direction]);
     if (m_selected[direction] != word)

@@ -140,7 +140,7 @@ private slots:
         QTest::mouseClick(page->findChild<QPushButton*>("6606"), Qt::LeftButton);
         QCOMPARE(page->findChild<QLineEdit*>("6556")->text(), QStringLiteral("51"));
         QTest::mouseClick(page->findChild<QPushButton*>("6555"), Qt::LeftButton);
-        QVERIFY(CurrentLoopTuningFlag().load());
+        QVERIFY(GetSysParam().m_bCurrentLoopTuning.load());
         QCOMPARE(m_sim.GetRegister(0x1E16), uint16_t(48));
         QVERIFY(!page->findChild<QPushButton*>("6555")->isEnabled());
         QVERIFY(page->findChild<QWidget*>("6516")->isVisible());
@@ -148,13 +148,13 @@ private slots:
         QVERIFY(QTest::qWaitFor([&] { return !m_prompts.isEmpty(); }, 5000));
         QCOMPARE(m_prompts, QStringList{LoadResString(35001)});
         QCOMPARE(page->findChild<QLabel*>("6750")->text(), QStringLiteral("辨识等级：51"));
-        QVERIFY(!CurrentLoopTuningFlag().load());
+        QVERIFY(!GetSysParam().m_bCurrentLoopTuning.load());
         // closing while a tuning runs clears the flag
         QTest::mouseClick(page->findChild<QPushButton*>("6555"), Qt::LeftButton);
-        QVERIFY(CurrentLoopTuningFlag().load());
+        QVERIFY(GetSysParam().m_bCurrentLoopTuning.load());
         page->close(); // the title-bar close
         QVERIFY(!page->isVisible());
-        QVERIFY(!CurrentLoopTuningFlag().load());
+        QVERIFY(!GetSysParam().m_bCurrentLoopTuning.load());
         delete page;
     }
 

@@ -67,7 +67,7 @@ protected:
         ASSERT_TRUE(
             sys.m_pModbus->OpenPort(QString::fromStdString(sim.SlavePath()), 57600, NOPARITY, TWOSTOPBITS));
         sys.m_bConnected = TRUE;
-        CurrentLoopTuningFlag().store(FALSE);
+        GetSysParam().m_bCurrentLoopTuning.store(FALSE);
     }
     void TearDown() override
     {
@@ -85,6 +85,9 @@ protected:
         env.connected = [] { return GetSysParam().m_bConnected.load() != FALSE; };
         env.accessCode = QStringLiteral("9052");
         env.linearMotor = linear;
+        env.codes = &GetSysParam();
+        env.currentLoopTuning = &GetSysParam().m_bCurrentLoopTuning;
+        env.saveMotorParams = [] { return GetSysParam().SaveMotorParamsAndRestart(); };
         return env;
     }
     // The code of the first end message `msg`, or -1 after 5 s.

@@ -91,7 +91,7 @@ protected:
         AddParam("P0121", 0x0115);
         AddParam("P0917", 0x0911);
         GetSysParam().m_bLowWordFirst = TRUE;
-        CurrentLoopTuningFlag().store(FALSE);
+        GetSysParam().m_bCurrentLoopTuning.store(FALSE);
         link.Set(0x0500, 0);
         link.Set(0x0100, 14003);
         link.Set(0x3044, 1);
@@ -99,7 +99,7 @@ protected:
     void TearDown() override
     {
         platform::SetPromptHandler({});
-        CurrentLoopTuningFlag().store(FALSE);
+        GetSysParam().m_bCurrentLoopTuning.store(FALSE);
     }
     MotionEnv Env(bool ddr = false, bool linear = false)
     {
@@ -111,6 +111,9 @@ protected:
         env.accessCode = QStringLiteral("9052");
         env.ddrMotor = ddr;
         env.linearMotor = linear;
+        env.codes = &GetSysParam();
+        env.currentLoopTuning = &GetSysParam().m_bCurrentLoopTuning;
+        env.saveMotorParams = [] { return GetSysParam().SaveMotorParamsAndRestart(); };
         return env;
     }
     // Lets the worker run `cycles` more sleeps of any length.
@@ -272,7 +275,7 @@ TEST_F(IdentifyTest, CurrentLoopStartsInOrderAndEndsWhenTheCommandReadsZero)
     tune.m_nLevel = 60;
     ASSERT_TRUE(tune.Start());
     EXPECT_EQ(link.Log(), (std::vector<Write>{{0x0500, 9052}, {0x1E16, 39}, {0x2010, 3}}));
-    EXPECT_TRUE(CurrentLoopTuningFlag().load());
+    EXPECT_TRUE(GetSysParam().m_bCurrentLoopTuning.load());
     EXPECT_FALSE(tune.m_bStartEnabled);
     EXPECT_EQ(tune.m_lamp, CCurrentLoopTune::Lamp::Running);
     // a failed read of the command register is no end
@@ -289,7 +292,7 @@ TEST_F(IdentifyTest, CurrentLoopStartsInOrderAndEndsWhenTheCommandReadsZero)
     EXPECT_EQ(tune.m_strResult, "辨识等级：62");
     EXPECT_EQ(tune.m_lamp, CCurrentLoopTune::Lamp::Success);
     EXPECT_EQ(prompts, std::vector<QString>{LoadResString(35001)});
-    EXPECT_FALSE(CurrentLoopTuningFlag().load());
+    EXPECT_FALSE(GetSysParam().m_bCurrentLoopTuning.load());
     EXPECT_TRUE(tune.m_bStartEnabled);
 }
 
@@ -327,7 +330,7 @@ TEST_F(IdentifyTest, CurrentLoopRefusals)
         EXPECT_FALSE(tune.Start()) << c.what;
         EXPECT_EQ(prompts, std::vector<QString>{LoadResString(c.text)}) << c.what;
         EXPECT_EQ(fresh.Log(), c.writes) << c.what;
-        EXPECT_FALSE(CurrentLoopTuningFlag().load());
+        EXPECT_FALSE(GetSysParam().m_bCurrentLoopTuning.load());
     }
 }
 
@@ -337,9 +340,9 @@ TEST_F(IdentifyTest, CurrentLoopFlagClearsWhenThePageGoes)
     {
         CCurrentLoopTune tune(Env());
         ASSERT_TRUE(tune.Start());
-        EXPECT_TRUE(CurrentLoopTuningFlag().load());
+        EXPECT_TRUE(GetSysParam().m_bCurrentLoopTuning.load());
     }
-    EXPECT_FALSE(CurrentLoopTuningFlag().load());
+    EXPECT_FALSE(GetSysParam().m_bCurrentLoopTuning.load());
     EXPECT_TRUE(posts.All().empty()); // the stop posts nothing
 }
 
@@ -375,12 +378,12 @@ TEST_F(IdentifyTest, PoleOpeningReadsSwitchMethodsAndOffset)
 
 TEST_F(IdentifyTest, PolePrechecks)
 {
-    CurrentLoopTuningFlag().store(TRUE);
+    GetSysParam().m_bCurrentLoopTuning.store(TRUE);
     CPoleIdentify absolute(CPoleIdentify::Variant::Absolute, Env(true));
     EXPECT_FALSE(absolute.Start());
     CPoleIdentify general(CPoleIdentify::Variant::General, Env());
     EXPECT_FALSE(general.Start());
-    CurrentLoopTuningFlag().store(FALSE);
+    GetSysParam().m_bCurrentLoopTuning.store(FALSE);
     link.Set(0x200B, 1);
     EXPECT_FALSE(general.Start());
     EXPECT_EQ(prompts, (std::vector<QString>{"电流环调谐中，无法启动磁极辨识", LoadResString(35203),

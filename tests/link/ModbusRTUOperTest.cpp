@@ -186,13 +186,13 @@ TEST_F(LinkTest, ReadByCodeSignAndScale)
         else
             drive.SetRegister32(static_cast<uint16_t>(c.p.m_nAddress), c.reg);
         double v = 0;
-        ASSERT_TRUE(ReadParamByCode(c.p.m_strCode, &Link(), &v, 3));
+        ASSERT_TRUE(ReadParamByCode(&GetSysParam(), c.p.m_strCode, &Link(), &v, 3));
         EXPECT_DOUBLE_EQ(v, c.value);
         QString text;
-        ASSERT_TRUE(ReadParamTextByCode(c.p.m_strCode, &Link(), &text, 3));
+        ASSERT_TRUE(ReadParamTextByCode(&GetSysParam(), c.p.m_strCode, &Link(), &text, 3));
         EXPECT_EQ(text.toStdString(), c.text);
         CDBPARAMETER rec = c.p;
-        ASSERT_TRUE(ReadParamToRecord(&rec, &Link(), 3));
+        ASSERT_TRUE(ReadParamToRecord(&GetSysParam(), &rec, &Link(), 3));
         EXPECT_EQ(rec.m_strValue.toStdString(), c.text);
     }
 }
@@ -202,9 +202,9 @@ TEST_F(LinkTest, UnknownCodesTouchNothing)
     const size_t before = drive.RequestCount();
     double v = 0;
     QString text;
-    EXPECT_FALSE(WriteParamByCode(QStringLiteral("P9999"), &Link(), 1.0));
-    EXPECT_FALSE(ReadParamByCode(QStringLiteral("P9999"), &Link(), &v, 3));
-    EXPECT_FALSE(ReadParamTextByCode(QStringLiteral("P9999"), &Link(), &text, 3));
+    EXPECT_FALSE(WriteParamByCode(&GetSysParam(), QStringLiteral("P9999"), &Link(), 1.0));
+    EXPECT_FALSE(ReadParamByCode(&GetSysParam(), QStringLiteral("P9999"), &Link(), &v, 3));
+    EXPECT_FALSE(ReadParamTextByCode(&GetSysParam(), QStringLiteral("P9999"), &Link(), &text, 3));
     EXPECT_FALSE(GetSysParam().m_ParamMap.Contains(QStringLiteral("P9999")));
     std::this_thread::sleep_for(20ms);
     EXPECT_EQ(drive.RequestCount(), before);
@@ -216,13 +216,13 @@ TEST_F(LinkTest, WriteByCodeRoundsAndPicksTheWidth)
     GetSysParam().m_ParamMap.SetAt(QStringLiteral("P0101"), Param("P0101", 0x0922, 32, 1, 1));
     GetSysParam().m_bLowWordFirst = TRUE;
     drive.SetLowWordFirst(true);
-    ASSERT_TRUE(WriteParamByCode(QStringLiteral("P0100"), &Link(), -1.25));
+    ASSERT_TRUE(WriteParamByCode(&GetSysParam(), QStringLiteral("P0100"), &Link(), -1.25));
     EXPECT_EQ(drive.GetRegister(0x0902), 0xFF83); // -125
-    ASSERT_TRUE(WriteParamByCode(QStringLiteral("P0100"), &Link(), 0.014));
+    ASSERT_TRUE(WriteParamByCode(&GetSysParam(), QStringLiteral("P0100"), &Link(), 0.014));
     EXPECT_EQ(drive.GetRegister(0x0902), 1);
-    ASSERT_TRUE(WriteParamByCode(QStringLiteral("P0101"), &Link(), 7456.54));
+    ASSERT_TRUE(WriteParamByCode(&GetSysParam(), QStringLiteral("P0101"), &Link(), 7456.54));
     EXPECT_EQ(drive.GetRegister32(0x0922), 74565u);
-    ASSERT_TRUE(WriteParamByCode(QStringLiteral("P0101"), &Link(), -0.1));
+    ASSERT_TRUE(WriteParamByCode(&GetSysParam(), QStringLiteral("P0101"), &Link(), -0.1));
     EXPECT_EQ(drive.GetRegister32(0x0922), 0xFFFFFFFFu);
 }
 
@@ -232,14 +232,14 @@ TEST_F(LinkTest, RecordTextFromSelectListOrDashesOnFailure)
     p.m_nInput = 1;
     p.m_arrSelects = {{0, QStringLiteral("关闭")}, {2, QStringLiteral("速度模式")}};
     drive.SetRegister(0x0904, 2);
-    ASSERT_TRUE(ReadParamToRecord(&p, &Link(), 2));
+    ASSERT_TRUE(ReadParamToRecord(&GetSysParam(), &p, &Link(), 2));
     EXPECT_EQ(p.m_strValue, QStringLiteral("速度模式"));
     drive.SetRegister(0x0904, 5);
-    ASSERT_TRUE(ReadParamToRecord(&p, &Link(), 2));
+    ASSERT_TRUE(ReadParamToRecord(&GetSysParam(), &p, &Link(), 2));
     EXPECT_EQ(p.m_strValue, QString());
     drive.SetSilent();
     const size_t before = drive.RequestCount();
-    EXPECT_FALSE(ReadParamToRecord(&p, &Link(), 2));
+    EXPECT_FALSE(ReadParamToRecord(&GetSysParam(), &p, &Link(), 2));
     EXPECT_EQ(p.m_strValue, QStringLiteral("--"));
     EXPECT_EQ(drive.RequestCount(), before + 2);
 }

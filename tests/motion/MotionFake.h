@@ -2,6 +2,7 @@
 // What the motion controller tests share: the drive link, a stepped clock for their monitor
 // workers and the posted messages.
 #include "motion/kovalin/MotionKit.h"
+#include "params/kovalin/SysParam.h"
 #include "support/FakeDriveLink.h"
 
 #include <atomic>
@@ -105,6 +106,10 @@ inline kovalin::MotionEnv MakeEnv(FakeLink& link, StepClock& clock, Posts& posts
     env.sleep = [&clock](int ms, const std::atomic<bool>& quit) { clock.Sleep(ms, quit); };
     env.post = [&posts](UINT msg, WPARAM w, LPARAM l) { posts.Post(msg, w, l); };
     env.connected = [&connected] { return connected.load(); };
+    // The program's settings object as the code resolver and flags, as the windows hand them on.
+    kovalin::CSysParam& sys = kovalin::GetSysParam();
+    env.codes = &sys;
+    env.currentLoopTuning = &sys.m_bCurrentLoopTuning;
     return env;
 }
 

@@ -492,10 +492,10 @@ TEST_F(LinkedSysParam, ShippedInstallationConnects)
     EXPECT_FALSE(sys.m_arrDIs.empty());
 
     double value = 0;
-    ASSERT_TRUE(ReadParamByCode("P0601", &sys.m_ModbusOper, &value, 3));
+    ASSERT_TRUE(ReadParamByCode(&sys, "P0601", &sys.m_ModbusOper, &value, 3));
     EXPECT_DOUBLE_EQ(value, 19.89);
     QString text;
-    ASSERT_TRUE(ReadParamTextByCode("P0200", &sys.m_ModbusOper, &text, 3));
+    ASSERT_TRUE(ReadParamTextByCode(&sys, "P0200", &sys.m_ModbusOper, &text, 3));
     EXPECT_EQ(text, "1203");
     EXPECT_EQ(sys.GetServoState(3), 1);
 

@@ -1,7 +1,7 @@
 set(kv_params_test_dir ${CMAKE_CURRENT_LIST_DIR})
 kv_add_gtest(params_model_tests
   SOURCES ${kv_params_test_dir}/ParamModelTest.cpp
-  LIBS kv_parammodel testsupport)
+  LIBS kv_params testsupport)
 kv_add_gtest(params_db_tests
   SOURCES ${kv_params_test_dir}/ADODataBaseTest.cpp
   LIBS kv_params testsupport PkgConfig::SQLITE3)

@@ -203,7 +203,7 @@ private slots:
         Switch(frame, "Old.mdb");
         QVERIFY(m_prompts.isEmpty());
         double value = 0;
-        QVERIFY(ReadParamByCode("P0601", &settings.m_ModbusOper, &value, 3));
+        QVERIFY(ReadParamByCode(&settings, "P0601", &settings.m_ModbusOper, &value, 3));
         QVERIFY(drive.RequestCount() > 0);
 
         QVERIFY(QFile::remove(Folder() + "Old.mdb"));
@@ -214,8 +214,8 @@ private slots:
         QCOMPARE(settings.m_arrParams.GetSize(), 0);
         QVERIFY(settings.m_arrGroups.isEmpty());
         drive.ClearRequests();
-        QVERIFY(!ReadParamByCode("P0601", &settings.m_ModbusOper, &value, 3));
-        QVERIFY(!WriteParamByCode("P0601", &settings.m_ModbusOper, 1));
+        QVERIFY(!ReadParamByCode(&settings, "P0601", &settings.m_ModbusOper, &value, 3));
+        QVERIFY(!WriteParamByCode(&settings, "P0601", &settings.m_ModbusOper, 1));
         QCOMPARE(drive.RequestCount(), size_t(0));
 
         settings.m_pModbus->ClosePort();

@@ -68,7 +68,7 @@ protected:
 
 TEST_F(ETuneTest, GroupsRowsAndColours)
 {
-    CTuneResultTable table(&link);
+    CTuneResultTable table(&link, &GetSysParam());
     EXPECT_EQ(table.GroupEntries(), (QStringList{"ALL", "Filter", "Position", "Speed"}));
     table.OnGroupChange(0);
     // P0899 is not in the map; P0800 twice shows once, where its first group has it

@@ -3,8 +3,8 @@
 #include "link/kovalin/InterfaceModbusRtu.h"
 #include "motion/kovalin/PositionJog.h"
 #include "motion/kovalin/ServoReady.h"
+#include "params/kovalin/DBParameter.h"
 #include "params/kovalin/ParamByCode.h"
-#include "params/kovalin/SysParam.h"
 #include "platform/UserPrompt.h"
 #include "platform/kovalin/LangText.h"
 
@@ -22,10 +22,10 @@ constexpr int kAccCap = 5000;
 } // namespace
 
 CETune::CETune(MotionEnv env)
-    : m_env(std::move(env)), m_result(std::make_unique<CTuneResultTable>(m_env.link)),
+    : m_env(std::move(env)), m_result(std::make_unique<CTuneResultTable>(m_env.link, m_env.codes)),
       m_positionThread(m_env.sleep), m_tuneThread(m_env.sleep)
 {
-    m_currentFault = [] { return GetSysParam().GetCurrentFaultText(); };
+    m_currentFault = m_env.faultText ? m_env.faultText : [] { return QString(); };
 }
 
 CETune::~CETune()
@@ -93,8 +93,8 @@ void CETune::UpdateAccLimit()
         double p19 = 0.0, p13 = 0.0;
         // Without the access code the motor data cannot be read: no acc-dec time is accepted.
         if (WriteFactoryAccess(m_env)) {
-            ReadParamByCode(QStringLiteral("P0019"), m_env.link, &p19, 10);
-            const BOOL read13 = ReadParamByCode(QStringLiteral("P0013"), m_env.link, &p13, 10);
+            ReadParamByCode(m_env.codes, QStringLiteral("P0019"), m_env.link, &p19, 10);
+            const BOOL read13 = ReadParamByCode(m_env.codes, QStringLiteral("P0013"), m_env.link, &p13, 10);
             // a zero or negative P0013 would divide by zero: counted as a failed read
             if (read13 && p13 > 0.0) {
                 const double v =

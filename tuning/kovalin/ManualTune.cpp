@@ -1,7 +1,6 @@
 #include "tuning/kovalin/ManualTune.h"
 
 #include "link/kovalin/InterfaceModbusRtu.h"
-#include "params/kovalin/SysParam.h"
 #include "platform/UserPrompt.h"
 #include "platform/kovalin/LangText.h"
 
@@ -27,7 +26,7 @@ double Number(const QString& text)
 
 CManualTune::CManualTune(MotionEnv env) : m_env(std::move(env))
 {
-    m_servoState = [] { return GetSysParam().m_nServoState.load(); };
+    m_servoState = m_env.servoState ? m_env.servoState : [] { return 0; };
 }
 
 CManualTune::~CManualTune()

@@ -125,9 +125,9 @@ BOOL CManualTuneDlg::OnInitDialog()
 
 void CManualTuneDlg::CreatePages()
 {
-    m_host->AddPage(CTuneCurrentLoopSettingDlg::IDD, new CTuneCurrentLoopSettingDlg);
-    m_host->AddPage(CTuneSpeedLoopSettingDlg::IDD, new CTuneSpeedLoopSettingDlg);
-    m_host->AddPage(CTunePositionLoopSettingDlg::IDD, new CTunePositionLoopSettingDlg);
+    m_host->AddPage(CTuneCurrentLoopSettingDlg::IDD, new CTuneCurrentLoopSettingDlg(nullptr, m_envGiven));
+    m_host->AddPage(CTuneSpeedLoopSettingDlg::IDD, new CTuneSpeedLoopSettingDlg(nullptr, m_envGiven));
+    m_host->AddPage(CTunePositionLoopSettingDlg::IDD, new CTunePositionLoopSettingDlg(nullptr, m_envGiven));
     FitPages();
     m_host->show();
 }

@@ -31,7 +31,7 @@ QTabWidget* MakeTabs(QWidget* host)
 }
 } // namespace
 
-CAutoTuneDlg::CAutoTuneDlg(QWidget* parent) : TCard(parent) {}
+CAutoTuneDlg::CAutoTuneDlg(QWidget* parent, std::optional<MotionEnv> env) : TCard(parent), m_envGiven(env) {}
 
 CAutoTuneDlg::~CAutoTuneDlg()
 {
@@ -48,10 +48,10 @@ BOOL CAutoTuneDlg::OnInitDialog()
 void CAutoTuneDlg::CreateTabs()
 {
     m_tabs = MakeTabs(this);
-    m_first = new CSTuneDlg;
+    m_first = new CSTuneDlg(nullptr, m_envGiven);
     m_first->Create(CSTuneDlg::IDD, m_tabs);
     m_tabs->addTab(m_first, LoadResString(38202));
-    m_second = new CETuneDlg;
+    m_second = new CETuneDlg(nullptr, m_envGiven);
     m_second->Create(CETuneDlg::IDD, m_tabs);
     m_tabs->addTab(m_second, LoadResString(38203));
 }
@@ -64,7 +64,7 @@ void CAutoTuneDlg::OnDestroy()
         m_second->DestroyWindow();
 }
 
-CTuneDlg::CTuneDlg(QWidget* parent) : QDialog(parent)
+CTuneDlg::CTuneDlg(QWidget* parent, std::optional<MotionEnv> env) : QDialog(parent), m_envGiven(env)
 {
     setObjectName(QString::number(IDD));
     setWindowTitle(QString::fromUtf8(GetUILanguage() == LANG_CHINESE_SIMPLIFIED ? "增益调整" : "Tuning"));
@@ -79,10 +79,10 @@ CTuneDlg::~CTuneDlg()
 void CTuneDlg::CreateTabs()
 {
     m_tabs = MakeTabs(this);
-    m_first = new CAutoTuneDlg;
+    m_first = new CAutoTuneDlg(nullptr, m_envGiven);
     m_first->Create(CAutoTuneDlg::IDD, m_tabs);
     m_tabs->addTab(m_first, LoadResString(38200));
-    m_second = new CManualTuneDlg;
+    m_second = new CManualTuneDlg(nullptr, m_envGiven);
     m_second->Create(CManualTuneDlg::IDD, m_tabs);
     m_tabs->addTab(m_second, LoadResString(38201));
 }

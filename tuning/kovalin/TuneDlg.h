@@ -1,9 +1,12 @@
 #pragma once
 // Dialog 6120 "增益调整": the gain-tuning window with its auto-tuning tab (single-parameter and
 // easy tuning, CAutoTuneDlg 6134) and its manual tab (CManualTuneDlg 6135).
+#include "motion/kovalin/MotionKit.h"
 #include "shell/controls/TCard.h"
 
 #include <QDialog>
+
+#include <optional>
 
 class QTabWidget;
 
@@ -19,7 +22,7 @@ class CAutoTuneDlg : public TCard
 public:
     static constexpr UINT IDD = 6134;
 
-    explicit CAutoTuneDlg(QWidget* parent = nullptr);
+    explicit CAutoTuneDlg(QWidget* parent = nullptr, std::optional<MotionEnv> env = std::nullopt);
     ~CAutoTuneDlg() override;
     BOOL OnInitDialog() override;
     void OnDestroy() override;
@@ -29,6 +32,7 @@ public:
     CETuneDlg* EasyPage() const { return m_second; }
 
 private:
+    std::optional<MotionEnv> m_envGiven;
     QTabWidget* m_tabs = nullptr;
     CSTuneDlg* m_first = nullptr;
     CETuneDlg* m_second = nullptr;
@@ -40,7 +44,8 @@ class CTuneDlg : public QDialog
 public:
     static constexpr int IDD = 6120;
 
-    explicit CTuneDlg(QWidget* parent = nullptr);
+    // Without `env` the pages take the program's link and settings.
+    explicit CTuneDlg(QWidget* parent = nullptr, std::optional<MotionEnv> env = std::nullopt);
     ~CTuneDlg() override;
 
     // 0, 1: the auto tab and its inner tab; any other page: the manual tab and its loop page.
@@ -56,6 +61,7 @@ protected:
 private:
     void DestroyPages();
 
+    std::optional<MotionEnv> m_envGiven;
     QTabWidget* m_tabs = nullptr;
     CAutoTuneDlg* m_first = nullptr;
     CManualTuneDlg* m_second = nullptr;

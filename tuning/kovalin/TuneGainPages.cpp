@@ -9,8 +9,9 @@
 
 namespace kovalin {
 
-CTuneGainPage::CTuneGainPage(std::vector<Group> groups, BOOL factoryAccess, QWidget* parent)
-    : TCard(parent), m_groups(std::move(groups)), m_bFactoryAccess(factoryAccess)
+CTuneGainPage::CTuneGainPage(std::vector<Group> groups, BOOL factoryAccess, QWidget* parent,
+                             std::optional<MotionEnv> env)
+    : TCard(parent), m_groups(std::move(groups)), m_bFactoryAccess(factoryAccess), m_envGiven(std::move(env))
 {
 }
 
@@ -18,7 +19,7 @@ BOOL CTuneGainPage::OnInitDialog()
 {
     TCard::OnInitDialog();
     if (m_bFactoryAccess) {
-        MotionEnv env = MotionEnv::ForProgram(this, 0);
+        MotionEnv env = m_envGiven ? *m_envGiven : MotionEnv::ForProgram(this, 0);
         WriteFactoryAccess(env);
     }
     auto* column = new QVBoxLayout(this);
@@ -53,15 +54,15 @@ CFuncodeLedCtrl* CTuneGainPage::Led(int id) const
     return nullptr;
 }
 
-CTuneCurrentLoopSettingDlg::CTuneCurrentLoopSettingDlg(QWidget* parent)
+CTuneCurrentLoopSettingDlg::CTuneCurrentLoopSettingDlg(QWidget* parent, std::optional<MotionEnv> env)
     : CTuneGainPage(
           {{"电流环-第一组增益", {{6747, "P0034"}, {6748, "P0035"}, {6749, "P0036"}, {6750, "P0037"}}},
            {"电流环-第二组增益", {{6755, "P0038"}, {6756, "P0039"}, {6757, "P0040"}, {6758, "P0041"}}}},
-          TRUE, parent)
+          TRUE, parent, std::move(env))
 {
 }
 
-CTuneSpeedLoopSettingDlg::CTuneSpeedLoopSettingDlg(QWidget* parent)
+CTuneSpeedLoopSettingDlg::CTuneSpeedLoopSettingDlg(QWidget* parent, std::optional<MotionEnv> env)
     : CTuneGainPage({{"速度环",
                       {{6747, "P0600"},
                        {6748, "P0601"},
@@ -70,12 +71,13 @@ CTuneSpeedLoopSettingDlg::CTuneSpeedLoopSettingDlg(QWidget* parent)
                        {6751, "P0608"},
                        {6752, "P0609"},
                        {6753, "P0612"}}}},
-                    FALSE, parent)
+                    FALSE, parent, std::move(env))
 {
 }
 
-CTunePositionLoopSettingDlg::CTunePositionLoopSettingDlg(QWidget* parent)
-    : CTuneGainPage({{"位置环", {{6747, "P0602"}, {6751, "P0606"}, {6752, "P0607"}}}}, FALSE, parent)
+CTunePositionLoopSettingDlg::CTunePositionLoopSettingDlg(QWidget* parent, std::optional<MotionEnv> env)
+    : CTuneGainPage({{"位置环", {{6747, "P0602"}, {6751, "P0606"}, {6752, "P0607"}}}}, FALSE, parent,
+                    std::move(env))
 {
 }
 

@@ -1,11 +1,13 @@
 #pragma once
 // The three loop-gain pages of the manual tuning: one function-code display per gain, each step
 // written to the drive at once. The current-loop page works behind the factory access code.
+#include "motion/kovalin/MotionKit.h"
 #include "shell/controls/TCard.h"
 #include "shell/controls/kovalin/FuncodeLedCtrl.h"
 
 #include <QString>
 
+#include <optional>
 #include <vector>
 
 namespace kovalin {
@@ -29,11 +31,13 @@ public:
     CFuncodeLedCtrl* Led(int id) const;
 
 protected:
-    CTuneGainPage(std::vector<Group> groups, BOOL factoryAccess, QWidget* parent);
+    CTuneGainPage(std::vector<Group> groups, BOOL factoryAccess, QWidget* parent,
+                  std::optional<MotionEnv> env);
 
 private:
     std::vector<Group> m_groups;
     BOOL m_bFactoryAccess;
+    std::optional<MotionEnv> m_envGiven;
     std::vector<CFuncodeLedCtrl*> m_leds;
 };
 
@@ -42,7 +46,8 @@ class CTuneCurrentLoopSettingDlg : public CTuneGainPage
     Q_OBJECT
 public:
     static constexpr UINT IDD = 6137;
-    explicit CTuneCurrentLoopSettingDlg(QWidget* parent = nullptr);
+    explicit CTuneCurrentLoopSettingDlg(QWidget* parent = nullptr,
+                                        std::optional<MotionEnv> env = std::nullopt);
 };
 
 class CTuneSpeedLoopSettingDlg : public CTuneGainPage
@@ -50,7 +55,7 @@ class CTuneSpeedLoopSettingDlg : public CTuneGainPage
     Q_OBJECT
 public:
     static constexpr UINT IDD = 6136;
-    explicit CTuneSpeedLoopSettingDlg(QWidget* parent = nullptr);
+    explicit CTuneSpeedLoopSettingDlg(QWidget* parent = nullptr, std::optional<MotionEnv> env = std::nullopt);
 };
 
 class CTunePositionLoopSettingDlg : public CTuneGainPage
@@ -58,7 +63,8 @@ class CTunePositionLoopSettingDlg : public CTuneGainPage
     Q_OBJECT
 public:
     static constexpr UINT IDD = 6138;
-    explicit CTunePositionLoopSettingDlg(QWidget* parent = nullptr);
+    explicit CTunePositionLoopSettingDlg(QWidget* parent = nullptr,
+                                         std::optional<MotionEnv> env = std::nullopt);
 };
 
 } // namespace kovalin

@@ -1,7 +1,7 @@
 #include "tuning/kovalin/TuneResultTable.h"
 
+#include "params/kovalin/DBParameter.h"
 #include "params/kovalin/ParamByCode.h"
-#include "params/kovalin/SysParam.h"
 
 #include <algorithm>
 #include <set>
@@ -9,17 +9,19 @@
 namespace kovalin {
 
 namespace {
-bool InParamMap(const QString& code, CDBPARAMETER* record = nullptr)
+bool InParamMap(const CCodeResolver* codes, const QString& code, CDBPARAMETER* record = nullptr)
 {
     CDBPARAMETER r;
-    const bool found = GetSysParam().m_ParamMap.Lookup(code, r);
+    const bool found = codes && codes->ResolveCode(code, r);
     if (found && record)
         *record = r;
     return found;
 }
 } // namespace
 
-CTuneResultTable::CTuneResultTable(CInterfaceModbusRtu* link, const QString& fileName) : m_link(link)
+CTuneResultTable::CTuneResultTable(CInterfaceModbusRtu* link, const CCodeResolver* codes,
+                                   const QString& fileName)
+    : m_link(link), m_codes(codes)
 {
     LoadGroupTuneIni(m_groups, fileName);
 }
@@ -60,7 +62,7 @@ void CTuneResultTable::OnGroupChange(int index)
     std::set<QString> listed;
     const auto addGroup = [&](CGroupTune* g) {
         for (TuneResultItem* item : *g)
-            if (InParamMap(item->m_strCode) && listed.insert(item->m_strCode).second)
+            if (InParamMap(m_codes, item->m_strCode) && listed.insert(item->m_strCode).second)
                 m_rows.push_back(item);
     };
     if (CGroupTune* g = entries[static_cast<size_t>(index)].group)
@@ -86,7 +88,7 @@ QString CTuneResultTable::CellText(int row, int column) const
     case 0:
         return QString::asprintf("%03d", row + 1);
     case 1:
-        InParamMap(item->m_strCode, &record);
+        InParamMap(m_codes, item->m_strCode, &record);
         return QStringLiteral("[%1]%2").arg(item->m_strCode, record.m_strName);
     case 2:
         return item->m_strValue1;
@@ -95,7 +97,7 @@ QString CTuneResultTable::CellText(int row, int column) const
     case 4:
         return item->m_strValue3;
     case 5:
-        InParamMap(item->m_strCode, &record);
+        InParamMap(m_codes, item->m_strCode, &record);
         return record.GetPlainUnit();
     default:
         return QString();
@@ -119,10 +121,10 @@ BOOL CTuneResultTable::ReadRawValues()
 {
     for (CGroupTune* g : m_groups)
         for (TuneResultItem* item : *g) {
-            if (!InParamMap(item->m_strCode))
+            if (!InParamMap(m_codes, item->m_strCode))
                 continue;
             QString text;
-            if (!ReadParamTextByCode(item->m_strCode, m_link, &text, 10))
+            if (!ReadParamTextByCode(m_codes, item->m_strCode, m_link, &text, 10))
                 return FALSE;
             item->m_strValue3 = text;
         }
@@ -145,10 +147,10 @@ BOOL CTuneResultTable::ReadTunedValues()
     BOOL all = TRUE;
     for (CGroupTune* g : m_groups) {
         for (TuneResultItem* item : *g) {
-            if (!InParamMap(item->m_strCode))
+            if (!InParamMap(m_codes, item->m_strCode))
                 continue;
             QString text;
-            if (!ReadParamTextByCode(item->m_strCode, m_link, &text, 10)) {
+            if (!ReadParamTextByCode(m_codes, item->m_strCode, m_link, &text, 10)) {
                 all = FALSE;
                 break;
             }
@@ -167,7 +169,7 @@ BOOL CTuneResultTable::OnValueChange(const QString& code, int value)
     CDBPARAMETER record;
     const auto row = std::find_if(m_rows.begin(), m_rows.end(),
                                   [&](const TuneResultItem* item) { return item->m_strCode == code; });
-    if (row != m_rows.end() && InParamMap(code, &record)) {
+    if (row != m_rows.end() && InParamMap(m_codes, code, &record)) {
         (*row)->m_strValue1 = record.GetValueText(value);
         Changed();
     }

@@ -12,6 +12,7 @@
 
 namespace kovalin {
 
+class CCodeResolver;
 class CInterfaceModbusRtu;
 
 class CTuneResultTable : public INotifyValueChange
@@ -23,9 +24,9 @@ public:
     static constexpr DWORD kOddRow = 0xF0F0C8;
     static constexpr DWORD kEvenRow = 0xF5F9E4;
 
-    // Loads the group file below the program folder.
-    explicit CTuneResultTable(CInterfaceModbusRtu* link,
-                              const QString& fileName = QStringLiteral("RoruZiza/Tune.ini"));
+    // Loads the group file below the program folder; `codes` gives the drive's parameters.
+    CTuneResultTable(CInterfaceModbusRtu* link, const CCodeResolver* codes,
+                     const QString& fileName = QStringLiteral("RoruZiza/Tune.ini"));
     ~CTuneResultTable() override;
     CTuneResultTable(const CTuneResultTable&) = delete;
     CTuneResultTable& operator=(const CTuneResultTable&) = delete;
@@ -59,6 +60,7 @@ private:
     void Changed();
 
     CInterfaceModbusRtu* m_link;
+    const CCodeResolver* m_codes;
     CGroupTuneList m_groups;
     std::vector<TuneResultItem*> m_rows; // not owned
     int m_nChosen = 0;
