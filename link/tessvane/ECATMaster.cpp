@@ -2,7 +2,7 @@
 
 #include "link/ethercat/Master.h"
 #include "link/tessvane/LinkSettings.h"
-#include "platform/UserPrompt.h"
+#include "platform/Sync.h"
 
 #include <chrono>
 #include <cstring>
@@ -86,7 +86,7 @@ BOOL CECATMaster::ReadReg16(BYTE slave, UINT reg, UINT* value, int retries)
     Guard lock(m_Lock);
     if (!SlaveOk(slave))
         return FALSE;
-    for (int i = 0; i < retries; ++i) {
+    for (int i = 0; i < retries && !platform::CCancelScope::IsCancelled(); ++i) {
         uint8_t buf[9];
         std::memset(buf, 0, sizeof buf);
         int size = sizeof buf;
@@ -103,7 +103,8 @@ BOOL CECATMaster::ReadReg16(BYTE slave, UINT reg, UINT* value, int retries)
 BOOL CECATMaster::ReadReg32(BYTE slave, UINT reg, UINT* value, BOOL /*lowWordFirst*/, int /*retries*/)
 {
     Guard lock(m_Lock);
-    if (!SlaveOk(slave))
+    // A caller that stops (its cancel scope) starts no exchange, as on the serial link.
+    if (!SlaveOk(slave) || platform::CCancelScope::IsCancelled())
         return FALSE;
     uint8_t buf[9];
     std::memset(buf, 0, sizeof buf);
@@ -118,7 +119,8 @@ BOOL CECATMaster::ReadReg32(BYTE slave, UINT reg, UINT* value, BOOL /*lowWordFir
 BOOL CECATMaster::WriteReg16(BYTE slave, UINT reg, UINT value, int /*retries*/)
 {
     Guard lock(m_Lock);
-    if (!SlaveOk(slave))
+    // A caller that stops (its cancel scope) starts no exchange, as on the serial link.
+    if (!SlaveOk(slave) || platform::CCancelScope::IsCancelled())
         return FALSE;
     const uint8_t b[2] = {uint8_t(value), uint8_t(value >> 8)};
     return ecat::ec_SDOwrite(slave, RegisterIndex(reg), RegisterSubindex(reg), false, 2, b, kSdoTimeoutUs) >
@@ -128,7 +130,8 @@ BOOL CECATMaster::WriteReg16(BYTE slave, UINT reg, UINT value, int /*retries*/)
 BOOL CECATMaster::WriteReg32(BYTE slave, UINT reg, UINT value, BOOL /*lowWordFirst*/, int /*retries*/)
 {
     Guard lock(m_Lock);
-    if (!SlaveOk(slave))
+    // A caller that stops (its cancel scope) starts no exchange, as on the serial link.
+    if (!SlaveOk(slave) || platform::CCancelScope::IsCancelled())
         return FALSE;
     const uint8_t b[4] = {uint8_t(value), uint8_t(value >> 8), uint8_t(value >> 16), uint8_t(value >> 24)};
     return ecat::ec_SDOwrite(slave, RegisterIndex(reg), RegisterSubindex(reg), false, 4, b, kSdoTimeoutUs) >
@@ -198,7 +201,7 @@ BOOL CECATMaster::ReadParamToRecord(BYTE slave, const QString& code, int retries
     // Link lock first, then the record's own lock (inside SetValueText).
     Guard lock(m_Lock);
     BOOL result = FALSE;
-    for (int i = 0; i < retries; ++i) {
+    for (int i = 0; i < retries && !platform::CCancelScope::IsCancelled(); ++i) {
         std::int64_t raw = 0;
         result = ReadRaw(slave, def->LinkAddress(), def->LinkWidth(), def->LinkSign(), 10, 10, &raw);
         if (result) {
@@ -261,23 +264,7 @@ BOOL CECATMaster::IsLinearMotor()
 BOOL CECATMaster::CheckPoleIdentify()
 {
     CLinkSettings* s = GetLinkSettings();
-    if (!s)
-        return FALSE;
-    const BYTE slave = s->LinkSlaveAddress();
-    bool ask = s->LinkLinearMotor() != FALSE;
-    if (!ask && s->LinkDDRMotor()) {
-        UINT type = 0;
-        ask = ReadReg16(slave, 0x0100, &type, 10) && (type / 100) % 10 == 1;
-    }
-    if (!ask)
-        return FALSE;
-    UINT done = 1;
-    if (!ReadReg16(slave, 0x3044, &done, 10) || done != 0)
-        return FALSE;
-    if (platform::MessageBox(nullptr, QStringLiteral("未进行磁极辨识，是否进入磁极辨识界面"), QString(),
-                             MB_YESNO) == IDYES)
-        s->LinkOpenPoleIdentify();
-    return TRUE;
+    return s ? CInterfaceModbusRtu::CheckPoleIdentify(s->LinkSlaveAddress()) : FALSE;
 }
 
 BOOL CECATMaster::IsLinkOpen()

@@ -39,6 +39,10 @@ public:
     virtual BOOL IsContinuousUpload() = 0;                                                             // 20
     virtual int GetLastLinkError() = 0;                                                                // 21
     virtual BOOL Reconnect() = 0;                                                                      // 22
+
+    // Slot 15 for the slave at `slave` rather than the one selected in the main frame: non-zero
+    // when that drive needs pole identification first (the user was asked to open it).
+    BOOL CheckPoleIdentify(BYTE slave);
 };
 
 } // namespace tessvane

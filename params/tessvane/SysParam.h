@@ -78,6 +78,8 @@ public:
     // attempts); FALSE, writing nothing, when the code is missing or not a 16-bit decimal number.
     BOOL WriteFactoryAccessCode();
     QString DatabasePassword() const { return m_strDatabasePassword; }
+    // The configured factory access code (for MotionEnv::accessCode); never logged or shown.
+    QString FactoryAccessCode() const { return m_strFactoryPassword; }
 
 private:
     CProjectModule* ModuleOf(BYTE slave) const;

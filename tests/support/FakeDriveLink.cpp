@@ -294,7 +294,7 @@ FakeDriveLink* FakeSlaveLine::Drive(BYTE slave) const
 template <class F> BOOL FakeSlaveLine::Exchange(BYTE slave, F&& f)
 {
     FakeDriveLink* drive = Drive(slave);
-    if (!drive)
+    if (!drive || platform::CCancelScope::IsCancelled())
         return FALSE;
     const size_t before = drive->Requests().size();
     const BOOL ok = f(*drive);

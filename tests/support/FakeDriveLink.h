@@ -115,7 +115,8 @@ private:
 // Drives behind Tessvane's drive-link interface, as the EtherCAT link moves them: position k is
 // the k-th drive; ReadReg16 makes up to `retries` requests, every other access one; a 32-bit
 // register is one object with the low word at the register, whatever the word order. A position
-// without a drive, or a closed line, fails without a request.
+// without a drive, a closed line or a cancelled caller (platform::CCancelScope) fails without a
+// request.
 class FakeSlaveLine : public tessvane::CInterfaceModbusRtu
 {
 public:

@@ -11,3 +11,6 @@ kv_add_qtest(tv_mylistctrl_tests SOURCES ${kv_tessvane_test_dir}/MyListCtrlTest.
 add_dependencies(tv_mylistctrl_tests kv_data)
 kv_add_qtest(tv_funcodeled_tests SOURCES ${kv_tessvane_test_dir}/FuncodeLedTest.cpp
   LIBS tv_controls tv_link kv_ecatsim testsupport)
+# Kovalin's controllers over one slave of the simulated segment.
+kv_add_gtest(tv_slave_link_tests SOURCES ${kv_tessvane_test_dir}/SlaveLinkTest.cpp
+  LIBS tv_link tv_parammodel kv_tuning kv_ecatsim testsupport_drive)

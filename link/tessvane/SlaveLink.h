@@ -1,0 +1,42 @@
+#pragma once
+// One EtherCAT slave behind the drive-link interface that Kovalin's headless controllers and the
+// frequency-response libraries take, so a sequence both editions run alike is written once. The
+// register slots go to Tessvane's link at this slave's position with that link's attempts and
+// timing (only the 16-bit read retries; the word order means nothing on CoE). The link writes no
+// settings: a failed exchange goes to the owner's handler, which clears its connected flag.
+#include "link/kovalin/InterfaceModbusRtu.h"
+#include "link/tessvane/InterfaceModbusRtu.h"
+
+#include <functional>
+#include <mutex>
+
+namespace tessvane {
+
+class CSlaveLink : public kovalin::CInterfaceModbusRtu
+{
+public:
+    CSlaveLink(tessvane::CInterfaceModbusRtu* link, BYTE slave);
+
+    BYTE Slave() const { return m_slave; }
+    // Runs on the thread of the failed exchange; not for an exchange its caller cancelled.
+    void SetLinkLostHandler(std::function<void()> handler);
+
+    BOOL WriteReg32(UINT reg, UINT value, BOOL lowWordFirst, int retries) override;
+    BOOL WriteReg16(UINT reg, UINT value, int retries) override;
+    BOOL ReadReg32(UINT reg, UINT* value, BOOL lowWordFirst, int retries) override;
+    BOOL ReadReg16(UINT reg, UINT* value, int retries) override;
+    // Fails while Tessvane's link has no block transport.
+    BOOL ReadScopeBlock(WORD block, BYTE* out) override;
+    BOOL IsLinearMotor() override;
+    BOOL CheckPoleIdentify() override;
+
+private:
+    BOOL Report(BOOL ok);
+
+    tessvane::CInterfaceModbusRtu* m_link;
+    BYTE m_slave;
+    std::mutex m_handlerLock;
+    std::function<void()> m_onLost;
+};
+
+} // namespace tessvane
