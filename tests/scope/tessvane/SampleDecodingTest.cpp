@@ -2,31 +2,24 @@
 // bit-word slots and the ring rotation.
 #include "scope/tessvane/SampleDecoding.h"
 
+#include "tests/scope/tessvane/ScopeTestUtil.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <numeric>
 
 using namespace tessvane;
+using tvscopetest::Entry;
 
 namespace {
-CChannelInfo Channel(int address, int sign = 0, double scale = 1)
-{
-    CChannelInfo c;
-    c.nAddress = address;
-    c.nSign = sign;
-    c.dScale = scale;
-    c.strName = QStringLiteral("ch%1").arg(address);
-    return c;
-}
-
 ScopeCaptureParams Params(int code, std::initializer_list<int> addresses)
 {
     ScopeCaptureParams p;
     p.nType = code;
     int i = 0;
     for (int a : addresses)
-        p.channels[i++] = Channel(a);
+        p.channels[i++] = Entry("", a);
     return p;
 }
 

@@ -10,25 +10,18 @@
 #include "tests/ethercat/EcatTestUtil.h"
 #include "tests/support/TestEnv.h"
 
+#include "tests/scope/tessvane/ScopeTestUtil.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <set>
 
 using namespace tessvane;
+using tvscopetest::Entry;
 
 namespace {
 const QString kDesc = QStringLiteral("sim0 (simulated)");
-
-CChannelInfo Entry(const char* name, int address, int sign = 0, double scale = 1)
-{
-    CChannelInfo c;
-    c.strName = QString::fromUtf8(name);
-    c.nAddress = address;
-    c.nSign = sign;
-    c.dScale = scale;
-    return c;
-}
 
 // A register access as the slave saw it: the register, written or read, the value written.
 struct Access

@@ -8,6 +8,8 @@
 #include "sim/drive/ScopeCapture.h"
 #include "tests/support/TestEnv.h"
 
+#include "tests/scope/tessvane/ScopeTestUtil.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -17,18 +19,9 @@
 #include <thread>
 
 using namespace tessvane;
+using tvscopetest::Entry;
 
 namespace {
-
-CChannelInfo Entry(const char* name, int address, int sign = 1, double scale = 1)
-{
-    CChannelInfo c;
-    c.strName = QString::fromLatin1(name);
-    c.nAddress = address;
-    c.nSign = sign;
-    c.dScale = scale;
-    return c;
-}
 
 struct Recording : ::testing::Test
 {
@@ -37,8 +30,8 @@ struct Recording : ::testing::Test
         model.m_ChannelTable = {Entry("NULL", 0),
                                 Entry("DI", 1, 0),
                                 Entry("DO", 2, 0),
-                                Entry("Position", 130),
-                                Entry("Feedback", 131),
+                                Entry("Position", 130, 1),
+                                Entry("Feedback", 131, 1),
                                 Entry("Speed", 134, 1, 0.1),
                                 Entry("Torque", 139, 1, 0.1)};
         model.m_saveWave = [this](const QString& path) {
