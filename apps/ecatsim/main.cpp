@@ -1,7 +1,8 @@
-// ecatsim: simulated EtherCAT slaves on a named interface (one end of a veth pair), so the
-// EtherCAT programs can be tried without drives. Each slave answers 0x2002:01 with its
+// ecatsim: simulated EtherCAT slaves on a named interface (one end of a veth pair) or a Unix
+// socket, so the EtherCAT programs can be tried without drives. Each slave answers 0x2002:01 with its
 // firmware version times ten; with a model database each holds a drive's register file, and with
 // --scope-points the scope capture of the simulated drive, its memory served as block objects.
+#include "sim/ethercat/EcatDriveCommands.h"
 #include "sim/ethercat/EcatDriveHook.h"
 #include "sim/ethercat/EcatDriveModel.h"
 #include "sim/ethercat/EcatSegment.h"
@@ -16,11 +17,13 @@
 namespace {
 void Usage()
 {
-    std::fprintf(stderr, "usage: ecatsim --interface IF [--slaves N] [--versions V1,V2,...] [--model DB]\n"
-                         "               [--foreign P1,P2,...] [--scope-points N] [--capture FILE]\n"
+    std::fprintf(stderr, "usage: ecatsim (--interface IF | --socket PATH) [--slaves N] [--versions V1,V2,...]\n"
+                         "               [--model DB] [--foreign P1,P2,...] [--scope-points N] [--capture FILE]\n"
+                         "  --socket    serve on a Unix seqpacket socket instead of an interface\n"
                          "  --versions  firmware version x10 per slave (default 21 for each)\n"
                          "  --model     model database (SQLite): every parameter at its default and the\n"
-                         "              status registers of a ready drive, in every slave\n"
+                         "              status registers of a ready drive, in every slave, which restarts\n"
+                         "              on 0x2020:05 = 1 and clears a resettable fault on 0x2020:04 = 1\n"
                          "  --foreign   positions of slaves of another maker (no CoE, no registers)\n"
                          "  --scope-points  a trigger capture of N 16-bit words a pass in every CoE\n"
                          "              slave (64..240000), uploaded as objects 0x5000 + block\n");
@@ -49,7 +52,7 @@ bool ParseList(const std::string& text, std::vector<int>& out)
 
 int main(int argc, char** argv)
 {
-    std::string ifname, capture;
+    std::string ifname, socketPath, capture;
     int slaves = 1;
     std::vector<int> versions, foreign;
     std::string model;
@@ -59,6 +62,8 @@ int main(int argc, char** argv)
         const bool hasValue = i + 1 < argc;
         if (a == "--interface" && hasValue) {
             ifname = argv[++i];
+        } else if (a == "--socket" && hasValue) {
+            socketPath = argv[++i];
         } else if (a == "--slaves" && hasValue) {
             slaves = std::atoi(argv[++i]);
         } else if (a == "--versions" && hasValue) {
@@ -88,7 +93,7 @@ int main(int argc, char** argv)
     }
     if (!versions.empty())
         slaves = int(versions.size());
-    if (ifname.empty() || slaves < 0 || slaves > 200) {
+    if (ifname.empty() == socketPath.empty() || slaves < 0 || slaves > 200) {
         Usage();
         return 2;
     }
@@ -125,22 +130,27 @@ int main(int argc, char** argv)
             segment.Slave(pos).SetObject16(0x2002, 0x01, version);
     }
     std::vector<std::shared_ptr<sim::EcatDriveHook>> hooks;
-    for (int pos = 1; pos <= slaves && scopePoints > 0; ++pos) {
+    for (int pos = 1; pos <= slaves && (scopePoints > 0 || !model.empty()); ++pos) {
         if (!segment.Slave(pos).HasCoE())
             continue;
         hooks.push_back(sim::EcatDriveHook::Attach(segment.Slave(pos)));
-        sim::AttachScopeCapture(segment.Slave(pos), *hooks.back(), scopePoints);
+        if (scopePoints > 0)
+            sim::AttachScopeCapture(segment.Slave(pos), *hooks.back(), scopePoints);
+        if (!model.empty()) // a drive's restart takes about two seconds
+            sim::EcatDriveCommands::Attach(segment.Slave(pos), *hooks.back(), 2000000);
     }
     if (!capture.empty() && !segment.SetCaptureFile(capture)) {
         std::fprintf(stderr, "ecatsim: cannot write %s\n", capture.c_str());
         return 1;
     }
     std::string reason;
-    if (!segment.ServeInterface(ifname, &reason)) {
+    const bool serving =
+        socketPath.empty() ? segment.ServeInterface(ifname, &reason) : segment.ServeUnixSocket(socketPath, &reason);
+    if (!serving) {
         std::fprintf(stderr, "ecatsim: %s\n", reason.c_str());
         return 1;
     }
-    std::printf("ecatsim: %d slave(s) on %s\n", slaves, ifname.c_str());
+    std::printf("ecatsim: %d slave(s) on %s\n", slaves, socketPath.empty() ? ifname.c_str() : socketPath.c_str());
     std::fflush(stdout);
     int sig = 0;
     sigwait(&set, &sig);

@@ -13,6 +13,7 @@
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #ifndef PACKET_IGNORE_OUTGOING
@@ -149,6 +150,28 @@ std::unique_ptr<CSocketTransport> AdoptSocket(int fd)
     if (fd < 0)
         return nullptr;
     return std::make_unique<CSocketTransport>(fd, kDefaultMac, false);
+}
+
+std::unique_ptr<CSocketTransport> ConnectSocket(const std::string& path, std::string* reason)
+{
+    sockaddr_un addr{};
+    if (path.empty() || path.size() >= sizeof addr.sun_path) {
+        *reason = "socket path empty or too long: " + path;
+        return nullptr;
+    }
+    const int fd = ::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
+    if (fd < 0) {
+        *reason = std::string("socket: ") + std::strerror(errno);
+        return nullptr;
+    }
+    addr.sun_family = AF_UNIX;
+    std::memcpy(addr.sun_path, path.c_str(), path.size());
+    if (::connect(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) != 0) {
+        *reason = path + ": " + std::strerror(errno);
+        ::close(fd);
+        return nullptr;
+    }
+    return AdoptSocket(fd);
 }
 
 } // namespace ecat

@@ -46,5 +46,8 @@ private:
 std::unique_ptr<CSocketTransport> OpenRawSocket(const std::string& ifname, std::string* reason);
 // Takes over a connected SOCK_SEQPACKET/SOCK_DGRAM socket (the in-process binding).
 std::unique_ptr<CSocketTransport> AdoptSocket(int fd);
+// Connects to a segment that serves frames on a Unix seqpacket socket at `path` (a simulated
+// line in another process). Null with a reason on failure.
+std::unique_ptr<CSocketTransport> ConnectSocket(const std::string& path, std::string* reason);
 
 } // namespace ecat

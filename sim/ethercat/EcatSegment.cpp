@@ -5,9 +5,11 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace sim {
@@ -156,6 +158,54 @@ bool EcatSegment::ServeInterface(const std::string& ifname, std::string* reason)
         return false;
     }
     return true;
+}
+
+bool EcatSegment::ServeUnixSocket(const std::string& path, std::string* reason)
+{
+    sockaddr_un addr{};
+    if (path.empty() || path.size() >= sizeof addr.sun_path) {
+        *reason = "socket path empty or too long: " + path;
+        return false;
+    }
+    const int fd = ::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
+    if (fd < 0) {
+        *reason = std::string("socket: ") + std::strerror(errno);
+        return false;
+    }
+    addr.sun_family = AF_UNIX;
+    std::memcpy(addr.sun_path, path.c_str(), path.size());
+    ::unlink(path.c_str()); // a socket left by an earlier run
+    if (::bind(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) != 0 || ::listen(fd, 1) != 0) {
+        *reason = path + ": " + std::strerror(errno);
+        ::close(fd);
+        return false;
+    }
+    Stop();
+    m_stopFd = ::eventfd(0, EFD_CLOEXEC);
+    if (m_stopFd < 0) {
+        ::close(fd);
+        return false;
+    }
+    m_fd = fd;
+    m_thread = std::thread([this, fd] { Listen(fd); });
+    return true;
+}
+
+void EcatSegment::Listen(int fd)
+{
+    for (;;) {
+        pollfd p[2] = {{fd, POLLIN, 0}, {m_stopFd, POLLIN, 0}};
+        const int r = ::poll(p, 2, -1);
+        if (r < 0 && errno == EINTR)
+            continue;
+        if (r < 0 || p[1].revents)
+            return;
+        const int conn = ::accept4(fd, nullptr, nullptr, SOCK_CLOEXEC);
+        if (conn < 0)
+            continue;
+        Serve(conn, false); // until the master closes its end or the segment stops
+        ::close(conn);
+    }
 }
 
 void EcatSegment::Stop()

@@ -34,6 +34,9 @@ public:
     int ServeSocketPair();
     // Serves on a raw socket bound to `ifname` on its own thread.
     bool ServeInterface(const std::string& ifname, std::string* reason);
+    // Listens on a Unix seqpacket socket at `path` and serves one master at a time on its own
+    // thread (a program without a network namespace connects there; ecat::ConnectSocket).
+    bool ServeUnixSocket(const std::string& path, std::string* reason);
     void Stop();
 
     // Every frame the segment receives and returns goes into this pcap file; empty: off.
@@ -70,6 +73,7 @@ private:
         }
     };
     void Serve(int fd, bool raw);
+    void Listen(int fd);
     bool StartThread(int fd, bool raw);
 
     std::vector<std::unique_ptr<EcatSlave>> m_slaves;

@@ -78,6 +78,7 @@ bool EcatSlave::Take(int& n)
 
 bool EcatSlave::EscRead(uint16_t ado, uint8_t* out, size_t length)
 {
+    CheckRestart();
     TakeHeldMailbox();
     const size_t end = size_t(ado) + length;
     const bool touchesSm1 = SmActive(1) && SmLength(1) > 0;
@@ -102,6 +103,7 @@ bool EcatSlave::EscRead(uint16_t ado, uint8_t* out, size_t length)
 
 bool EcatSlave::EscWrite(uint16_t ado, const uint8_t* in, size_t length)
 {
+    CheckRestart();
     TakeHeldMailbox();
     const size_t end = size_t(ado) + length;
     const bool sm0 = SmActive(0) && SmLength(0) > 0;
@@ -381,8 +383,15 @@ void EcatSlave::HandleCoE(const std::vector<uint8_t>& mbx)
         }
     }
     m_requests.push_back(r);
-    if (SilentNow())
+    if (SilentNow() || m_restartEndUs >= 0)
         return;
+    if (download && m_restartObject == Key(index, sub) &&
+        std::any_of(r.data.begin(), r.data.end(), [](uint8_t b) { return b != 0; })) {
+        QueueReply(3, DownloadReply(index, sub), false);
+        m_restartEndUs = NowUs() + m_restartUs;
+        ++m_restarts;
+        return;
+    }
 
     if (Take(m_abortRequests))
         return QueueReply(3, SdoAbort(index, sub, m_abortCode), false);
@@ -638,6 +647,47 @@ void EcatSlave::RefuseState(uint8_t state, uint16_t alCode)
         m_refuse.erase(state);
     else
         m_refuse[state] = alCode;
+}
+
+void EcatSlave::RestartOnWrite(uint16_t index, uint8_t subindex, int microseconds)
+{
+    Lock lock(m_mutex);
+    m_restartObject = index ? Key(index, subindex) : 0;
+    m_restartUs = microseconds > 0 ? microseconds : 0;
+}
+
+bool EcatSlave::IsRestarting() const
+{
+    Lock lock(m_mutex);
+    const_cast<EcatSlave*>(this)->CheckRestart();
+    return m_restartEndUs >= 0;
+}
+
+int EcatSlave::Restarts() const
+{
+    Lock lock(m_mutex);
+    return m_restarts;
+}
+
+// The end of a restart: the ESC is back as at power-on, its station address aside.
+void EcatSlave::CheckRestart()
+{
+    if (m_restartEndUs < 0)
+        return;
+    // The silence counts from when the master has taken the answer to the write.
+    if (!m_pending.empty() || (m_mem[0x080D] & 0x08)) {
+        m_restartEndUs = NowUs() + m_restartUs;
+        return;
+    }
+    if (NowUs() < m_restartEndUs)
+        return;
+    m_restartEndUs = -1;
+    std::fill(m_mem.begin() + 0x0800, m_mem.begin() + 0x0880, uint8_t(0));
+    SetAlStatus(kInit, false, 0);
+    m_mem[0x0120] = kInit;
+    m_pending.clear();
+    m_segActive = false;
+    m_requestCounter = 0;
 }
 
 void EcatSlave::ClearKnobs()

@@ -107,6 +107,12 @@ public:
     void RepeatPreviousReply(int requests);     // the previous reply (its counter too) comes first
     void EmergencyBeforeReply(int requests);    // a CoE emergency comes first
     void RefuseState(uint8_t state, uint16_t alCode); // alCode 0 clears
+    // A non-zero download to the object restarts the slave as a drive's software reset does: the
+    // write is answered, then the mailbox is silent for `microseconds`, then the slave is back in
+    // INIT with its mailboxes off until the master configures it again. Index 0 clears.
+    void RestartOnWrite(uint16_t index, uint8_t subindex, int microseconds);
+    bool IsRestarting() const;
+    int Restarts() const;
     void ClearKnobs();
 
     std::vector<LogEntry> Log() const;
@@ -139,6 +145,7 @@ private:
     std::vector<uint8_t> SdoAbort(uint16_t index, uint8_t sub, uint32_t code) const;
     void ReplyUpload(uint16_t index, uint8_t sub, const std::vector<uint8_t>& data);
     std::chrono::steady_clock::time_point Now() const;
+    void CheckRestart();
     uint16_t SmStart(int sm) const { return Reg16(uint16_t(0x0800 + 8 * sm)); }
     uint16_t SmLength(int sm) const { return Reg16(uint16_t(0x0802 + 8 * sm)); }
     bool SmActive(int sm) const { return m_mem[size_t(0x0806 + 8 * sm)] & 0x01; }
@@ -178,6 +185,10 @@ private:
     int m_repeatRequests = 0;
     int m_emergencyRequests = 0;
     std::map<uint8_t, uint16_t> m_refuse;
+    uint32_t m_restartObject = 0; // (index << 8) | subindex; 0: none
+    int m_restartUs = 0;
+    int64_t m_restartEndUs = -1; // a restart under way ends then
+    int m_restarts = 0;
 };
 
 } // namespace sim

@@ -3,6 +3,7 @@ kv_add_gtest(ecat_tests
   SOURCES ${kv_ecat_test_dir}/FrameTest.cpp ${kv_ecat_test_dir}/MasterTest.cpp ${kv_ecat_test_dir}/VethTest.cpp
           ${kv_ecat_test_dir}/ConfigSdoTest.cpp ${kv_ecat_test_dir}/EcatsimProgramTest.cpp
           ${kv_ecat_test_dir}/LossyLineTest.cpp
+          ${kv_ecat_test_dir}/DriveCommandsTest.cpp
           ${kv_ecat_test_dir}/DriveHookTest.cpp
   LIBS kv_ecat kv_ecatsim testsupport)
 add_dependencies(ecat_tests ecatsim kv_data)

@@ -1,0 +1,154 @@
+// The simulated drive's command objects through the master: a restart falls silent and comes back
+// in INIT, a fault reset clears only a resettable fault; and a segment served on a Unix socket.
+#include "link/ethercat/Master.h"
+#include "link/ethercat/Transport.h"
+#include "sim/ethercat/EcatDriveCommands.h"
+#include "tests/ethercat/EcatTestUtil.h"
+#include "tests/support/TestEnv.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <thread>
+
+extern char** environ;
+
+using namespace ecat;
+
+namespace {
+constexpr int kTimeout = 700000;
+
+int Read16(uint16_t slave, uint16_t index, uint8_t sub)
+{
+    uint8_t buf[9] = {};
+    int size = sizeof buf;
+    return ec_SDOread(slave, index, sub, false, &size, buf, kTimeout) > 0 ? buf[0] | (buf[1] << 8) : -1;
+}
+bool Write16(uint16_t slave, uint16_t index, uint8_t sub, uint16_t value)
+{
+    const uint8_t data[2] = {uint8_t(value), uint8_t(value >> 8)};
+    return ec_SDOwrite(slave, index, sub, false, 2, data, kTimeout) > 0;
+}
+} // namespace
+
+TEST(DriveCommands, RestartAnswersThenIsSilentThenBackInInit)
+{
+    ecattest::InProcessLine line(2);
+    auto hook = sim::EcatDriveHook::Attach(line.segment.Slave(2));
+    auto commands = sim::EcatDriveCommands::Attach(line.segment.Slave(2), *hook, 60 * 1000000);
+    for (int pos : {1, 2})
+        line.segment.Slave(pos).SetObject16(0x2020, 0x05, 0);
+    ASSERT_TRUE(line.Open());
+    ASSERT_EQ(ec_config_init(false), 2);
+
+    EXPECT_TRUE(Write16(2, 0x2020, 0x05, 1)); // the write is answered
+    EXPECT_TRUE(line.segment.Slave(2).IsRestarting());
+    EXPECT_EQ(Read16(2, 0x2020, 0x05), -1); // then the drive is silent
+    EXPECT_EQ(Read16(1, 0x2020, 0x05), 0);  // its neighbour is not
+    EXPECT_EQ(line.segment.Slave(2).Restarts(), 1);
+}
+
+TEST(DriveCommands, AfterARestartTheSlaveWaitsInInitForTheMaster)
+{
+    ecattest::InProcessLine line(2);
+    auto hook = sim::EcatDriveHook::Attach(line.segment.Slave(2));
+    auto commands = sim::EcatDriveCommands::Attach(line.segment.Slave(2), *hook, 0);
+    line.segment.Slave(2).SetObject16(0x2020, 0x05, 0);
+    ASSERT_TRUE(line.Open());
+    ASSERT_EQ(ec_config_init(false), 2);
+    EXPECT_TRUE(Write16(2, 0x2020, 0x05, 1));
+    EXPECT_FALSE(line.segment.Slave(2).IsRestarting());
+    EXPECT_EQ(line.segment.Slave(2).AlState(), sim::EcatSlave::kInit);
+    EXPECT_EQ(Read16(2, 0x2020, 0x05), -1);
+    ASSERT_EQ(ec_config_init(false), 2);
+    EXPECT_EQ(Read16(2, 0x2020, 0x05), 0);    // the restarted drive reads its command as 0
+    EXPECT_TRUE(Write16(2, 0x2020, 0x05, 0)); // zero restarts nothing
+    EXPECT_EQ(line.segment.Slave(2).Restarts(), 1);
+}
+
+TEST(DriveCommands, FaultResetClearsOnlyAResettableFault)
+{
+    ecattest::InProcessLine line(1);
+    sim::EcatSlave& slave = line.segment.Slave(1);
+    slave.SetObject16(0x2020, 0x04, 0);
+    slave.SetObject16(0x2020, 0x29, 0x1000);
+    slave.SetObject32(0x2030, 0x40, 0);
+    auto hook = sim::EcatDriveHook::Attach(slave);
+    auto commands = sim::EcatDriveCommands::Attach(slave, *hook, 0);
+    ASSERT_TRUE(line.Open());
+    ASSERT_EQ(ec_config_init(false), 1);
+
+    for (bool resettable : {false, true}) {
+        SCOPED_TRACE(resettable);
+        commands->RaiseFault(slave, 0x1000A12E, resettable);
+        EXPECT_EQ(Read16(1, 0x2020, 0x29), 0x3000);
+        EXPECT_TRUE(Write16(1, 0x2020, 0x04, 1));
+        EXPECT_EQ(Read16(1, 0x2020, 0x29), resettable ? 0x1000 : 0x3000);
+        EXPECT_EQ(Read16(1, 0x2030, 0x40), resettable ? 0 : 0xA12E);
+        EXPECT_EQ(Read16(1, 0x2020, 0x04), 0); // the command reads 0 again
+    }
+    // The emergency stop and the self-tuning mode are plain objects.
+    slave.SetObject16(0x2020, 0x03, 0);
+    slave.SetObject16(0x201A, 0x01, 1);
+    EXPECT_TRUE(Write16(1, 0x2020, 0x03, 1));
+    EXPECT_EQ(Read16(1, 0x2020, 0x03), 1);
+    EXPECT_TRUE(Write16(1, 0x201A, 0x01, 0));
+    EXPECT_EQ(Read16(1, 0x201A, 0x01), 0);
+}
+
+TEST(DriveCommands, SegmentOnAUnixSocketServesOneMasterAfterAnother)
+{
+    const std::string path = testenv::ScratchDir("ecat_socket").toStdString() + "/line";
+    sim::EcatSegment segment(2);
+    segment.Slave(1).SetObject16(0x2002, 0x01, 21);
+    segment.Slave(2).SetObject16(0x2002, 0x01, 22);
+    std::string reason;
+    ASSERT_TRUE(segment.ServeUnixSocket(path, &reason)) << reason;
+    SetTransportFactory([&path](const std::string& name, std::string* why) -> std::unique_ptr<CTransport> {
+        return name == "ecatsim" ? ConnectSocket(path, why) : nullptr;
+    });
+    for (int round = 0; round < 2; ++round) {
+        ASSERT_GT(ec_init("ecatsim"), 0);
+        ASSERT_EQ(ec_config_init(false), 2);
+        EXPECT_EQ(Read16(1, 0x2002, 0x01), 21);
+        EXPECT_EQ(Read16(2, 0x2002, 0x01), 22);
+        ec_close();
+    }
+    EXPECT_FALSE(ConnectSocket(path + ".none", &reason));
+    EXPECT_NE(reason.find(".none"), std::string::npos);
+    SetTransportFactory(nullptr);
+    segment.Stop();
+}
+
+TEST(DriveCommands, EcatsimServesTheModelOnASocket)
+{
+    const std::string program = testenv::BinDir().toStdString() + "/ecatsim";
+    const std::string model = testenv::BinDir().toStdString() + "/tessvane/RoruZiza/Devices/KV620E_2.1.mdb";
+    const std::string path = testenv::ScratchDir("ecatsim_socket").toStdString() + "/line";
+    const char* argv[] = {program.c_str(), "--socket", path.c_str(),  "--versions",
+                          "21,21,22",      "--model",  model.c_str(), nullptr};
+    pid_t pid = 0;
+    ASSERT_EQ(posix_spawn(&pid, program.c_str(), nullptr, nullptr, const_cast<char**>(argv), environ), 0);
+    SetTransportFactory([&path](const std::string&, std::string* why) { return ConnectSocket(path, why); });
+    int opened = 0;
+    for (int i = 0; i < 200 && opened <= 0; ++i) { // until the program listens
+        opened = ec_init("ecatsim");
+        if (opened <= 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    }
+    ASSERT_GT(opened, 0);
+    EXPECT_EQ(ec_config_init(false), 3);
+    EXPECT_EQ(Read16(1, 0x2002, 0x01), 21);
+    EXPECT_EQ(Read16(3, 0x2002, 0x01), 22);
+    EXPECT_EQ(Read16(2, 0x2020, 0x29), 0x1000); // a ready drive
+    EXPECT_TRUE(Write16(2, 0x2020, 0x05, 1));   // restarts: silent for a while
+    EXPECT_EQ(Read16(2, 0x2020, 0x29), -1);
+    ec_close();
+    SetTransportFactory(nullptr);
+    ::kill(pid, SIGTERM);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
