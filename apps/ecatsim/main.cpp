@@ -17,16 +17,17 @@
 namespace {
 void Usage()
 {
-    std::fprintf(stderr, "usage: ecatsim (--interface IF | --socket PATH) [--slaves N] [--versions V1,V2,...]\n"
-                         "               [--model DB] [--foreign P1,P2,...] [--scope-points N] [--capture FILE]\n"
-                         "  --socket    serve on a Unix seqpacket socket instead of an interface\n"
-                         "  --versions  firmware version x10 per slave (default 21 for each)\n"
-                         "  --model     model database (SQLite): every parameter at its default and the\n"
-                         "              status registers of a ready drive, in every slave, which restarts\n"
-                         "              on 0x2020:05 = 1 and clears a resettable fault on 0x2020:04 = 1\n"
-                         "  --foreign   positions of slaves of another maker (no CoE, no registers)\n"
-                         "  --scope-points  a trigger capture of N 16-bit words a pass in every CoE\n"
-                         "              slave (64..240000), uploaded as objects 0x5000 + block\n");
+    std::fprintf(stderr,
+                 "usage: ecatsim (--interface IF | --socket PATH) [--slaves N] [--versions V1,V2,...]\n"
+                 "               [--model DB] [--foreign P1,P2,...] [--scope-points N] [--capture FILE]\n"
+                 "  --socket    serve on a Unix seqpacket socket instead of an interface\n"
+                 "  --versions  firmware version x10 per slave (default 21 for each)\n"
+                 "  --model     model database (SQLite): every parameter at its default and the\n"
+                 "              status registers of a ready drive, in every slave, which restarts\n"
+                 "              on 0x2020:05 = 1 and clears a resettable fault on 0x2020:04 = 1\n"
+                 "  --foreign   positions of slaves of another maker (no CoE, no registers)\n"
+                 "  --scope-points  a trigger capture of N 16-bit words a pass in every CoE\n"
+                 "              slave (64..240000), uploaded as objects 0x5000 + block\n");
 }
 
 bool ParseList(const std::string& text, std::vector<int>& out)
@@ -144,13 +145,14 @@ int main(int argc, char** argv)
         return 1;
     }
     std::string reason;
-    const bool serving =
-        socketPath.empty() ? segment.ServeInterface(ifname, &reason) : segment.ServeUnixSocket(socketPath, &reason);
+    const bool serving = socketPath.empty() ? segment.ServeInterface(ifname, &reason)
+                                            : segment.ServeUnixSocket(socketPath, &reason);
     if (!serving) {
         std::fprintf(stderr, "ecatsim: %s\n", reason.c_str());
         return 1;
     }
-    std::printf("ecatsim: %d slave(s) on %s\n", slaves, socketPath.empty() ? ifname.c_str() : socketPath.c_str());
+    std::printf("ecatsim: %d slave(s) on %s\n", slaves,
+                socketPath.empty() ? ifname.c_str() : socketPath.c_str());
     std::fflush(stdout);
     int sig = 0;
     sigwait(&set, &sig);

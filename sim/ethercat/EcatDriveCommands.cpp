@@ -26,7 +26,8 @@ void EcatDriveCommands::RaiseFault(EcatSlave& slave, uint32_t code, bool resetta
     slave.SetObject16(0x2020, 0x29, uint16_t((word & ~kStateMask) | kStateFault));
 }
 
-void EcatDriveCommands::OnWritten(Memory& m, uint16_t address, uint16_t value, std::chrono::steady_clock::time_point)
+void EcatDriveCommands::OnWritten(Memory& m, uint16_t address, uint16_t value,
+                                  std::chrono::steady_clock::time_point)
 {
     if (address != kRegFaultReset || value != 1)
         return;

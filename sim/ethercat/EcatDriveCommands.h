@@ -22,7 +22,8 @@ public:
     // The drive reports a fault: its code in 0x2030:40, the state word's bits 12-13 at 3.
     void RaiseFault(EcatSlave& slave, uint32_t code, bool resettable);
 
-    void OnWritten(Memory& m, uint16_t address, uint16_t value, std::chrono::steady_clock::time_point) override;
+    void OnWritten(Memory& m, uint16_t address, uint16_t value,
+                   std::chrono::steady_clock::time_point) override;
 
 private:
     std::atomic<bool> m_resettable{false};
