@@ -12,6 +12,7 @@
 #include <QStringList>
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -73,7 +74,8 @@ public:
     // The frame is byte for byte the last accepted one: the line repeated it, nothing is missing.
     bool IsDuplicate(const BYTE* packet) const;
 
-    bool m_bFirstStreamPacket = true;
+    // Set by the start on the user-interface thread, cleared by the worker.
+    std::atomic<bool> m_bFirstStreamPacket{true};
     int m_nLastStreamSeq = 0;
     int m_nRejectedSinceAccept = 0;
 
