@@ -25,7 +25,7 @@ public:
     BOOL WriteReg16(UINT reg, UINT value, int retries) override;
     BOOL ReadReg32(UINT reg, UINT* value, BOOL lowWordFirst, int retries) override;
     BOOL ReadReg16(UINT reg, UINT* value, int retries) override;
-    // Fails while Tessvane's link has no block transport.
+    // Block `block` of the capture pass 0x3107 selects, as Tessvane's link uploads it.
     BOOL ReadScopeBlock(WORD block, BYTE* out) override;
     BOOL IsLinearMotor() override;
     BOOL CheckPoleIdentify() override;

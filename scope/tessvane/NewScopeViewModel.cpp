@@ -1,5 +1,6 @@
 #include "scope/tessvane/NewScopeViewModel.h"
 
+#include "link/tessvane/SlaveLink.h"
 #include "params/tessvane/SysParam.h"
 #include "platform/UserPrompt.h"
 #include "platform/tessvane/LangText.h"
@@ -117,10 +118,9 @@ void CNewScopeViewModel::RefreshTimeBase()
 
 BOOL CNewScopeViewModel::SupportsFourWideChannels()
 {
-    CInterfaceModbusRtu* link = Link();
-    UINT value = 0;
-    return link && link->ReadReg16(Slave(), kRegScopeCapability, &value, kAttempts) &&
-           (value & kScopeCapabilityFourWide) != 0;
+    // Kovalin's check of the same bit, through the selected slave.
+    CSlaveLink slave(Link(), Slave());
+    return Link() && kovalin::CheckScopeSupport(slave);
 }
 
 bool CNewScopeViewModel::LookupSlots(const std::array<QString, 4>& names, CChannelInfo (&out)[4],

@@ -51,8 +51,6 @@ enum : int
 
 // Scope registers of the continuous set-up and of the layout check.
 constexpr UINT kRegScopeFrequency = 0x3109;
-constexpr UINT kRegScopeCapability = 0x303C; // bit 2: four 32-bit channels
-constexpr UINT kScopeCapabilityFourWide = 0x0004;
 constexpr UINT kRegScopeCode = 0x310A;
 constexpr UINT kRegScopeInterval = 0x310B;
 constexpr UINT kRegScopeCh12 = 0x310C;

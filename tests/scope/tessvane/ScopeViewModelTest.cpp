@@ -8,6 +8,7 @@
 #include "platform/LangText.h"
 #include "platform/UserPrompt.h"
 #include "tests/ethercat/EcatTestUtil.h"
+#include "tests/support/FakeDriveLink.h"
 #include "tests/support/TestEnv.h"
 
 #include "tests/scope/tessvane/ScopeTestUtil.h"
@@ -44,7 +45,7 @@ struct ScopeLine : ::testing::Test
         for (UINT reg = 0x3107; reg <= 0x311A; ++reg)
             SetRegister(reg, 0);
         SetRegister(kRegScopeFrequency, 16000);
-        SetRegister(kRegScopeCapability, 0x0004);
+        SetRegister(kovalin::kScopeRegFeature, 0x0004);
         master = std::make_unique<CECATMaster>(kDesc);
         EXPECT_TRUE(master->Open());
         slave().ClearRequests();
@@ -195,7 +196,7 @@ TEST_F(ScopeLine, CaptureRefusals)
         bool accepted;
     };
     for (const Case& c : {Case{0x0003, false}, Case{0x0004, true}, Case{0xFFFB, false}}) {
-        SetRegister(kRegScopeCapability, c.capability);
+        SetRegister(kovalin::kScopeRegFeature, c.capability);
         Select(5, {"Position", "Speed", "Torque", "DO"});
         EXPECT_EQ(model.PrepareCapture(params, period, record), BOOL(c.accepted)) << c.capability;
         if (c.accepted)
@@ -204,7 +205,7 @@ TEST_F(ScopeLine, CaptureRefusals)
             EXPECT_EQ(messages.back(), platform::GetLangString("IDS_NewScopeView_118"));
     }
     // A failed read counts as no support.
-    slave().AbortObject(RegisterIndex(kRegScopeCapability), RegisterSubindex(kRegScopeCapability),
+    slave().AbortObject(RegisterIndex(kovalin::kScopeRegFeature), RegisterSubindex(kovalin::kScopeRegFeature),
                         0x06020000);
     EXPECT_FALSE(model.SupportsFourWideChannels());
 
@@ -266,6 +267,43 @@ TEST_F(ScopeLine, ContinuousParamsAndStart)
     // No link at all.
     model.m_drive.link = [] { return static_cast<CInterfaceModbusRtu*>(nullptr); };
     EXPECT_FALSE(model.StartContinuousUpload(params));
+}
+
+TEST(TvScopeView, TheSelectedSlaveAloneIsAsked)
+{
+    // Two drives on the line; the view works with the second.
+    testsupport::FakeDriveLink first, second;
+    for (testsupport::FakeDriveLink* d : {&first, &second}) {
+        d->SeedScopeRegisters();
+        d->MapOnWrite(true);
+    }
+    second.Set(kRegScopeFrequency, 4000);
+    testsupport::FakeSlaveLine line({&first, &second});
+    ScopeProgramState state;
+    CNewScopeViewModel model(state);
+    model.m_drive = {[&line] { return &line; }, [] { return BYTE(2); }, [] { return true; }};
+    model.m_ChannelTable = {Entry("NULL", 0), Entry("DI", 1), Entry("DO", 2), Entry("Position", 130)};
+    model.m_nLayout = 5;
+    model.m_nInterval = 61;
+    for (QString& name : model.m_strChannel)
+        name = QStringLiteral("Position");
+    ScopeCaptureParams params;
+    ScopeSamplingRecord record{};
+    double period = 0;
+    ASSERT_TRUE(model.PrepareCapture(params, period, record));
+    EXPECT_DOUBLE_EQ(period, 61 * 0.25);
+    ASSERT_TRUE(model.BuildContinuousParams(params));
+    ASSERT_TRUE(model.StartContinuousUpload(params));
+    EXPECT_EQ(first.ReadCount(), 0);
+    EXPECT_TRUE(first.Log().empty());
+    EXPECT_EQ(second.ReadAddresses(), (std::vector<UINT>{kRegScopeFrequency, kovalin::kScopeRegFeature}));
+    EXPECT_EQ(second.Log(), (std::vector<testsupport::FakeDriveLink::Write>{{kRegScopeCode, 11},
+                                                                            {kRegScopeInterval, 61},
+                                                                            {kRegScopeCh12, 130 << 8 | 130},
+                                                                            {kRegScopeCh34, 130 << 8 | 130},
+                                                                            {kRegScopeStart, 1}}));
+    for (const auto& call : line.Calls())
+        EXPECT_EQ(call.slave, 2);
 }
 
 TEST(TvScopeView, FrameQueueKeepsArrivalOrder)
