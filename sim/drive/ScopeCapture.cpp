@@ -250,10 +250,10 @@ void ScopeCapture::Complete(Memory& m)
 {
     m_armed = false;
     ++m_records;
-    // The coin output is the first DO whose function register (0x0400 + 2i) reads 11.
+    // The coin output is the first DO whose function register (P0320 + 2i, 0x0314 + 2i) reads 11.
     int coinBit = 3;
-    for (int i = 0; i < 16; ++i) {
-        auto it = m.regs.find(static_cast<uint16_t>(0x0400 + 2 * i));
+    for (int i = 0; i < 5; ++i) {
+        auto it = m.regs.find(static_cast<uint16_t>(0x0314 + 2 * i));
         if (it != m.regs.end() && it->second == 11) {
             coinBit = i;
             break;

@@ -73,7 +73,7 @@ TEST(ShippedData, EveryModelHasItsTerminals)
                 codes << di.m_strFuncName << di.m_strPolarityName;
             }
             for (const auto& dout : dos) {
-                EXPECT_TRUE(dout.m_strFuncName.startsWith("P04")) << dout.m_strFuncName.toStdString();
+                EXPECT_TRUE(dout.m_strFuncName.startsWith("P03")) << dout.m_strFuncName.toStdString();
                 codes << dout.m_strFuncName << dout.m_strPolarityName;
             }
             EXPECT_EQ(codes.size(), static_cast<qsizetype>(2 * (dis.size() + dos.size())))

@@ -90,11 +90,11 @@ private slots:
 
     void digitsFollowTheMaximum()
     {
-        m_sim.SetRegister(0x0702, 2999); // P0702: 0..3000, one decimal
+        m_sim.SetRegister(0x1505, 2999); // P1505: 0..3000, one decimal
         CFuncodeLedCtrl led;
         Recorder notify;
         led.m_pNotify = &notify;
-        led.BindFuncodeLed("P0702", FALSE);
+        led.BindFuncodeLed("P1505", FALSE);
         QVERIFY(led.IsValueKnown());
         QCOMPARE(led.m_digits.size(), size_t(5));
         QList<int> maxima, values;
@@ -105,17 +105,17 @@ private slots:
         QCOMPARE(maxima, (QList<int>{0, 3, 9, 9, 9}));
         QCOMPARE(values, (QList<int>{0, 2, 9, 9, 9}));
         QVERIFY(led.m_strCaption.endsWith("[%]"));
-        QCOMPARE(led.m_strCode, QString("P0702"));
+        QCOMPARE(led.m_strCode, QString("P1505"));
 
         Click(led, 3584 + 2 * 4); // 2999 + 1
-        QCOMPARE(m_sim.GetRegister(0x0702), std::optional<uint16_t>(3000));
-        QCOMPARE(notify.calls, QStringList{"P0702=3000"});
+        QCOMPARE(m_sim.GetRegister(0x1505), std::optional<uint16_t>(3000));
+        QCOMPARE(notify.calls, QStringList{"P1505=3000"});
         Click(led, 3584 + 2 * 1); // the second digit from 3 would pass 3000
         QCOMPARE(led.m_digits[1].nValue, 3);
         QCOMPARE(led.DigitsValue(), 3000);
         Click(led, 3585 + 2 * 1); // 3000 - 1000
-        QCOMPARE(m_sim.GetRegister(0x0702), std::optional<uint16_t>(2000));
-        QCOMPARE(Writes(), (QStringList{"0702=3000", "0702=2000"}));
+        QCOMPARE(m_sim.GetRegister(0x1505), std::optional<uint16_t>(2000));
+        QCOMPARE(Writes(), (QStringList{"1505=3000", "1505=2000"}));
         QVERIFY(m_prompts.isEmpty());
     }
 
@@ -141,7 +141,7 @@ private slots:
     {
         m_sim.SetSilent();
         CFuncodeLedCtrl led;
-        led.BindFuncodeLed("P0702", FALSE);
+        led.BindFuncodeLed("P1505", FALSE);
         m_sim.ClearFaults();
         QVERIFY(!led.IsValueKnown());
         for (const auto& d : led.m_digits)
@@ -151,8 +151,8 @@ private slots:
         Click(led, 3585 + 8);
         QVERIFY(Writes().isEmpty());
         // A later bind that reads brings the digits back.
-        m_sim.SetRegister(0x0702, 100);
-        led.BindFuncodeLed("P0702", FALSE);
+        m_sim.SetRegister(0x1505, 100);
+        led.BindFuncodeLed("P1505", FALSE);
         QVERIFY(led.IsValueKnown());
         QCOMPARE(led.DigitsValue(), 100);
         QVERIFY(!led.m_digits[0].pLcd->IsDash());
@@ -160,13 +160,13 @@ private slots:
 
     void factoryAccessAndFailedWrite()
     {
-        m_sim.SetRegister(0x0702, 10);
+        m_sim.SetRegister(0x1505, 10);
         CFuncodeLedCtrl led;
-        led.BindFuncodeLed("P0702", TRUE);
+        led.BindFuncodeLed("P1505", TRUE);
         QCOMPARE(Writes(), QStringList{"0500=4660"});
         m_sim.ClearRequests();
         Click(led, 3584 + 8);
-        QCOMPARE(Writes(), (QStringList{"0500=4660", "0702=11"}));
+        QCOMPARE(Writes(), (QStringList{"0500=4660", "1505=11"}));
         m_sim.SetException(4, 100);
         Click(led, 3584 + 8);
         m_sim.ClearFaults();
@@ -176,11 +176,11 @@ private slots:
 
     void withoutAccessCodeAFactoryStepIsRefused()
     {
-        m_sim.SetRegister(0x0702, 10);
+        m_sim.SetRegister(0x1505, 10);
         CSysParam& sys = GetSysParam();
         sys.m_Access.m_strFactoryPassword.clear();
         CFuncodeLedCtrl led;
-        led.BindFuncodeLed("P0702", TRUE);
+        led.BindFuncodeLed("P1505", TRUE);
         m_sim.ClearRequests();
         Click(led, 3584 + 8);
         sys.m_Access.m_strFactoryPassword = "4660";

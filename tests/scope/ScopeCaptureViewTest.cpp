@@ -465,7 +465,7 @@ private slots:
             IOConfigParam io;
             io.m_strName = QString("DO%1").arg(i + 1);
             io.m_strPin = QString("DO%1").arg(i + 1);
-            io.m_strFuncName = QString("P04%1").arg(2 * i, 2, 10, QChar('0'));
+            io.m_strFuncName = QString("P03%1").arg(20 + 2 * i);
             sys.m_arrDOs.push_back(io);
         }
         QVERIFY(

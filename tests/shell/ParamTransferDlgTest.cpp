@@ -157,7 +157,7 @@ private slots:
         QVERIFY(list.windowTitle().endsWith(LoadResString(6347)));
         QCOMPARE(list.m_list->count(), 0);
         CDlgParamUploadList two({Param("P0101", 0), Param("P0512", 0)});
-        QCOMPARE(two.m_list->item(1)->text(), QString::fromUtf8("【002】【脉冲输入最高频率】"));
+        QCOMPARE(two.m_list->item(1)->text(), QString::fromUtf8("【002】【抱闸使能】"));
     }
 
     void readSkipsFactoryRowsWithoutAccess()

@@ -17,12 +17,12 @@ GROUPS = [
     ("00", "基本控制", "Basic control", 0),
     ("01", "电机参数", "Motor parameters", 0),
     ("02", "驱动器信息", "Drive information", 0),
-    ("03", "端子输入", "Digital inputs", 0),
-    ("04", "端子输出", "Digital outputs", 0),
+    ("03", "端子与模拟量", "Terminals and analog", 0),
+    ("04", "基本设置", "Basic settings", 0),
     ("05", "位置控制", "Position control", 0),
     ("06", "速度控制", "Speed control", 0),
     ("07", "转矩控制", "Torque control", 0),
-    ("08", "增益参数", "Gains", 0),
+    ("08", "增益与保护", "Gains and protection", 0),
     ("09", "监控参数", "Monitor", 0),
     ("0A", "通讯参数", "Communication", 0),
     ("0B", "辅助功能", "Auxiliary functions", 0),
@@ -33,9 +33,9 @@ GROUPS = [
     ("10", "振动抑制", "Vibration suppression", 1),
     ("11", "自适应滤波", "Adaptive filter", 1),
     ("12", "全闭环", "Full closed loop", 1),
-    ("13", "电子凸轮", "Electronic cam", 1),
-    ("14", "原点回归", "Homing", 1),
-    ("15", "扩展功能", "Extended functions", 1),
+    ("13", "位置指令", "Position command", 1),
+    ("14", "速度指令", "Speed command", 1),
+    ("15", "转矩指令", "Torque command", 1),
     ("16", "龙门同步", "Gantry synchronisation", 1),
     ("17", "厂家参数", "Factory parameters", 2),
     ("1A", "自整定", "Auto tuning", 1),
@@ -146,27 +146,59 @@ par("P0205", "驱动器额定电流", "Drive rated current", "0.1A", 0, 6553.5, 
 par("P0206", "FPGA版本", "FPGA version", "-", 0, 65535, 0x0102, hex=1, rw=2)
 par("P0207", "硬件版本", "Hardware version", "-", 0, 65535, 0x0A01, hex=1, rw=2)
 par("P0208", "产品序列号", "Serial number", "-", 0, 4294967295, 20240001, w=32, rw=2)
+# the braking-resistor page
+par("P0234", "制动电阻类型", "Braking resistor type", "-", 0, 3, 0, sel=[
+    (0, "内置电阻", "Built-in"), (1, "外接电阻自然冷却", "External, natural cooling"),
+    (2, "外接电阻强制风冷", "External, forced cooling"), (3, "不用电阻", "None")])
+par("P0235", "外接制动电阻功率", "External resistor power", "W", 0, 65535, 40)
+par("P0236", "外接制动电阻阻值", "External resistor value", "Ω", 1, 1000, 50)
+par("P0237", "外接电阻散热系数", "External resistor cooling factor", "%", 10, 100, 30)
+par("P0238", "内置制动电阻功率", "Built-in resistor power", "W", 0, 65535, 50, rw=2)
+par("P0239", "内置制动电阻阻值", "Built-in resistor value", "Ω", 0, 1000, 40, rw=2)
+par("P0240", "制动电阻过载阈值", "Resistor overload level", "%", 0, 200, 100)
 
 # 03 digital inputs: function and polarity per terminal
 for n in range(1, 9):
     par("P03%02d" % (2 * n - 2), "DI%d端子功能选择" % n, "DI%d function" % n, "-", 0, 31,
         [1, 2, 3, 14, 15, 16, 17, 31][n - 1], sel=DI_FUNCS, rw=1)
     par("P03%02d" % (2 * n - 1), "DI%d端子逻辑选择" % n, "DI%d polarity" % n, "-", 0, 1, 0, sel=SEL_POL, rw=1)
+for n in range(1, 6):
+    par("P03%02d" % (18 + 2 * n), "DO%d端子功能选择" % n, "DO%d function" % n, "-", 0, 12,
+        [1, 2, 5, 11, 12][n - 1], sel=DO_FUNCS, rw=1)
+    par("P03%02d" % (19 + 2 * n), "DO%d端子逻辑选择" % n, "DO%d polarity" % n, "-", 0, 1, 0, sel=SEL_POL, rw=1)
 par("P0340", "DI滤波时间", "DI filter time", "0.1ms", 0, 50.0, 2.0, dec=1)
 par("P0344", "AI1偏置", "AI1 offset", "0.01V", -10.00, 10.00, 0, dec=2, s=1)
 par("P0346", "AI1增益", "AI1 gain", "0.01", -100.00, 100.00, 1.00, dec=2, s=1)
 par("P0348", "AI2偏置", "AI2 offset", "0.01V", -10.00, 10.00, 0, dec=2, s=1)
 par("P0350", "AI2增益", "AI2 gain", "0.01", -100.00, 100.00, 1.00, dec=2, s=1)
+# the analog output page: signal, offset and gain of AO1 and AO2
+AO_SIGNALS = [(0, "电机转速", "Motor speed"), (1, "速度指令", "Speed reference"), (2, "转矩反馈", "Torque feedback"),
+              (3, "转矩指令", "Torque reference"), (4, "位置偏差", "Position error"), (5, "母线电压", "DC bus voltage")]
+for n, first in ((1, 56), (2, 59)):
+    par("P03%02d" % first, "AO%d信号选择" % n, "AO%d signal" % n, "-", 0, 5, 0, sel=AO_SIGNALS, only="ao")
+    par("P03%02d" % (first + 1), "AO%d偏置电压" % n, "AO%d offset" % n, "0.001V", -10.000, 10.000, 0, dec=3, s=1,
+        only="ao")
+    par("P03%02d" % (first + 2), "AO%d输出增益" % n, "AO%d gain" % n, "0.01", -100.00, 100.00, 1.00, dec=2, s=1,
+        only="ao")
 par("P0364", "AI1滤波时间", "AI1 filter time", "0.01ms", 0, 655.35, 2.00, dec=2)
 par("P0365", "AI2滤波时间", "AI2 filter time", "0.01ms", 0, 655.35, 2.00, dec=2)
 
-# 04 digital outputs
-for n in range(1, 6):
-    par("P04%02d" % (2 * n - 2), "DO%d端子功能选择" % n, "DO%d function" % n, "-", 0, 12,
-        [1, 2, 5, 11, 12][n - 1], sel=DO_FUNCS, rw=1)
-    par("P04%02d" % (2 * n - 1), "DO%d端子逻辑选择" % n, "DO%d polarity" % n, "-", 0, 1, 0, sel=SEL_POL, rw=1)
-par("P0420", "AO1信号选择", "AO1 signal", "-", 0, 9, 0, only="ao")
-par("P0421", "AO1偏置电压", "AO1 offset", "0.001V", -10.000, 10.000, 0, dec=3, s=1, only="ao")
+# 04 basic settings: the control mode (register 0x0400, 0 speed, 1 position, 2 torque), the run
+# direction and the stop settings
+par("P0400", "控制模式", "Control mode", "-", 0, 6, 1, sel=[
+    (0, "速度模式", "Speed mode"), (1, "位置模式", "Position mode"), (2, "转矩模式", "Torque mode"),
+    (3, "速度/转矩混合", "Speed/torque"), (4, "位置/速度混合", "Position/speed"),
+    (5, "位置/转矩混合", "Position/torque"), (6, "全闭环模式", "Full closed loop")], rw=1)
+par("P0401", "运行方向", "Run direction", "-", 0, 1, 0, sel=[
+    (0, "以CCW方向为正转方向", "CCW is forward"), (1, "以CW方向为正转方向", "CW is forward")], rw=1)
+SEL_STOP = [(0, "自由停机", "Coast to stop"), (1, "零速停机", "Stop at zero speed"), (2, "急停转矩停机", "Stop by torque")]
+SEL_HOLD = [(0, "保持自由运行状态", "Stay free"), (1, "保持位置锁定状态", "Hold position")]
+par("P0410", "伺服OFF停机方式", "Stop at servo off", "-", 0, 2, 0, sel=SEL_STOP)
+par("P0411", "伺服OFF停机后状态", "State after servo-off stop", "-", 0, 1, 0, sel=SEL_HOLD)
+par("P0412", "故障停机方式", "Stop at a fault", "-", 0, 2, 0, sel=SEL_STOP)
+par("P0413", "故障停机后状态", "State after fault stop", "-", 0, 1, 0, sel=SEL_HOLD)
+par("P0414", "超程停机方式", "Stop at overtravel", "-", 0, 2, 1, sel=SEL_STOP)
+par("P0415", "超程停机后状态", "State after overtravel stop", "-", 0, 1, 1, sel=SEL_HOLD)
 
 # 05 position control
 par("P0500", "厂家权限访问码", "Factory access code", "-", 0, 65535, 0, level=2, hex=1)
@@ -179,8 +211,14 @@ par("P0506", "正向软件限位", "Forward software limit", "unit", -2147483648
 par("P0508", "反向软件限位", "Reverse software limit", "unit", -2147483648, 2147483647, -2147483648, w=32, s=1)
 par("P0510", "软件限位使能", "Software limit enable", "-", 0, 1, 0, sel=SEL_ONOFF)
 par("P0511", "位置指令平滑滤波", "Position smoothing", "0.1ms", 0, 6553.5, 0, dec=1)
-par("P0512", "脉冲输入最高频率", "Maximum pulse frequency", "kHz", 0, 4000, 500, rw=1, eff=1)
-par("P0514", "原点偏置", "Home offset", "unit", -1073741824, 1073741824, 0, w=32, s=1)
+# the holding brake: P0512 switches it, P0513-P0516 time it
+par("P0512", "抱闸使能", "Holding brake", "-", 0, 1, 0, sel=[(0, "关闭抱闸", "Brake off"), (1, "开启抱闸", "Brake on")])
+par("P0513", "抱闸输出延时", "Brake output delay", "ms", 0, 500, 250)
+par("P0514", "抱闸释放延时", "Brake release delay", "ms", 0, 500, 150)
+par("P0515", "抱闸动作速度", "Brake speed", "rpm", 0, 3000, 30, linear="mm/s")
+par("P0516", "抱闸等待时间", "Brake waiting time", "ms", 0, 1000, 500)
+par("P0523", "分频输出脉冲相位", "Divided output phase", "-", 0, 1, 0, sel=[
+    (0, "A相超前B相", "A leads B"), (1, "B相超前A相", "B leads A")])
 par("P0554", "脱机运行", "Offline run", "-", 0, 65535, 1, level=1, only="offline")
 
 # 06 speed control; P0600-P0607 are the loop gains the gain pages of the tuning window bind
@@ -209,19 +247,26 @@ par("P0619", "反向速度限制", "Reverse speed limit", "rpm", 0, 6000, 6000, 
 par("P0620", "零速钳位阈值", "Zero clamp level", "rpm", 0, 6000, 10, linear="mm/s")
 
 # 07 torque control
-par("P0700", "转矩指令来源", "Torque reference source", "-", 0, 2, 0, sel=[
-    (0, "数字给定", "Digital"), (1, "AI1", "AI1"), (2, "AI2", "AI2")])
+# the command filters of the pulse and torque wiring
+par("P0700", "位置指令低通滤波", "Position command low-pass filter", "0.1ms", 0.0, 1000.0, 0, dec=1)
 par("P0701", "位置指令均值滤波", "Position command filter", "0.1ms", 0.0, 128.0, 0, dec=1)
-par("P0702", "正向转矩限制", "Forward torque limit", "0.1%", 0, 300.0, 300.0, dec=1)
-par("P0703", "反向转矩限制", "Reverse torque limit", "0.1%", 0, 300.0, 300.0, dec=1)
+par("P0702", "转矩指令滤波时间", "Torque command filter", "0.01ms", 0, 30.00, 0.79, dec=2)
+par("P0703", "第二转矩指令滤波时间", "Second torque command filter", "0.01ms", 0, 30.00, 0.79, dec=2)
 par("P0704", "转矩控制速度限制", "Speed limit in torque mode", "rpm", 0, 6000, 3000, linear="mm/s")
-par("P0705", "转矩指令滤波", "Torque reference filter", "0.01ms", 0, 30.00, 0.79, dec=2)
-par("P0706", "转矩到达阈值", "Torque reached level", "0.1%", 0, 300.0, 100.0, dec=1, uref="P0702")
+par("P0705", "转矩前馈滤波时间", "Torque feedforward filter", "0.01ms", 0, 30.00, 0.79, dec=2)
+par("P0706", "转矩到达阈值", "Torque reached level", "0.1%", 0, 300.0, 100.0, dec=1, uref="P1505")
 
 # 08 gains (the loop gains themselves are P0600-P0605)
 par("P0806", "增益切换模式", "Gain switching", "-", 0, 10, 0)
 par("P0808", "转矩前馈增益", "Torque feedforward", "0.1%", 0, 200.0, 0, dec=1)
 par("P0809", "电流环带宽", "Current loop bandwidth", "Hz", 100, 4000, 1500, rw=1)
+# the temperature protection page
+par("P0821", "驱动器过温报警阈值", "Drive overheat warning level", "℃", 40, 100, 85)
+par("P0831", "电机温度传感器类型", "Motor temperature sensor", "-", 0, 3, 0, sel=[
+    (0, "无", "None"), (1, "PTC", "PTC"), (2, "KTY84", "KTY84"), (3, "PT1000", "PT1000")])
+par("P0832", "电机过温报警阈值", "Motor overheat warning level", "℃", 0, 200, 110)
+par("P0833", "电机过温故障阈值", "Motor overheat fault level", "℃", 0, 200, 130)
+par("P0834", "电机温度滤波时间", "Motor temperature filter", "ms", 0, 10000, 1000)
 
 # 09 monitor (read-only)
 MON = [
@@ -341,18 +386,23 @@ par("P1205", "混合偏差清除圈数", "Hybrid clear turns", "r", 0, 100, 0, l
 par("P1300", "电子凸轮使能", "Cam enable", "-", 0, 1, 0, sel=SEL_ONOFF, level=1)
 par("P1301", "凸轮表点数", "Cam table points", "-", 2, 360, 36, level=1)
 par("P1302", "主轴周期", "Master period", "unit", 1, 1073741824, 36000, w=32, level=1)
+# the divided (encoder) output of the pulse wiring
+par("P1315", "分频输出来源", "Divided output source", "-", 0, 2, 0, sel=[
+    (0, "编码器分频输出", "Encoder output"), (1, "脉冲指令同步输出", "Pulse command echo"), (2, "禁止输出", "Off")],
+    level=1)
+par("P1316", "分频输出脉冲数", "Divided output pulses", "p/r", 16, 65535, 2500, level=1)
 par("P1353", "原点偏置类型", "Origin offset type", "-", 0, 1, 0, sel=[
     (0, "偏置为原点坐标", "Offset is the origin's position"),
     (1, "回零后移动偏置量", "Move by the offset after homing")], level=1, only="homingtype")
-par("P1400", "原点回归使能", "Homing enable", "-", 0, 6, 0, level=1)
-par("P1401", "原点回归模式", "Homing method", "-", 0, 35, 0, level=1)
-par("P1402", "高速搜索原点速度", "Homing fast speed", "rpm", 0, 3000, 100, level=1, linear="mm/s")
-par("P1403", "低速搜索原点速度", "Homing slow speed", "rpm", 0, 1000, 10, level=1, linear="mm/s")
-par("P1404", "搜索原点加减速时间", "Homing ramp", "ms", 0, 1000, 1000, level=1)
-par("P1405", "搜索原点最大时间", "Homing time limit", "ms", 0, 65535, 10000, level=1)
-par("P1500", "抱闸输出延时", "Brake output delay", "ms", 0, 500, 250)
-par("P1501", "抱闸释放延时", "Brake release delay", "ms", 0, 500, 150)
-par("P1502", "抱闸动作速度", "Brake speed", "rpm", 0, 3000, 30, linear="mm/s")
+# 14 the speed command: its limits and the ramp (0x1408/0x1409, which the speed jog also writes)
+par("P1403", "最大速度限制", "Maximum speed limit", "rpm", 0, 6000, 6000, level=1, linear="mm/s")
+par("P1404", "正向速度限制", "Forward speed limit", "rpm", 0, 6000, 6000, level=1, linear="mm/s")
+par("P1405", "反向速度限制", "Reverse speed limit", "rpm", 0, 6000, 6000, level=1, linear="mm/s")
+par("P1408", "速度指令加速时间", "Speed acceleration time", "ms", 0, 65535, 0, level=1)
+par("P1409", "速度指令减速时间", "Speed deceleration time", "ms", 0, 65535, 0, level=1)
+# 15 the torque command: the internal torque limits
+par("P1505", "内部正向转矩限制", "Internal forward torque limit", "0.1%", 0, 300.0, 300.0, dec=1)
+par("P1506", "内部反向转矩限制", "Internal reverse torque limit", "0.1%", 0, 300.0, 300.0, dec=1)
 # 16: the preset speed table (0x1600-0x1643) first, the gantry synchronisation behind it
 for n in range(1, 5):
     par("P16%02d" % (1 + 2 * n), "加速时间%d" % n, "Acceleration time %d" % n, "ms", 0, 65535, 100 * n, level=1)
