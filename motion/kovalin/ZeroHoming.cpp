@@ -486,6 +486,10 @@ void CZeroHoming::OnBnClickedStartHoming()
 bool CZeroHoming::MonitorCycle()
 {
     CInterfaceModbusRtu* link = m_env.link;
+    if (m_env.connected && !m_env.connected()) {
+        m_env.post(WM_HOMING_RESULT, 3, 0);
+        return false;
+    }
     link->WriteReg16(0x3000, 70, 10);
     UINT state = 0;
     if (link->ReadReg16(0x2028, &state, 10) && ((state >> 12) & 3) == 3) {
@@ -516,12 +520,13 @@ void CZeroHoming::OnHomingResult(WPARAM result)
     } else if (result == 2) {
         platform::MessageBox(m_env.owner, LoadResString(6288));
         link->WriteReg16(0x302E, 0, 10);
-    } else if (result == 1) {
+    } else if (result == 1 || result == 3) {
+        // A servo fault or a lost link: the monitor has ended; the servo goes back to the drive.
+        StopMonitor();
         link->WriteReg16(0x302E, 0, 10);
         link->WriteReg16(0x3000, 40, 10);
         link->WriteReg16(0x3008, 0, 10);
-        platform::MessageBox(m_env.owner, LoadResString(6283));
-        StopMonitor();
+        platform::MessageBox(m_env.owner, LoadResString(result == 1 ? 6283 : 6277));
         m_bEnabled = false;
         EnableParamControls(true);
         m_ctrl[IDC_START] = false;
@@ -539,10 +544,11 @@ void CZeroHoming::OnClose()
 
 void CZeroHoming::OnDestroy()
 {
+    // The monitor first: a cycle in flight would write its keep-alive 70 after the release's 40.
+    StopMonitor();
     m_env.link->WriteReg16(0x3008, 0, 10);
     m_env.link->WriteReg16(0x302E, 0, 10);
     m_env.link->WriteReg16(0x3000, 40, 10);
-    StopMonitor();
     m_pCurrent = nullptr;
     m_table.clear();
 }

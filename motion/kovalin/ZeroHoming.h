@@ -47,7 +47,7 @@ struct ZeroCombo
     QString Selected() const { return sel >= 0 && sel < texts.size() ? texts[sel] : QString(); }
 };
 
-constexpr UINT WM_HOMING_RESULT = 1025; // wParam 0 finished, 1 servo fault, 2 failed
+constexpr UINT WM_HOMING_RESULT = 1025; // wParam 0 finished, 1 servo fault, 2 failed, 3 link down
 
 class CZeroHoming
 {

@@ -4,6 +4,7 @@
 #include "motion/MotionFake.h"
 
 #include "params/kovalin/SysParam.h"
+#include "platform/Sync.h"
 #include "platform/UserPrompt.h"
 #include "platform/kovalin/LangText.h"
 
@@ -44,13 +45,17 @@ protected:
             return platform::DefaultAnswer(r);
         });
         GetSysParam().m_ParamMap.RemoveAll();
-        link.Set(0x132D, 21);
-        link.Set(0x132E, 200);
-        link.Set(0x132F, 20);
-        link.Set(0x1330, 500);
-        link.Set32(0x1333, static_cast<UINT>(-1000));
-        link.Set(0x1331, 1234);
-        link.Set(0x0100, 14003);
+        SeedHoming(link);
+    }
+    static void SeedHoming(FakeLink& drive)
+    {
+        drive.Set(0x132D, 21);
+        drive.Set(0x132E, 200);
+        drive.Set(0x132F, 20);
+        drive.Set(0x1330, 500);
+        drive.Set32(0x1333, static_cast<UINT>(-1000));
+        drive.Set(0x1331, 1234);
+        drive.Set(0x0100, 14003);
     }
     void TearDown() override
     {
@@ -313,6 +318,75 @@ TEST_F(ZeroHomingTest, FailuresOfStartEnableAndAServoFault)
     EXPECT_EQ(link.Log().back(), (Write{0x3008, 0}));
     EXPECT_EQ(prompts, std::vector<QString>{LoadResString(6277)});
     EXPECT_FALSE(h->IsMonitorRunning());
+}
+
+// The monitor's keep-alive write held in flight: it lands once the close's writes are logged, or
+// once the monitor is told to stop, whichever comes first.
+class HoldingLink : public FakeLink
+{
+public:
+    BOOL WriteReg16(UINT reg, UINT value, int retries) override
+    {
+        if (reg == 0x3000 && value == 70 && hold.exchange(false)) {
+            held = true;
+            while (Count(0x3000, 40) == 0 && !platform::CCancelScope::IsCancelled())
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return FakeLink::WriteReg16(reg, value, retries);
+    }
+    std::atomic<bool> hold{false};
+    std::atomic<bool> held{false};
+};
+
+TEST_F(ZeroHomingTest, CloseStopsTheMonitorBeforeItsLastWrites)
+{
+    for (int run = 0; run < 20; ++run) {
+        SCOPED_TRACE(run);
+        HoldingLink drive;
+        SeedHoming(drive);
+        StepClock steps;
+        auto h = std::make_unique<CZeroHoming>(MakeEnv(drive, steps, posts, connected));
+        h->OnInitDialog(LANG_CHINESE_SIMPLIFIED);
+        h->OnBnClickedEnable();
+        ASSERT_TRUE(h->m_bEnabled);
+        ASSERT_TRUE(steps.WaitSleeps(1));
+        drive.hold = true;
+        steps.Advance(100);
+        for (int i = 0; i < 3000 && !drive.held; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        ASSERT_TRUE(drive.held);
+        drive.ClearLog();
+        h->OnDestroy();
+        EXPECT_FALSE(h->IsMonitorRunning());
+        const auto log = drive.Log();
+        ASSERT_GE(log.size(), 3u);
+        EXPECT_EQ(std::vector<Write>(log.end() - 3, log.end()),
+                  (std::vector<Write>{{0x3008, 0}, {0x302E, 0}, {0x3000, 40}}));
+    }
+}
+
+// A lost link ends the monitor with the link message and gives the servo back, as the jogs do.
+TEST_F(ZeroHomingTest, ALostLinkEndsTheMonitorWithItsAlarm)
+{
+    auto h = Open();
+    h->OnBnClickedEnable();
+    ASSERT_TRUE(h->m_bEnabled);
+    h->OnBnClickedStartHoming();
+    ASSERT_TRUE(h->m_bAnimating);
+    connected = false;
+    ASSERT_TRUE(CycleUntilPosted(clock, posts, posts.All().size()));
+    EXPECT_EQ(posts.All().back(), (std::pair<UINT, WPARAM>{WM_HOMING_RESULT, 3}));
+    for (int i = 0; i < 3000 && h->IsMonitorRunning(); ++i) // the cycle that posted ends the worker
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    prompts.clear();
+    h->OnHomingResult(3);
+    EXPECT_EQ(prompts, std::vector<QString>{LoadResString(6277)});
+    EXPECT_FALSE(h->m_bEnabled);
+    EXPECT_FALSE(h->m_bRunning);
+    EXPECT_FALSE(h->m_bAnimating);
+    EXPECT_FALSE(h->IsMonitorRunning());
+    EXPECT_TRUE(h->IsCtrlEnabled(CZeroHoming::IDC_MODE));
+    EXPECT_FALSE(h->IsCtrlEnabled(CZeroHoming::IDC_START));
 }
 
 TEST_F(ZeroHomingTest, DestroyWritesTheServoBack)
