@@ -69,6 +69,8 @@ void CSysParam::Load(const QString& exeDir)
         ReadIniString(access, QStringLiteral("Access"), QStringLiteral("DatabasePassword"), QString());
     m_bEnableReconnect =
         platform::GetPrivateProfileInt(QStringLiteral("Setting"), QStringLiteral("EnableReconnect"), 1, ini);
+    // From here on the link takes its flags and each slave's definitions from these settings.
+    SetLinkSettings(this);
 }
 
 void CSysParam::Load()

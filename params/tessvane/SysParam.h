@@ -27,7 +27,8 @@ public:
     CSysParam(const CSysParam&) = delete;
     CSysParam& operator=(const CSysParam&) = delete;
 
-    // Reads config.ini and access.ini under `exeDir` (the program folder, with a trailing '/').
+    // Reads config.ini and access.ini under `exeDir` (the program folder, with a trailing '/') and
+    // installs this object as the link's settings.
     void Load(const QString& exeDir);
     // The same under the program folder (GetExeDirectory).
     void Load();

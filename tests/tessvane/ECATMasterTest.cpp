@@ -412,6 +412,40 @@ TEST_F(Line, FactoryAccessCodeComesFromAccessIni)
     settings.m_strConfigPath.clear(); // nothing to write back into the scratch folder
 }
 
+// The program's settings, loaded as the start-up loads them, are what the link asks for a code.
+TEST(TvStartUp, LoadedSettingsAnswerTheLinksByCodeAccess)
+{
+    const QString dir = testenv::ScratchDir(QStringLiteral("tv_startup"));
+    ASSERT_TRUE(testenv::CopyTree(testenv::BinDir() + QStringLiteral("/tessvane/RoruZiza"),
+                                  dir + QStringLiteral("/RoruZiza")));
+    SetLinkSettings(nullptr);
+    SetExeDirectory(dir);
+    CSysParam& settings = GetSysParam();
+    settings.Load();
+    EXPECT_EQ(GetLinkSettings(), &settings);
+
+    ecattest::InProcessLine line(1);
+    ecat::SetSimulatedAdapters({{ecattest::kSimAdapter, kDesc.toStdString()}});
+    auto* model = new CGlobalModule;
+    model->m_strName = QStringLiteral("A_2.1.mdb");
+    model->m_Variables.Add(QStringLiteral("P0901"), Def("P0901", 0x0901, 16, 1, 1));
+    settings.m_pGlobalModuleAgent->AddModule(model);
+    CProjectModule* module = CreateProjectModule(model, QStringLiteral("1"));
+    settings.m_pProjectModuleAgent->m_Modules.Add(module, module);
+    line.segment.Slave(1).SetObject16(RegisterIndex(0x0901), RegisterSubindex(0x0901), uint16_t(-25));
+    auto* master = new CECATMaster(kDesc);
+    settings.SetLink(master);
+    ASSERT_TRUE(master->Open());
+    double value = 0;
+    EXPECT_TRUE(master->ReadParamByCode(1, QStringLiteral("P0901"), &value, 1));
+    EXPECT_DOUBLE_EQ(value, -2.5);
+
+    settings.SetLink(nullptr);
+    settings.m_strConfigPath.clear(); // nothing to write back into the scratch folder
+    SetExeDirectory(QString());
+    ecat::SetSimulatedAdapters({});
+}
+
 TEST(TvShippedData, TessvaneFolderHoldsItsOwnFiles)
 {
     const QString dir = testenv::BinDir() + QStringLiteral("/tessvane/RoruZiza/");
