@@ -269,8 +269,8 @@ BOOL CECATMaster::CheckPoleIdentify()
 
 BOOL CECATMaster::IsLinkOpen()
 {
-    Guard lock(m_Lock);
-    return m_bOpen;
+    // No lock: the question must not wait behind another thread's transfer.
+    return m_bOpen.load();
 }
 
 void CECATMaster::CloseLink()

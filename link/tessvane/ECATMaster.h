@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
 #include <mutex>
 #include <utility>
 #include <vector>
@@ -75,7 +76,7 @@ private:
 
     int m_nLastError = 0;
     int m_bContinuous = 0;
-    int m_bOpen = 0;
+    std::atomic<int> m_bOpen{0}; // set and cleared under the lock, read without it
     QString m_strAdapterName;
     QString m_strAdapterDesc;
     mutable std::recursive_mutex m_Lock;

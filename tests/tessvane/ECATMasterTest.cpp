@@ -125,6 +125,23 @@ TEST_F(Line, AdaptersAndOpen)
 
 // Our own drive whose EEPROM cannot be read on start-up is not taken for a foreign device: the
 // link opens, the slave keeps its position, and the scan marks it with why it failed.
+// Whether the link is open is answered while another thread holds the link for its transfers.
+TEST_F(Line, OpenIsAnsweredWhileAnotherThreadHoldsTheLink)
+{
+    OpenMaster();
+    std::atomic<int> answer{-1};
+    std::thread asker;
+    {
+        std::lock_guard held(master->Lock());
+        asker = std::thread([&] { answer = master->IsLinkOpen() ? 1 : 0; });
+        // A bound for a broken build only: the answer takes no drive exchange.
+        for (int i = 0; i < 10000 && answer.load() < 0; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        EXPECT_EQ(answer.load(), 1);
+    }
+    asker.join();
+}
+
 TEST_F(Line, ASlaveThatCannotBeConfiguredKeepsItsPlaceInTheScan)
 {
     line.segment.Slave(2).SetEepromBusyPolls(1 << 30);
