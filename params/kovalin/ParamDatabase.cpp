@@ -187,8 +187,11 @@ BOOL CSysParam::LoadParameters()
 
     auto connection = m_Database.GetActiveConnection();
     m_Recordset = CADORecordset(connection);
-    if (!m_Recordset.Open(connection,
-                          QStringLiteral("select * from parameter where isshow  = true order by NUM asc")))
+    // Text columns in the stored files' order, which ignored case (ASCII); ties in row order.
+    if (!m_Recordset.Open(
+            connection,
+            QStringLiteral(
+                "select * from parameter where isshow  = true order by NUM collate nocase asc, rowid asc")))
         return FALSE;
 
     CParamArray array;
@@ -278,7 +281,8 @@ BOOL CSysParam::LoadGroups()
     m_arrGroups.clear();
     auto connection = m_Database.GetActiveConnection();
     m_Recordset = CADORecordset(connection);
-    if (!m_Recordset.Open(connection, QStringLiteral("select * from GROUPS order by GROUPNO"))) {
+    if (!m_Recordset.Open(connection,
+                          QStringLiteral("select * from GROUPS order by GROUPNO collate nocase, rowid"))) {
         ShowLoadFailure("Open table Groups failed");
         return FALSE;
     }

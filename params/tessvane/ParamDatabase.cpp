@@ -41,8 +41,11 @@ void ReadParameters(CADODataBase& db, CGlobalModule& module)
         return;
     auto connection = db.GetActiveConnection();
     CADORecordset rs(connection);
-    if (!rs.Open(connection,
-                 QStringLiteral("select * from parameter where isshow  = true order by NUM asc"))) {
+    // Text columns in the stored files' order, which ignored case (ASCII); ties in row order.
+    if (!rs.Open(
+            connection,
+            QStringLiteral(
+                "select * from parameter where isshow  = true order by NUM collate nocase asc, rowid asc"))) {
         Tell("table parameter open failed.");
         return;
     }
@@ -106,7 +109,7 @@ void ReadGroups(CADODataBase& db, CGlobalModule& module)
         return;
     auto connection = db.GetActiveConnection();
     CADORecordset rs(connection);
-    if (!rs.Open(connection, QStringLiteral("select * from GROUPS order by GROUPNO"))) {
+    if (!rs.Open(connection, QStringLiteral("select * from GROUPS order by GROUPNO collate nocase, rowid"))) {
         Tell("Open table Groups failed");
         return;
     }

@@ -28,7 +28,7 @@ CREATE TABLE GROUPS (GroupNO VARCHAR(4), GroupName VARCHAR(64), ShowLevel INTEGE
 CREATE TABLE CUSTOMS (NUM VARCHAR(8));
 CREATE TABLE OSCChanel (ChanelAddress INTEGER, ChanelName VARCHAR(32), Sign INTEGER, Precision INTEGER,
   Min DOUBLE, Max DOUBLE, Note VARCHAR(64));
-INSERT INTO GROUPS VALUES ('01', 'Motor', 0), ('0a', 'Communication', 1), ('00', 'Basic', 0);
+INSERT INTO GROUPS VALUES ('01', 'Motor', 0), ('0B', 'Extra', 0), ('0a', 'Communication', 1), ('00', 'Basic', 0);
 INSERT INTO CUSTOMS VALUES ('P0001'), ('P9999');
 INSERT INTO OSCChanel VALUES (3, '  Speed  ', 1, 0, -6000, 6000, 'rpm'), (0, 'None', 0, 0, 0, 0, ''),
   (1, 'DI', 0, 0, 0, 65535, '');
@@ -43,6 +43,7 @@ INSERT INTO parameter VALUES ('P0003', '00', 'Upper ref', 3, 0, -2.9, 1, 0, 1024
 INSERT INTO parameter VALUES ('P0004', '00', 'Lower ref', 4, 7.9, 5, 0, 1, 100, 3.99, '0.1ms', 0, 32, 0, %RW% 0, 0, 0, 1, -1, TRUE);
 INSERT INTO parameter VALUES ('P0005', '00', 'Hidden', 5, 0, 0, 0, 0, 1, 0, '', 0, 16, 0, %RW% 0, 0, 0, 0, 0, FALSE);
 INSERT INTO parameter VALUES ('P''06', '0a', 'Quoted', 6, 0, 0, 0, 0, 1, 0, '', 0, 16, 1, %RW% 0, 0, 0, 0, 0, TRUE);
+INSERT INTO parameter VALUES ('p0050', '01', 'Lower-case code', 80, 0, 0, 0, 0, 1, 0, '', 0, 16, 0, %RW% 0, 0, 0, 0, 0, TRUE);
 INSERT INTO parameter VALUES ('P0100', '01', 'Motor', 256, 0, 0, 0, 0, 65535, 0, '', 0, 16, 0, %RW% 1, 0, 0, 0, 0, TRUE);
 INSERT INTO selects VALUES ('P0001', 2, 'two'), ('P0001', 0, 'zero'), ('P0001', 1, 'one'), ('P''06', 9, 'quoted');
 )";
@@ -131,9 +132,9 @@ TEST_F(ParamDatabase, LoadsRecordsChoicesAndTables)
     QStringList codes;
     for (const CDBPARAMETER& p : sys.m_arrParams.Snapshot())
         codes << p.m_strCode;
-    EXPECT_EQ(codes,
-              QStringList({"P'06", "P0001", "P0002", "P0003", "P0004", "P0100"})); // isshow false left out
-    EXPECT_EQ(sys.m_ParamMap.GetCount(), 6);
+    // Ignoring case, as the stored files were ordered; isshow false left out.
+    EXPECT_EQ(codes, QStringList({"P'06", "P0001", "P0002", "P0003", "P0004", "p0050", "P0100"}));
+    EXPECT_EQ(sys.m_ParamMap.GetCount(), 7);
 
     CDBPARAMETER p;
     ASSERT_TRUE(sys.GetParam("P0001", p));
@@ -174,10 +175,11 @@ TEST_F(ParamDatabase, LoadsRecordsChoicesAndTables)
     ASSERT_TRUE(sys.m_GroupParams.Lookup("00", group));
     EXPECT_EQ(group.size(), 4);
 
-    ASSERT_EQ(sys.m_arrGroups.size(), 3);
+    ASSERT_EQ(sys.m_arrGroups.size(), 4);
     EXPECT_EQ(sys.m_arrGroups[0].m_strGroupNo, "00");
-    EXPECT_EQ(sys.m_arrGroups[2].m_strGroupNo, "0A"); // stored lower case
+    EXPECT_EQ(sys.m_arrGroups[2].m_strGroupNo, "0A"); // stored lower case, ordered ignoring case
     EXPECT_EQ(sys.m_arrGroups[2].m_nShowLevel, 1);
+    EXPECT_EQ(sys.m_arrGroups[3].m_strGroupNo, "0B");
     EXPECT_EQ(sys.m_arrCustoms, QStringList({"P0001", "P9999"}));
     ASSERT_EQ(sys.m_arrOscChanels.size(), 3);
     EXPECT_EQ(sys.m_arrOscChanels[0].m_nAddress, 0);
@@ -270,8 +272,8 @@ TEST_F(ParamDatabase, AnotherModelLeavesNoEntryOfThePrevious)
     ASSERT_TRUE(sys.OpenParamDatabase());
     ASSERT_TRUE(sys.LoadParameters());
     EXPECT_FALSE(sys.HasParamP2268());
-    EXPECT_EQ(sys.m_ParamMap.GetCount(), 6);
-    EXPECT_EQ(sys.m_arrParams.GetSize(), 6);
+    EXPECT_EQ(sys.m_ParamMap.GetCount(), 7);
+    EXPECT_EQ(sys.m_arrParams.GetSize(), 7);
 }
 
 TEST_F(ParamDatabase, ComboFromSelectList)

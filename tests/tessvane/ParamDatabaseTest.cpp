@@ -64,7 +64,9 @@ TEST(TvParamDatabase, LoadsTheFixture)
     QStringList codes;
     for (const CGlobalVariable* v : m->m_Variables)
         codes << v->m_strCode;
-    EXPECT_EQ(codes, (QStringList{"P0001", "P0314", "P0320", "P0607", "P0612", "P0917", "P0934", "P0B10"}));
+    // Ignoring case, as the stored files were ordered.
+    EXPECT_EQ(codes,
+              (QStringList{"P0001", "P0314", "P0320", "P0607", "P0612", "P0917", "P0934", "p0a00", "P0B10"}));
     const CGlobalVariable* first = m->FindVariable(QStringLiteral("P0001"));
     EXPECT_EQ(first->m_strName, QStringLiteral("First"));
     EXPECT_EQ(first->m_nSign, 1);
@@ -87,10 +89,14 @@ TEST(TvParamDatabase, LoadsTheFixture)
     EXPECT_EQ(m->FindVariable(QStringLiteral("P0917"))->FormatRawValue(12345), QStringLiteral("123.45"));
     EXPECT_EQ(m->FindVariable(QStringLiteral("P0934"))->m_nMin, -2147483648LL);
     EXPECT_EQ(m->FindVariable(QStringLiteral("P0999")), nullptr) << "isshow false";
-    QStringList groups;
-    for (const CVariableGroup* g : m->m_Groups)
+    QStringList groups, names;
+    for (const CVariableGroup* g : m->m_Groups) {
         groups << g->m_strGroupNo;
-    EXPECT_EQ(groups, (QStringList{"1", "1A3", "1B", "1A"})) << "in GROUPNO order, upper-cased after";
+        names << g->m_strName;
+    }
+    // In GROUPNO order ignoring case, upper-cased after; a tie keeps the rows' order.
+    EXPECT_EQ(groups, (QStringList{"1", "1A", "1A3", "1B", "1B"}));
+    EXPECT_EQ(names, (QStringList{"Top", "Sub A", "Sub A3", "Sub B", "Sub B again"}));
     ASSERT_EQ(m->m_OscChanels.GetCount(), 1);
     EXPECT_DOUBLE_EQ(m->m_OscChanels.GetAt(0)->m_dMin, -6000.5);
 }
@@ -104,6 +110,6 @@ TEST(TvParamDatabase, MissingTablesAndFiles)
     std::unique_ptr<CGlobalModule> m(LoadGlobalModule(QStringLiteral("NoOsc_2.1.mdb"), path, QString()));
     ASSERT_NE(m, nullptr);
     EXPECT_EQ(messages.texts, QStringList{QStringLiteral("Open table Osc failed")});
-    EXPECT_EQ(m->m_Variables.GetCount(), 8);
+    EXPECT_EQ(m->m_Variables.GetCount(), 9);
     EXPECT_EQ(m->m_OscChanels.GetCount(), 0);
 }

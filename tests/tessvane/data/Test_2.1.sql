@@ -6,6 +6,7 @@ INSERT INTO GROUPS VALUES ('1', 'Top', 0);
 INSERT INTO GROUPS VALUES ('1a', 'Sub A', 0);
 INSERT INTO GROUPS VALUES ('1B', 'Sub B', 1);
 INSERT INTO GROUPS VALUES ('1A3', 'Sub A3', 0);
+INSERT INTO GROUPS VALUES ('1b', 'Sub B again', 0);
 INSERT INTO parameter VALUES ('P0001', '1', 'First', 1, 0, -5, 0, 0, 100, -100, '-', 1, 16, 0, 0, 0, 0, 0, 0, 0, 0, TRUE);
 INSERT INTO parameter VALUES ('P0001', '1', 'Second of the code', 2, 0, 0, 0, 0, 1, 0, '-', 0, 16, 0, 0, 0, 0, 0, 0, 0, 0, TRUE);
 INSERT INTO parameter VALUES ('P0917', '1A', 'Scaled', 2321, 0, 0, 0, 0, 65535, 0, '0.01%', 0, 16, 0, 2, 0, 0, 0, 0, 0, 2, TRUE);
@@ -15,6 +16,7 @@ INSERT INTO parameter VALUES ('P0320', '1B', 'DO function', 788, 0, 0, 0, 0, 2, 
 INSERT INTO parameter VALUES ('P0607', '1A3', 'Limit by reference', 1543, 0, 0, 0, 1, 500, 1544, '1rpm', 0, 16, 0, 0, 1, 1, 1, 1, 0, 0, TRUE);
 INSERT INTO parameter VALUES ('P0612', '1A3', 'Negative decimals', 1548, 0, 0, 0, 0, 1000, 0, '10ms', 0, 16, 0, 0, 0, 0, 2, 0, 4, -1, TRUE);
 INSERT INTO parameter VALUES ('P0934', '1A3', 'Position', 2338, 0, 0, 0, 0, 2147483647, -2147483648, '1p', 1, 32, 0, 2, 0, 0, 0, 0, 0, 0, TRUE);
+INSERT INTO parameter VALUES ('p0a00', '1', 'Lower-case code', 2560, 0, 0, 0, 0, 1, 0, '-', 0, 16, 0, 0, 0, 0, 0, 0, 0, 0, TRUE);
 INSERT INTO parameter VALUES ('P0999', '1', 'Hidden', 2403, 0, 0, 0, 0, 1, 0, '-', 0, 16, 0, 0, 0, 0, 0, 0, 0, 0, FALSE);
 INSERT INTO selects VALUES ('P0314', 2, 'alarm reset');
 INSERT INTO selects VALUES ('P0314', 0, 'none');
