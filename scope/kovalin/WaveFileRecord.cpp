@@ -270,16 +270,26 @@ WaveParse ParseWaveFile(const QByteArray& bytes, LANGID language, WaveFileRecord
         return WaveParse::TooManySamples;
     r.nSamples = n;
     if (r.strFlag.compare(QLatin1String("2"), Qt::CaseInsensitive) == 0) {
-        auto bits = [&](DWORD& word, QStringList& names) {
-            word = DWORD(WaveAtoi(next().GetSubString(1))) & 0xFFFF;
+        // Each of the six lines by its key: without them the channel names and samples would be
+        // read as bit lines, and the recording replaced by zeros.
+        auto keyed = [&](const QByteArray& key) { return next().GetSubString(0) == QLatin1String(key); };
+        auto bits = [&](const char* prefix, DWORD& word, QStringList& names) {
+            const QByteArray p(prefix);
+            if (!keyed(p + "Bitset"))
+                return false;
+            word = DWORD(WaveAtoi(line.GetSubString(1))) & 0xFFFF;
+            if (!keyed(p + "BitChannelCount"))
+                return false;
             // Sixteen bits at most; a larger count only names empty fields.
-            const int count = std::clamp(WaveAtoi(next().GetSubString(1)), 0, 64);
-            next();
+            const int count = std::clamp(WaveAtoi(line.GetSubString(1)), 0, 64);
+            if (!keyed(p + "BitChannelName"))
+                return false;
             for (int i = 1; i <= count; ++i)
                 names.append(line.GetSubString(i));
+            return true;
         };
-        bits(r.diBits, r.diNames);
-        bits(r.doBits, r.doNames);
+        if (!bits("DI", r.diBits, r.diNames) || !bits("DO", r.doBits, r.doNames))
+            return WaveParse::NoBitLines;
     }
     next();
     for (int k = 0; k < 4; ++k)
@@ -316,6 +326,8 @@ WaveLoadCheck CheckOpenWave(WaveParse parse, const WaveFileRecord& record)
         return {false, 0};
     case WaveParse::TooManySamples:
         return {false, IDS_WAVE_EXCEPTION};
+    case WaveParse::NoBitLines:
+        return {false, 0}; // the open command says the file could not be opened
     case WaveParse::Ok:
         break;
     }
@@ -335,6 +347,8 @@ WaveLoadCheck CheckCompareWave(WaveParse parse, const WaveFileRecord& record, co
         return {false, 0};
     case WaveParse::TooManySamples:
         return {false, IDS_WAVE_FORMAT_ERROR};
+    case WaveParse::NoBitLines:
+        return {false, IDS_WAVE_OPEN_FAILED};
     case WaveParse::Ok:
         break;
     }

@@ -79,9 +79,10 @@ int UserSaveSamplingType(int maxSampleCount);
 enum class WaveParse
 {
     Ok,
-    BadFlag,       // first field is not the file-flag text of the language
-    NoSamples,     // N is 0 (or less), or the header runs past the end of the file
-    TooManySamples // N above the trace capacity
+    BadFlag,        // first field is not the file-flag text of the language
+    NoSamples,      // N is 0 (or less), or the header runs past the end of the file
+    TooManySamples, // N above the trace capacity
+    NoBitLines      // file flag 2 without its six DI/DO lines
 };
 
 // C library conversions as the file's readers use them: the longest numeric prefix, 0 without one,

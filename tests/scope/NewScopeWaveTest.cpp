@@ -210,6 +210,11 @@ private slots:
         none.replace("Sampling number, 3", "Sampling number, 0");
         QByteArray many = english;
         many.replace("Sampling number, 3", "Sampling number, 60001");
+        // Flag 2 says DI/DO lines follow; these are gone.
+        QByteArray noBits = english;
+        noBits.replace("DIBitset,\t0\r\nDIBitChannelCount,\t0\r\nDIBitChannelName,\t\r\n"
+                       "DOBitset,\t3\r\nDOBitChannelCount,\t2\r\nDOBitChannelName,\tReady,Coin\r\n",
+                       "");
         const struct
         {
             const char* name;
@@ -221,6 +226,7 @@ private slots:
              {LoadResString(IDS_WAVE_FORMAT_ERROR), LoadResString(IDS_WAVE_OPEN_FAILED)}},
             {"no samples", none, {LoadResString(IDS_WAVE_OPEN_FAILED)}},
             {"too many", many, {LoadResString(IDS_WAVE_EXCEPTION), LoadResString(IDS_WAVE_OPEN_FAILED)}},
+            {"no DI/DO lines", noBits, {LoadResString(IDS_WAVE_OPEN_FAILED)}},
         };
         for (const auto& c : cases) {
             m_path = m_dir + QStringLiteral("/refused.rscope");

@@ -282,6 +282,17 @@ TEST(WaveFileReader, EdgeFiles)
     ASSERT_EQ(parse(flag1, r), WaveParse::Ok);
     EXPECT_EQ(r.doBits, 0u);
     EXPECT_EQ(r.analog[0], (std::vector<double>{1, 1.5, 2}));
+    // Flag 2 without them (or with one gone): refused by both loaders.
+    QByteArray flag2 = flag1;
+    flag2.replace("File flag, 1", "File flag, 2");
+    QByteArray oneGone = en;
+    oneGone.replace("DOBitChannelCount,\t2\r\n", "");
+    for (const QByteArray& bytes : {flag2, oneGone}) {
+        EXPECT_EQ(parse(bytes, r), WaveParse::NoBitLines);
+        EXPECT_FALSE(CheckOpenWave(WaveParse::NoBitLines, r).ok);
+        EXPECT_EQ(CheckOpenWave(WaveParse::NoBitLines, r).message, 0u);
+        EXPECT_EQ(CheckCompareWave(WaveParse::NoBitLines, r, {}, 0, 0).message, IDS_WAVE_OPEN_FAILED);
+    }
 
     // N = 0, N beyond the capacity, a base of 0, a parameter count past the end.
     QByteArray none = en;
