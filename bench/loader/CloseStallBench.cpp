@@ -1,6 +1,7 @@
 // How long Fenwright's window stops handling its events when it is closed half a second after the
 // YModem header, while the simulated boot loader erases its flash for 8 s: the longest gap between
 // ticks of a 5 ms timer on the user-interface thread from the close until the program could end.
+#include "bench/support/UiTickGap.h"
 #include "loader/FenwrightDlg.h"
 #include "platform/UserPrompt.h"
 #include "sim/boot/BootSim.h"
@@ -12,9 +13,7 @@
 #include <QElapsedTimer>
 #include <QPushButton>
 #include <QTemporaryDir>
-#include <QTimer>
 
-#include <algorithm>
 #include <cstdio>
 
 using fenwright::CFenwrightDlg;
@@ -74,27 +73,17 @@ int main(int argc, char** argv)
     }
     RunUntil([] { return false; }, 500);
 
-    qint64 worst = 0, last = -1;
-    QElapsedTimer clock;
-    clock.start();
-    QTimer tick;
-    QObject::connect(&tick, &QTimer::timeout, [&] {
-        const qint64 now = clock.elapsed();
-        if (last >= 0)
-            worst = std::max(worst, now - last);
-        last = now;
-    });
-    tick.start(5);
+    UiTickGap gap(5);
+    gap.Start();
     RunUntil([] { return false; }, 20);
-    const qint64 t0 = clock.elapsed();
+    const qint64 t0 = gap.Now();
     dlg.reject(); // what the title-bar close and Esc run
-    const qint64 hidden = clock.elapsed() - t0;
+    gap.Include(gap.Now() - t0);
     dlg.WaitForWorkerOut();
-    const qint64 out = clock.elapsed() - t0;
-    tick.stop();
-    worst = std::max(worst, hidden);
+    const qint64 out = gap.Now() - t0;
+    gap.Stop();
 
-    std::printf("fenwright_close_stall_ms %lld\n", static_cast<long long>(worst));
+    std::printf("fenwright_close_stall_ms %lld\n", static_cast<long long>(gap.Worst()));
     std::printf("fenwright_close_worker_out_ms %lld\n", static_cast<long long>(out));
     return 0;
 }

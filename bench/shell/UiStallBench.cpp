@@ -1,6 +1,7 @@
 // How long the user-interface thread stops handling its events while, with the simulated drive
 // silent, the main frame connects, disconnects, opens the add-device dialog and closes: the
 // longest gap between ticks of a 10 ms timer on that thread.
+#include "bench/support/UiTickGap.h"
 #include "link/kovalin/ModbusRTUOper.h"
 #include "params/kovalin/IniHelpers.h"
 #include "params/kovalin/SysParam.h"
@@ -14,7 +15,6 @@
 #include <QElapsedTimer>
 #include <QTimer>
 
-#include <algorithm>
 #include <cstdio>
 
 using namespace kovalin;
@@ -43,16 +43,7 @@ int main(int argc, char** argv)
     settings.m_strProtocol = QStringLiteral("8-N-2");
     settings.m_nSlaveAddr = 1;
 
-    qint64 worst = 0, last = -1;
-    QElapsedTimer clock;
-    clock.start();
-    QTimer tick;
-    QObject::connect(&tick, &QTimer::timeout, [&] {
-        const qint64 now = clock.elapsed();
-        if (last >= 0)
-            worst = std::max(worst, now - last);
-        last = now;
-    });
+    UiTickGap gap(10);
 
     auto* frame = new CMainFrame(settings);
     frame->show();
@@ -63,8 +54,8 @@ int main(int argc, char** argv)
     while (settle.elapsed() < 700)
         app.processEvents(QEventLoop::AllEvents, 10);
 
-    tick.start(10);
-    const qint64 t0 = clock.elapsed();
+    gap.Start();
+    const qint64 t0 = gap.Now();
     frame->RunCommand(ID_CONNECT);
     frame->OnDisconnect();
     QTimer::singleShot(100, [] {
@@ -74,12 +65,12 @@ int main(int argc, char** argv)
     });
     frame->RunCommand(ID_ADD_DEVICE);
     frame->close();
-    const qint64 total = clock.elapsed() - t0;
-    tick.stop();
+    const qint64 total = gap.Now() - t0;
+    gap.Stop();
     delete frame;
     CloseLink(&settings.m_ModbusOper);
 
-    std::printf("ui_stall_max_ms %lld\n", static_cast<long long>(worst));
+    std::printf("ui_stall_max_ms %lld\n", static_cast<long long>(gap.Worst()));
     std::printf("ui_stall_sequence_ms %lld\n", static_cast<long long>(total));
     return 0;
 }
