@@ -16,6 +16,7 @@
 
 #include "sim/drive/DriveSim.h"
 #include "sim/drive/FrfResponder.h"
+#include "sim/drive/GantryResponder.h"
 #include "sim/drive/HomingResponder.h"
 #include "sim/drive/IdentifyResponder.h"
 #include "sim/drive/ScopeCapture.h"
@@ -45,7 +46,10 @@ void Usage(const char* self)
         "  --identify       run the identification procedures (inertia, current loop, poles, UVW, Hall)\n"
         "  --live           move speed, torque, bus voltage, DI/DO states and a few monitors over time,\n"
         "                   with a short fault history\n"
-        "  --scope-points P points of a trigger capture the drive records (4096; a multiple of 64)\n",
+        "  --scope-points P points of a trigger capture the drive records (4096; a multiple of 64)\n"
+        "  --gantry-slave DB\n"
+        "                   make this drive a gantry's master: a second drive, seeded from DB, answers\n"
+        "                   behind its slave relay (0x093B-0x093E)\n",
         self);
 }
 
@@ -72,7 +76,7 @@ std::string BaseName(const std::string& path)
 
 int main(int argc, char** argv)
 {
-    std::string model, label, link, format = "8-N-2";
+    std::string model, label, link, gantrySlave, format = "8-N-2";
     unsigned long slave = 1, baud = 0, streamMs = 0, scopePoints = 4096;
     bool live = false;
     bool lowWordFirst = true; // as the program's link reads 32-bit pairs by default
@@ -92,6 +96,7 @@ int main(int argc, char** argv)
         {"frf-old", no_argument, nullptr, 'o'},
         {"identify", no_argument, nullptr, 'd'},
         {"scope-points", required_argument, nullptr, 'p'},
+        {"gantry-slave", required_argument, nullptr, 'g'},
         {nullptr, 0, nullptr, 0},
     };
     for (int c; (c = getopt_long(argc, argv, "", options, nullptr)) != -1;) {
@@ -104,6 +109,9 @@ int main(int argc, char** argv)
             break;
         case 'k':
             link = optarg;
+            break;
+        case 'g':
+            gantrySlave = optarg;
             break;
         case 'f':
             format = optarg;
@@ -165,21 +173,41 @@ int main(int argc, char** argv)
         return 2;
     }
 
-    sim::DriveSim drive;
-    drive.SetSlaveAddress(static_cast<uint8_t>(slave));
-    drive.SetLowWordFirst(lowWordFirst);
-    drive.SeedStatusRegisters();
-    if (!model.empty()) {
+    const auto seed = [lowWordFirst](sim::DriveSim& d, const std::string& db) {
+        d.SetLowWordFirst(lowWordFirst);
+        d.SeedStatusRegisters();
+        if (db.empty())
+            return true;
         std::string error;
         std::vector<std::string> overlaps;
-        int n = drive.SeedFromModelDatabase(model, &error, &overlaps);
+        int n = d.SeedFromModelDatabase(db, &error, &overlaps);
         if (n < 0) {
             std::fprintf(stderr, "drivesim: %s\n", error.c_str());
-            return 1;
+            return false;
         }
         for (const auto& o : overlaps)
             std::fprintf(stderr, "drivesim: warning: %s (a register holds one value)\n", o.c_str());
-        std::fprintf(stderr, "drivesim: %d parameters of %s\n", n, model.c_str());
+        std::fprintf(stderr, "drivesim: %d parameters of %s\n", n, db.c_str());
+        return true;
+    };
+    // The gantry's slave answers in process behind the master's relay, with its own responders;
+    // made first, so that it outlives the master that refers to it.
+    sim::DriveSim gantry;
+    sim::DriveSim drive;
+    drive.SetSlaveAddress(static_cast<uint8_t>(slave));
+    if (!seed(drive, model))
+        return 1;
+    if (!gantrySlave.empty()) {
+        if (!seed(gantry, gantrySlave))
+            return 1;
+        if (gantry.GetRegister(0x2215))
+            gantry.SetRegister(0x2215, 1); // P2221, its role: the slave
+        if (identify)
+            sim::IdentifyResponder::Attach(gantry);
+        gantry.EnableMotion();
+        sim::HomingResponder::Attach(gantry);
+        sim::TaskResponder::Attach(gantry);
+        sim::GantryResponder::Attach(drive, gantry);
     }
     std::shared_ptr<sim::FrfResponder> frfResponder;
     if (frf)

@@ -777,23 +777,41 @@ size_t DriveSim::FrameLength(const Bytes& buf) const
 
 void DriveSim::HandleFrame(const Bytes& frame, Clock::time_point arrived)
 {
+    std::chrono::nanoseconds extra{0};
+    auto out = Respond(frame, arrived, extra);
+    if (out)
+        Schedule(std::move(*out), arrived, extra, frame.size());
+}
+
+std::optional<Bytes> DriveSim::Exchange(const Bytes& request, Clock::time_point now)
+{
+    std::lock_guard lock(m_mutex);
+    RunTimers(now);
+    std::chrono::nanoseconds extra{0};
+    return Respond(request, now, extra);
+}
+
+std::optional<Bytes> DriveSim::Respond(const Bytes& frame, Clock::time_point arrived,
+                                       std::chrono::nanoseconds& extra)
+{
     m_log.push_back({frame, CrcOk(frame), arrived});
     m_logChanged.notify_all();
-    if (!CrcOk(frame))
-        return;
+    if (frame.size() < 4 || !CrcOk(frame))
+        return std::nullopt;
     uint8_t to = frame[0];
     if (to != m_slave && to != 0)
-        return;
+        return std::nullopt;
+    m_requestTime = arrived;
     if (m_motionOn) {
         m_motion.Step(m_regs, m_lowWordFirst, arrived);
         if (m_motion.TakeSilence())
             m_silent.count = kAlways;
     }
     if (m_streamKnobs.dropped || m_silent.Take())
-        return;
+        return std::nullopt;
     for (auto& b : m_behaviours)
         if (b->Silent(arrived))
-            return;
+            return std::nullopt;
     const bool scope = frame[1] == 0x7B;
     std::optional<Bytes> reply;
     const bool registerRequest = frame[1] == 0x03 || frame[1] == 0x06 || frame[1] == 0x10;
@@ -808,14 +826,14 @@ void DriveSim::HandleFrame(const Bytes& frame, Clock::time_point arrived)
     else
         reply = Answer(frame);
     if (!reply || to == 0)
-        return; // broadcasts are carried out and not answered
+        return std::nullopt; // broadcasts are carried out and not answered
     Bytes out = std::move(*reply);
     if (!scope && out.size() >= 4 && m_badCrc.Take())
         out.back() ^= 0x5A;
     if (m_garbage.Take())
         out.insert(out.begin(), m_garbageBytes.begin(), m_garbageBytes.end());
-    std::chrono::nanoseconds extra = m_late.Take() ? std::chrono::nanoseconds(m_lateDelay) : 0ns;
-    Schedule(std::move(out), arrived, extra, frame.size());
+    extra = m_late.Take() ? std::chrono::nanoseconds(m_lateDelay) : 0ns;
+    return out;
 }
 
 std::optional<Bytes> DriveSim::Answer(const Bytes& f)
@@ -953,7 +971,7 @@ Bytes DriveSim::ScopeError(uint16_t code) const
 
 void DriveSim::OnWritten(uint16_t address, uint16_t value)
 {
-    auto now = Clock::now();
+    const auto now = m_requestTime;
     switch (address) {
     case kRegScopeCommand:
         if (value == 1) {

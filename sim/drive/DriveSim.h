@@ -243,6 +243,13 @@ public:
     // --- Behaviours ------------------------------------------------------------------------------
     void AddBehaviour(std::shared_ptr<DriveBehaviour> behaviour);
 
+    // --- In process ------------------------------------------------------------------------------
+    // Answers one request frame (address and CRC included) at `now` as if it came over the line:
+    // logged, fault knobs and behaviours applied, timers due by `now` run first; nullopt when the
+    // drive stays silent. Lateness knobs do not apply. For a drive reached through another one (a
+    // gantry's slave behind its master), which then needs no pty.
+    std::optional<Bytes> Exchange(const Bytes& request, std::chrono::steady_clock::time_point now);
+
     // --- Fault knobs: each applies to the next `count` requests it concerns (kAlways: until
     // cleared, 0: off). Every knob counts the well-formed requests addressed to this drive; bad
     // CRC counts Modbus replies, wrong sum / wrong sync / short count scope block requests.
@@ -299,6 +306,9 @@ private:
     void HandleInput(const uint8_t* data, size_t len);
     size_t FrameLength(const Bytes& buf) const; // 0: not known yet
     void HandleFrame(const Bytes& frame, std::chrono::steady_clock::time_point arrived);
+    // The reply to a frame (logged first), or nullopt; `extra` gets the lateness to add.
+    std::optional<Bytes> Respond(const Bytes& frame, std::chrono::steady_clock::time_point arrived,
+                                 std::chrono::nanoseconds& extra);
     std::optional<Bytes> Answer(const Bytes& frame);
     Bytes ReadRegisters(const Bytes& f);
     Bytes WriteSingle(const Bytes& f);
@@ -365,10 +375,11 @@ private:
     MotionModel m_motion;
 
     std::vector<Request> m_log;
-    Bytes m_in;                                       // bytes of an incomplete request
-    std::chrono::steady_clock::time_point m_inSince;  // when m_in got its first byte
-    std::vector<Pending> m_out;                       // replies and stream frames, in line order
-    std::chrono::steady_clock::time_point m_lineFree; // when the last queued output is done
+    std::chrono::steady_clock::time_point m_requestTime; // of the request being answered
+    Bytes m_in;                                          // bytes of an incomplete request
+    std::chrono::steady_clock::time_point m_inSince;     // when m_in got its first byte
+    std::vector<Pending> m_out;                          // replies and stream frames, in line order
+    std::chrono::steady_clock::time_point m_lineFree;    // when the last queued output is done
 };
 
 } // namespace sim

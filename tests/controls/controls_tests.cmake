@@ -1,5 +1,6 @@
 set(kv_controls_test_dir ${CMAKE_CURRENT_LIST_DIR})
-kv_add_gtest(kv_controls_tests SOURCES ${kv_controls_test_dir}/LabelTest.cpp LIBS kv_controls)
+kv_add_gtest(kv_controls_tests SOURCES ${kv_controls_test_dir}/LabelTest.cpp ${kv_controls_test_dir}/FlowDiagramTest.cpp
+  LIBS kv_controls)
 kv_add_gtest(kv_control_rules_tests SOURCES ${kv_controls_test_dir}/TextRulesTest.cpp LIBS kv_controls_kovalin)
 kv_add_qtest(kv_control_widgets_tests SOURCES ${kv_controls_test_dir}/ControlsTest.cpp
   LIBS kv_controls_kovalin testsupport)

@@ -4,6 +4,7 @@ if(TARGET PkgConfig::LIBMODBUS)
     SOURCES ${kv_sim_test_dir}/SimPort.cpp ${kv_sim_test_dir}/DriveSimModbusTest.cpp
             ${kv_sim_test_dir}/DriveSimVendorTest.cpp ${kv_sim_test_dir}/DriveSimSeedTest.cpp
             ${kv_sim_test_dir}/DrivesimProgramTest.cpp ${kv_sim_test_dir}/DriveSimMotionTest.cpp
+            ${kv_sim_test_dir}/DriveSimGantryTest.cpp
     LIBS kv_drivesim testsupport PkgConfig::LIBMODBUS PkgConfig::SQLITE3)
   add_dependencies(sim_tests drivesim)
 endif()

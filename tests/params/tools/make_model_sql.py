@@ -437,8 +437,23 @@ par("P1E00", "磁极辨识方式", "Pole identification method", "-", 0, 4, 0, s
 par("P1E02", "UVW相序辨识", "UVW identification", "-", 0, 1, 0, level=1)
 par("P1E05", "霍尔辨识", "Hall identification", "-", 0, 1, 0, level=1)
 par("P2200", "龙门补偿使能", "Gantry compensation enable", "-", 0, 1, 0, sel=SEL_ONOFF, only="gantry")
-par("P2233", "龙门同步偏差", "Gantry deviation", "unit", -2147483648, 2147483647, 0, w=32, s=1, rw=2, only="gantry")
-par("P2235", "绝对位置", "Absolute position", "unit", -2147483648, 2147483647, 0, w=32, s=1, rw=2, only="gantry")
+# the gantry wizard: roles, switches and the states it polls (registers 0x2214-0x223B)
+par("P2220", "当前轴运行模式", "Axis operating mode", "-", 0, 1, 1, sel=[
+    (0, "0-单轴运行", "0-Single axis"), (1, "1-龙门运行", "1-Gantry")], only="gantry")
+par("P2221", "当前轴角色", "Axis role", "-", 0, 1, 0, sel=[
+    (0, "0-主轴", "0-Master"), (1, "1-从轴", "1-Slave")], only="gantry")
+par("P2223", "龙门同步开关", "Gantry sync switch", "-", 0, 1, 0, sel=SEL_ONOFF, only="gantry")
+par("P2224", "龙门通讯状态(旧)", "Gantry link state (older)", "-", 0, 1, 1, rw=2, only="gantry")
+par("P2230", "龙门通讯状态", "Gantry link state", "-", 0, 1, 1, rw=2, only="gantry")
+par("P2231", "龙门同步状态", "Gantry sync state", "-", 0, 1, 1, rw=2, only="gantry")
+par("P2233", "龙门同步偏差", "Gantry deviation", "unit", -32768, 32767, 0, s=1, rw=2, only="gantry")
+par("P2234", "同步位置增益", "Sync position gain", "0.01", 0, 655.35, 1.00, dec=2, only="gantry")
+# also the absolute position the wizard's status shows
+par("P2235", "同步位置微分", "Sync position differentiation", "0.01", 0, 655.35, 0.50, dec=2, only="gantry")
+par("P2236", "龙门偏差清除状态", "Gantry deviation clear state", "-", 0, 2, 2, rw=2, only="gantry")
+par("P2242", "主从模式", "Master-slave mode", "-", 0, 3, 0, only="gantry")
+par("P2249", "龙门偏差清除状态(旧)", "Gantry deviation clear state (older)", "-", 0, 2, 2, rw=2, only="gantry")
+par("P2259", "从轴跟随主轴使能", "Slave follows master enable", "-", 0, 1, 0, sel=SEL_ONOFF, only="gantry")
 par("P2268", "龙门补偿系数", "Gantry compensation factor", "0.01", 0, 100.00, 1.00, dec=2, only="gantry")
 
 # 30 PC jog and run: their Max bounds the ramp registers the jog dialogs write
