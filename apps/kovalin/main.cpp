@@ -20,39 +20,36 @@
 namespace {
 
 // The areas above the shell register their windows with the frame here.
-void RegisterAreaWindows()
+void RegisterAreaWindows(kovalin::CMainFrameRegistry& windows)
 {
     using kovalin::CMainFrame;
     const auto speedJog = [](CMainFrame* frame) -> QDialog* { return new kovalin::CSpeedJogDlg(frame); };
-    CMainFrame::SetToolDialog(32776, speedJog);
-    CMainFrame::SetToolDialog(32801, speedJog);
-    CMainFrame::SetToolDialog(
-        32824, [](CMainFrame* frame) -> QDialog* { return new kovalin::CPositionJogDlg(frame); });
-    CMainFrame::SetToolDialog(32876,
-                              [](CMainFrame* frame) -> QDialog* { return new kovalin::CZeroDlg(frame); });
-    CMainFrame::SetToolDialog(
-        32863, [](CMainFrame* frame) -> QDialog* { return new kovalin::CMultiMotionTaskSettingDlg(frame); });
-    using kovalin::CFunctionDiagramView;
-    CFunctionDiagramView::RegisterSettingPage(kovalin::CMultiPrePositionChildDialog::IDD, [](QWidget* host) {
-        return new kovalin::CMultiPrePositionChildDialog(host);
+    windows.SetToolDialog(kovalin::ID_JOG, speedJog);
+    windows.SetToolDialog(kovalin::ID_SPEED_JOG, speedJog);
+    windows.SetToolDialog(kovalin::ID_POSITION_JOG,
+                          [](CMainFrame* frame) -> QDialog* { return new kovalin::CPositionJogDlg(frame); });
+    windows.SetToolDialog(kovalin::ID_HOMING,
+                          [](CMainFrame* frame) -> QDialog* { return new kovalin::CZeroDlg(frame); });
+    windows.SetToolDialog(kovalin::ID_MULTI_MOTION, [](CMainFrame* frame) -> QDialog* {
+        return new kovalin::CMultiMotionTaskSettingDlg(frame);
     });
-    CFunctionDiagramView::RegisterSettingPage(kovalin::CMultiPreSpeedChildDialog::IDD, [](QWidget* host) {
-        return new kovalin::CMultiPreSpeedChildDialog(host);
-    });
+    windows.Pages().Register(kovalin::CMultiPrePositionChildDialog::IDD,
+                             [](QWidget* host) { return new kovalin::CMultiPrePositionChildDialog(host); });
+    windows.Pages().Register(kovalin::CMultiPreSpeedChildDialog::IDD,
+                             [](QWidget* host) { return new kovalin::CMultiPreSpeedChildDialog(host); });
 
-    CMainFrame::SetChildFactory(kovalin::ChildKind::Scope, [](CMainFrame* frame) -> QWidget* {
-        return new kovalin::CNewScopeFrame(frame);
-    });
+    windows.SetChildFactory(kovalin::ChildKind::Scope,
+                            [](CMainFrame* frame) -> QWidget* { return new kovalin::CNewScopeFrame(frame); });
 
-    kovalin::RegisterIdentifyWindows();
+    kovalin::RegisterIdentifyWindows(windows);
 
-    CMainFrame::SetToolDialog(32869,
-                              [](CMainFrame* frame) -> QDialog* { return new kovalin::CTuneDlg(frame); });
+    windows.SetToolDialog(kovalin::ID_TUNE,
+                          [](CMainFrame* frame) -> QDialog* { return new kovalin::CTuneDlg(frame); });
 
     // The program owns the library wrappers for its lifetime.
     static plotmere::CChartWrapper chart;
     static plotmereold::CChartWrapperOld chartOld;
-    CMainFrame::SetFrequencyResponseLibraries(
+    windows.SetFrequencyResponseLibraries(
         [](kovalin::CInterfaceModbusRtu* link, QWidget* parent) { return chart.Create(link, parent); },
         [](kovalin::CInterfaceModbusRtu* link, QWidget* parent) { return chartOld.Create(link, parent); });
 }
@@ -62,12 +59,12 @@ void RegisterAreaWindows()
 int main(int argc, char** argv)
 {
     kovalin::CDravelinApp app(argc, argv);
-    kovalin::CMainFrame::SetChildFactory(
-        kovalin::ChildKind::Parameter, [](kovalin::CMainFrame* frame) -> QWidget* {
-            return new kovalin::CParaFrame(kovalin::GetSysParam(), frame, frame);
-        });
-    kovalin::RegisterShellWindows();
-    RegisterAreaWindows();
+    kovalin::CMainFrameRegistry& windows = app.Registry();
+    windows.SetChildFactory(kovalin::ChildKind::Parameter, [](kovalin::CMainFrame* frame) -> QWidget* {
+        return new kovalin::CParaFrame(kovalin::GetSysParam(), frame, frame);
+    });
+    kovalin::RegisterShellWindows(windows);
+    RegisterAreaWindows(windows);
     if (!app.InitInstance())
         return 0;
     const int code = app.exec();

@@ -23,12 +23,12 @@ QDialog* CreatePoleIdentifyDialog(CMainFrame* frame)
     }
 }
 
-void RegisterIdentifyWindows()
+void RegisterIdentifyWindows(CMainFrameRegistry& windows)
 {
-    CMainFrame::SetToolDialog(32874,
-                              [](CMainFrame* frame) -> QDialog* { return new CInertiaIdentifyDlg(frame); });
-    CMainFrame::SetToolDialog(32847, &CreatePoleIdentifyDialog);
-    CMainFrame::SetToolDialog(32925, [](CMainFrame* frame) -> QDialog* {
+    windows.SetToolDialog(ID_INERTIA_IDENTIFY,
+                          [](CMainFrame* frame) -> QDialog* { return new CInertiaIdentifyDlg(frame); });
+    windows.SetToolDialog(ID_IDENTIFY, &CreatePoleIdentifyDialog);
+    windows.SetToolDialog(ID_CURRENT_LOOP_TUNE, [](CMainFrame* frame) -> QDialog* {
         return CDDlEleLoopTuneChildDlg::CreateStandalone(frame);
     });
 }

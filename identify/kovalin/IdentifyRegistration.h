@@ -2,5 +2,6 @@
 // Registers the identification windows with the main frame: inertia (32874), pole identification
 // (32847, the dialog chosen by the motor kind) and current-loop tuning (32925).
 namespace kovalin {
-void RegisterIdentifyWindows();
+struct CMainFrameRegistry;
+void RegisterIdentifyWindows(CMainFrameRegistry& windows);
 } // namespace kovalin

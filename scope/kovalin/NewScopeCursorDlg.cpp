@@ -1,6 +1,7 @@
 #include "scope/kovalin/NewScopeCursorDlg.h"
 
 #include "platform/kovalin/LangText.h"
+#include "scope/kovalin/NewScopeView.h"
 #include "scope/kovalin/VScope.h"
 
 #include <QCheckBox>
@@ -18,9 +19,6 @@
 namespace kovalin {
 
 namespace {
-
-constexpr UINT WM_CURSOR_REFRESH = 6144;
-constexpr UINT WM_CURSOR_CLOSED = 6145;
 
 QString Tr(const char* zh, const char* en)
 {
@@ -117,7 +115,7 @@ CNewScopeCursorDlg::CNewScopeCursorDlg(CVScope* scope, QWidget* view)
 
 LRESULT CNewScopeCursorDlg::OnMessage(UINT msg, WPARAM, LPARAM)
 {
-    if (msg == WM_CURSOR_REFRESH)
+    if (msg == WM_SCOPE_CURSOR_REFRESH)
         OnCursorRefresh();
     return 0;
 }
@@ -229,7 +227,7 @@ void CNewScopeCursorDlg::OnDestroy()
     m_pScope->m_bCursorsLocked = FALSE;
     m_pScope->InvalidatePlot();
     if (m_hWndView)
-        platform::SendMessage(m_hWndView, WM_CURSOR_CLOSED, 0, 0);
+        platform::SendMessage(m_hWndView, WM_SCOPE_CURSOR_CLOSED, 0, 0);
 }
 
 } // namespace kovalin

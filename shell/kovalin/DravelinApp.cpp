@@ -89,10 +89,10 @@ BOOL CDravelinApp::InitInstance()
     // "Yes" to the pole-identification question opens the identification dialog.
     SetPoleIdentifyCommand([this] {
         if (m_frame)
-            m_frame->RunCommand(32847);
+            m_frame->RunCommand(ID_IDENTIFY);
     });
 
-    m_frame = new CMainFrame(m_settings);
+    m_frame = new CMainFrame(m_settings, nullptr, m_registry);
     m_frame->showMaximized();
     m_frame->setWindowTitle(m_settings.m_Settings.m_strSoftwareDescription);
     if (m_runAddDevice)

@@ -37,6 +37,8 @@ public:
     // Whether InitInstance runs the add-device dialog (tests of the start-up switch it off).
     void SetRunAddDeviceAtStart(bool run) { m_runAddDevice = run; }
 
+    // What the areas register before InitInstance; the main frame gets it.
+    CMainFrameRegistry& Registry() { return m_registry; }
     CMainFrame* MainFrame() const { return m_frame; }
     SingleInstance* Instance() const { return m_instance; }
     QString LanguageTextFilePath() const { return m_strLanguageFile; }
@@ -53,6 +55,7 @@ private:
     QString m_strLanguageFile;
     QString m_strFaultDictionary;
     SingleInstance* m_instance = nullptr;
+    CMainFrameRegistry m_registry;
     QPointer<CMainFrame> m_frame;
     bool m_runAddDevice = true;
 };

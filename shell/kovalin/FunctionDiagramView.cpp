@@ -30,12 +30,6 @@ namespace {
 
 constexpr int kPageRole = Qt::UserRole + 1;
 
-std::map<UINT, SettingPageFactory>& PageFactories()
-{
-    static std::map<UINT, SettingPageFactory> factories;
-    return factories;
-}
-
 QString& EditionName()
 {
     static QString name = QStringLiteral("Tessvane");
@@ -69,24 +63,6 @@ QIcon TreeImage(int index)
 
 // ---- registry ----
 
-void CFunctionDiagramView::RegisterSettingPage(UINT id, SettingPageFactory factory)
-{
-    if (factory)
-        PageFactories()[id] = std::move(factory);
-    else
-        PageFactories().erase(id);
-}
-
-void CFunctionDiagramView::UnregisterSettingPage(UINT id)
-{
-    PageFactories().erase(id);
-}
-
-bool CFunctionDiagramView::IsSettingPageRegistered(UINT id)
-{
-    return PageFactories().count(id) != 0;
-}
-
 void CFunctionDiagramView::SetEtherCATEditionName(const QString& name)
 {
     EditionName() = name;
@@ -114,8 +90,8 @@ CFunctionDiagramView* CFunctionDiagramView::ActiveView(const QWidget* from)
 
 // ---- view ----
 
-CFunctionDiagramView::CFunctionDiagramView(CSysParam& settings, QWidget* parent)
-    : QWidget(parent), platform::MessageReceiver(this), m_settings(settings)
+CFunctionDiagramView::CFunctionDiagramView(CSysParam& settings, shell::CSettingPages pages, QWidget* parent)
+    : QWidget(parent), platform::MessageReceiver(this), m_settings(settings), m_pages(std::move(pages))
 {
     setObjectName(QString::number(IDD));
     m_tree = new QTreeWidget(this);
@@ -165,10 +141,9 @@ TCard* CFunctionDiagramView::ItemPage(QTreeWidgetItem* item) const
 
 TCard* CFunctionDiagramView::CreateSettingPage(UINT id)
 {
-    auto it = PageFactories().find(id);
-    if (it == PageFactories().end() || !m_host)
+    if (!m_host || !m_pages.IsRegistered(id))
         return nullptr;
-    TCard* page = it->second(m_host);
+    TCard* page = m_pages.Create(id, m_host);
     if (!page)
         return nullptr;
     return m_host->AddPage(id, page); // deletes a page whose window cannot be made
@@ -355,8 +330,8 @@ void CFunctionDiagramView::LaunchEtherCATEdition()
 
 // ---- frame and registration ----
 
-CFunctionDiagramFrame::CFunctionDiagramFrame(CSysParam& settings, QWidget* parent)
-    : QWidget(parent), m_view(new CFunctionDiagramView(settings, this))
+CFunctionDiagramFrame::CFunctionDiagramFrame(CSysParam& settings, shell::CSettingPages pages, QWidget* parent)
+    : QWidget(parent), m_view(new CFunctionDiagramView(settings, std::move(pages), this))
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -364,15 +339,15 @@ CFunctionDiagramFrame::CFunctionDiagramFrame(CSysParam& settings, QWidget* paren
     resize(1200, 800);
 }
 
-void RegisterFunctionView()
+void RegisterFunctionView(CMainFrameRegistry& windows)
 {
-    CFunctionDiagramView::RegisterSettingPage(CMonitorChildDialog::IDD,
-                                              [](QWidget* host) { return new CMonitorChildDialog(host); });
-    CFunctionDiagramView::RegisterSettingPage(CTelegramMonitorChildDialog::IDD, [](QWidget* host) {
-        return new CTelegramMonitorChildDialog(host);
+    windows.Pages().Register(CMonitorChildDialog::IDD,
+                             [](QWidget* host) { return new CMonitorChildDialog(host); });
+    windows.Pages().Register(CTelegramMonitorChildDialog::IDD,
+                             [](QWidget* host) { return new CTelegramMonitorChildDialog(host); });
+    windows.SetChildFactory(ChildKind::Function, [](CMainFrame* frame) {
+        return new CFunctionDiagramFrame(GetSysParam(), frame->Registry().Pages());
     });
-    CMainFrame::SetChildFactory(ChildKind::Function,
-                                [](CMainFrame*) { return new CFunctionDiagramFrame(GetSysParam()); });
 }
 
 } // namespace kovalin

@@ -3,9 +3,11 @@
 // right the chosen item's page in the page host above the help pane. Every page the model offers
 // is made when the tree is built, so switching items only shows another page.
 //
-// Areas register their pages by dialog id (RegisterSettingPage); an id without a registration
-// gives no page, and its tree item follows the rule for a page that cannot be made.
+// Areas register their pages by dialog id with the main frame (its registry's Pages()); the view
+// takes them when it is made. An id without a registration gives no page, and its tree item
+// follows the rule for a page that cannot be made.
 #include "platform/WindowMessage.h"
+#include "shell/FrameRegistry.h"
 #include "shell/kovalin/FunctionTreePlan.h"
 
 #include <QWidget>
@@ -25,8 +27,7 @@ namespace kovalin {
 class CMainFrame;
 class CSysParam;
 
-// Makes a page object with the page host as its parent; the host then creates its window.
-using SettingPageFactory = std::function<TCard*(QWidget* host)>;
+struct CMainFrameRegistry;
 
 class CFunctionDiagramView : public QWidget, public platform::MessageReceiver
 {
@@ -37,13 +38,9 @@ public:
     static constexpr int kVSplitterId = 2999;
     static constexpr int kHSplitterId = 2998;
 
-    explicit CFunctionDiagramView(CSysParam& settings, QWidget* parent = nullptr);
+    CFunctionDiagramView(CSysParam& settings, shell::CSettingPages pages, QWidget* parent = nullptr);
     ~CFunctionDiagramView() override;
 
-    // The page registry. A later registration of an id replaces the earlier one.
-    static void RegisterSettingPage(UINT id, SettingPageFactory factory);
-    static void UnregisterSettingPage(UINT id);
-    static bool IsSettingPageRegistered(UINT id);
     // The running EtherCAT edition answers under this name ("Tessvane").
     static void SetEtherCATEditionName(const QString& name);
     // The EtherCAT edition's program: "Tessvane" in a folder "Tessvane" beside the program folder.
@@ -91,6 +88,7 @@ private:
     void OnSplitterMoved(UINT id, int delta);
 
     CSysParam& m_settings;
+    const shell::CSettingPages m_pages;
     QTreeWidget* m_tree = nullptr;
     QTreeWidgetItem* m_root = nullptr;
     CSplitterControl* m_vSplitter = nullptr;
@@ -108,7 +106,7 @@ class CFunctionDiagramFrame : public QWidget
 {
     Q_OBJECT
 public:
-    explicit CFunctionDiagramFrame(CSysParam& settings, QWidget* parent = nullptr);
+    CFunctionDiagramFrame(CSysParam& settings, shell::CSettingPages pages, QWidget* parent = nullptr);
     CFunctionDiagramView* View() const { return m_view; }
 
 private:
@@ -117,6 +115,6 @@ private:
 
 // Registers the function view with the main frame and the pages this shell provides (the
 // parameter monitoring and telegram monitoring pages).
-void RegisterFunctionView();
+void RegisterFunctionView(CMainFrameRegistry& windows);
 
 } // namespace kovalin

@@ -53,12 +53,6 @@ enum Rule
     Unavailable, // enabled once an area registers its window (a tool dialog or a library)
 };
 
-std::map<ChildKind, CMainFrame::ChildFactory>& Factories()
-{
-    static std::map<ChildKind, CMainFrame::ChildFactory> factories;
-    return factories;
-}
-
 size_t Index(ChildKind kind)
 {
     return static_cast<size_t>(kind);
@@ -312,13 +306,9 @@ const CommandDef kCommands[] = {
 
 } // namespace
 
-void CMainFrame::SetChildFactory(ChildKind kind, ChildFactory factory)
-{
-    Factories()[kind] = std::move(factory);
-}
-
-CMainFrame::CMainFrame(CSysParam& settings, QWidget* parent)
-    : QMainWindow(parent), platform::MessageReceiver(this), m_settings(settings)
+CMainFrame::CMainFrame(CSysParam& settings, QWidget* parent, CMainFrameRegistry windows)
+    : QMainWindow(parent), platform::MessageReceiver(this), m_settings(settings),
+      m_registry(std::move(windows))
 {
     setObjectName(QStringLiteral("MainFrame"));
     setProperty("special string", 2); // marks the running copy's window
@@ -422,11 +412,11 @@ void CMainFrame::UpdateCommandStates()
             break;
         }
         if (id == ID_PARA_VIEW)
-            enabled = enabled && Factories().count(ChildKind::Parameter);
+            enabled = enabled && m_registry.HasChildFactory(ChildKind::Parameter);
         else if (id == ID_FUNCTION_VIEW)
-            enabled = enabled && Factories().count(ChildKind::Function);
+            enabled = enabled && m_registry.HasChildFactory(ChildKind::Function);
         else if (id == ID_SCOPE_VIEW)
-            enabled = enabled && Factories().count(ChildKind::Scope);
+            enabled = enabled && m_registry.HasChildFactory(ChildKind::Scope);
         action->setEnabled(enabled);
         if (m_menuKeys.contains(id)) {
             // A key the language file lacks keeps the built-in label.
@@ -536,7 +526,7 @@ void CMainFrame::RunCommand(int id)
             OnVisualStyle();
             break;
         }
-        if (HasToolDialog(id))
+        if (m_registry.HasToolDialog(id))
             OpenToolDialog(id);
         break;
     }
@@ -557,10 +547,10 @@ void CMainFrame::OpenChild(ChildKind kind)
         existing->showMaximized();
         return;
     }
-    auto factory = Factories().find(kind);
-    if (factory == Factories().end() || !factory->second)
+    const ChildFactory* factory = m_registry.FindChildFactory(kind);
+    if (!factory)
         return;
-    QWidget* view = factory->second(this);
+    QWidget* view = (*factory)(this);
     if (!view)
         return;
     QMdiSubWindow* child = m_mdi->addSubWindow(view);
@@ -1106,24 +1096,6 @@ void CMainFrame::Shutdown()
 
 namespace {
 
-struct ToolDialogEntry
-{
-    CMainFrame::ToolDialogFactory create;
-    bool modal = false;
-};
-
-std::map<int, ToolDialogEntry>& ToolDialogs()
-{
-    static std::map<int, ToolDialogEntry> tools;
-    return tools;
-}
-
-CMainFrame::FrequencyResponseFactory& FrequencyResponse(bool old)
-{
-    static CMainFrame::FrequencyResponseFactory libraries[2];
-    return libraries[old ? 1 : 0];
-}
-
 void ShowCentred(QWidget* window, const QWidget* frame)
 {
     window->showNormal();
@@ -1134,43 +1106,21 @@ void ShowCentred(QWidget* window, const QWidget* frame)
 
 } // namespace
 
-void CMainFrame::SetToolDialog(int commandId, ToolDialogFactory factory, bool modal)
-{
-    if (factory)
-        ToolDialogs()[commandId] = ToolDialogEntry{std::move(factory), modal};
-    else
-        ToolDialogs().erase(commandId);
-}
-
-bool CMainFrame::HasToolDialog(int commandId)
-{
-    return ToolDialogs().count(commandId) != 0;
-}
-
 QDialog* CMainFrame::ToolWindow(int commandId) const
 {
     return m_tools.value(commandId);
 }
 
-void CMainFrame::SetFrequencyResponseLibraries(FrequencyResponseFactory createNew,
-                                               FrequencyResponseFactory createOld)
-{
-    FrequencyResponse(false) = std::move(createNew);
-    FrequencyResponse(true) = std::move(createOld);
-}
-
 bool CMainFrame::IsToolCommandEnabled(int id) const
 {
-    if (id == 32815)
-        return FrequencyResponse(false) && FrequencyResponse(true);
-    if (!HasToolDialog(id))
+    if (id == ID_FREQUENCY_RESPONSE)
+        return m_registry.frequencyResponse && m_registry.frequencyResponseOld;
+    if (!m_registry.HasToolDialog(id))
         return false;
     switch (id) {
-    case 32807: // the login, only while nobody is logged in
+    case ID_USER_LOGIN: // the login, only while nobody is logged in
         return !m_settings.m_bUserLogin.load();
-    case 32794:
-    case 32800:
-    case 32859:
+    case ID_DIDO_STATUS:
         return m_settings.m_bConnected.load();
     default:
         return true;
@@ -1179,11 +1129,11 @@ bool CMainFrame::IsToolCommandEnabled(int id) const
 
 void CMainFrame::OpenToolDialog(int id)
 {
-    const auto entry = ToolDialogs().find(id);
-    if (entry == ToolDialogs().end())
+    const CMainFrameRegistry::ToolDialog* entry = m_registry.FindToolDialog(id);
+    if (!entry)
         return;
-    if (entry->second.modal) {
-        QDialog* dialog = entry->second.create(this);
+    if (entry->modal) {
+        QDialog* dialog = entry->create(this);
         if (!dialog)
             return;
         dialog->exec();
@@ -1196,7 +1146,7 @@ void CMainFrame::OpenToolDialog(int id)
         held = nullptr;
     }
     if (!held) {
-        held = entry->second.create(this);
+        held = entry->create(this);
         if (!held) {
             m_tools.remove(id);
             return;
@@ -1207,10 +1157,10 @@ void CMainFrame::OpenToolDialog(int id)
 
 void CMainFrame::ShowTuneDialog(int page)
 {
-    OpenToolDialog(32869);
-    // the window is an area's: it takes the page through its invokable SelectPage
-    if (QDialog* tune = ToolWindow(32869))
-        QMetaObject::invokeMethod(tune, "SelectPage", Qt::DirectConnection, Q_ARG(int, page));
+    OpenToolDialog(ID_TUNE);
+    // the window is an area's: the shell knows it only as a page selector
+    if (auto* tune = dynamic_cast<shell::IPageSelector*>(ToolWindow(ID_TUNE)))
+        tune->SelectPage(page);
 }
 
 void CMainFrame::DeleteToolDialogs()
@@ -1229,7 +1179,8 @@ void CMainFrame::OnFrequencyResponse()
     UINT capability = 0;
     // Older drives answer with bit 0x10 clear; a drive that does not answer gets the new library.
     const bool old = m_settings.m_ModbusOper.ReadReg16(0x303C, &capability, 10) && !(capability & 0x10);
-    const FrequencyResponseFactory& create = FrequencyResponse(old);
+    const FrequencyResponseFactory& create =
+        old ? m_registry.frequencyResponseOld : m_registry.frequencyResponse;
     if (!create)
         return;
     if (QWidget* window = create(&m_settings.m_ModbusOper, this))

@@ -4,6 +4,8 @@
 // the seven-pane status bar and the status-poll thread that feeds it.
 #include "platform/WinTypes.h"
 #include "platform/WindowMessage.h"
+#include "shell/FrameRegistry.h"
+#include "shell/kovalin/CommandIds.h"
 #include "shell/kovalin/StatusPoll.h"
 
 #include <QHash>
@@ -34,36 +36,6 @@ constexpr UINT WM_FUNCTION_FRAME_CLOSED = platform::WM_USER + 208; // 1232
 constexpr UINT WM_SHOW_MOTOR_PARAM_DLG = platform::WM_USER + 273;  // 1297
 constexpr UINT WM_SHOW_FRF_DLG = platform::WM_USER + 274;          // 1298
 
-// Command ids of the frame.
-enum : int
-{
-    ID_CONNECT = 32771,
-    ID_DISCONNECT = 32772,
-    ID_PARA_VIEW = 32773,
-    ID_PARA_DISCONN_VIEW = 32774,
-    ID_SOFT_RESET = 32786,
-    ID_SCOPE_VIEW = 32798,
-    ID_MOTOR_PARAM = 32799,
-    ID_CHINESE_RPC = 32808,
-    ID_CHINESE_TW = 32809,
-    ID_ENGLISH_US = 32811,
-    ID_SERVO_ERRHELP = 32822,
-    ID_FAULT_RESET = 32871,
-    ID_ADD_DEVICE = 32875,
-    ID_RESTORE_FACTORY = 32884,
-    ID_FUNCTION_VIEW = 32905,
-    ID_FIRMWARE_LOADER = 32922,
-    ID_STYLE_FIRST = 205, // visual styles 205 to 215
-    ID_STYLE_LAST = 215,
-    ID_WINDOW_ARRANGE = 57649,
-    ID_WINDOW_CASCADE = 57650,
-    ID_WINDOW_TILE_HORZ = 57651,
-    ID_APP_ABOUT = 57664,
-    ID_APP_EXIT = 57665,
-    ID_VIEW_TOOLBAR = 59392,
-    ID_VIEW_STATUS_BAR = 59393,
-};
-
 enum class ChildKind
 {
     Parameter,
@@ -79,11 +51,31 @@ public:
     virtual void EnableLinkControls(BOOL enable) = 0;
 };
 
-class CMainFrame : public QMainWindow, public platform::MessageReceiver
+class CMainFrame;
+
+// The frequency-response libraries: each makes its dialog once, talking through the link, and
+// returns its window (null when it cannot).
+using FrequencyResponseFactory = std::function<QWidget*(CInterfaceModbusRtu* link, QWidget* parent)>;
+
+// Kovalin's registry: the windows the areas register, and the two frequency-response libraries of
+// command 32815 (until both are set the command stays disabled).
+struct CMainFrameRegistry : shell::CFrameRegistry<CMainFrame, ChildKind>
+{
+    void SetFrequencyResponseLibraries(FrequencyResponseFactory createNew, FrequencyResponseFactory createOld)
+    {
+        frequencyResponse = std::move(createNew);
+        frequencyResponseOld = std::move(createOld);
+    }
+    FrequencyResponseFactory frequencyResponse;
+    FrequencyResponseFactory frequencyResponseOld;
+};
+
+class CMainFrame : public QMainWindow, public platform::MessageReceiver, public shell::ICommandTarget
 {
     Q_OBJECT
 public:
-    explicit CMainFrame(CSysParam& settings, QWidget* parent = nullptr);
+    // `windows`: what the areas registered; more can be registered through Registry().
+    explicit CMainFrame(CSysParam& settings, QWidget* parent = nullptr, CMainFrameRegistry windows = {});
     ~CMainFrame() override;
 
     LRESULT OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
@@ -91,13 +83,16 @@ public:
     // The action of a command id (null for an unknown id); its objectName is the id.
     QAction* Action(int id) const { return m_actions.value(id); }
     // Runs a command as the menu would (nothing when it is disabled).
-    void RunCommand(int id);
+    void RunCommand(int id) override;
     // Applies the enable, check and text rules of every command.
     void UpdateCommandStates();
 
-    // Views that other areas build plug in here; a kind without a factory keeps its command disabled.
-    using ChildFactory = std::function<QWidget*(CMainFrame*)>;
-    static void SetChildFactory(ChildKind kind, ChildFactory factory);
+    // Views that other areas build (a kind without a factory keeps its command disabled), tool
+    // dialogs by command id (a command without one stays disabled) and the function view's pages.
+    // After a change, UpdateCommandStates applies it to the commands.
+    CMainFrameRegistry& Registry() { return m_registry; }
+    const CMainFrameRegistry& Registry() const { return m_registry; }
+    using ChildFactory = CMainFrameRegistry::ChildFactory;
     QMdiSubWindow* ChildFrame(ChildKind kind) const;
     // The name a running firmware loader answers under ("Fenwright").
     static void SetFirmwareLoaderName(const QString& name);
@@ -108,22 +103,14 @@ public:
     static QStringList DesktopToolCandidates(int id);
     QMdiArea* MdiArea() const { return m_mdi; }
 
-    // Tool dialogs by command id, which the areas register. A modeless one is made once with the
-    // frame as parent and shown centred; once the user closed it, the next command makes it anew.
-    // A modal one is made, run and deleted. A command without one stays disabled.
-    using ToolDialogFactory = std::function<QDialog*(CMainFrame*)>;
-    static void SetToolDialog(int commandId, ToolDialogFactory factory, bool modal = false);
-    static bool HasToolDialog(int commandId);
+    // A modeless tool dialog is made once with the frame as parent and shown centred; once the
+    // user closed it, the next command makes it anew. A modal one is made, run and deleted.
+    using ToolDialogFactory = CMainFrameRegistry::ToolDialogFactory;
     // The open modeless dialog of the command, or null.
     QDialog* ToolWindow(int commandId) const;
     // The one gain-tuning window (the tool dialog of command 32869) at a page: 0 single-parameter,
     // 1 easy tuning, 2/3/4 manual tuning of the position, speed or current loop.
     void ShowTuneDialog(int page);
-    // The frequency-response libraries: each makes its dialog once, talking through the link, and
-    // returns its window (null when it cannot). Until they are set the command stays disabled.
-    using FrequencyResponseFactory = std::function<QWidget*(CInterfaceModbusRtu* link, QWidget* parent)>;
-    static void SetFrequencyResponseLibraries(FrequencyResponseFactory createNew,
-                                              FrequencyResponseFactory createOld);
 
     // 1 when the poll was started, 0 when one already runs.
     int StartStatusPoll();
@@ -183,6 +170,7 @@ private:
     static DWORD PollBody(void* param);
 
     CSysParam& m_settings;
+    CMainFrameRegistry m_registry;
     QMdiArea* m_mdi = nullptr;
     std::array<QPointer<QMdiSubWindow>, 3> m_children;
     std::array<WPARAM, 3> m_childSerials{}; // which opening each held child is

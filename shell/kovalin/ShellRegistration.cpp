@@ -11,20 +11,20 @@
 
 namespace kovalin {
 
-void RegisterShellWindows()
+void RegisterShellWindows(CMainFrameRegistry& windows)
 {
-    RegisterFunctionView();
-    CMainFrame::SetToolDialog(32795,
-                              [](CMainFrame* frame) { return new CDlgParamRealData(GetSysParam(), frame); });
-    CMainFrame::SetToolDialog(
-        32807, [](CMainFrame* frame) { return new CDlgParamUserLogin(GetSysParam(), frame); }, true);
-    CMainFrame::SetToolDialog(
+    RegisterFunctionView(windows);
+    windows.SetToolDialog(ID_PARA_REALDATA_DISPLAY,
+                          [](CMainFrame* frame) { return new CDlgParamRealData(GetSysParam(), frame); });
+    windows.SetToolDialog(
+        ID_USER_LOGIN, [](CMainFrame* frame) { return new CDlgParamUserLogin(GetSysParam(), frame); }, true);
+    windows.SetToolDialog(
         ID_SERVO_ERRHELP, [](CMainFrame* frame) { return new CErrorManagerDlg(GetSysParam(), frame); }, true);
-    CMainFrame::SetToolDialog(
-        32918, [](CMainFrame* frame) { return new CErrorDictionaryDlg(GetSysParam().m_DeviceErrors, frame); },
-        true);
-    CMainFrame::SetToolDialog(
-        32923, [](CMainFrame* frame) { return new CHisVersionDialog(frame); }, true);
+    windows.SetToolDialog(
+        ID_FAULT_DICTIONARY,
+        [](CMainFrame* frame) { return new CErrorDictionaryDlg(GetSysParam().m_DeviceErrors, frame); }, true);
+    windows.SetToolDialog(
+        ID_VERSION_HISTORY, [](CMainFrame* frame) { return new CHisVersionDialog(frame); }, true);
 }
 
 } // namespace kovalin

@@ -4,6 +4,8 @@
 // version history.
 namespace kovalin {
 
-void RegisterShellWindows();
+struct CMainFrameRegistry;
+
+void RegisterShellWindows(CMainFrameRegistry& windows);
 
 } // namespace kovalin

@@ -101,7 +101,8 @@ private slots:
 
         QList<PollingPage*> pages;
         QList<int> aliveAtOpen;
-        CMainFrame::SetChildFactory(ChildKind::Function, [&](CMainFrame*) {
+        CMainFrameRegistry windows;
+        windows.SetChildFactory(ChildKind::Function, [&](CMainFrame*) {
             aliveAtOpen.append(g_alive.load());
             auto* view = new QWidget;
             auto* host = new CCardContainerDlg(view);
@@ -112,7 +113,7 @@ private slots:
             return view;
         });
         {
-            CMainFrame frame(settings);
+            CMainFrame frame(settings, nullptr, windows);
             frame.show();
             frame.UpdateCommandStates();
             QVERIFY(frame.Action(ID_FUNCTION_VIEW)->isEnabled());
@@ -125,7 +126,6 @@ private slots:
             QCOMPARE(g_alive.load(), 1);
         }
         QCOMPARE(g_alive.load(), 0);
-        CMainFrame::SetChildFactory(ChildKind::Function, nullptr);
         CloseLink(&settings.m_ModbusOper);
         m_sim.Stop();
         SetExeDirectory(QString());

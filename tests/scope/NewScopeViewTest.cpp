@@ -251,10 +251,11 @@ private slots:
         QVERIFY(sys.m_Catalogue.Load(m_dir + "/RoruZiza/Devices.xml"));
         sys.m_pDeviceModel = sys.m_Catalogue.FindModelByName("KV620R");
         QVERIFY(sys.m_pDeviceModel);
-        CMainFrame::SetChildFactory(
-            ChildKind::Scope, [this](CMainFrame* f) -> QWidget* { return new CNewScopeFrame(f, &m_link); });
+        CMainFrameRegistry windows;
+        windows.SetChildFactory(ChildKind::Scope,
+                                [this](CMainFrame* f) -> QWidget* { return new CNewScopeFrame(f, &m_link); });
         {
-            CMainFrame main(sys);
+            CMainFrame main(sys, nullptr, windows);
             main.resize(1280, 960);
             main.show();
             main.UpdateCommandStates();
@@ -277,7 +278,6 @@ private slots:
             QVERIFY(main.ChildFrame(ChildKind::Scope) != first);
             main.close();
         }
-        CMainFrame::SetChildFactory(ChildKind::Scope, nullptr);
         sys.m_pDeviceModel = nullptr;
     }
 

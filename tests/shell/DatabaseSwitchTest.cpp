@@ -46,6 +46,7 @@ class DatabaseSwitchTest : public QObject
 {
     Q_OBJECT
     QString m_install;
+    CMainFrameRegistry m_windows;
     QString m_openFile;
     QString m_initial; // where the last file dialog opened
     QStringList m_prompts;
@@ -87,7 +88,7 @@ private slots:
             }
             return answer;
         });
-        CMainFrame::SetChildFactory(ChildKind::Parameter, [this](CMainFrame*) {
+        m_windows.SetChildFactory(ChildKind::Parameter, [this](CMainFrame*) {
             ++m_views;
             return new QLabel("parameters");
         });
@@ -109,7 +110,6 @@ private slots:
         settings.m_pModbus->ClosePort();
         settings.m_strConfigPath.clear(); // nothing of the copy is written at exit
         settings.m_pDeviceModel = nullptr;
-        CMainFrame::SetChildFactory(ChildKind::Parameter, nullptr);
         SetExeDirectory(QString());
     }
 
@@ -130,7 +130,7 @@ private slots:
             {"NoOsc.mdb", "DROP TABLE OSCChanel", "Get Data of Database osc failed."},
         };
         CSysParam& settings = GetSysParam();
-        CMainFrame frame(settings);
+        CMainFrame frame(settings, nullptr, m_windows);
         frame.show();
         frame.UpdateCommandStates();
         frame.RunCommand(ID_PARA_VIEW);
@@ -197,7 +197,7 @@ private slots:
         QVERIFY(drive.SeedFromModelDatabase((Folder() + "KV620R.mdb").toStdString()) > 0);
         QVERIFY(settings.m_pModbus->OpenPort(QString::fromStdString(drive.SlavePath()), 57600, NOPARITY,
                                              TWOSTOPBITS));
-        CMainFrame frame(settings);
+        CMainFrame frame(settings, nullptr, m_windows);
         MakeDatabase("Old.mdb", nullptr, "KV620R.mdb");
         MakeDatabase("NoGroups.mdb", "DROP TABLE GROUPS");
         Switch(frame, "Old.mdb");

@@ -46,10 +46,12 @@ public:
 const UINT kAllPages[] = {6183, 6197, 6209, 6233, 6814, 6818, 6821, 6829, 6863, 6871, 6872, 6876,
                           6877, 6881, 6882, 6886, 6895, 6896, 6897, 6902, 6908, 6913, 6914};
 
+shell::CSettingPages g_pages; // what the views of these cases are given
+
 void RegisterStubs()
 {
     for (UINT id : kAllPages)
-        CFunctionDiagramView::RegisterSettingPage(id, [](QWidget* host) { return new StubPage(host); });
+        g_pages.Register(id, [](QWidget* host) { return new StubPage(host); });
 }
 
 QTreeWidgetItem* Child(QTreeWidgetItem* parent, const QString& text)
@@ -109,7 +111,7 @@ private slots:
     void cleanupTestCase()
     {
         for (UINT id : kAllPages)
-            CFunctionDiagramView::UnregisterSettingPage(id);
+            g_pages.Unregister(id);
         SetExeDirectory(QString());
     }
 
@@ -149,7 +151,7 @@ private slots:
     {
         QFETCH(QString, model);
         SelectModel(model);
-        CFunctionDiagramView view(GetSysParam());
+        CFunctionDiagramView view(GetSysParam(), g_pages);
         view.resize(1200, 800);
         QCOMPARE(view.RootItem()->text(0), QString("Function view"));
         QCOMPARE(view.RootItem()->childCount(), 4);
@@ -173,7 +175,7 @@ private slots:
         for (const auto& [model, page] : {std::pair<QString, UINT>{"KV620R", 6908}, {"KV620A", 6233}}) {
             SelectModel(model);
             QCOMPARE(GetSysParam().HasParamP2268(), page == 6908);
-            CFunctionDiagramView view(GetSysParam());
+            CFunctionDiagramView view(GetSysParam(), g_pages);
             TCard* gantry = view.ItemPage(Child(Child(view.RootItem(), "Wizard"), "Gantry"));
             QVERIFY(gantry);
             QCOMPARE(gantry->GetTemplateId(), page);
@@ -184,8 +186,8 @@ private slots:
     {
         SelectModel("KV620R");
         g_failing = {6895, 6881}; // Braking Resistor: page first; Preset Location Tasks: item first
-        CFunctionDiagramView::UnregisterSettingPage(6896); // Temperature: no page registered yet
-        CFunctionDiagramView view(GetSysParam());
+        g_pages.Unregister(6896); // Temperature: no page registered yet
+        CFunctionDiagramView view(GetSysParam(), g_pages);
         QVERIFY(!Children(view, "Settings").contains("Braking Resistor"));
         QVERIFY(!Children(view, "Settings").contains("Temperature"));
         QTreeWidgetItem* preset = view.HandleItem(HandlePresetPosition);
@@ -203,7 +205,7 @@ private slots:
     void jumpsActivateAndSelect()
     {
         SelectModel("KV620A");
-        CFunctionDiagramView view(GetSysParam());
+        CFunctionDiagramView view(GetSysParam(), g_pages);
         view.resize(1200, 800);
         view.show();
         const std::pair<void (CFunctionDiagramView::*)(), int> jumps[] = {
@@ -231,7 +233,7 @@ private slots:
     void layoutAndSplitterDrag()
     {
         SelectModel("KV620R");
-        CFunctionDiagramView view(GetSysParam());
+        CFunctionDiagramView view(GetSysParam(), g_pages);
         view.resize(1203, 803);
         view.show();
         QVERIFY(QTest::qWaitForWindowExposed(&view));
@@ -271,7 +273,7 @@ private slots:
     void helpPaneShowsThePage()
     {
         SelectModel("KV620R");
-        CFunctionDiagramView view(GetSysParam());
+        CFunctionDiagramView view(GetSysParam(), g_pages);
         view.ShowHelp("../secret");
         QCOMPARE(view.HelpPane()->m_view->CurrentUrl(), GetSysParam().GetHelpPageUrl(""));
     }
@@ -292,7 +294,7 @@ private slots:
         script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         QCOMPARE(CFunctionDiagramView::EtherCATEditionPath(), folder + "/Tessvane");
 
-        CFunctionDiagramView view(GetSysParam());
+        CFunctionDiagramView view(GetSysParam(), g_pages);
         QTreeWidgetItem* networking = view.HandleItem(HandleNetworking);
         QVERIFY(networking);
         QVERIFY(!view.ItemPage(networking));
@@ -321,10 +323,8 @@ private slots:
 
     void telegramPageLiveOnThePnModel()
     {
-        CFunctionDiagramView::RegisterSettingPage(
-            6871, [](QWidget* host) { return new CMonitorChildDialog(host); });
-        CFunctionDiagramView::RegisterSettingPage(
-            6814, [](QWidget* host) { return new CTelegramMonitorChildDialog(host); });
+        g_pages.Register(6871, [](QWidget* host) { return new CMonitorChildDialog(host); });
+        g_pages.Register(6814, [](QWidget* host) { return new CTelegramMonitorChildDialog(host); });
         sim::DriveSim drive;
         QVERIFY(drive.Start());
         drive.SeedFromModelDatabase((m_install + "/RoruZiza/Devices_En/KV620P.mdb").toStdString());
@@ -340,7 +340,7 @@ private slots:
         QVERIFY(settings.Connect());
         settings.m_bConnected = TRUE;
         {
-            CFunctionDiagramView view(settings);
+            CFunctionDiagramView view(settings, g_pages);
             view.resize(1400, 850);
             view.show();
             QVERIFY(QTest::qWaitForWindowExposed(&view));

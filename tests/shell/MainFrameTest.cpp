@@ -573,11 +573,11 @@ private slots:
 
     void childFramesAreKeptOnce()
     {
-        CMainFrame::SetChildFactory(ChildKind::Parameter,
-                                    [](CMainFrame*) { return new QLabel("parameters"); });
+        CMainFrameRegistry windows;
+        windows.SetChildFactory(ChildKind::Parameter, [](CMainFrame*) { return new QLabel("parameters"); });
         CSysParam& settings = GetSysParam();
         {
-            CMainFrame frame(settings);
+            CMainFrame frame(settings, nullptr, windows);
             frame.show();
             AddDevice(frame); // opens the parameter view with the device
             QMdiSubWindow* first = frame.ChildFrame(ChildKind::Parameter);
@@ -603,17 +603,17 @@ private slots:
             QCOMPARE(frame.MdiArea()->subWindowList().size(), 1);
             frame.close();
         }
-        CMainFrame::SetChildFactory(ChildKind::Parameter, nullptr);
     }
 
     // Cascade leaves every child a usable size, tile stacks them across the whole width, arrange
     // puts the minimised ones along the bottom; the tool-bar check follows the tool bar.
     void windowCommandsArrangeTheChildren()
     {
+        CMainFrameRegistry windows;
         for (ChildKind kind : {ChildKind::Parameter, ChildKind::Function, ChildKind::Scope})
-            CMainFrame::SetChildFactory(kind, [](CMainFrame*) { return new QLabel("view"); });
+            windows.SetChildFactory(kind, [](CMainFrame*) { return new QLabel("view"); });
         {
-            CMainFrame frame(GetSysParam());
+            CMainFrame frame(GetSysParam(), nullptr, windows);
             frame.resize(1200, 900);
             frame.show();
             QVERIFY(QTest::qWaitForWindowExposed(&frame));
@@ -664,8 +664,6 @@ private slots:
             QVERIFY(bar->isVisible() && frame.Action(ID_VIEW_TOOLBAR)->isChecked());
             frame.close();
         }
-        for (ChildKind kind : {ChildKind::Parameter, ChildKind::Function, ChildKind::Scope})
-            CMainFrame::SetChildFactory(kind, nullptr);
     }
 
     void firmwareLoaderThatRunsOnlyComesToTheFront()
@@ -733,10 +731,11 @@ private slots:
 
         // An open parameter view is rebuilt on the new records, not left closed.
         int views = 0;
-        CMainFrame::SetChildFactory(ChildKind::Parameter, [&views](CMainFrame*) {
+        frame.Registry().SetChildFactory(ChildKind::Parameter, [&views](CMainFrame*) {
             ++views;
             return new QLabel("parameters");
         });
+        frame.UpdateCommandStates();
         frame.show();
         frame.RunCommand(ID_PARA_VIEW);
         QVERIFY(frame.ChildFrame(ChildKind::Parameter));
@@ -748,7 +747,6 @@ private slots:
         QTest::qWait(100); // the closed view is deleted meanwhile
         QVERIFY(frame.ChildFrame(ChildKind::Parameter));
         QCOMPARE(frame.MdiArea()->subWindowList().size(), 1);
-        CMainFrame::SetChildFactory(ChildKind::Parameter, nullptr);
         m_openFile.clear();
     }
 

@@ -215,12 +215,12 @@ private slots:
     {
         CSysParam& settings = GetSysParam();
         settings.m_bConnected = TRUE;
-        CFunctionDiagramView::RegisterSettingPage(
-            6871, [](QWidget* host) { return new CMonitorChildDialog(host); });
+        CMainFrameRegistry windows;
+        windows.Pages().Register(6871, [](QWidget* host) { return new CMonitorChildDialog(host); });
         QList<int> workersAtOpen;
-        CMainFrame::SetChildFactory(ChildKind::Function, [&](CMainFrame*) {
+        windows.SetChildFactory(ChildKind::Function, [&](CMainFrame* frame) {
             workersAtOpen.append(CMonitorChildDialog::RunningWorkers());
-            return new CFunctionDiagramFrame(GetSysParam());
+            return new CFunctionDiagramFrame(GetSysParam(), frame->Registry().Pages());
         });
         const QString chosen = settings.m_strDatabaseDir + "/KV620A.mdb";
         platform::SetPromptHandler([chosen](const platform::PromptRequest& r) {
@@ -230,7 +230,7 @@ private slots:
             return a;
         });
         {
-            CMainFrame frame(settings);
+            CMainFrame frame(settings, nullptr, windows);
             frame.resize(1300, 900);
             frame.show();
             frame.UpdateCommandStates();
@@ -253,7 +253,6 @@ private slots:
             frame.Shutdown();
         }
         QCOMPARE(CMonitorChildDialog::RunningWorkers(), 0);
-        CMainFrame::SetChildFactory(ChildKind::Function, nullptr);
         platform::SetPromptHandler(nullptr);
         settings.m_bConnected = FALSE;
         // Back to the first model for any later test, on a fresh connection.

@@ -676,12 +676,13 @@ private slots:
             return a;
         });
         QList<int> aliveAtOpen;
-        CMainFrame::SetChildFactory(ChildKind::Parameter, [&](CMainFrame* frame) -> QWidget* {
+        CMainFrameRegistry windows;
+        windows.SetChildFactory(ChildKind::Parameter, [&](CMainFrame* frame) -> QWidget* {
             aliveAtOpen.append(CParaView::LiveWorkers());
             return new CParaFrame(GetSysParam(), frame, frame);
         });
         {
-            CMainFrame frame(settings);
+            CMainFrame frame(settings, nullptr, windows);
             frame.resize(1400, 900);
             frame.show();
             frame.UpdateCommandStates();
@@ -697,7 +698,6 @@ private slots:
             QCOMPARE(aliveAtOpen, (QList<int>{0, 0}));
         }
         QCOMPARE(CParaView::LiveWorkers(), 0);
-        CMainFrame::SetChildFactory(ChildKind::Parameter, nullptr);
     }
 
     void pulledAdapterDisablesTheLinkControls()
@@ -707,10 +707,11 @@ private slots:
         settings.m_pDeviceModel = settings.m_Catalogue.FindModelByName("KV620R");
         QVERIFY(settings.m_pDeviceModel);
         QVERIFY(OpenLink());
-        CMainFrame::SetChildFactory(ChildKind::Parameter, [](CMainFrame* frame) -> QWidget* {
+        CMainFrameRegistry windows;
+        windows.SetChildFactory(ChildKind::Parameter, [](CMainFrame* frame) -> QWidget* {
             return new CParaFrame(GetSysParam(), frame, frame);
         });
-        CMainFrame frame(settings);
+        CMainFrame frame(settings, nullptr, windows);
         frame.m_bReconnectAllowed = false; // no search of the machine's ports
         frame.show();
         frame.UpdateCommandStates();
@@ -726,7 +727,6 @@ private slots:
         for (int id : {6696, 6697, 6699, 6702})
             QVERIFY(!view->m_buttons.value(id)->isEnabled());
         frame.StopStatusPoll();
-        CMainFrame::SetChildFactory(ChildKind::Parameter, nullptr);
     }
 };
 

@@ -31,12 +31,12 @@ struct Consumer : InterfaceOSCDataChang
 };
 
 // Stands in for the tuning window: records the pages it is opened at.
-class PagedDialog : public QDialog
+class PagedDialog : public QDialog, public shell::IPageSelector
 {
     Q_OBJECT
 public:
     using QDialog::QDialog;
-    Q_INVOKABLE void SelectPage(int page) { pages.append(page); }
+    void SelectPage(int page) override { pages.append(page); }
     QList<int> pages;
 };
 
@@ -84,7 +84,8 @@ private slots:
     void modelessIsOneWindowUntilClosed()
     {
         int made = 0;
-        CMainFrame::SetToolDialog(32863, [&made](CMainFrame* frame) {
+        CMainFrameRegistry windows;
+        windows.SetToolDialog(32863, [&made](CMainFrame* frame) {
             ++made;
             auto* d = new QDialog(frame);
             d->resize(200, 100);
@@ -92,7 +93,7 @@ private slots:
         });
         QPointer<QDialog> first;
         {
-            CMainFrame frame(GetSysParam());
+            CMainFrame frame(GetSysParam(), nullptr, windows);
             frame.resize(1000, 700);
             frame.show();
             QVERIFY(frame.Action(32863)->isEnabled());
@@ -116,17 +117,16 @@ private slots:
             QVERIFY(!first); // deleted at shutdown, after the port closed
             QVERIFY(!GetSysParam().m_pModbus->IsPortOpen());
         }
-        CMainFrame::SetToolDialog(32863, nullptr);
         QVERIFY(GetSysParam().Connect());
     }
 
     void tuneDialogOpensAtAPage()
     {
-        CMainFrame::SetToolDialog(32869,
-                                  [](CMainFrame* frame) -> QDialog* { return new PagedDialog(frame); });
+        CMainFrameRegistry windows;
+        windows.SetToolDialog(32869, [](CMainFrame* frame) -> QDialog* { return new PagedDialog(frame); });
         CSysParam& settings = GetSysParam();
         {
-            CMainFrame frame(settings);
+            CMainFrame frame(settings, nullptr, windows);
             frame.show();
             settings.m_bLinearMotor = FALSE;
             frame.RunCommand(32869);
@@ -140,7 +140,6 @@ private slots:
             settings.m_bLinearMotor = FALSE;
             frame.Shutdown();
         }
-        CMainFrame::SetToolDialog(32869, nullptr);
         QVERIFY(settings.Connect());
     }
 
@@ -148,7 +147,8 @@ private slots:
     {
         int made = 0;
         QPointer<QDialog> shown;
-        CMainFrame::SetToolDialog(
+        CMainFrameRegistry windows;
+        windows.SetToolDialog(
             32924,
             [&](CMainFrame* frame) {
                 ++made;
@@ -158,21 +158,22 @@ private slots:
                 return d;
             },
             true);
-        CMainFrame frame(GetSysParam());
+        CMainFrame frame(GetSysParam(), nullptr, windows);
         frame.RunCommand(32924);
         QCOMPARE(made, 1);
         QVERIFY(!shown);
         QVERIFY(!frame.ToolWindow(32924));
-        CMainFrame::SetToolDialog(32924, nullptr);
+        frame.Registry().SetToolDialog(32924, nullptr);
         frame.UpdateCommandStates();
         QVERIFY(!frame.Action(32924)->isEnabled());
     }
 
     void shellCommandsAndTheirRules()
     {
-        RegisterShellWindows();
+        CMainFrameRegistry windows;
+        RegisterShellWindows(windows);
         CSysParam& settings = GetSysParam();
-        CMainFrame frame(settings);
+        CMainFrame frame(settings, nullptr, windows);
         frame.resize(1000, 700);
         frame.show();
         for (int id : {32795, 32807, int(ID_SERVO_ERRHELP), 32918, 32923})
@@ -284,7 +285,7 @@ private slots:
         CMainFrame frame(GetSysParam());
         frame.UpdateCommandStates();
         QVERIFY(!frame.Action(32815)->isEnabled()); // no library yet
-        CMainFrame::SetFrequencyResponseLibraries(library("new"), library("old"));
+        frame.Registry().SetFrequencyResponseLibraries(library("new"), library("old"));
         frame.resize(1000, 700);
         frame.show();
         frame.UpdateCommandStates();
@@ -317,7 +318,6 @@ private slots:
         QVERIFY(made.isEmpty());
         QCOMPARE(m_drive.RequestCount(), size_t(0));
         GetSysParam().m_pModbus->ClearStreamConsumer();
-        CMainFrame::SetFrequencyResponseLibraries(nullptr, nullptr);
     }
 };
 

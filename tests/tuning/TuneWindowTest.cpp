@@ -17,6 +17,7 @@
 #include "shell/controls/TStackedDialog.h"
 #include "shell/controls/WebWnd.h"
 #include "shell/controls/kovalin/FuncodeLedCtrl.h"
+#include "shell/kovalin/MainFrame.h"
 #include "sim/drive/DriveSim.h"
 #include "sim/drive/TuneResponder.h"
 #include "support/TestEnv.h"
@@ -310,6 +311,37 @@ private slots:
         QCOMPARE(m_sim.GetRegister(0x3008), uint16_t(0));
         QCOMPARE(m_sim.GetRegister(0x3000), uint16_t(40));
         QVERIFY2(m_prompts.isEmpty(), qPrintable(m_prompts.join('|')));
+    }
+
+    // The frame opens the window at a page, and the single-parameter page's position-jog button
+    // runs the frame's command; the two know each other only through the shell's interfaces.
+    // Last: the frame closes the port when it goes.
+    void frameOpensThePageAndTheJogButtonRunsItsCommand()
+    {
+        m_sim.SetRegister(0x1A00, 0);
+        CMainFrameRegistry windows;
+        int jogs = 0;
+        windows.SetToolDialog(ID_POSITION_JOG, [&jogs](CMainFrame* frame) {
+            ++jogs;
+            return new QDialog(frame);
+        });
+        windows.SetToolDialog(ID_TUNE, [](CMainFrame* frame) -> QDialog* { return new CTuneDlg(frame); });
+        CMainFrame frame(GetSysParam(), nullptr, windows);
+        frame.UpdateCommandStates();
+        frame.ShowTuneDialog(1);
+        auto* tune = qobject_cast<CTuneDlg*>(frame.ToolWindow(ID_TUNE));
+        QVERIFY(tune && tune->isVisible());
+        QCOMPARE(tune->Tabs()->currentIndex(), 0);
+        QCOMPARE(tune->AutoPage()->Tabs()->currentIndex(), 1);
+        frame.ShowTuneDialog(0);
+        CSTuneDlg* page = tune->AutoPage()->SinglePage();
+        page->findChild<QAbstractButton*>("6769")->click(); // the tuning starts
+        auto* jog = page->findChild<QPushButton*>("6749");
+        QVERIFY(jog->isEnabled());
+        jog->click();
+        QCOMPARE(jogs, 1);
+        QVERIFY(frame.ToolWindow(ID_POSITION_JOG));
+        frame.Shutdown();
     }
 };
 

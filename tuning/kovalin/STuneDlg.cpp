@@ -2,10 +2,10 @@
 
 #include "platform/UserPrompt.h"
 #include "platform/kovalin/LangText.h"
+#include "shell/FrameRegistry.h"
 #include "shell/controls/ControlTarget.h"
+#include "shell/kovalin/CommandIds.h"
 
-#include <QAction>
-#include <QApplication>
 #include <QButtonGroup>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -26,14 +26,10 @@ QString Tr(const char* zh, const char* en)
 }
 
 // The main frame's position-jog command, run as its menu would.
-void RunPositionJogCommand()
+void RunPositionJogCommand(const QWidget* from)
 {
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->objectName() == QLatin1String("MainFrame"))
-            if (auto* action = w->findChild<QAction*>(QStringLiteral("32824"))) {
-                action->trigger();
-                return;
-            }
+    if (shell::ICommandTarget* frame = shell::FindCommandTarget(from))
+        frame->RunCommand(ID_POSITION_JOG);
 }
 } // namespace
 
@@ -94,7 +90,7 @@ BOOL CSTuneDlg::OnInitDialog()
     }
     auto* jog = new QPushButton(Tr("位置JOG", "Position JOG"), step2);
     s2->addWidget(add(jog, S::IDC_POSITION_JOG));
-    connect(jog, &QPushButton::clicked, this, [] { RunPositionJogCommand(); });
+    connect(jog, &QPushButton::clicked, this, [this] { RunPositionJogCommand(this); });
     column->addWidget(step2);
 
     auto* step3 = new QGroupBox(Tr("Step3 响应等级设定", "Step3 Response level Setting"), this);

@@ -2,6 +2,7 @@
 // Dialog 6120 "增益调整": the gain-tuning window with its auto-tuning tab (single-parameter and
 // easy tuning, CAutoTuneDlg 6134) and its manual tab (CManualTuneDlg 6135).
 #include "motion/kovalin/MotionKit.h"
+#include "shell/FrameRegistry.h"
 #include "shell/controls/TCard.h"
 
 #include <QDialog>
@@ -38,7 +39,7 @@ private:
     CETuneDlg* m_second = nullptr;
 };
 
-class CTuneDlg : public QDialog
+class CTuneDlg : public QDialog, public shell::IPageSelector
 {
     Q_OBJECT
 public:
@@ -49,7 +50,7 @@ public:
     ~CTuneDlg() override;
 
     // 0, 1: the auto tab and its inner tab; any other page: the manual tab and its loop page.
-    Q_INVOKABLE void SelectPage(int page);
+    void SelectPage(int page) override;
     void CreateTabs();
     QTabWidget* Tabs() const { return m_tabs; }
     CAutoTuneDlg* AutoPage() const { return m_first; }
