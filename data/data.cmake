@@ -3,7 +3,8 @@
 # generated (for example "RoruZiza/InnerData.sqlite.sql" gives "RoruZiza/InnerData.sqlite"). sqlite3
 # runs in the folder of the ".sql" file, so its ".read <file>" lines name files beside it; such shared
 # SQL text is named "<name>.sql.inc", is neither generated nor copied, and a change to any ".sql.inc"
-# file of a folder generates that folder's databases again.
+# file of a folder generates that folder's databases again; so does a change to a file that a
+# ".read" line names by a relative path (another edition's database read whole, say).
 find_program(KV_SQLITE3 sqlite3 REQUIRED)
 file(GLOB_RECURSE kv_data_files RELATIVE ${CMAKE_CURRENT_LIST_DIR} CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/*)
 set(kv_data_outputs)
@@ -18,6 +19,11 @@ foreach(f IN LISTS kv_data_files)
     get_filename_component(outdir ${out} DIRECTORY)
     get_filename_component(srcdir ${src} DIRECTORY)
     file(GLOB kv_data_includes CONFIGURE_DEPENDS ${srcdir}/*.sql.inc)
+    file(STRINGS ${src} kv_data_reads REGEX "^\\.read ")
+    foreach(line IN LISTS kv_data_reads)
+      string(REGEX REPLACE "^\\.read +" "" read ${line})
+      list(APPEND kv_data_includes ${srcdir}/${read})
+    endforeach()
     add_custom_command(OUTPUT ${out}
       COMMAND ${CMAKE_COMMAND} -E make_directory ${outdir}
       COMMAND ${CMAKE_COMMAND} -E rm -f ${out}

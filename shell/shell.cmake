@@ -1,9 +1,11 @@
 # What both editions' shells share and that needs no drive link: the single-instance rule, the
-# relabelling of dialogs from the language file and the registry of the main frame's windows.
+# relabelling of dialogs from the language file, the registry of the main frame's windows and the
+# drive work the user-interface thread hands to a worker.
 add_library(kv_shell STATIC
   ${CMAKE_CURRENT_LIST_DIR}/SingleInstance.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DialogText.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FrameRegistry.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/FrameRegistry.h)
+  ${CMAKE_CURRENT_LIST_DIR}/FrameRegistry.h
+  ${CMAKE_CURRENT_LIST_DIR}/BusyWork.cpp)
 target_include_directories(kv_shell PUBLIC ${CMAKE_SOURCE_DIR})
 target_link_libraries(kv_shell PUBLIC platform_ui Qt6::Widgets Qt6::Network)

@@ -70,7 +70,7 @@ void CFunctionDiagramView::SetEtherCATEditionName(const QString& name)
 
 QString CFunctionDiagramView::EtherCATEditionPath()
 {
-    return QDir::cleanPath(GetExeDirectory() + QStringLiteral("../Tessvane/Tessvane"));
+    return QDir::cleanPath(GetExeDirectory() + QStringLiteral("tessvane/Tessvane"));
 }
 
 CFunctionDiagramView* CFunctionDiagramView::ActiveView(const QWidget* from)

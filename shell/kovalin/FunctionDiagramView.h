@@ -43,7 +43,7 @@ public:
 
     // The running EtherCAT edition answers under this name ("Tessvane").
     static void SetEtherCATEditionName(const QString& name);
-    // The EtherCAT edition's program: "Tessvane" in a folder "Tessvane" beside the program folder.
+    // The EtherCAT edition's program: "Tessvane" in its folder "tessvane" of the program folder.
     static QString EtherCATEditionPath();
 
     // The function view of the main frame's function child that holds `from`, or failing that the

@@ -283,7 +283,7 @@ private slots:
         SelectModel("KV620E");
         const QString name = QString("Tessvane-test-%1").arg(QCoreApplication::applicationPid());
         CFunctionDiagramView::SetEtherCATEditionName(name);
-        const QString folder = QDir(m_install + "/../Tessvane").absolutePath();
+        const QString folder = QDir(m_install + "/tessvane").absolutePath();
         QDir().mkpath(folder);
         const QString log = folder + "/starts.log";
         QFile::remove(log);

@@ -14,3 +14,15 @@ kv_add_qtest(tv_funcodeled_tests SOURCES ${kv_tessvane_test_dir}/FuncodeLedTest.
 # Kovalin's controllers over one slave of the simulated segment.
 kv_add_gtest(tv_slave_link_tests SOURCES ${kv_tessvane_test_dir}/SlaveLinkTest.cpp
   LIBS tv_link tv_parammodel kv_tuning kv_ecatsim testsupport_drive)
+kv_add_qtest(tv_mainframe_tests SOURCES ${kv_tessvane_test_dir}/MainFrameTest.cpp
+  LIBS tv_shell_app kv_ecatsim testsupport)
+add_dependencies(tv_mainframe_tests kv_data)
+# The application object is the QApplication: a program of its own, which plays the second copy too.
+add_executable(tv_app_tests ${kv_tessvane_test_dir}/DravelinAppTest.cpp)
+target_link_libraries(tv_app_tests PRIVATE tv_shell_app testsupport Qt6::Test)
+set_target_properties(tv_app_tests PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+add_dependencies(tv_app_tests kv_data)
+add_test(NAME tv_app_tests COMMAND tv_app_tests WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+add_dependencies(kv_tests_tessvane tv_app_tests)
+set_tests_properties(tv_app_tests PROPERTIES LABELS tessvane ENVIRONMENT
+  "QT_QPA_PLATFORM=offscreen;KV_BIN_DIR=${CMAKE_BINARY_DIR}/bin;KV_SOURCE_DIR=${CMAKE_SOURCE_DIR}")

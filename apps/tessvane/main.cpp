@@ -1,0 +1,45 @@
+// Tessvane: the EtherCAT edition's parameter management program.
+#include "link/ethercat/Adapters.h"
+#include "link/ethercat/Master.h"
+#include "link/ethercat/Transport.h"
+#include "shell/tessvane/DravelinApp.h"
+
+#include <QStringList>
+
+namespace {
+
+// --ecat-socket PATH: a simulated line served on a Unix socket (ecatsim --socket) is listed as an
+// adapter, for trying the program where no network namespace can be made.
+void UseSocketLine(const QStringList& arguments)
+{
+    const qsizetype at = arguments.indexOf(QStringLiteral("--ecat-socket"));
+    if (at < 0 || at + 1 >= arguments.size())
+        return;
+    const std::string path = arguments[at + 1].toStdString();
+    ecat::SetSimulatedAdapters({{"ecatsim", "ecatsim (" + path + ")"}});
+    ecat::SetTransportFactory([path](const std::string& name, std::string* reason) -> std::unique_ptr<ecat::CTransport> {
+        if (name != "ecatsim")
+            return nullptr;
+        return ecat::ConnectSocket(path, reason);
+    });
+}
+
+// The areas above the shell register their windows with the frame here.
+tessvane::CMainFrameRegistry RegisterAreaWindows()
+{
+    tessvane::CMainFrameRegistry windows;
+    return windows;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    tessvane::CDravelinApp app(argc, argv);
+    UseSocketLine(app.arguments());
+    app.SetWindows(RegisterAreaWindows());
+    if (!app.InitInstance())
+        return 0;
+    const int code = app.exec();
+    return app.ExitInstance(code);
+}
