@@ -17,11 +17,12 @@ void UseSocketLine(const QStringList& arguments)
         return;
     const std::string path = arguments[at + 1].toStdString();
     ecat::SetSimulatedAdapters({{"ecatsim", "ecatsim (" + path + ")"}});
-    ecat::SetTransportFactory([path](const std::string& name, std::string* reason) -> std::unique_ptr<ecat::CTransport> {
-        if (name != "ecatsim")
-            return nullptr;
-        return ecat::ConnectSocket(path, reason);
-    });
+    ecat::SetTransportFactory(
+        [path](const std::string& name, std::string* reason) -> std::unique_ptr<ecat::CTransport> {
+            if (name != "ecatsim")
+                return nullptr;
+            return ecat::ConnectSocket(path, reason);
+        });
 }
 
 // The areas above the shell register their windows with the frame here.

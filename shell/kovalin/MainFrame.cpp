@@ -11,6 +11,7 @@
 #include "platform/UserPrompt.h"
 #include "platform/WidgetPlacement.h"
 #include "platform/kovalin/LangText.h"
+#include "shell/BusyWork.h"
 #include "shell/DialogText.h"
 #include "shell/kovalin/DeviceAddDlg.h"
 
@@ -20,7 +21,6 @@
 #include <QDesktopServices>
 #include <QDialog>
 #include <QDir>
-#include <QEventLoop>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMdiArea>
@@ -598,64 +598,10 @@ void CMainFrame::resizeEvent(QResizeEvent* event)
 
 // ---- work off the user-interface thread ----
 
-namespace {
-
-// Swallows the user's input to one window (and every shortcut) while it is busy.
-class InputBlocker : public QObject
-{
-public:
-    explicit InputBlocker(QWidget* window) : m_window(window) { qApp->installEventFilter(this); }
-    ~InputBlocker() override { qApp->removeEventFilter(this); }
-
-protected:
-    bool eventFilter(QObject* object, QEvent* event) override
-    {
-        switch (event->type()) {
-        case QEvent::Shortcut:
-        case QEvent::ShortcutOverride:
-            return true;
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonRelease:
-        case QEvent::MouseButtonDblClick:
-        case QEvent::Wheel:
-        case QEvent::KeyPress:
-        case QEvent::KeyRelease:
-        case QEvent::ContextMenu:
-        case QEvent::TouchBegin:
-        case QEvent::TouchUpdate:
-        case QEvent::TouchEnd: {
-            auto* widget = qobject_cast<QWidget*>(object);
-            return widget && widget->window() == m_window;
-        }
-        default:
-            return false;
-        }
-    }
-
-private:
-    QWidget* m_window;
-};
-
-} // namespace
-
 void CMainFrame::RunWhileResponsive(const std::function<void()>& work)
 {
     ++m_busyDepth;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    {
-        InputBlocker blocker(this);
-        QEventLoop loop;
-        std::atomic<bool> done{false};
-        std::thread worker([&] {
-            work();
-            done = true;
-            QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
-        });
-        if (!done)
-            loop.exec();
-        worker.join(); // the work is done: this returns at once
-    }
-    QApplication::restoreOverrideCursor();
+    shell::RunWhileResponsive(this, work);
     if (--m_busyDepth > 0)
         return;
     if (m_refreshWhenIdle) {

@@ -98,7 +98,8 @@ BOOL CDravelinApp::InitInstance()
 int CDravelinApp::ExitInstance(int code)
 {
     // Every start begins with the default layout: what the frame kept of its panes goes.
-    QSettings(QStringLiteral("Tessvane_EtherCAT"), QStringLiteral("Tessvane")).remove(QStringLiteral("Workspace"));
+    QSettings(QStringLiteral("Tessvane_EtherCAT"), QStringLiteral("Tessvane"))
+        .remove(QStringLiteral("Workspace"));
     return code;
 }
 

@@ -16,10 +16,10 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPainter>
+#include <QPixmap>
 #include <QSettings>
 #include <QStatusBar>
 #include <QToolBar>
-#include <QPixmap>
 #include <QUrl>
 
 #include <set>
@@ -37,15 +37,15 @@ enum Rule
 struct CommandDef
 {
     int id;
-    int position;         // on the tool bar, 0: not there
-    QKeyCombination key;  // accelerator, or none
+    int position;        // on the tool bar, 0: not there
+    QKeyCombination key; // accelerator, or none
     Rule rule;
-    const char* menuKey;  // "MENU" key of the text, or ""
-    const char* text;     // fixed text, or ""
-    const char* label;    // the button's own text where the command gets none
+    const char* menuKey;   // "MENU" key of the text, or ""
+    const char* text;      // fixed text, or ""
+    const char* label;     // the button's own text where the command gets none
     const char* promptKey; // "String" key of the prompt, or ""
-    const char* prompt;   // fixed prompt, or ""
-    const char* glyph;    // what the button's image shows
+    const char* prompt;    // fixed prompt, or ""
+    const char* glyph;     // what the button's image shows
 };
 
 constexpr QKeyCombination kNoKey{};
@@ -120,8 +120,9 @@ protected:
 // The button images: a tile per group of commands with the command's short name.
 QIcon ButtonImage(const CommandDef& def)
 {
-    static const QColor groups[] = {QColor(0x2f, 0x6f, 0xb5), QColor(0x3a, 0x9a, 0x5b), QColor(0xc2, 0x7c, 0x1a),
-                                    QColor(0x8e, 0x44, 0xad), QColor(0xc0, 0x39, 0x2b), QColor(0x16, 0xa0, 0x85)};
+    static const QColor groups[] = {QColor(0x2f, 0x6f, 0xb5), QColor(0x3a, 0x9a, 0x5b),
+                                    QColor(0xc2, 0x7c, 0x1a), QColor(0x8e, 0x44, 0xad),
+                                    QColor(0xc0, 0x39, 0x2b), QColor(0x16, 0xa0, 0x85)};
     int group = 0;
     for (int after : kSeparatorsAfter)
         if (def.position > after)
@@ -155,7 +156,8 @@ void ShowCentred(QWidget* window, const QWidget* frame)
 } // namespace
 
 CMainFrame::CMainFrame(CSysParam& settings, CMainFrameRegistry windows, QWidget* parent)
-    : QMainWindow(parent), platform::MessageReceiver(this), m_settings(settings), m_registry(std::move(windows))
+    : QMainWindow(parent), platform::MessageReceiver(this), m_settings(settings),
+      m_registry(std::move(windows))
 {
     setObjectName(QStringLiteral("MainFrame"));
     setWindowTitle(QStringLiteral("Tessvane"));
@@ -324,14 +326,16 @@ void CMainFrame::RunCommand(int id)
         OpenChild(ChildKind::Scope);
         break;
     case ID_SOFT_RESET:
-        OnDriveReset(0x2004, QString::fromUtf8("伺服使能状态，无法进行软件复位！"),
-                     QString::fromUtf8("设备软件复位已经触发！\n注：如设备存在过热类故障，复位动作会有延时（约10s），"
-                                       "请耐心等待。"),
-                     QString::fromUtf8("无法进行复位操作,可能原因：伺服处于使能状态或者正在进行恢复出厂操作。"));
+        OnDriveReset(
+            0x2004, QString::fromUtf8("伺服使能状态，无法进行软件复位！"),
+            QString::fromUtf8("设备软件复位已经触发！\n注：如设备存在过热类故障，复位动作会有延时（约10s），"
+                              "请耐心等待。"),
+            QString::fromUtf8("无法进行复位操作,可能原因：伺服处于使能状态或者正在进行恢复出厂操作。"));
         break;
     case ID_FAULT_RESET:
-        OnDriveReset(0x2003, QString::fromUtf8("伺服使能状态，无法进行故障复位！"), QString(),
-                     QString::fromUtf8("无法进行故障复位,可能原因：伺服处于使能状态或者正在进行恢复出厂操作。"));
+        OnDriveReset(
+            0x2003, QString::fromUtf8("伺服使能状态，无法进行故障复位！"), QString(),
+            QString::fromUtf8("无法进行故障复位,可能原因：伺服处于使能状态或者正在进行恢复出厂操作。"));
         break;
     case ID_EMERGENCY_STOP:
         OnEmergencyStop(TRUE);
@@ -373,8 +377,8 @@ void CMainFrame::OpenChild(ChildKind kind)
         return;
     QMdiSubWindow* child = m_mdi->addSubWindow(view);
     child->setAttribute(Qt::WA_DeleteOnClose);
-    child->setWindowTitle(
-        GetLangString(kind == ChildKind::Parameter ? QStringLiteral("IDS_MainFrm_8") : QStringLiteral("IDS_MainFrm_10")));
+    child->setWindowTitle(GetLangString(kind == ChildKind::Parameter ? QStringLiteral("IDS_MainFrm_8")
+                                                                     : QStringLiteral("IDS_MainFrm_10")));
     // By handle: a child destroyed with the frame finds no receiver and sends nothing. The message
     // names the opening, so that a closed child cannot clear its successor.
     const platform::HWND self = GetSafeHwnd();
@@ -486,8 +490,8 @@ void CMainFrame::OnEmergencyStop(BOOL stop)
 void CMainFrame::OnHelp()
 {
     const int language = GetLanguageId();
-    const QString name = language == LANG_ID_ENGLISH_US ? QStringLiteral("Dravelin(En).chm")
-                                                        : QStringLiteral("Dravelin.chm");
+    const QString name =
+        language == LANG_ID_ENGLISH_US ? QStringLiteral("Dravelin(En).chm") : QStringLiteral("Dravelin.chm");
     const QString file = GetExeDirectory() + name;
     if (!QFileInfo::exists(file))
         return;

@@ -103,7 +103,8 @@ private slots:
             QFile file(path);
             QVERIFY(file.open(QIODevice::WriteOnly));
             QStringEncoder gbk("GBK");
-            file.write(gbk(QString::fromUtf8("[String]\r\nIDS_Two=第一行\\n第二行\r\n[DIALOG]\r\nIDD6180_6753=扫描\r\n")));
+            file.write(gbk(QString::fromUtf8(
+                "[String]\r\nIDS_Two=第一行\\n第二行\r\n[DIALOG]\r\nIDD6180_6753=扫描\r\n")));
         }
         platform::SetLanguageTextFile(path);
         QCOMPARE(GetLangString("IDS_Two"), QString::fromUtf8("第一行\n第二行"));
@@ -122,7 +123,8 @@ private slots:
     void startUpAndASecondCopy()
     {
         const QString base = CopyInstallation("tv_app_start");
-        platform::WritePrivateProfileString("Setting", "Language", "EnglishUS", base + "RoruZiza/setting.ini");
+        platform::WritePrivateProfileString("Setting", "Language", "EnglishUS",
+                                            base + "RoruZiza/setting.ini");
         SetExeDirectory(base);
         bool scannedBeforeShown = false;
         CMainFrameRegistry windows;

@@ -1,11 +1,11 @@
 // Tessvane's main frame over a link on the in-process simulated segment: the tool bar, the enable
 // rules, the drive commands on the current slave, the child frames and the modeless dialogs.
+#include "shell/tessvane/MainFrame.h"
 #include "link/ethercat/Adapters.h"
 #include "link/tessvane/ECATMaster.h"
 #include "params/tessvane/SysParam.h"
 #include "platform/UserPrompt.h"
 #include "platform/tessvane/LangText.h"
-#include "shell/tessvane/MainFrame.h"
 #include "tests/ethercat/EcatTestUtil.h"
 #include "tests/support/TestEnv.h"
 
@@ -118,8 +118,9 @@ private slots:
         for (QAction* a : frame.ToolBar()->actions())
             order << (a->isSeparator() ? QStringLiteral("|") : a->objectName());
         order.removeLast(); // the selector's own action
-        QCOMPARE(order.join(' '), QString("32875 | 32771 32772 | 32773 | 32799 32847 | 32801 32824 32863 32876 | "
-                                          "32874 32869 | 32859 32795 | 32786 32871 32816 32864 | 32905"));
+        QCOMPARE(order.join(' '),
+                 QString("32875 | 32771 32772 | 32773 | 32799 32847 | 32801 32824 32863 32876 | "
+                         "32874 32869 | 32859 32795 | 32786 32871 32816 32864 | 32905"));
         QComboBox* selector = frame.SlaveSelector();
         QVERIFY(selector);
         QCOMPARE(selector->objectName(), QString("32904"));
@@ -153,13 +154,20 @@ private slots:
             int id;
             bool offline, online;
         } cases[] = {
-            {&bare, ID_SCAN_SLAVES, true, true},   {&bare, ID_COM_CONNECT, true, false},
-            {&bare, ID_COM_DISCONN, false, true},  {&bare, ID_SOFT_RESET, false, true},
-            {&bare, ID_EMERGENCY_STOP, false, true}, {&bare, ID_SERVO_ONLINE_HELP, true, true},
-            {&bare, ID_SPEED_JOG, false, true},    {&bare, ID_PARAM_COMPARE, true, true},
-            {&bare, ID_TUNE, false, false},        {&bare, ID_SERVO_ERRHELP, false, false}, // not registered
-            {&bare, ID_PARA_EDIT, false, false},   {&bare, ID_NEW_SCOPE, false, false},
-            {&full, ID_PARA_EDIT, true, true},     {&full, ID_NEW_SCOPE, false, true},
+            {&bare, ID_SCAN_SLAVES, true, true},
+            {&bare, ID_COM_CONNECT, true, false},
+            {&bare, ID_COM_DISCONN, false, true},
+            {&bare, ID_SOFT_RESET, false, true},
+            {&bare, ID_EMERGENCY_STOP, false, true},
+            {&bare, ID_SERVO_ONLINE_HELP, true, true},
+            {&bare, ID_SPEED_JOG, false, true},
+            {&bare, ID_PARAM_COMPARE, true, true},
+            {&bare, ID_TUNE, false, false},
+            {&bare, ID_SERVO_ERRHELP, false, false}, // not registered
+            {&bare, ID_PARA_EDIT, false, false},
+            {&bare, ID_NEW_SCOPE, false, false},
+            {&full, ID_PARA_EDIT, true, true},
+            {&full, ID_NEW_SCOPE, false, true},
         };
         for (bool online : {false, true}) {
             for (CMainFrame* frame : {&bare, &full})
