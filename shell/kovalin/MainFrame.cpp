@@ -13,6 +13,7 @@
 #include "platform/kovalin/LangText.h"
 #include "shell/BusyWork.h"
 #include "shell/DialogText.h"
+#include "shell/ToolDialogs.h"
 #include "shell/kovalin/DeviceAddDlg.h"
 
 #include <QAction>
@@ -1040,18 +1041,6 @@ void CMainFrame::Shutdown()
 
 // ---- tool dialogs ----
 
-namespace {
-
-void ShowCentred(QWidget* window, const QWidget* frame)
-{
-    window->showNormal();
-    window->raise();
-    window->activateWindow();
-    platform::CentreOnScreen(window, frame);
-}
-
-} // namespace
-
 QDialog* CMainFrame::ToolWindow(int commandId) const
 {
     return m_tools.value(commandId);
@@ -1078,27 +1067,12 @@ void CMainFrame::OpenToolDialog(int id)
     const CMainFrameRegistry::ToolDialog* entry = m_registry.FindToolDialog(id);
     if (!entry)
         return;
-    if (entry->modal) {
-        QDialog* dialog = entry->create(this);
-        if (!dialog)
-            return;
-        dialog->exec();
-        delete dialog;
-        return;
-    }
-    QPointer<QDialog>& held = m_tools[id];
-    if (held && !held->isVisible()) {
-        delete held; // closed by the user: made anew
-        held = nullptr;
-    }
-    if (!held) {
-        held = entry->create(this);
-        if (!held) {
-            m_tools.remove(id);
-            return;
-        }
-    }
-    ShowCentred(held, this);
+    // A dialog the user closed is made anew.
+    if (!shell::OpenToolDialog(
+            this, [this, entry] { return entry->create(this); }, entry->modal, m_tools[id],
+            shell::ClosedToolDialog::MadeAnew) &&
+        !entry->modal)
+        m_tools.remove(id);
 }
 
 void CMainFrame::ShowTuneDialog(int page)
@@ -1130,7 +1104,7 @@ void CMainFrame::OnFrequencyResponse()
     if (!create)
         return;
     if (QWidget* window = create(&m_settings.m_ModbusOper, this))
-        ShowCentred(window, this);
+        shell::ShowCentred(window, this);
 }
 
 } // namespace kovalin

@@ -5,6 +5,7 @@
 #include "platform/UserPrompt.h"
 #include "platform/tessvane/LangText.h"
 #include "shell/BusyWork.h"
+#include "shell/ToolDialogs.h"
 
 #include <QAction>
 #include <QApplication>
@@ -141,16 +142,6 @@ QIcon ButtonImage(const CommandDef& def)
     painter.setFont(font);
     painter.drawText(QRect(0, 0, 38, 36), Qt::AlignCenter, QString::fromUtf8(def.glyph));
     return QIcon(pixmap);
-}
-
-void ShowCentred(QWidget* window, const QWidget* frame)
-{
-    window->show();
-    window->raise();
-    window->activateWindow();
-    QRect g = window->frameGeometry();
-    g.moveCenter(frame->frameGeometry().center());
-    window->move(g.topLeft());
 }
 
 } // namespace
@@ -417,29 +408,19 @@ void CMainFrame::OpenToolDialog(int id)
     const CMainFrameRegistry::ToolDialog* entry = m_registry.FindToolDialog(id);
     if (!entry)
         return;
-    if (entry->modal) {
-        QDialog* dialog = entry->create(this);
-        if (!dialog)
-            return;
-        dialog->exec();
-        delete dialog;
-        return;
-    }
     // A dialog closed with its close button comes back as it was; one whose window is gone is
-    // made anew.
-    QPointer<QDialog>& held = m_tools[id];
-    if (!held) {
-        held = entry->create(this);
-        if (!held) {
-            m_tools.remove(id);
-            return;
-        }
+    // made anew. The position jog is made 35 pixels taller than it lays itself out.
+    const auto prepare = [id](QDialog* dialog) {
         if (id == ID_POSITION_JOG) {
-            held->adjustSize();
-            held->resize(held->width(), held->height() + 35);
+            dialog->adjustSize();
+            dialog->resize(dialog->width(), dialog->height() + 35);
         }
-    }
-    ShowCentred(held, this);
+    };
+    if (!shell::OpenToolDialog(
+            this, [this, entry] { return entry->create(this); }, entry->modal, m_tools[id],
+            shell::ClosedToolDialog::ShownAgain, prepare) &&
+        !entry->modal)
+        m_tools.remove(id);
 }
 
 // ---- drive commands ----
