@@ -14,8 +14,9 @@ void ShowCentred(QWidget* window, const QWidget* frame)
     platform::CentreOnScreen(window, frame);
 }
 
-bool OpenToolDialog(QWidget* frame, const std::function<QDialog*()>& create, bool modal, QPointer<QDialog>& held,
-                    ClosedToolDialog closed, const std::function<void(QDialog*)>& prepare)
+bool OpenToolDialog(QWidget* frame, const std::function<QDialog*()>& create, bool modal,
+                    QPointer<QDialog>& held, ClosedToolDialog closed,
+                    const std::function<void(QDialog*)>& prepare)
 {
     if (modal) {
         QDialog* dialog = create();

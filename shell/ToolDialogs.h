@@ -22,7 +22,8 @@ void ShowCentred(QWidget* window, const QWidget* frame);
 
 // `held` keeps the modeless dialog; `prepare` runs on a modeless dialog just made, before it shows.
 // False when no dialog was made.
-bool OpenToolDialog(QWidget* frame, const std::function<QDialog*()>& create, bool modal, QPointer<QDialog>& held,
-                    ClosedToolDialog closed, const std::function<void(QDialog*)>& prepare = {});
+bool OpenToolDialog(QWidget* frame, const std::function<QDialog*()>& create, bool modal,
+                    QPointer<QDialog>& held, ClosedToolDialog closed,
+                    const std::function<void(QDialog*)>& prepare = {});
 
 } // namespace shell
