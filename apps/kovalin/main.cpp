@@ -10,6 +10,7 @@
 #include "motion/kovalin/ZeroDlg.h"
 #include "params/kovalin/SysParam.h"
 #include "scope/kovalin/NewScopeFrame.h"
+#include "setup/kovalin/SetupPages.h"
 #include "shell/kovalin/DravelinApp.h"
 #include "shell/kovalin/FunctionDiagramView.h"
 #include "shell/kovalin/MainFrame.h"
@@ -37,6 +38,8 @@ void RegisterAreaWindows(kovalin::CMainFrameRegistry& windows)
                              [](QWidget* host) { return new kovalin::CMultiPrePositionChildDialog(host); });
     windows.Pages().Register(kovalin::CMultiPreSpeedChildDialog::IDD,
                              [](QWidget* host) { return new kovalin::CMultiPreSpeedChildDialog(host); });
+
+    kovalin::RegisterSetupPages(windows.Pages());
 
     windows.SetChildFactory(kovalin::ChildKind::Scope,
                             [](CMainFrame* frame) -> QWidget* { return new kovalin::CNewScopeFrame(frame); });

@@ -1,56 +1,67 @@
 #pragma once
 // The value controls of the setting pages: a small child window bound to one parameter code that
-// shows the parameter's name, value, unit and range, reads it from and writes it to the drive, and
-// shows its factory default. CBaseControlEditControl is the numeric edit form.
-#include "params/kovalin/DBParameter.h"
+// shows the parameter's name and value (the edit form also its unit and range), reads it from and
+// writes it to the drive, and shows its factory default. What they show and do is a CParamValue,
+// their own or one a page model owns; the windows only show it.
+#include "setup/kovalin/ParamValue.h"
 
 #include <QPoint>
 #include <QString>
 #include <QWidget>
 
+#include <memory>
+
 class CAMSEdit;
+class QComboBox;
 class QLabel;
 class QToolButton;
 
 namespace kovalin {
 
-// The number typed for a parameter: hexadecimal parameters take an integer with or without a 0x
-// prefix (its 32 bits unsigned), the others a decimal number; parsing stops at the first
-// character that is no part of it, and no number gives 0.
-double ParseParamValueText(const QString& text, const CDBPARAMETER& param);
-
-class CCodeResolver;
-class CInterfaceModbusRtu;
-
 class CBaseVariableControl : public QWidget
 {
     Q_OBJECT
 public:
-    // `codes` is the drive's parameter map (definitions and word order), `link` the drive link.
-    CBaseVariableControl(CInterfaceModbusRtu* link, const CCodeResolver* codes, QWidget* parent = nullptr);
+    // A control with a value of its own: `codes` is the drive's parameter map (definitions and
+    // word order), `link` the drive link.
+    CBaseVariableControl(CParamValue::Kind kind, CInterfaceModbusRtu* link, const CCodeResolver* codes,
+                         QWidget* parent = nullptr);
+    // A control showing a value its page model owns (it outlives the control).
+    CBaseVariableControl(CParamValue* value, QWidget* parent = nullptr);
     ~CBaseVariableControl() override;
 
     // Copies the parameter's record from the parameter map; an unknown code leaves it unbound.
     virtual void BindParameter(const QString& code);
     // Creates the control as a child of parent at pos (parent's client coordinates) and shows it.
     virtual void CreateControl(const QPoint& pos, QWidget* parent) = 0;
-    virtual double GetValue() const = 0;
-    virtual void SetValue(double value) = 0;
-    virtual BOOL WriteToDrive(QString& error) = 0;
-    virtual BOOL ReadFromDrive(QString& error) = 0;
-    virtual void ShowDefaultValue() = 0;
+    virtual double GetValue() const { return m_value->GetValue(); }
+    virtual void SetValue(double value) { m_value->SetValue(value); }
+    virtual BOOL WriteToDrive(QString& error) { return m_value->WriteToDrive(error); }
+    virtual BOOL ReadFromDrive(QString& error) { return m_value->ReadFromDrive(error); }
+    virtual void ShowDefaultValue() { m_value->ShowDefaultValue(); }
 
-    bool IsBound() const { return m_bBound; }
-    const CDBPARAMETER& Record() const { return m_record; }
-    QString BoundCode() const { return m_strBoundCode; }
+    bool IsBound() const { return m_value->IsBound(); }
+    const CDBPARAMETER& Record() const { return m_value->Record(); }
+    QString BoundCode() const { return m_value->BoundCode(); }
+    CParamValue& Value() const { return *m_value; }
+
+    // The size of the control's template.
+    static constexpr int kWidth = 196;
+    static constexpr int kHeight = 44;
 
 protected:
-    CInterfaceModbusRtu* m_link;
-    const CCodeResolver* m_codes;
-    QString m_strBoundCode;
-    QString m_strCode;
-    CDBPARAMETER m_record;
-    bool m_bBound = false;
+    // Shows the value's state.
+    virtual void Refresh() = 0;
+    // The name, the "?" help button and a row for the input, laid out in the template's size.
+    void CreateFrame(const QPoint& pos, QWidget* parent, QWidget* input, QLabel* unit);
+    void OnHelp();
+
+    QLabel* m_name = nullptr;
+    QToolButton* m_help = nullptr;
+
+private:
+    std::unique_ptr<CParamValue> m_owned;
+    CParamValue* m_value;
 };
 
 class CBaseControlEditControl : public CBaseVariableControl
@@ -64,30 +75,46 @@ public:
     static constexpr int IDC_HELP = 6849;
 
     CBaseControlEditControl(CInterfaceModbusRtu* link, const CCodeResolver* codes, QWidget* parent = nullptr);
+    explicit CBaseControlEditControl(CParamValue* value, QWidget* parent = nullptr);
 
     void CreateControl(const QPoint& pos, QWidget* parent) override;
-    double GetValue() const override;
-    void SetValue(double value) override;
-    BOOL WriteToDrive(QString& error) override;
-    BOOL ReadFromDrive(QString& error) override;
-    void ShowDefaultValue() override;
     virtual void EnableControl(BOOL enable);
 
-    QString ValueText() const;
+    QString ValueText() const { return Value().Text(); }
     // True while the shown text differs from the factory default (the edit is grey).
-    bool ShowsNonDefault() const { return m_bNonDefault; }
+    bool ShowsNonDefault() const { return Value().ShowsNonDefault(); }
+    CAMSEdit* Edit() const { return m_edit; }
+
+protected:
+    void Refresh() override;
 
 private:
-    void SetValueText(const QString& text);
-    void RefreshDefaultHighlight();
-    QString DefaultText() const;
-
-    QLabel* m_name = nullptr;
     CAMSEdit* m_edit = nullptr;
     QLabel* m_unit = nullptr;
-    QToolButton* m_help = nullptr;
-    QString m_strValue;
-    bool m_bNonDefault = false;
+};
+
+class CBaseControlComboboxControl : public CBaseVariableControl
+{
+    Q_OBJECT
+public:
+    static constexpr int IDD = 6819;
+    static constexpr int IDC_NAME = 6840;
+    static constexpr int IDC_LIST = 6350;
+    static constexpr int IDC_HELP = 6849;
+
+    CBaseControlComboboxControl(CInterfaceModbusRtu* link, const CCodeResolver* codes,
+                                QWidget* parent = nullptr);
+    explicit CBaseControlComboboxControl(CParamValue* value, QWidget* parent = nullptr);
+
+    void CreateControl(const QPoint& pos, QWidget* parent) override;
+    virtual void EnableControl(BOOL enable);
+    QComboBox* List() const { return m_list; }
+
+protected:
+    void Refresh() override;
+
+private:
+    QComboBox* m_list = nullptr;
 };
 
 } // namespace kovalin

@@ -2,3 +2,7 @@ kv_add_gtest(kv_setup_group_tests SOURCES ${CMAKE_CURRENT_LIST_DIR}/GroupTuneTes
   LIBS kv_setup_groups testsupport)
 kv_add_gtest(kv_setup_control_tests SOURCES ${CMAKE_CURRENT_LIST_DIR}/BaseVariableControlTest.cpp
   LIBS kv_setup_controls testsupport)
+kv_add_gtest(kv_setup_page_tests SOURCES ${CMAKE_CURRENT_LIST_DIR}/ParamPageTest.cpp
+  LIBS kv_setup_model testsupport_drive)
+kv_add_qtest(kv_setup_pages_tests SOURCES ${CMAKE_CURRENT_LIST_DIR}/SetupPagesTest.cpp
+  LIBS kv_setup testsupport_drive kv_drivesim)

@@ -1,0 +1,106 @@
+#include "setup/kovalin/SetupPages.h"
+
+#include "params/kovalin/SysParam.h"
+#include "platform/kovalin/LangText.h"
+#include "shell/controls/ControlTarget.h"
+
+#include <QCheckBox>
+
+namespace kovalin {
+
+namespace {
+
+std::unique_ptr<CParamPageModel> MakeModel(const SettingPageDesc& desc, CInterfaceModbusRtu* link,
+                                           const CCodeResolver* codes)
+{
+    return std::make_unique<CParamPageModel>(desc, link, codes);
+}
+
+} // namespace
+
+CAnalogOutputSettingChildDlg::CAnalogOutputSettingChildDlg(CInterfaceModbusRtu* link,
+                                                           const CCodeResolver* codes, QWidget* parent)
+    : CParamSettingPage(MakeModel(AnalogOutputPage(), link, codes), parent)
+{
+}
+
+CTempratureSettingChildDlg::CTempratureSettingChildDlg(CInterfaceModbusRtu* link, const CCodeResolver* codes,
+                                                       QWidget* parent)
+    : CParamSettingPage(MakeModel(TemperaturePage(), link, codes), parent)
+{
+}
+
+CBrakeResistanceSettingChildDlg::CBrakeResistanceSettingChildDlg(CInterfaceModbusRtu* link,
+                                                                 const CCodeResolver* codes, QWidget* parent)
+    : CParamSettingPage(MakeModel(BrakeResistancePage(), link, codes), parent)
+{
+}
+
+CControlSettingWizardChildDlg::CControlSettingWizardChildDlg(CInterfaceModbusRtu* link,
+                                                             const CCodeResolver* codes, QWidget* parent)
+    : CParamSettingPage(MakeModel(ControlModePage(), link, codes), parent)
+{
+}
+
+#define KV_WIZARD_TAB(Class, desc)                                                                           \
+    Class::Class(CInterfaceModbusRtu* link, const CCodeResolver* codes, QWidget* parent)                     \
+        : CParamWizardPage(MakeModel(desc(), link, codes), parent)                                           \
+    {                                                                                                        \
+    }
+KV_WIZARD_TAB(CRunDirectionSettingChildDlg, RunDirectionPage)
+KV_WIZARD_TAB(CStopSettingChildDlg, StopPage)
+KV_WIZARD_TAB(CFilterParamSettingChildDlg, FilterParamPage)
+KV_WIZARD_TAB(CFrequencyOutputSettingChildDlg, FrequencyOutputPage)
+KV_WIZARD_TAB(CSpeedSlopSettingChildDlg, SpeedSlopPage)
+KV_WIZARD_TAB(CSpeedLimitSettingChildDlg, SpeedLimitPage)
+KV_WIZARD_TAB(CTorqueFilterSettingChildDlg, TorqueFilterPage)
+#undef KV_WIZARD_TAB
+
+CBrakeSettingChildDlg::CBrakeSettingChildDlg(CInterfaceModbusRtu* link, const CCodeResolver* codes,
+                                             QWidget* parent)
+    : CParamWizardPage(std::make_unique<CBrakePageModel>(link, codes), parent)
+{
+}
+
+void CBrakeSettingChildDlg::OnInitControls()
+{
+    m_check = new QCheckBox(GetUILanguage() == LANG_CHINESE_SIMPLIFIED ? QString::fromUtf8("开启抱闸")
+                                                                       : QStringLiteral("Open Brake"),
+                            this);
+    SetDlgCtrlID(m_check, IDC_OPEN_BRAKE);
+    m_check->setGeometry(20, 10, 200, 24);
+    m_check->setChecked(Brake().BrakeOn());
+    // a read only sets the box; the values are shown or hidden by a click
+    Brake().SetObserver([this] {
+        if (m_check->isChecked() != Brake().BrakeOn())
+            m_check->setChecked(Brake().BrakeOn());
+    });
+    connect(m_check, &QCheckBox::clicked, this, [this](bool checked) {
+        Brake().SetBrakeOn(checked);
+        for (CBaseVariableControl* control : Controls())
+            control->setVisible(checked);
+    });
+}
+
+namespace {
+
+// A function-view page over the program's link and parameter map.
+template <class Page> void RegisterPage(shell::CSettingPages& pages)
+{
+    pages.Register(Page::IDD, [](QWidget* host) -> TCard* {
+        CSysParam& sys = GetSysParam();
+        return new Page(&sys.m_ModbusOper, &sys, host);
+    });
+}
+
+} // namespace
+
+void RegisterSetupPages(shell::CSettingPages& pages)
+{
+    RegisterPage<CAnalogOutputSettingChildDlg>(pages);
+    RegisterPage<CControlSettingWizardChildDlg>(pages);
+    RegisterPage<CBrakeResistanceSettingChildDlg>(pages);
+    RegisterPage<CTempratureSettingChildDlg>(pages);
+}
+
+} // namespace kovalin
