@@ -7,6 +7,7 @@ add_library(kv_shell STATIC
   ${CMAKE_CURRENT_LIST_DIR}/FrameRegistry.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FrameRegistry.h
   ${CMAKE_CURRENT_LIST_DIR}/BusyWork.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/ToolDialogs.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/ToolDialogs.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ChildFrames.cpp)
 target_include_directories(kv_shell PUBLIC ${CMAKE_SOURCE_DIR})
 target_link_libraries(kv_shell PUBLIC platform_ui Qt6::Widgets Qt6::Network)

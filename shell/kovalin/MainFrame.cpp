@@ -538,12 +538,12 @@ void CMainFrame::RunCommand(int id)
 
 QMdiSubWindow* CMainFrame::ChildFrame(ChildKind kind) const
 {
-    return m_children[Index(kind)];
+    return m_children.At(Index(kind));
 }
 
 void CMainFrame::OpenChild(ChildKind kind)
 {
-    if (QMdiSubWindow* existing = m_children[Index(kind)]) {
+    if (QMdiSubWindow* existing = m_children.At(Index(kind))) {
         m_mdi->setActiveSubWindow(existing);
         existing->showMaximized();
         return;
@@ -554,21 +554,11 @@ void CMainFrame::OpenChild(ChildKind kind)
     QWidget* view = (*factory)(this);
     if (!view)
         return;
-    QMdiSubWindow* child = m_mdi->addSubWindow(view);
-    child->setAttribute(Qt::WA_DeleteOnClose);
     static const UINT closedMessages[] = {WM_PARA_FRAME_CLOSED, WM_FUNCTION_FRAME_CLOSED,
                                           WM_SCOPE_FRAME_CLOSED};
     static const UINT titles[] = {35323, 35325, 35324};
-    const UINT closed = closedMessages[Index(kind)];
-    child->setWindowTitle(LoadResString(titles[Index(kind)]));
-    // By handle: a child destroyed with the frame finds no receiver and sends nothing.
-    const platform::HWND self = GetSafeHwnd();
-    // A closed child is deleted later: it names its opening, so that it cannot clear a successor.
-    const WPARAM serial = ++m_nextChildSerial;
-    m_childSerials[Index(kind)] = serial;
-    connect(child, &QObject::destroyed, this,
-            [self, closed, serial] { platform::SendMessage(self, closed, serial, 0); });
-    m_children[Index(kind)] = child;
+    QMdiSubWindow* child = m_children.Add(Index(kind), m_mdi, view, LoadResString(titles[Index(kind)]),
+                                          GetSafeHwnd(), closedMessages[Index(kind)]);
     const QRect client = m_mdi->viewport()->rect();
     child->setGeometry(0, 0, client.width() - 4, client.height() - 48);
     child->showMaximized();
@@ -576,25 +566,13 @@ void CMainFrame::OpenChild(ChildKind kind)
 
 void CMainFrame::CloseChildren()
 {
-    for (QPointer<QMdiSubWindow>& child : m_children) {
-        if (child) {
-            QMdiSubWindow* window = child;
-            child = nullptr;
-            window->close();
-        }
-    }
+    m_children.CloseAll();
 }
 
 void CMainFrame::resizeEvent(QResizeEvent* event)
 {
     QMainWindow::resizeEvent(event);
-    const QRect client = m_mdi->viewport()->rect();
-    for (const QPointer<QMdiSubWindow>& child : m_children) {
-        if (child && !child->isMaximized()) {
-            child->setGeometry(0, 0, client.width() - 3, client.height() - 48);
-            child->update();
-        }
-    }
+    m_children.FitNormal(m_mdi->viewport()->rect(), QSize(3, 48));
 }
 
 // ---- work off the user-interface thread ----
@@ -621,8 +599,7 @@ LRESULT CMainFrame::OnMessage(UINT msg, WPARAM wParam, LPARAM)
 {
     // wParam: the opening of the closed child, or 0 for whichever is held.
     auto forget = [this, wParam](ChildKind kind) {
-        if (wParam == 0 || m_childSerials[Index(kind)] == wParam)
-            m_children[Index(kind)] = nullptr;
+        m_children.Forget(Index(kind), wParam);
         return 0;
     };
     switch (msg) {
@@ -714,7 +691,7 @@ LRESULT CMainFrame::OnStatusRefresh()
     m_bConnected = connected;
     SetConnectionLabel();
     UpdateCommandStates();
-    if (QMdiSubWindow* child = m_children[Index(ChildKind::Parameter)]) {
+    if (QMdiSubWindow* child = m_children.At(Index(ChildKind::Parameter))) {
         QWidget* view = child->widget();
         auto* link = dynamic_cast<IParamViewLink*>(view);
         if (!link && view)
@@ -856,7 +833,7 @@ void CMainFrame::OnDatabaseSwitch()
     // again on the new ones.
     std::vector<ChildKind> reopen;
     for (ChildKind kind : {ChildKind::Parameter, ChildKind::Function, ChildKind::Scope})
-        if (m_children[Index(kind)])
+        if (m_children.At(Index(kind)))
             reopen.push_back(kind);
     CloseChildren();
     platform::LogInfo(QStringLiteral("Set the local Database to : ") + file.fileName());

@@ -4,6 +4,7 @@
 // the seven-pane status bar and the status-poll thread that feeds it.
 #include "platform/WinTypes.h"
 #include "platform/WindowMessage.h"
+#include "shell/ChildFrames.h"
 #include "shell/FrameRegistry.h"
 #include "shell/kovalin/CommandIds.h"
 #include "shell/kovalin/StatusPoll.h"
@@ -172,9 +173,7 @@ private:
     CSysParam& m_settings;
     CMainFrameRegistry m_registry;
     QMdiArea* m_mdi = nullptr;
-    std::array<QPointer<QMdiSubWindow>, 3> m_children;
-    std::array<WPARAM, 3> m_childSerials{}; // which opening each held child is
-    WPARAM m_nextChildSerial = 0;
+    shell::CChildFrames m_children{3};
     QHash<int, QAction*> m_actions;
     QHash<int, QPointer<QDialog>> m_tools; // open modeless tool dialogs by command id
     QHash<int, int> m_rules;               // command id -> enable rule

@@ -348,15 +348,17 @@ void CMainFrame::RunCommand(int id)
 
 QMdiSubWindow* CMainFrame::ChildFrame(ChildKind kind) const
 {
-    return m_children[Index(kind)];
+    return m_children.At(Index(kind));
 }
 
 void CMainFrame::OpenChild(ChildKind kind)
 {
-    QPointer<QMdiSubWindow>& held = m_children[Index(kind)];
-    if (held && held->isHidden())
-        held = nullptr; // closed, its deletion still to come
-    if (QMdiSubWindow* existing = held) {
+    QMdiSubWindow* existing = m_children.At(Index(kind));
+    if (existing && existing->isHidden()) {
+        m_children.Drop(Index(kind)); // closed, its deletion still to come
+        existing = nullptr;
+    }
+    if (existing) {
         m_mdi->setActiveSubWindow(existing);
         if (kind == ChildKind::Parameter)
             existing->showNormal();
@@ -366,19 +368,11 @@ void CMainFrame::OpenChild(ChildKind kind)
     QWidget* view = factory ? (*factory)(this) : nullptr;
     if (!view)
         return;
-    QMdiSubWindow* child = m_mdi->addSubWindow(view);
-    child->setAttribute(Qt::WA_DeleteOnClose);
-    child->setWindowTitle(GetLangString(kind == ChildKind::Parameter ? QStringLiteral("IDS_MainFrm_8")
-                                                                     : QStringLiteral("IDS_MainFrm_10")));
-    // By handle: a child destroyed with the frame finds no receiver and sends nothing. The message
-    // names the opening, so that a closed child cannot clear its successor.
-    const platform::HWND self = GetSafeHwnd();
-    const UINT closed = kind == ChildKind::Parameter ? WM_PARA_FRAME_CLOSED : WM_SCOPE_FRAME_CLOSED;
-    const WPARAM serial = ++m_nextChildSerial;
-    m_childSerials[Index(kind)] = serial;
-    connect(child, &QObject::destroyed, this,
-            [self, closed, serial] { platform::SendMessage(self, closed, serial, 0); });
-    held = child;
+    const bool parameter = kind == ChildKind::Parameter;
+    QMdiSubWindow* child = m_children.Add(
+        Index(kind), m_mdi, view,
+        GetLangString(parameter ? QStringLiteral("IDS_MainFrm_8") : QStringLiteral("IDS_MainFrm_10")),
+        GetSafeHwnd(), parameter ? WM_PARA_FRAME_CLOSED : WM_SCOPE_FRAME_CLOSED);
     const QRect client = m_mdi->viewport()->rect();
     child->setGeometry(0, 0, client.width() - 4, client.height() - 48);
     child->raise();
@@ -389,11 +383,7 @@ void CMainFrame::OpenChild(ChildKind kind)
 void CMainFrame::resizeEvent(QResizeEvent* event)
 {
     QMainWindow::resizeEvent(event);
-    const QRect client = m_mdi->viewport()->rect();
-    for (const QPointer<QMdiSubWindow>& child : m_children) {
-        if (child && !child->isMaximized())
-            child->setGeometry(0, 0, client.width() - 3, client.height() - 48);
-    }
+    m_children.FitNormal(m_mdi->viewport()->rect(), QSize(3, 48));
 }
 
 // ---- tool dialogs ----
@@ -486,8 +476,7 @@ void CMainFrame::OnHelp()
 LRESULT CMainFrame::OnMessage(UINT msg, WPARAM wParam, LPARAM)
 {
     auto forget = [this, wParam](ChildKind kind) {
-        if (m_childSerials[Index(kind)] == wParam)
-            m_children[Index(kind)] = nullptr;
+        m_children.Forget(Index(kind), wParam);
         return 0;
     };
     switch (msg) {
@@ -519,8 +508,7 @@ void CMainFrame::Shutdown()
     if (CInterfaceModbusRtu* link = m_settings.m_pLink)
         link->CloseLink();
     m_settings.m_onPoleIdentify = nullptr;
-    for (QPointer<QMdiSubWindow>& child : m_children)
-        delete child;
+    m_children.DeleteAll();
     for (QPointer<QDialog>& dialog : m_tools)
         delete dialog;
     m_tools.clear();

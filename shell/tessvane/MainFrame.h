@@ -6,6 +6,7 @@
 // whose window nobody registered stays disabled.
 #include "platform/WinTypes.h"
 #include "platform/WindowMessage.h"
+#include "shell/ChildFrames.h"
 #include "shell/FrameRegistry.h"
 #include "shell/tessvane/CommandIds.h"
 
@@ -13,7 +14,6 @@
 #include <QMainWindow>
 #include <QPointer>
 
-#include <array>
 #include <functional>
 
 class QAction;
@@ -111,9 +111,7 @@ private:
     QComboBox* m_slaveSelector = nullptr;
     QHash<int, QAction*> m_actions;
     QHash<int, QPointer<QDialog>> m_tools; // modeless dialogs by command id
-    std::array<QPointer<QMdiSubWindow>, 2> m_children;
-    std::array<WPARAM, 2> m_childSerials{}; // which opening each held child is
-    WPARAM m_nextChildSerial = 0;
+    shell::CChildFrames m_children{2};
     bool m_shutDown = false;
 };
 
