@@ -36,11 +36,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    const QString path = kvfuzz::WriteScratch(QStringLiteral("config.dat"), data, size);
+    const QByteArray bytes = kvfuzz::Bytes(data, size);
     CCatalogue catalogue;
-    KV_FUZZ_CHECK(LoadCatalogue(path, catalogue));
+    KV_FUZZ_CHECK(ParseCatalogue(bytes, catalogue));
     const int entries = CountEntries(catalogue);
-    KV_FUZZ_CHECK(LoadCatalogue(path, catalogue));
+    KV_FUZZ_CHECK(ParseCatalogue(bytes, catalogue));
     KV_FUZZ_CHECK(CountEntries(catalogue) == entries);
     return 0;
 }

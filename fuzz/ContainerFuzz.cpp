@@ -13,10 +13,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    const QString path = kvfuzz::WriteScratch(QStringLiteral("container.bin"), data, size);
     BootDataList list;
     QString error;
-    const BOOL ok = ReadContainer(path, list, error);
+    const BOOL ok = ParseContainer(data, size, QStringLiteral("fuzz.bin"), list, error);
     KV_FUZZ_CHECK((ok == TRUE) == (list.GetCount() > 0));
 
     std::vector<BYTE> packed;
@@ -28,11 +27,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         packed.insert(packed.end(), one.begin(), one.end());
     }
     if (ok) {
-        const QString again =
-            kvfuzz::WriteScratch(QStringLiteral("repacked.bin"), packed.data(), packed.size());
         BootDataList reread;
         QString error2;
-        KV_FUZZ_CHECK(ReadContainer(again, reread, error2) == TRUE);
+        KV_FUZZ_CHECK(ParseContainer(packed.data(), packed.size(), QStringLiteral("repacked.bin"), reread,
+                                     error2) == TRUE);
         KV_FUZZ_CHECK(reread.GetCount() == list.GetCount());
         for (int i = 0; i < list.GetCount(); ++i) {
             const CBootData* a = list.GetAt(i);

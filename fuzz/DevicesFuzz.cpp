@@ -13,9 +13,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    const QString path = kvfuzz::WriteScratch(QStringLiteral("Devices.xml"), data, size);
+    const QByteArray bytes = kvfuzz::Bytes(data, size);
     CDeviceCatalog catalog;
-    if (!catalog.Load(path)) {
+    if (!catalog.Parse(bytes)) {
         KV_FUZZ_CHECK(catalog.m_SeriesList.GetCount() == 0 && catalog.m_NoStandardDevices.GetCount() == 0);
         return 0;
     }
@@ -31,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Loading again gives the same lists.
     const int series = catalog.m_SeriesList.GetCount();
     const int others = catalog.m_NoStandardDevices.GetCount();
-    KV_FUZZ_CHECK(catalog.Load(path));
+    KV_FUZZ_CHECK(catalog.Parse(bytes));
     KV_FUZZ_CHECK(catalog.m_SeriesList.GetCount() == series &&
                   catalog.m_NoStandardDevices.GetCount() == others);
     return 0;

@@ -2,16 +2,12 @@
 // Helpers shared by the fuzz targets (see fuzz.cmake for how a target is added).
 #include <QByteArray>
 #include <QDebug>
-#include <QDir>
-#include <QFile>
-#include <QString>
 #include <QtGlobal>
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <unistd.h>
 
 // A property that must hold for every input; a failure is a crash libFuzzer records.
 #define KV_FUZZ_CHECK(cond)                                                                                  \
@@ -30,40 +26,10 @@ inline void QuietLog()
     qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
 }
 
-// A folder of this process's own under the temporary folder, removed at exit.
-inline QString ScratchDir()
+// The input as the bytes a reader's in-memory entry point takes (no copy).
+inline QByteArray Bytes(const std::uint8_t* data, std::size_t size)
 {
-    static const QString dir = [] {
-        QString d = QDir::tempPath() + QStringLiteral("/kvfuzz-%1").arg(::getpid());
-        QDir().mkpath(d);
-        std::atexit([] {
-            QDir(QDir::tempPath() + QStringLiteral("/kvfuzz-%1").arg(::getpid())).removeRecursively();
-        });
-        return d;
-    }();
-    return dir;
-}
-
-inline QString ScratchPath(const QString& name)
-{
-    return ScratchDir() + u'/' + name;
-}
-
-// Writes the input to the scratch file `name` (a relative path; its folders are created) and
-// returns its path.
-inline QString WriteScratch(const QString& name, const std::uint8_t* data, std::size_t size)
-{
-    const QString path = ScratchPath(name);
-    if (name.contains(u'/'))
-        QDir().mkpath(path.left(path.lastIndexOf(u'/')));
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-        file.write(reinterpret_cast<const char*>(data), static_cast<qint64>(size)) !=
-            static_cast<qint64>(size)) {
-        std::fprintf(stderr, "cannot write the scratch file %s\n", qPrintable(path));
-        std::abort();
-    }
-    return path;
+    return QByteArray::fromRawData(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
 }
 
 } // namespace kvfuzz

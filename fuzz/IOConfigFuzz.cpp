@@ -1,7 +1,6 @@
 // DI/DO definitions ("RoruZiza/IOConfig/<ModelID>.xml"): any file is read or refused, a refused
-// file adds no terminal, and the model read empties what an earlier model left.
+// file adds no terminal, and reading it again gives the same terminals.
 #include "fuzz/FuzzSupport.h"
-#include "params/kovalin/DeviceCatalog.h"
 #include "params/kovalin/IOConfigParam.h"
 
 using namespace kovalin;
@@ -14,18 +13,15 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    const QString path = kvfuzz::WriteScratch(QStringLiteral("RoruZiza/IOConfig/7.xml"), data, size);
+    const QByteArray bytes = kvfuzz::Bytes(data, size);
     IOConfigArray dis, dos;
-    const bool ok = LoadIOConfigFile(path, dis, dos);
+    const bool ok = ParseIOConfig(bytes, dis, dos);
     if (!ok)
         KV_FUZZ_CHECK(dis.empty() && dos.empty());
 
-    // Through the model's path: the arrays start empty whatever they held.
-    DeviceModel model;
-    model.m_nModelID = 7;
-    KV_FUZZ_CHECK(IOConfigPath(kvfuzz::ScratchDir() + u'/', model) == path);
-    IOConfigArray dis2(3), dos2(2);
-    LoadModelIOConfig(kvfuzz::ScratchDir() + u'/', &model, dis2, dos2);
+    // Read again: the same terminals.
+    IOConfigArray dis2, dos2;
+    KV_FUZZ_CHECK(ParseIOConfig(bytes, dis2, dos2) == ok);
     KV_FUZZ_CHECK(dis2.size() == dis.size() && dos2.size() == dos.size());
     for (std::size_t i = 0; i < dis.size(); ++i)
         KV_FUZZ_CHECK(dis[i].m_strName == dis2[i].m_strName && dis[i].m_strFuncName == dis2[i].m_strFuncName);

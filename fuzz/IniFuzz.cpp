@@ -27,19 +27,19 @@ QString Text(FuzzedDataProvider& in, std::size_t max)
     return s;
 }
 
-QStringList Names(const QString& path)
+QStringList Names(const CProfileText& ini)
 {
     QString list;
-    GetPrivateProfileSectionNames(list, kBig, path);
+    ini.GetSectionNames(list, kBig);
     QStringList names = list.split(QChar(u'\0'));
     names.removeLast(); // after the last terminator
     return names;
 }
 
-QString Section(const QString& path, const QString& name)
+QString Section(const CProfileText& ini, const QString& name)
 {
     QString list;
-    GetPrivateProfileSection(name, list, kBig, path);
+    ini.GetSection(name, list, kBig);
     return list;
 }
 
@@ -48,12 +48,6 @@ QString Unquote(const QString& v)
     if (v.size() >= 2 && (v.front() == u'"' || v.front() == u'\'') && v.back() == v.front())
         return v.mid(1, v.size() - 2);
     return v;
-}
-
-QByteArray ReadBytes(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 } // namespace
@@ -73,67 +67,68 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     key.remove(u'=');
     const QString value = Text(in, 48);
     const std::vector<std::uint8_t> file = in.ConsumeRemainingBytes<std::uint8_t>();
-    const QString path = kvfuzz::WriteScratch(QStringLiteral("profile.ini"), file.data(), file.size());
+    const QByteArray bytes(reinterpret_cast<const char*>(file.data()), static_cast<qsizetype>(file.size()));
+    const CProfileText ini(bytes);
 
     // The readers the program uses.
     QStringList names;
-    kovalin::ReadIniSectionNames(path, names);
+    kovalin::ReadIniSectionNames(ini, names);
     for (const QString& name : names) {
         QMap<QString, QString> entries;
-        kovalin::ReadIniSection(path, name, entries);
+        kovalin::ReadIniSection(ini, name, entries);
     }
-    kovalin::GetIniString(path, section, key, QStringLiteral("d"));
+    kovalin::GetIniString(ini, section, key, QStringLiteral("d"));
     // Tessvane's readers have no cap: they read every file whole.
     std::vector<QString> allNames;
-    KV_FUZZ_CHECK(tessvane::ReadIniSectionNames(path, allNames));
+    KV_FUZZ_CHECK(tessvane::ReadIniSectionNames(ini, allNames));
     KV_FUZZ_CHECK(allNames.size() >= std::size_t(names.size()));
     for (const QString& name : allNames) {
         std::map<QString, QString> keys;
-        KV_FUZZ_CHECK(tessvane::ReadIniSection(path, name, keys));
+        KV_FUZZ_CHECK(tessvane::ReadIniSection(ini, name, keys));
     }
-    GetPrivateProfileInt(section, key, 7, path);
+    ini.GetInt(section, key, 7);
     QString small;
-    GetPrivateProfileSectionNames(small, 5, path);
+    ini.GetSectionNames(small, 5);
     KV_FUZZ_CHECK(small.size() <= 4);
 
     // Write, then read back. A name that would not read back as a name is not written.
     const QString s = section.trimmed(), k = key.trimmed();
     if (s.isEmpty() || k.isEmpty() || k.startsWith(u';') || k.startsWith(u'['))
         return 0;
-    const QStringList before = Names(path);
+    const QStringList before = Names(ini);
     QStringList sectionsBefore;
     for (const QString& name : before)
-        sectionsBefore.append(Section(path, name));
-    const QByteArray bytesBefore = ReadBytes(path);
+        sectionsBefore.append(Section(ini, name));
 
-    if (!WritePrivateProfileString(section, key, value, path)) {
-        KV_FUZZ_CHECK(ReadBytes(path) == bytesBefore); // refused: the file is untouched
+    QByteArray written = bytes;
+    if (!WriteProfileStringTo(written, section, key, value)) {
+        KV_FUZZ_CHECK(written == bytes); // refused: the text is untouched
         return 0;
     }
+    const CProfileText after(written);
     QString got;
-    GetPrivateProfileString(section, key, QStringLiteral("<missing>"), got, kBig, path);
+    after.GetString(section, key, QStringLiteral("<missing>"), got, kBig);
     KV_FUZZ_CHECK(got == Unquote(value.trimmed()));
     // The caller's and the file's spelling of the names are the same names.
-    GetPrivateProfileString(s, k, QStringLiteral("<missing>"), got, kBig, path);
+    after.GetString(s, k, QStringLiteral("<missing>"), got, kBig);
     KV_FUZZ_CHECK(got == Unquote(value.trimmed()));
 
     // Writing the same again changes nothing: a name is never appended twice.
-    const QByteArray once = ReadBytes(path);
-    KV_FUZZ_CHECK(WritePrivateProfileString(section, key, value, path));
-    KV_FUZZ_CHECK(ReadBytes(path) == once);
+    QByteArray twice = written;
+    KV_FUZZ_CHECK(WriteProfileStringTo(twice, section, key, value));
+    KV_FUZZ_CHECK(twice == written);
 
     // The name lists are NUL-separated: a file with a NUL in a name cannot be compared by them.
     if (std::find(file.begin(), file.end(), 0) != file.end())
         return 0;
-    const QStringList after = Names(path);
+    const QStringList namesAfter = Names(after);
     bool existed = false;
     for (const QString& name : before)
         existed = existed || name.compare(s, Qt::CaseInsensitive) == 0;
-    KV_FUZZ_CHECK(existed ? after == before : after == before + QStringList{s});
+    KV_FUZZ_CHECK(existed ? namesAfter == before : namesAfter == before + QStringList{s});
     for (qsizetype i = 0; i < before.size(); ++i) {
         if (before[i].compare(s, Qt::CaseInsensitive) != 0)
-            KV_FUZZ_CHECK(Section(path, before[i]) == sectionsBefore[i]);
+            KV_FUZZ_CHECK(Section(after, before[i]) == sectionsBefore[i]);
     }
-
     return 0;
 }

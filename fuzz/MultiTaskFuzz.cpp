@@ -13,9 +13,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    const QString path = kvfuzz::WriteScratch(QStringLiteral("fuzz.multitask"), data, size);
     MultiTaskFileData first;
-    if (!ReadMultiTaskFile(path, &first))
+    if (!ParseMultiTaskFile(kvfuzz::Bytes(data, size), &first))
         return 0;
     MultiTaskFileData again;
     KV_FUZZ_CHECK(ParseMultiTaskFile(MultiTaskFileBytes(first), &again));

@@ -15,9 +15,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    const QString path = kvfuzz::WriteScratch(QStringLiteral("fuzz.smultitask"), data, size);
     SpeedTaskFileData first;
-    if (!ReadSpeedTaskFile(path, &first))
+    if (!ParseSpeedTaskFile(kvfuzz::Bytes(data, size), &first))
         return 0;
     SpeedTaskFileData again;
     KV_FUZZ_CHECK(ParseSpeedTaskFile(SpeedTaskFileBytes(first), &again));

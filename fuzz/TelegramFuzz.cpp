@@ -37,14 +37,14 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    const QString path = kvfuzz::WriteScratch(QStringLiteral("Telegram.dat"), data, size);
+    const QByteArray bytes = kvfuzz::Bytes(data, size);
     CTelegramTable table;
-    const BOOL loaded = table.LoadTelegrams(path);
+    const BOOL loaded = table.ParseTelegrams(bytes);
     KV_FUZZ_CHECK(loaded || table.GetCount() == 0);
     const int telegrams = table.GetCount();
     const int words = CountWords(table);
     // A second load of the same file updates in place.
-    KV_FUZZ_CHECK(table.LoadTelegrams(path) == loaded);
+    KV_FUZZ_CHECK(table.ParseTelegrams(bytes) == loaded);
     KV_FUZZ_CHECK(table.GetCount() == telegrams);
     KV_FUZZ_CHECK(CountWords(table) == words);
     return 0;

@@ -4,9 +4,11 @@
 # in the clang fuzz build (KV_FUZZ=ON, which scripts/fuzz configures in build-fuzz/), never in the
 # gcc builds. To add one:
 #   - fuzz/<Name>Fuzz.cpp defining LLVMFuzzerTestOneInput (and LLVMFuzzerInitialize for one-time
-#     set-up); feed the bytes to the reader the way the program does (a scratch file from
-#     FuzzSupport.h for readers that take a path) and assert with KV_FUZZ_CHECK what must hold for any
-#     input: no crash is not enough where a round trip or an invariant can be checked.
+#     set-up); feed the bytes to the reader's entry point on bytes in memory (a reader that takes a
+#     path gets one, its file function a thin wrapper over it: a scratch file per input runs a
+#     target at a few hundred inputs a second) and assert with KV_FUZZ_CHECK what must hold for any
+#     input: no crash is not enough where a round trip or an invariant can be checked. Reuse large
+#     buffers across inputs rather than allocating them per input.
 #   - fuzz/<name>.cmake with  kv_add_fuzzer(<name> SOURCES ${CMAKE_CURRENT_LIST_DIR}/<Name>Fuzz.cpp
 #     LIBS <the area library>); link the smallest library that holds the reader.
 #   - fuzz/corpus/<name>/ with a few small valid inputs (and a broken one or two): a shipped sample

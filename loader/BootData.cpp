@@ -199,10 +199,15 @@ BOOL ReadContainer(const QString& path, BootDataList& list, QString& error)
     if (size > 0 && file.ReadAll(block.data(), block.size()) != block.size())
         return FALSE;
     file.Close();
+    return ParseContainer(block.data(), block.size(), path, list, error);
+}
 
+BOOL ParseContainer(const BYTE* data, std::size_t size, const QString& name, BootDataList& list,
+                    QString& error)
+{
+    list.RemoveAll(TRUE);
     CSNSArchive ar;
-    ar.Attach(block.data(), block.size());
-    block = {};
+    ar.Attach(data, size);
 
     bool added = false;
     bool broken = false; // a length ran past the data
@@ -259,7 +264,7 @@ BOOL ReadContainer(const QString& path, BootDataList& list, QString& error)
     if (broken) {
         platform::LogWarning(
             QStringLiteral("Container %1: a record runs past the end of the file at byte %2; file refused")
-                .arg(path)
+                .arg(name)
                 .arg(ar.GetPosition()));
         list.RemoveAll(TRUE);
         error.clear();

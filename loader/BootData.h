@@ -92,6 +92,10 @@ private:
 // `error` stays empty). `error` gets "请选择加密后的bin文件" when a record does not start with the
 // tag length. A missing file is not created.
 BOOL ReadContainer(const QString& path, BootDataList& list, QString& error);
+// The same over the file's bytes in memory (`name` for the log); ReadContainer reads the file
+// and calls it.
+BOOL ParseContainer(const BYTE* data, std::size_t size, const QString& name, BootDataList& list,
+                    QString& error);
 
 // Builds the bytes of one record, for packing tools and tests.
 std::vector<BYTE> PackRecord(const CBootData& record, const QString& tag = QStringLiteral("AAAAAAAAAA"),

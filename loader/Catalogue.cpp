@@ -2,6 +2,8 @@
 
 #include "loader/Names.h"
 
+#include <QFile>
+
 #include <pugixml.hpp>
 
 #include <cstdlib>
@@ -148,8 +150,18 @@ BOOL LoadCatalogue(const QString& path, CManufacturer* company, FPGAList* fpgas,
 {
     if (!company || !fpgas || !mcus)
         return FALSE;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return TRUE;
+    return ParseCatalogue(file.readAll(), company, fpgas, mcus);
+}
+
+BOOL ParseCatalogue(const QByteArray& bytes, CManufacturer* company, FPGAList* fpgas, MCUList* mcus)
+{
+    if (!company || !fpgas || !mcus)
+        return FALSE;
     pugi::xml_document doc;
-    if (!doc.load_file(path.toLocal8Bit().constData()))
+    if (!doc.load_buffer(bytes.constData(), static_cast<size_t>(bytes.size())))
         return TRUE;
     pugi::xml_node version = doc.child(names::kVersion);
     if (!version || ParseCatalogueNumber(version.attribute(names::kValue).value()) < 0)

@@ -4,6 +4,7 @@
 #include "platform/TemplateList.h"
 #include "platform/WinTypes.h"
 
+#include <QByteArray>
 #include <QString>
 
 namespace fenwright {
@@ -196,6 +197,12 @@ BOOL LoadCatalogue(const QString& path, CManufacturer* company, FPGAList* fpgas,
 inline BOOL LoadCatalogue(const QString& path, CCatalogue& c)
 {
     return LoadCatalogue(path, &c.company, &c.fpgas, &c.mcus);
+}
+// The same from the file's bytes in memory; LoadCatalogue reads the file and calls it.
+BOOL ParseCatalogue(const QByteArray& bytes, CManufacturer* company, FPGAList* fpgas, MCUList* mcus);
+inline BOOL ParseCatalogue(const QByteArray& bytes, CCatalogue& c)
+{
+    return ParseCatalogue(bytes, &c.company, &c.fpgas, &c.mcus);
 }
 
 } // namespace fenwright

@@ -28,22 +28,8 @@ struct RawLine
     QByteArray eol;   // "\r\n", "\n" or "" (last line without a line end)
 };
 
-enum class Kind
-{
-    Blank,
-    Comment,
-    Section,
-    Entry
-};
-
-struct Line
-{
-    Kind kind = Kind::Blank;
-    QString name;  // section name or key, trimmed
-    QString value; // entry value, trimmed, quotes kept
-    bool hasEquals = false;
-    QString text; // the whole line, trimmed
-};
+using Line = ProfileLine;
+using Kind = ProfileLine::Kind;
 
 std::optional<QByteArray> ReadFile(const QString& fileName)
 {
@@ -124,20 +110,6 @@ QString Unquote(const QString& value)
     return value;
 }
 
-std::vector<Line> ParseFile(const QString& fileName, bool* exists = nullptr)
-{
-    std::vector<Line> parsed;
-    std::optional<QByteArray> data = ReadFile(fileName);
-    if (exists)
-        *exists = data.has_value();
-    if (!data)
-        return parsed;
-    QStringDecoder decoder("GBK");
-    for (const RawLine& raw : SplitLines(*data))
-        parsed.push_back(Classify(decoder, raw.bytes));
-    return parsed;
-}
-
 // Copies `full` into `returned` the way the system fills a buffer of `size` characters with a
 // list of zero-terminated strings.
 DWORD FillList(const QString& full, QString& returned, DWORD size)
@@ -161,13 +133,26 @@ DWORD FillList(const QString& full, QString& returned, DWORD size)
 
 } // namespace
 
-DWORD GetPrivateProfileString(const QString& section, const QString& key, const QString& defaultValue,
-                              QString& returned, DWORD size, const QString& fileName)
+CProfileText::CProfileText(const QByteArray& bytes)
+{
+    QStringDecoder decoder("GBK");
+    for (const RawLine& raw : SplitLines(bytes))
+        m_lines.push_back(Classify(decoder, raw.bytes));
+}
+
+CProfileText CProfileText::FromFile(const QString& fileName)
 {
     std::lock_guard guard(ProfileLock());
+    const std::optional<QByteArray> data = ReadFile(fileName);
+    return data ? CProfileText(*data) : CProfileText();
+}
+
+DWORD CProfileText::GetString(const QString& section, const QString& key, const QString& defaultValue,
+                              QString& returned, DWORD size) const
+{
     std::optional<QString> found;
     bool inSection = false;
-    for (const Line& line : ParseFile(fileName)) {
+    for (const Line& line : m_lines) {
         if (line.kind == Kind::Section) {
             if (inSection)
                 break; // only the first section of that name counts
@@ -190,11 +175,10 @@ DWORD GetPrivateProfileString(const QString& section, const QString& key, const 
     return static_cast<DWORD>(returned.size());
 }
 
-int GetPrivateProfileInt(const QString& section, const QString& key, int defaultValue,
-                         const QString& fileName)
+int CProfileText::GetInt(const QString& section, const QString& key, int defaultValue) const
 {
     QString text;
-    if (GetPrivateProfileString(section, key, QString(), text, 1024, fileName) == 0)
+    if (GetString(section, key, QString(), text, 1024) == 0)
         return defaultValue;
     qsizetype i = 0;
     bool negative = false;
@@ -210,11 +194,10 @@ int GetPrivateProfileInt(const QString& section, const QString& key, int default
     return static_cast<int>(value);
 }
 
-DWORD GetPrivateProfileSectionNames(QString& returned, DWORD size, const QString& fileName)
+DWORD CProfileText::GetSectionNames(QString& returned, DWORD size) const
 {
-    std::lock_guard guard(ProfileLock());
     QString full;
-    for (const Line& line : ParseFile(fileName)) {
+    for (const Line& line : m_lines) {
         if (line.kind == Kind::Section) {
             full += line.name;
             full += QChar(u'\0');
@@ -223,12 +206,11 @@ DWORD GetPrivateProfileSectionNames(QString& returned, DWORD size, const QString
     return FillList(full, returned, size);
 }
 
-DWORD GetPrivateProfileSection(const QString& section, QString& returned, DWORD size, const QString& fileName)
+DWORD CProfileText::GetSection(const QString& section, QString& returned, DWORD size) const
 {
-    std::lock_guard guard(ProfileLock());
     QString full;
     bool inSection = false;
-    for (const Line& line : ParseFile(fileName)) {
+    for (const Line& line : m_lines) {
         if (line.kind == Kind::Section) {
             if (inSection)
                 break;
@@ -241,22 +223,37 @@ DWORD GetPrivateProfileSection(const QString& section, QString& returned, DWORD 
     return FillList(full, returned, size);
 }
 
-BOOL WritePrivateProfileString(const QString& section, const QString& key, const QString& value,
-                               const QString& fileName)
+DWORD GetPrivateProfileString(const QString& section, const QString& key, const QString& defaultValue,
+                              QString& returned, DWORD size, const QString& fileName)
 {
-    std::lock_guard guard(ProfileLock());
+    return CProfileText::FromFile(fileName).GetString(section, key, defaultValue, returned, size);
+}
+
+int GetPrivateProfileInt(const QString& section, const QString& key, int defaultValue,
+                         const QString& fileName)
+{
+    return CProfileText::FromFile(fileName).GetInt(section, key, defaultValue);
+}
+
+DWORD GetPrivateProfileSectionNames(QString& returned, DWORD size, const QString& fileName)
+{
+    return CProfileText::FromFile(fileName).GetSectionNames(returned, size);
+}
+
+DWORD GetPrivateProfileSection(const QString& section, QString& returned, DWORD size, const QString& fileName)
+{
+    return CProfileText::FromFile(fileName).GetSection(section, returned, size);
+}
+
+BOOL WriteProfileStringTo(QByteArray& bytes, const QString& section, const QString& key, const QString& value)
+{
     QStringEncoder encoder("GBK");
     QByteArray entry = encoder(key.trimmed() + u'=' + value);
     QByteArray header = encoder(u'[' + section.trimmed() + u']');
-    if (encoder.hasError()) {
-        LogWarning(QStringLiteral("%1: [%2] %3 has characters the file's code page cannot hold; not written")
-                       .arg(fileName, section, key));
+    if (encoder.hasError())
         return FALSE;
-    }
 
-    std::vector<RawLine> lines;
-    if (std::optional<QByteArray> data = ReadFile(fileName))
-        lines = SplitLines(*data);
+    std::vector<RawLine> lines = SplitLines(bytes);
     QByteArray eol("\r\n");
     for (const RawLine& raw : lines) {
         if (!raw.eol.isEmpty()) {
@@ -307,6 +304,20 @@ BOOL WritePrivateProfileString(const QString& section, const QString& key, const
     for (const RawLine& raw : lines) {
         out += raw.bytes;
         out += raw.eol;
+    }
+    bytes = std::move(out);
+    return TRUE;
+}
+
+BOOL WritePrivateProfileString(const QString& section, const QString& key, const QString& value,
+                               const QString& fileName)
+{
+    std::lock_guard guard(ProfileLock());
+    QByteArray out = ReadFile(fileName).value_or(QByteArray());
+    if (!WriteProfileStringTo(out, section, key, value)) {
+        LogWarning(QStringLiteral("%1: [%2] %3 has characters the file's code page cannot hold; not written")
+                       .arg(fileName, section, key));
+        return FALSE;
     }
     QSaveFile file(fileName);
     file.setDirectWriteFallback(true);

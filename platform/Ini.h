@@ -7,9 +7,49 @@
 // and the file's line ends (CR LF or LF) are kept.
 #include "platform/WinTypes.h"
 
+#include <QByteArray>
 #include <QString>
 
+#include <vector>
+
 namespace platform {
+
+// One line of an INI file as the readers see it.
+struct ProfileLine
+{
+    enum class Kind
+    {
+        Blank,
+        Comment,
+        Section,
+        Entry
+    };
+    Kind kind = Kind::Blank;
+    QString name;  // section name or key, trimmed
+    QString value; // entry value, trimmed, quotes kept
+    bool hasEquals = false;
+    QString text; // the whole line, trimmed
+};
+
+// An INI file's bytes in memory, read by the rules of the functions below, which read the file
+// into one (under the one profile lock) and ask it. A reader that asks one file several things
+// reads it once.
+class CProfileText
+{
+public:
+    CProfileText() = default; // a missing file
+    explicit CProfileText(const QByteArray& bytes);
+    static CProfileText FromFile(const QString& fileName);
+
+    DWORD GetString(const QString& section, const QString& key, const QString& defaultValue,
+                    QString& returned, DWORD size) const;
+    int GetInt(const QString& section, const QString& key, int defaultValue) const;
+    DWORD GetSectionNames(QString& returned, DWORD size) const;
+    DWORD GetSection(const QString& section, QString& returned, DWORD size) const;
+
+private:
+    std::vector<ProfileLine> m_lines;
+};
 
 // Copies the value (or the default) cut to size - 1 characters into `returned`; returns its length.
 DWORD GetPrivateProfileString(const QString& section, const QString& key, const QString& defaultValue,
@@ -35,5 +75,9 @@ DWORD GetPrivateProfileSection(const QString& section, QString& returned, DWORD 
 // be written.
 BOOL WritePrivateProfileString(const QString& section, const QString& key, const QString& value,
                                const QString& fileName);
+// The same over a file's bytes in memory. FALSE, `bytes` unchanged, when a name or the value has
+// characters the code page cannot hold.
+BOOL WriteProfileStringTo(QByteArray& bytes, const QString& section, const QString& key,
+                          const QString& value);
 
 } // namespace platform

@@ -2,6 +2,8 @@
 
 #include "params/kovalin/XmlFile.h"
 
+#include <QFile>
+
 namespace kovalin {
 
 namespace {
@@ -60,9 +62,19 @@ void CDeviceCatalog::Clear()
 
 bool CDeviceCatalog::Load(const QString& path)
 {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        Clear();
+        return false;
+    }
+    return Parse(file.readAll());
+}
+
+bool CDeviceCatalog::Parse(const QByteArray& bytes)
+{
     Clear();
     pugi::xml_document doc;
-    pugi::xml_node version = LoadVersionElement(path, doc);
+    pugi::xml_node version = ParseVersionElement(bytes, doc);
     if (!version)
         return false;
 

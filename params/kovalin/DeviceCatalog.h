@@ -1,5 +1,6 @@
 #pragma once
 // The drive series and models the program can connect to, read from "RoruZiza/Devices.xml".
+#include <QByteArray>
 #include <QString>
 
 #include "platform/TemplateList.h"
@@ -69,6 +70,8 @@ public:
     // Empties the lists, then reads the file. A missing or malformed file leaves both lists empty
     // (false is returned then).
     bool Load(const QString& path);
+    // The same over the file's bytes in memory; Load reads the file and calls it.
+    bool Parse(const QByteArray& bytes);
     void Clear();
 
     // The first model of that ModelID / Name in file order, or null.

@@ -1,6 +1,7 @@
 #include "params/kovalin/IOConfigParam.h"
 
 #include <QDir>
+#include <QFile>
 
 #include "params/kovalin/DeviceCatalog.h"
 #include "params/kovalin/XmlFile.h"
@@ -27,8 +28,16 @@ void ReadTerminals(const pugi::xml_node& group, const char* name, IOConfigArray&
 
 bool LoadIOConfigFile(const QString& path, IOConfigArray& arrDIs, IOConfigArray& arrDOs)
 {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    return ParseIOConfig(file.readAll(), arrDIs, arrDOs);
+}
+
+bool ParseIOConfig(const QByteArray& bytes, IOConfigArray& arrDIs, IOConfigArray& arrDOs)
+{
     pugi::xml_document doc;
-    pugi::xml_node version = LoadVersionElement(path, doc);
+    pugi::xml_node version = ParseVersionElement(bytes, doc);
     if (!version)
         return false;
     pugi::xml_node position = version.first_child();

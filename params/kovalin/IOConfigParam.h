@@ -1,6 +1,7 @@
 #pragma once
 // Definitions of a drive model's digital inputs and outputs ("RoruZiza/IOConfig/<ModelID>.xml"):
 // each terminal with the codes of the parameters that select its function and polarity.
+#include <QByteArray>
 #include <QString>
 #include <vector>
 
@@ -22,6 +23,8 @@ using IOConfigArray = std::vector<IOConfigParam>;
 // Appends the file's DIs and DOs in file order; a missing file or element adds nothing there.
 // False when the file cannot be read as XML or has no "Version" root.
 bool LoadIOConfigFile(const QString& path, IOConfigArray& arrDIs, IOConfigArray& arrDOs);
+// The same over the file's bytes in memory; LoadIOConfigFile reads the file and calls it.
+bool ParseIOConfig(const QByteArray& bytes, IOConfigArray& arrDIs, IOConfigArray& arrDOs);
 
 // program folder + "RoruZiza/IOConfig/<ModelID>.xml"
 QString IOConfigPath(const QString& programDir, const DeviceModel& model);

@@ -13,8 +13,14 @@ namespace kovalin {
 QString GetIniString(const QString& iniPath, const QString& section, const QString& key,
                      const QString& defaultValue)
 {
+    return GetIniString(platform::CProfileText::FromFile(iniPath), section, key, defaultValue);
+}
+
+QString GetIniString(const platform::CProfileText& ini, const QString& section, const QString& key,
+                     const QString& defaultValue)
+{
     QString value;
-    platform::GetPrivateProfileString(section, key, defaultValue, value, 260, iniPath);
+    ini.GetString(section, key, defaultValue, value, 260);
     return value;
 }
 
@@ -31,9 +37,14 @@ QStringList SplitList(const QString& list)
 
 BOOL ReadIniSectionNames(const QString& iniPath, QStringList& names)
 {
+    return ReadIniSectionNames(platform::CProfileText::FromFile(iniPath), names);
+}
+
+BOOL ReadIniSectionNames(const platform::CProfileText& ini, QStringList& names)
+{
     for (DWORD size = 1024; size <= 8192; size *= 2) {
         QString list;
-        DWORD length = platform::GetPrivateProfileSectionNames(list, size, iniPath);
+        DWORD length = ini.GetSectionNames(list, size);
         if (length != size - 2) {
             names.append(SplitList(list));
             return TRUE;
@@ -44,9 +55,15 @@ BOOL ReadIniSectionNames(const QString& iniPath, QStringList& names)
 
 BOOL ReadIniSection(const QString& iniPath, const QString& section, QMap<QString, QString>& entries)
 {
+    return ReadIniSection(platform::CProfileText::FromFile(iniPath), section, entries);
+}
+
+BOOL ReadIniSection(const platform::CProfileText& ini, const QString& section,
+                    QMap<QString, QString>& entries)
+{
     for (DWORD size = 1024; size <= 32768; size *= 2) {
         QString list;
-        DWORD length = platform::GetPrivateProfileSection(section, list, size, iniPath);
+        DWORD length = ini.GetSection(section, list, size);
         if (length == size - 2)
             continue;
         for (const QString& line : SplitList(list)) {

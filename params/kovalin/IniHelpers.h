@@ -1,6 +1,7 @@
 #pragma once
 // Small helpers over the profile functions that the settings, the language texts and the pages
 // share.
+#include "platform/Ini.h"
 #include "platform/WinTypes.h"
 
 #include <QMap>
@@ -21,6 +22,13 @@ BOOL ReadIniSectionNames(const QString& iniPath, QStringList& names);
 // Enters every "key = value" line of the section into `entries` (both sides trimmed, split at the
 // first '='; lines without '=' skipped). FALSE when the section is beyond 32768 characters.
 BOOL ReadIniSection(const QString& iniPath, const QString& section, QMap<QString, QString>& entries);
+
+// The same three over a file already in memory; the ones above read the file once and call these.
+QString GetIniString(const platform::CProfileText& ini, const QString& section, const QString& key,
+                     const QString& defaultValue);
+BOOL ReadIniSectionNames(const platform::CProfileText& ini, QStringList& names);
+BOOL ReadIniSection(const platform::CProfileText& ini, const QString& section,
+                    QMap<QString, QString>& entries);
 
 // A zero-terminated text of the ANSI code page (GBK); null gives an empty text.
 QString AnsiToCString(const char* text);

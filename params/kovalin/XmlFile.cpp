@@ -38,7 +38,12 @@ bool LoadXmlFile(const QString& path, pugi::xml_document& doc)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return false;
-    QByteArray data = file.readAll();
+    return ParseXml(file.readAll(), doc);
+}
+
+bool ParseXml(QByteArray data, pugi::xml_document& doc)
+{
+    doc.reset();
     if (data.isEmpty())
         return false;
 
@@ -65,6 +70,13 @@ bool LoadXmlFile(const QString& path, pugi::xml_document& doc)
 pugi::xml_node LoadVersionElement(const QString& path, pugi::xml_document& doc)
 {
     if (!LoadXmlFile(path, doc))
+        return {};
+    return FindElementFrom(doc.first_child(), "Version");
+}
+
+pugi::xml_node ParseVersionElement(const QByteArray& data, pugi::xml_document& doc)
+{
+    if (!ParseXml(data, doc))
         return {};
     return FindElementFrom(doc.first_child(), "Version");
 }

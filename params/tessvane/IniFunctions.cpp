@@ -35,17 +35,27 @@ bool ReadList(const std::function<DWORD(QString&, DWORD)>& read, QStringList& it
 QString ReadIniString(const QString& iniPath, const QString& section, const QString& key,
                       const QString& defaultValue)
 {
+    return ReadIniString(platform::CProfileText::FromFile(iniPath), section, key, defaultValue);
+}
+
+QString ReadIniString(const platform::CProfileText& ini, const QString& section, const QString& key,
+                      const QString& defaultValue)
+{
     QString value;
-    platform::GetPrivateProfileString(section, key, defaultValue, value, 260, iniPath);
+    ini.GetString(section, key, defaultValue, value, 260);
     return value;
 }
 
 BOOL ReadIniSection(const QString& iniPath, const QString& section, std::map<QString, QString>& keys)
 {
+    return ReadIniSection(platform::CProfileText::FromFile(iniPath), section, keys);
+}
+
+BOOL ReadIniSection(const platform::CProfileText& ini, const QString& section,
+                    std::map<QString, QString>& keys)
+{
     QStringList lines;
-    if (!ReadList([&](QString& out,
-                      DWORD size) { return platform::GetPrivateProfileSection(section, out, size, iniPath); },
-                  lines))
+    if (!ReadList([&](QString& out, DWORD size) { return ini.GetSection(section, out, size); }, lines))
         return FALSE;
     for (const QString& line : lines) {
         const qsizetype eq = line.indexOf(u'=');
@@ -57,10 +67,13 @@ BOOL ReadIniSection(const QString& iniPath, const QString& section, std::map<QSt
 
 BOOL ReadIniSectionNames(const QString& iniPath, std::vector<QString>& names)
 {
+    return ReadIniSectionNames(platform::CProfileText::FromFile(iniPath), names);
+}
+
+BOOL ReadIniSectionNames(const platform::CProfileText& ini, std::vector<QString>& names)
+{
     QStringList list;
-    if (!ReadList([&](QString& out,
-                      DWORD size) { return platform::GetPrivateProfileSectionNames(out, size, iniPath); },
-                  list))
+    if (!ReadList([&](QString& out, DWORD size) { return ini.GetSectionNames(out, size); }, list))
         return FALSE;
     names.insert(names.end(), list.begin(), list.end());
     return TRUE;

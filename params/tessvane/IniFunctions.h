@@ -1,6 +1,7 @@
 #pragma once
 // Tessvane's three INI functions over the profile layer. The section readers grow their buffer
 // until everything fits, so a large recipe section is never cut short.
+#include "platform/Ini.h"
 #include "platform/WinTypes.h"
 
 #include <QString>
@@ -20,5 +21,12 @@ BOOL ReadIniSection(const QString& iniPath, const QString& section, std::map<QSt
 
 // Appends every section name in file order. FALSE only when memory runs out.
 BOOL ReadIniSectionNames(const QString& iniPath, std::vector<QString>& names);
+
+// The same three over a file already in memory; the ones above read the file once and call these.
+QString ReadIniString(const platform::CProfileText& ini, const QString& section, const QString& key,
+                      const QString& defaultValue);
+BOOL ReadIniSection(const platform::CProfileText& ini, const QString& section,
+                    std::map<QString, QString>& keys);
+BOOL ReadIniSectionNames(const platform::CProfileText& ini, std::vector<QString>& names);
 
 } // namespace tessvane

@@ -2,6 +2,8 @@
 
 #include "params/kovalin/XmlFile.h"
 
+#include <QFile>
+
 #include <pugixml.hpp>
 
 namespace kovalin {
@@ -55,8 +57,16 @@ void ReadWords(const pugi::xml_node& datagram, CTemplateList<CControlWord*>& wor
 
 BOOL CTelegramTable::LoadTelegrams(const QString& path)
 {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return FALSE;
+    return ParseTelegrams(file.readAll());
+}
+
+BOOL CTelegramTable::ParseTelegrams(const QByteArray& bytes)
+{
     pugi::xml_document doc;
-    const pugi::xml_node root = LoadVersionElement(path, doc);
+    const pugi::xml_node root = ParseVersionElement(bytes, doc);
     if (!root || DecimalAttribute(root, "Num") < 1)
         return FALSE;
     for (pugi::xml_node d = root.child("Datagram"); d; d = d.next_sibling("Datagram")) {

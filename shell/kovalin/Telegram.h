@@ -4,6 +4,7 @@
 #include "platform/TemplateList.h"
 #include "platform/WinTypes.h"
 
+#include <QByteArray>
 #include <QString>
 
 namespace kovalin {
@@ -58,6 +59,8 @@ public:
     // bits in order and appends the extra ones. A missing or malformed file, or a root "Num"
     // below 1, adds nothing (FALSE).
     BOOL LoadTelegrams(const QString& path);
+    // The same over the file's bytes in memory; LoadTelegrams reads the file and calls it.
+    BOOL ParseTelegrams(const QByteArray& bytes);
 };
 
 // Texts of a telegram list cell: row 0 is the word itself, row r its bit element r - 1.
