@@ -8,54 +8,6 @@
 
 namespace kovalin {
 
-namespace {
-
-std::unique_ptr<CParamPageModel> MakeModel(const SettingPageDesc& desc, CInterfaceModbusRtu* link,
-                                           const CCodeResolver* codes)
-{
-    return std::make_unique<CParamPageModel>(desc, link, codes);
-}
-
-} // namespace
-
-CAnalogOutputSettingChildDlg::CAnalogOutputSettingChildDlg(CInterfaceModbusRtu* link,
-                                                           const CCodeResolver* codes, QWidget* parent)
-    : CParamSettingPage(MakeModel(AnalogOutputPage(), link, codes), parent)
-{
-}
-
-CTempratureSettingChildDlg::CTempratureSettingChildDlg(CInterfaceModbusRtu* link, const CCodeResolver* codes,
-                                                       QWidget* parent)
-    : CParamSettingPage(MakeModel(TemperaturePage(), link, codes), parent)
-{
-}
-
-CBrakeResistanceSettingChildDlg::CBrakeResistanceSettingChildDlg(CInterfaceModbusRtu* link,
-                                                                 const CCodeResolver* codes, QWidget* parent)
-    : CParamSettingPage(MakeModel(BrakeResistancePage(), link, codes), parent)
-{
-}
-
-CControlSettingWizardChildDlg::CControlSettingWizardChildDlg(CInterfaceModbusRtu* link,
-                                                             const CCodeResolver* codes, QWidget* parent)
-    : CParamSettingPage(MakeModel(ControlModePage(), link, codes), parent)
-{
-}
-
-#define KV_WIZARD_TAB(Class, desc)                                                                           \
-    Class::Class(CInterfaceModbusRtu* link, const CCodeResolver* codes, QWidget* parent)                     \
-        : CParamWizardPage(MakeModel(desc(), link, codes), parent)                                           \
-    {                                                                                                        \
-    }
-KV_WIZARD_TAB(CRunDirectionSettingChildDlg, RunDirectionPage)
-KV_WIZARD_TAB(CStopSettingChildDlg, StopPage)
-KV_WIZARD_TAB(CFilterParamSettingChildDlg, FilterParamPage)
-KV_WIZARD_TAB(CFrequencyOutputSettingChildDlg, FrequencyOutputPage)
-KV_WIZARD_TAB(CSpeedSlopSettingChildDlg, SpeedSlopPage)
-KV_WIZARD_TAB(CSpeedLimitSettingChildDlg, SpeedLimitPage)
-KV_WIZARD_TAB(CTorqueFilterSettingChildDlg, TorqueFilterPage)
-#undef KV_WIZARD_TAB
-
 CBrakeSettingChildDlg::CBrakeSettingChildDlg(CInterfaceModbusRtu* link, const CCodeResolver* codes,
                                              QWidget* parent)
     : CParamWizardPage(std::make_unique<CBrakePageModel>(link, codes), parent)

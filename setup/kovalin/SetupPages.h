@@ -9,100 +9,64 @@ class QCheckBox;
 
 namespace kovalin {
 
+// A page that is its description and nothing more.
+template <class Base, UINT Id, const SettingPageDesc& (*Desc)()> class CDescribedPage : public Base
+{
+public:
+    static constexpr UINT IDD = Id;
+    CDescribedPage(CInterfaceModbusRtu* link, const CCodeResolver* codes, QWidget* parent = nullptr)
+        : Base(std::make_unique<CParamPageModel>(Desc(), link, codes), parent)
+    {
+    }
+};
+
 // Function-view pages.
-class CAnalogOutputSettingChildDlg : public CParamSettingPage
+class CAnalogOutputSettingChildDlg : public CDescribedPage<CParamSettingPage, 6818, &AnalogOutputPage>
 {
-public:
-    static constexpr UINT IDD = 6818;
-    CAnalogOutputSettingChildDlg(CInterfaceModbusRtu* link, const CCodeResolver* codes,
-                                 QWidget* parent = nullptr);
+    using CDescribedPage::CDescribedPage;
+};
+class CTempratureSettingChildDlg : public CDescribedPage<CParamSettingPage, 6896, &TemperaturePage>
+{
+    using CDescribedPage::CDescribedPage;
+};
+class CBrakeResistanceSettingChildDlg : public CDescribedPage<CParamSettingPage, 6895, &BrakeResistancePage>
+{
+    using CDescribedPage::CDescribedPage;
+};
+class CControlSettingWizardChildDlg : public CDescribedPage<CParamSettingPage, 6876, &ControlModePage>
+{
+    using CDescribedPage::CDescribedPage;
 };
 
-class CTempratureSettingChildDlg : public CParamSettingPage
+// Wizard tabs without buttons: run direction, stop settings, position command filters (over
+// picture 6208), divided output, speed ramp, speed limits, torque command filters.
+class CRunDirectionSettingChildDlg : public CDescribedPage<CParamWizardPage, 6875, &RunDirectionPage>
 {
-public:
-    static constexpr UINT IDD = 6896;
-    CTempratureSettingChildDlg(CInterfaceModbusRtu* link, const CCodeResolver* codes,
-                               QWidget* parent = nullptr);
+    using CDescribedPage::CDescribedPage;
 };
-
-class CBrakeResistanceSettingChildDlg : public CParamSettingPage
+class CStopSettingChildDlg : public CDescribedPage<CParamWizardPage, 6874, &StopPage>
 {
-public:
-    static constexpr UINT IDD = 6895;
-    CBrakeResistanceSettingChildDlg(CInterfaceModbusRtu* link, const CCodeResolver* codes,
-                                    QWidget* parent = nullptr);
+    using CDescribedPage::CDescribedPage;
 };
-
-class CControlSettingWizardChildDlg : public CParamSettingPage
+class CFilterParamSettingChildDlg : public CDescribedPage<CParamWizardPage, 6865, &FilterParamPage>
 {
-public:
-    static constexpr UINT IDD = 6876;
-    CControlSettingWizardChildDlg(CInterfaceModbusRtu* link, const CCodeResolver* codes,
-                                  QWidget* parent = nullptr);
+    using CDescribedPage::CDescribedPage;
 };
-
-// Wizard tabs without buttons.
-// The run direction (P0401).
-class CRunDirectionSettingChildDlg : public CParamWizardPage
+class CFrequencyOutputSettingChildDlg : public CDescribedPage<CParamWizardPage, 6866, &FrequencyOutputPage>
 {
-public:
-    static constexpr UINT IDD = 6875;
-    CRunDirectionSettingChildDlg(CInterfaceModbusRtu* link, const CCodeResolver* codes,
-                                 QWidget* parent = nullptr);
+    using CDescribedPage::CDescribedPage;
 };
-
-// The stop settings (P0410-P0415).
-class CStopSettingChildDlg : public CParamWizardPage
+class CSpeedSlopSettingChildDlg : public CDescribedPage<CParamWizardPage, 6878, &SpeedSlopPage>
 {
-public:
-    static constexpr UINT IDD = 6874;
-    CStopSettingChildDlg(CInterfaceModbusRtu* link, const CCodeResolver* codes, QWidget* parent = nullptr);
+    using CDescribedPage::CDescribedPage;
 };
-
-// The position command filters (P0700, P0701) over picture 6208.
-class CFilterParamSettingChildDlg : public CParamWizardPage
+class CSpeedLimitSettingChildDlg : public CDescribedPage<CParamWizardPage, 6879, &SpeedLimitPage>
 {
-public:
-    static constexpr UINT IDD = 6865;
-    CFilterParamSettingChildDlg(CInterfaceModbusRtu* link, const CCodeResolver* codes,
-                                QWidget* parent = nullptr);
+    using CDescribedPage::CDescribedPage;
 };
-
-// The divided output (P1316, P1315, P0523).
-class CFrequencyOutputSettingChildDlg : public CParamWizardPage
+class CTorqueFilterSettingChildDlg : public CDescribedPage<CParamWizardPage, 6884, &TorqueFilterPage>
 {
-public:
-    static constexpr UINT IDD = 6866;
-    CFrequencyOutputSettingChildDlg(CInterfaceModbusRtu* link, const CCodeResolver* codes,
-                                    QWidget* parent = nullptr);
-};
-
-// The speed ramp (P1408, P1409).
-class CSpeedSlopSettingChildDlg : public CParamWizardPage
-{
-public:
-    static constexpr UINT IDD = 6878;
-    CSpeedSlopSettingChildDlg(CInterfaceModbusRtu* link, const CCodeResolver* codes,
-                              QWidget* parent = nullptr);
-};
-
-// The speed limits (P1403-P1405).
-class CSpeedLimitSettingChildDlg : public CParamWizardPage
-{
-public:
-    static constexpr UINT IDD = 6879;
-    CSpeedLimitSettingChildDlg(CInterfaceModbusRtu* link, const CCodeResolver* codes,
-                               QWidget* parent = nullptr);
-};
-
-// The torque command filters (P0702, P0703).
-class CTorqueFilterSettingChildDlg : public CParamWizardPage
-{
-public:
-    static constexpr UINT IDD = 6884;
-    CTorqueFilterSettingChildDlg(CInterfaceModbusRtu* link, const CCodeResolver* codes,
-                                 QWidget* parent = nullptr);
+    using CDescribedPage::CDescribedPage;
 };
 
 // The holding brake: check box 6270 stands for P0512 and shows or hides the four values.
