@@ -12,11 +12,6 @@
 
 namespace kovalin {
 
-QString Tr(const char* zh, const char* en)
-{
-    return GetUILanguage() == LANG_CHINESE_SIMPLIFIED ? QString::fromUtf8(zh) : QString::fromUtf8(en);
-}
-
 CLevelGauge::CLevelGauge(QWidget* parent) : QWidget(parent)
 {
     setMinimumSize(160, 120);

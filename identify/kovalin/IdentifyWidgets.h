@@ -61,7 +61,4 @@ private:
 QProgressBar* MakeBusyIndicator(QWidget* parent);
 void SetBusy(QProgressBar* busy, bool on);
 
-// The text of the language: Chinese or English.
-QString Tr(const char* zh, const char* en);
-
 } // namespace kovalin

@@ -18,13 +18,6 @@
 
 namespace kovalin {
 
-namespace {
-QString Tr(const char* zh, const char* en)
-{
-    return GetUILanguage() == LANG_CHINESE_SIMPLIFIED ? QString::fromUtf8(zh) : QString::fromUtf8(en);
-}
-} // namespace
-
 CMultiMotionTaskSettingDlg::CMultiMotionTaskSettingDlg(QWidget* parent, std::optional<MotionEnv> env)
     : QDialog(parent), platform::MessageReceiver(this)
 {

@@ -18,11 +18,6 @@ std::atomic<bool> g_bTaskKeepAliveHigh{true};
 
 namespace {
 
-QString Tr(const char* zh, const char* en)
-{
-    return GetUILanguage() == LANG_CHINESE_SIMPLIFIED ? QString::fromUtf8(zh) : QString::fromUtf8(en);
-}
-
 QString Text(UINT id, std::int64_t arg)
 {
     return FormatText(LoadResString(id), {QString::number(arg)});

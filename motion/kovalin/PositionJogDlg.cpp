@@ -24,11 +24,6 @@
 namespace kovalin {
 
 namespace {
-QString Tr(const char* zh, const char* en)
-{
-    return GetUILanguage() == LANG_CHINESE_SIMPLIFIED ? QString::fromUtf8(zh) : QString::fromUtf8(en);
-}
-
 QIcon IconFor(int id)
 {
     QStyle* s = QApplication::style();

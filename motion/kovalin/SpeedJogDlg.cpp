@@ -15,17 +15,6 @@
 
 namespace kovalin {
 
-namespace {
-bool Chinese()
-{
-    return GetUILanguage() == LANG_CHINESE_SIMPLIFIED;
-}
-QString Tr(const char* zh, const char* en)
-{
-    return Chinese() ? QString::fromUtf8(zh) : QString::fromUtf8(en);
-}
-} // namespace
-
 CSpeedJogDlg::CSpeedJogDlg(QWidget* parent, std::optional<MotionEnv> env)
     : QDialog(parent), platform::MessageReceiver(this)
 {

@@ -12,11 +12,6 @@ namespace kovalin {
 
 namespace {
 
-QString Tr(const char* zh, const char* en)
-{
-    return GetUILanguage() == LANG_CHINESE_SIMPLIFIED ? QString::fromUtf8(zh) : QString::fromUtf8(en);
-}
-
 constexpr double kMaxRunTime = 6553.5;
 
 } // namespace

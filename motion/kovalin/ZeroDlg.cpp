@@ -21,11 +21,6 @@ namespace kovalin {
 
 namespace {
 
-QString Tr(const char* zh, const char* en)
-{
-    return GetUILanguage() == LANG_CHINESE_SIMPLIFIED ? QString::fromUtf8(zh) : QString::fromUtf8(en);
-}
-
 // Frame 1620: the method's picture at (5, 5), no larger than the frame, black keyed out.
 class CZeroPictureFrame : public QLabel
 {

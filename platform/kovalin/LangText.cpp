@@ -82,6 +82,11 @@ LANGID GetUILanguage()
     return g_language;
 }
 
+QString Tr(const char* zh, const char* en)
+{
+    return QString::fromUtf8(GetUILanguage() == LANG_CHINESE_SIMPLIFIED ? zh : en);
+}
+
 QString LoadResString(UINT id, LANGID language)
 {
     auto it = Table().constFind(id);

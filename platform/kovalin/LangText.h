@@ -18,6 +18,9 @@ LANGID LanguageFromSetting(const QString& language);
 void SetUILanguage(LANGID language);
 LANGID GetUILanguage();
 
+// Of a text given inline in both languages (UTF-8), the one of the UI language.
+QString Tr(const char* zh, const char* en);
+
 // The string-table text of `id` in the UI language; empty when the table has no such id.
 QString LoadResString(UINT id);
 QString LoadResString(UINT id, LANGID language);

@@ -35,11 +35,6 @@ bool Chinese()
     return GetUILanguage() == LANG_CHINESE_SIMPLIFIED;
 }
 
-QString Tr(const char* zh, const char* en)
-{
-    return Chinese() ? QString::fromUtf8(zh) : QString::fromUtf8(en);
-}
-
 QColor ToQColor(COLORREF c)
 {
     return QColor(GetRValue(c), GetGValue(c), GetBValue(c));

@@ -16,10 +16,6 @@ bool Chinese()
 {
     return GetUILanguage() == LANG_CHINESE_SIMPLIFIED;
 }
-QString Tr(const char* zh, const char* en)
-{
-    return Chinese() ? QString::fromUtf8(zh) : QString::fromUtf8(en);
-}
 } // namespace
 
 CTriggerLocationTimeDlg::CTriggerLocationTimeDlg(CNewScopeView* view, QWidget* parent)

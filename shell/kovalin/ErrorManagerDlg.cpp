@@ -24,16 +24,6 @@
 namespace kovalin {
 namespace {
 
-bool Chinese()
-{
-    return GetUILanguage() == LANG_CHINESE_SIMPLIFIED;
-}
-
-QString Text(const char* zh, const char* en)
-{
-    return QString::fromUtf8(Chinese() ? zh : en);
-}
-
 QPushButton* Button(QWidget* parent, int id, const QString& text)
 {
     auto* b = new QPushButton(text, parent);
@@ -70,8 +60,8 @@ CErrorCurrentDlg::CErrorCurrentDlg(CSysParam& settings, QWidget* parent)
     setObjectName(QString::number(IDD));
     auto* layout = new QVBoxLayout(this);
     auto* buttons = new QHBoxLayout;
-    QPushButton* refresh = Button(this, 6740, Text("刷新", "Refresh"));
-    QPushButton* reset = Button(this, 6706, Text("故障复位", "Reset"));
+    QPushButton* refresh = Button(this, 6740, Tr("刷新", "Refresh"));
+    QPushButton* reset = Button(this, 6706, Tr("故障复位", "Reset"));
     buttons->addWidget(refresh);
     buttons->addWidget(reset);
     buttons->addStretch(1);
@@ -162,10 +152,10 @@ CErrorHistoryDlg::CErrorHistoryDlg(CSysParam& settings, QWidget* parent)
     auto* grid = new QGridLayout(this);
     m_filter = new QComboBox(this);
     m_filter->setObjectName(QStringLiteral("6359"));
-    m_filter->addItems({Text("故障&警告", "Fault&Warning"), Text("故障", "Fault"), Text("警告", "Warn")});
-    QPushButton* query = Button(this, 1022, Text("查询", "Query"));
-    QPushButton* clear = Button(this, 1023, Text("清除", "Clear"));
-    QPushButton* exportButton = Button(this, 1024, Text("导出", "Export"));
+    m_filter->addItems({Tr("故障&警告", "Fault&Warning"), Tr("故障", "Fault"), Tr("警告", "Warn")});
+    QPushButton* query = Button(this, 1022, Tr("查询", "Query"));
+    QPushButton* clear = Button(this, 1023, Tr("清除", "Clear"));
+    QPushButton* exportButton = Button(this, 1024, Tr("导出", "Export"));
     auto* top = new QHBoxLayout;
     top->addWidget(m_filter);
     top->addWidget(query);
@@ -205,9 +195,9 @@ CErrorHistoryDlg::CErrorHistoryDlg(CSysParam& settings, QWidget* parent)
     grid->addWidget(m_detail, 1, 1);
 
     auto* texts = new QHBoxLayout;
-    const std::pair<int, QString> labels[] = {{1009, Text("原因", "Reason")},
-                                              {1010, Text("检测方法", "Check Method")},
-                                              {1011, Text("解决方法", "Solution")}};
+    const std::pair<int, QString> labels[] = {{1009, Tr("原因", "Reason")},
+                                              {1010, Tr("检测方法", "Check Method")},
+                                              {1011, Tr("解决方法", "Solution")}};
     for (const auto& [id, label] : labels) {
         auto* column = new QVBoxLayout;
         column->addWidget(new QLabel(label, this));
@@ -338,8 +328,8 @@ void CErrorHistoryDlg::OnExport()
         path += QStringLiteral(".csv");
     QString error;
     if (!WriteHistoryFile(path, HistoryCsv(m_rows, m_settings.m_DeviceErrors), &error)) {
-        platform::MessageBox(this, Text("故障历史导出失败：", "Fault history export failed: ") + path +
-                                       u'\n' + error);
+        platform::MessageBox(this, Tr("故障历史导出失败：", "Fault history export failed: ") + path + u'\n' +
+                                       error);
         return;
     }
     platform::MessageBox(this, LoadResString(35433));
@@ -350,7 +340,7 @@ void CErrorHistoryDlg::OnExport()
 CErrorManagerDlg::CErrorManagerDlg(CSysParam& settings, QWidget* parent) : QDialog(parent)
 {
     setObjectName(QString::number(IDD));
-    setWindowTitle(Text("故障管理", "Fault Manager"));
+    setWindowTitle(Tr("故障管理", "Fault Manager"));
     auto* layout = new QVBoxLayout(this);
     m_tabs = new QTabWidget(this);
     m_tabs->setObjectName(QStringLiteral("17404"));

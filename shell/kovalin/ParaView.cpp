@@ -45,11 +45,6 @@ bool IsChinese()
     return GetUILanguage() == LANG_CHINESE_SIMPLIFIED;
 }
 
-QString Text(const char* zh, const char* en)
-{
-    return IsChinese() ? QString::fromUtf8(zh) : QString::fromUtf8(en);
-}
-
 QString ResText(UINT id, const char* fallback)
 {
     const QString text = LoadResString(id);
@@ -204,7 +199,7 @@ void CParaView::BuildControls()
         idOf(swatch, l.swatch);
         swatch->SetBkColor(ColorFromRef(l.colour), ColorFromRef(l.colour));
         m_swatches.append(swatch);
-        auto* label = new QLabel(Text(l.zh, l.en), this);
+        auto* label = new QLabel(Tr(l.zh, l.en), this);
         idOf(label, l.label);
     }
     const struct
@@ -219,7 +214,7 @@ void CParaView::BuildControls()
                    {6697, 6310, "写入勾选", "Download(Checked)"},
                    {6698, 6311, "恢复出厂", "Reset(Checked)"}};
     for (const auto& b : buttons) {
-        auto* button = new QPushButton(Text(b.zh, b.en), this);
+        auto* button = new QPushButton(Tr(b.zh, b.en), this);
         idOf(button, b.id);
         button->setToolTip(LoadResString(b.tip));
         const int command = b.id == 6696 ? 2011 : b.id == 6697 ? 2010 : b.id;
@@ -239,7 +234,7 @@ void CParaView::BuildControls()
                    {32882, "设定值与出厂值比较", "Set value against factory value"},
                    {32883, "当前值与出厂值比较", "Drive value against factory value"}};
     for (const auto& c : compare) {
-        QAction* a = menu->addAction(Text(c.zh, c.en));
+        QAction* a = menu->addAction(Tr(c.zh, c.en));
         a->setObjectName(QString::number(c.id));
         a->setCheckable(true);
         const int id = c.id;
@@ -251,12 +246,12 @@ void CParaView::BuildControls()
     connect(none, &QAction::triggered, this, [this] { OnCompareMenu(0); });
     m_compare->setMenu(menu);
     m_compare->setPopupMode(QToolButton::InstantPopup);
-    m_autoRead = new QCheckBox(Text("实时刷新当前值", "Auto Read Param"), this);
+    m_autoRead = new QCheckBox(Tr("实时刷新当前值", "Auto Read Param"), this);
     idOf(m_autoRead, 6270);
     connect(m_autoRead, &QCheckBox::toggled, this, [this](bool on) { SetAutoRead(on); });
     m_searchButton = new QPushButton(this);
     idOf(m_searchButton, 6701);
-    m_searchButton->setText(Text("搜索", "Search"));
+    m_searchButton->setText(Tr("搜索", "Search"));
     connect(m_searchButton, &QPushButton::clicked, this, [this] { OnCommand(6701); });
     m_buttons.insert(6701, m_searchButton);
     m_search = new CTipEdit(this);
@@ -269,7 +264,7 @@ void CParaView::BuildControls()
     m_level = new QComboBox(this);
     idOf(m_level, 6355);
     m_level->addItems(
-        {Text("用户级", "User level"), Text("高级", "Advanced level"), Text("厂家级", "Factory level")});
+        {Tr("用户级", "User level"), Tr("高级", "Advanced level"), Tr("厂家级", "Factory level")});
     connect(m_level, &QComboBox::activated, this, &CParaView::OnLevelChanged);
 
     m_tree = new QTreeWidget(this);
@@ -631,7 +626,7 @@ CParaFrame::CParaFrame(CSysParam& settings, CMainFrame* frame, QWidget* parent) 
                     {2018, "", "显示全部", "Show all"},
                     {32853, "", "打开数据库", "Open database"}};
     for (const auto& c : commands) {
-        QAction* action = m_toolBar->addAction(Text(c.zh, c.en));
+        QAction* action = m_toolBar->addAction(Tr(c.zh, c.en));
         action->setObjectName(QString::number(c.id));
         action->setStatusTip(CParaView::PromptText(QString::fromLatin1(c.key), action->text()));
         const int id = c.id;

@@ -9,6 +9,7 @@
 #include "shell/controls/TCard.h"
 #include "shell/kovalin/MainFrame.h"
 #include "sim/drive/DriveSim.h"
+#include "support/ConnectedProgram.h"
 #include "support/TestEnv.h"
 
 #include <QAction>
@@ -61,33 +62,22 @@ public:
 class PageHostSwitchTest : public QObject
 {
     Q_OBJECT
-    sim::DriveSim m_sim;
+    testsupport::ConnectedProgram m_program;
+    sim::DriveSim& m_sim = m_program.drive;
 
 private slots:
     void databaseSwitchReloadsWithNoWorkerAlive()
     {
-        const QString install = testenv::ScratchDir("pagehost_switch");
-        QVERIFY(testenv::CopyTree(testenv::BinDir() + "/RoruZiza", install + "/RoruZiza"));
-        SetExeDirectory(install);
-        QVERIFY(m_sim.Start());
-        m_sim.SeedFromModelDatabase((install + "/RoruZiza/Devices_En/KV620R.mdb").toStdString());
-        m_sim.SeedStatusRegisters();
-        m_sim.SetLowWordFirst(true);
-        m_sim.SetRegister(0x0100, 2003);
-
+        QString error;
+        QVERIFY2(m_program.Install("pagehost_switch", &error), qPrintable(error));
         CSysParam& settings = GetSysParam();
         settings.m_Settings.m_strLanguage = "EN";
         SetUILanguage(LANG_ENGLISH_US);
-        SetLanguageTextFile(LanguageTextFileFor(install, LANG_ENGLISH_US));
-        settings.InitDeviceFolders();
-        settings.m_strPortName = QString::fromStdString(m_sim.SlavePath());
-        settings.m_strDatabase = "KV620R.mdb";
-        settings.m_nBaud = 57600;
-        settings.m_strProtocol = "8-N-2";
-        QVERIFY(settings.OpenParamDatabase());
-        QVERIFY(settings.Connect());
-        QVERIFY(settings.LoadParameters());
-        QVERIFY(settings.LoadGroups());
+        SetLanguageTextFile(LanguageTextFileFor(m_program.install, LANG_ENGLISH_US));
+        testsupport::ConnectedProgram::Options options;
+        options.groups = true;
+        options.connected = false;
+        QVERIFY2(m_program.Connect(options, &error), qPrintable(error));
         settings.m_pDeviceModel = settings.m_Catalogue.FindModelByName("KV620R");
         QVERIFY(settings.m_pDeviceModel);
 
@@ -126,9 +116,7 @@ private slots:
             QCOMPARE(g_alive.load(), 1);
         }
         QCOMPARE(g_alive.load(), 0);
-        CloseLink(&settings.m_ModbusOper);
-        m_sim.Stop();
-        SetExeDirectory(QString());
+        m_program.Stop();
     }
 };
 

@@ -9,7 +9,7 @@ kv_add_qtest(kv_funcodeled_tests SOURCES ${kv_controls_test_dir}/FuncodeLedTest.
   LIBS kv_controls_kovalin kv_drivesim testsupport)
 add_dependencies(kv_funcodeled_tests kv_data)
 kv_add_qtest(kv_pagehost_switch_tests SOURCES ${kv_controls_test_dir}/PageHostSwitchTest.cpp
-  LIBS kv_controls kv_shell_app kv_drivesim testsupport)
+  LIBS kv_controls kv_shell_app kv_drivesim testsupport_program)
 add_dependencies(kv_pagehost_switch_tests kv_data)
 kv_add_qtest(kv_ovra_button_tests SOURCES ${kv_controls_test_dir}/OvraButtonTest.cpp LIBS kv_controls testsupport)
 kv_add_qtest(kv_dir_tree_tests SOURCES ${kv_controls_test_dir}/DirTreeTest.cpp LIBS kv_controls testsupport)

@@ -30,11 +30,6 @@ QApplication& App()
     return *app;
 }
 
-QString ShotPath(const QString& name)
-{
-    return QDir(testenv::BinDir() + QStringLiteral("/..")).absoluteFilePath(name);
-}
-
 // Falling mechanical gain with resonances at 800 Hz (+20 dB) and 1800 Hz (+15 dB).
 double TwoPeakGain(double f)
 {
@@ -147,7 +142,7 @@ TEST(UserControl1, FeedsPointByPointAndDrawsEveryView)
     const auto f = Ramp(400, 5, 7.5), g = Ramp(400, 3, -0.1), p = Ramp(400, -100, -0.3);
     chart.CreateCompareLine(QStringLiteral("a"), 255, 0, 0, g.data(), p.data(), f.data(), 400);
     chart.ShowMarker(false);
-    EXPECT_TRUE(chart.grab().save(ShotPath(QStringLiteral("frf-chart-mechanical.png")), "PNG"));
+    EXPECT_TRUE(chart.grab().save(testenv::ShotPath(QStringLiteral("frf-chart-mechanical.png")), "PNG"));
 
     // Closed loop of a second-order plant and its open loop, with the Nichols plot.
     chart.Clear();
@@ -165,7 +160,8 @@ TEST(UserControl1, FeedsPointByPointAndDrawsEveryView)
     EXPECT_EQ(chart.CurrentView(), UserControl1::View::OpenClose);
     EXPECT_TRUE(chart.IsNicholsShown());
     EXPECT_GT(chart.OpenPointCount(), 100);
-    EXPECT_TRUE(chart.grab().save(ShotPath(QStringLiteral("frf-chart-openclose-nichols.png")), "PNG"));
+    EXPECT_TRUE(
+        chart.grab().save(testenv::ShotPath(QStringLiteral("frf-chart-openclose-nichols.png")), "PNG"));
 }
 
 TEST(UserControl1, OldModeDecorations)
@@ -186,7 +182,7 @@ TEST(UserControl1, OldModeDecorations)
     chart.InvalidatePlot();
     EXPECT_NEAR(chart.BandwidthHz(), 200.0, 1.0);
     EXPECT_TRUE(chart.IsCloseLoopAreaShown());
-    EXPECT_TRUE(chart.grab().save(ShotPath(QStringLiteral("frf-chart-old-bandwidth.png")), "PNG"));
+    EXPECT_TRUE(chart.grab().save(testenv::ShotPath(QStringLiteral("frf-chart-old-bandwidth.png")), "PNG"));
 
     // Open loop 1000 / (s (s + 100) (s + 1000))-like: phase crosses -180, gain crosses 0 dB.
     chart.Clear();
@@ -216,7 +212,7 @@ TEST(UserControl1, OldModeDecorations)
                          Ramp(10, -90, -5).data(), Ramp(10, 5, 50).data(), 10);
     chart.ShowCompareline(QStringLiteral("old"), false);
     EXPECT_FALSE(chart.IsCompareLineShown(QStringLiteral("old")));
-    EXPECT_TRUE(chart.grab().save(ShotPath(QStringLiteral("frf-chart-old-decorations.png")), "PNG"));
+    EXPECT_TRUE(chart.grab().save(testenv::ShotPath(QStringLiteral("frf-chart-old-decorations.png")), "PNG"));
 }
 
 TEST(COvraEdit, StateColoursAndTheEditableFlag)
@@ -243,7 +239,7 @@ TEST(COvraEdit, StateColoursAndTheEditableFlag)
     EXPECT_EQ(Pixel(*edit, 0, by), QColor(192, 192, 192));
     EXPECT_EQ(edit->GetState(), 3);
     EXPECT_EQ(edit->palette().color(QPalette::Disabled, QPalette::Text), QColor(192, 192, 192));
-    EXPECT_TRUE(edit->grab().save(ShotPath(QStringLiteral("frf-ovraedit-disabled.png")), "PNG"));
+    EXPECT_TRUE(edit->grab().save(testenv::ShotPath(QStringLiteral("frf-ovraedit-disabled.png")), "PNG"));
 
     edit->setEnabled(true);
     EXPECT_EQ(Pixel(*edit, bx, by), QColor(255, 255, 255));
@@ -261,7 +257,7 @@ TEST(COvraEdit, StateColoursAndTheEditableFlag)
     edit->SetBkColor(0, 0xEFEFE0);
     EXPECT_EQ(Pixel(*edit, bx, by), QColor(224, 239, 239));
     edit->setText(QStringLiteral("5000"));
-    EXPECT_TRUE(edit->grab().save(ShotPath(QStringLiteral("frf-ovraedit-offered.png")), "PNG"));
+    EXPECT_TRUE(edit->grab().save(testenv::ShotPath(QStringLiteral("frf-ovraedit-offered.png")), "PNG"));
     edit->SetBkColor(0, 0xFFFFFF);
     EXPECT_EQ(Pixel(*edit, bx, by), QColor(255, 255, 255));
 

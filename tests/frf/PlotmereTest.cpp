@@ -138,11 +138,6 @@ protected:
     {
         return std::any_of(w.begin(), w.end(), [reg](const auto& p) { return p.first == reg; });
     }
-    static QString ShotPath(const QString& name)
-    {
-        return QDir(testenv::BinDir() + QStringLiteral("/..")).absoluteFilePath(name);
-    }
-
     sim::DriveSim drive;
     std::shared_ptr<sim::FrfResponder> frf;
     std::unique_ptr<Dlg> dlg;
@@ -496,7 +491,7 @@ TEST_P(PlotmereFastFrf, OffersTheTwoResonancesOfThePlant)
     const QByteArray text = capture.readAll();
     EXPECT_EQ(text.count("\r\n"), 32768);
     EXPECT_TRUE(text.endsWith(" \r\n"));
-    EXPECT_TRUE(dlg->grab().save(ShotPath(QString::fromLatin1(GetParam().shot)), "PNG"));
+    EXPECT_TRUE(dlg->grab().save(testenv::ShotPath(QString::fromLatin1(GetParam().shot)), "PNG"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Rates, PlotmereFastFrf,
@@ -518,7 +513,7 @@ TEST_F(PlotmereTest, FastFrfOfTheSpeedLoopShowsClosedAndOpenLoopWithNichols)
     EXPECT_GT(dlg->Chart()->OpenPointCount(), 500);
     // No resonance offer in this mode.
     EXPECT_EQ(static_cast<frf::COvraEdit*>(Ctl<QLineEdit>(Dlg::IDC_EDIT_FREQ3))->GetBkColor(0), 0xFFFFFFu);
-    EXPECT_TRUE(dlg->grab().save(ShotPath(QStringLiteral("plotmere-fast-openclose.png")), "PNG"));
+    EXPECT_TRUE(dlg->grab().save(testenv::ShotPath(QStringLiteral("plotmere-fast-openclose.png")), "PNG"));
 }
 
 TEST_F(PlotmereTest, FailedTransferEndsTheRepetitionWithInvalidData)
@@ -711,7 +706,7 @@ TEST_F(PlotmereTest, ComparisonHistoryColoursLimitAndClear)
 
     FillCurve(*dlg, 600, 3.0);
     dlg->ShowAnalyseWave();
-    EXPECT_TRUE(dlg->grab().save(ShotPath(QStringLiteral("plotmere-comparison.png")), "PNG"));
+    EXPECT_TRUE(dlg->grab().save(testenv::ShotPath(QStringLiteral("plotmere-comparison.png")), "PNG"));
 
     Click(Dlg::IDC_BNT_CLEAR_COMPARE);
     EXPECT_EQ(list->count(), 0);
@@ -895,7 +890,8 @@ TEST_P(PlotmereOldRun, FastFrfInEachMode)
         EXPECT_NEAR(Ctl<QLineEdit>(Dlg::IDC_EDIT_FREQ3)->text().toInt(), 800, 4);
         EXPECT_NEAR(Ctl<QLineEdit>(Dlg::IDC_EDIT_FREQ4)->text().toInt(), 1800, 8);
     }
-    EXPECT_TRUE(dlg->grab().save(ShotPath(QStringLiteral("plotmereold-fast-mode%1.png").arg(item)), "PNG"));
+    EXPECT_TRUE(
+        dlg->grab().save(testenv::ShotPath(QStringLiteral("plotmereold-fast-mode%1.png").arg(item)), "PNG"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, PlotmereOldRun, ::testing::Values(0, 1, 2));

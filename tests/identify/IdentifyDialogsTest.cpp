@@ -27,10 +27,6 @@ using namespace kovalin;
 using namespace std::chrono_literals;
 
 namespace {
-QString ShotPath(const QString& name)
-{
-    return testenv::BinDir() + QStringLiteral("/../") + name;
-}
 void AddParam(const QString& code, int address, int width = 16, QList<int> choices = {}, int decimals = 0)
 {
     CDBPARAMETER rec;
@@ -120,7 +116,7 @@ private slots:
         QTest::qWait(250); // the ratio read after the last move is shown
         auto* ratio = dlg.findChild<QLineEdit*>("6741");
         QVERIFY(QTest::qWaitFor([&] { return ratio->text().toDouble() > 1.0; }, 3000));
-        QVERIFY(dlg.grab().save(ShotPath("inertia-identify-dialog.png"), "PNG"));
+        QVERIFY(dlg.grab().save(testenv::ShotPath("inertia-identify-dialog.png"), "PNG"));
         QTest::mouseClick(enable, Qt::LeftButton);
         QCOMPARE(m_sim.GetRegister(0x200A), uint16_t(0x41));
         QTest::mouseClick(dlg.findChild<QPushButton*>("6742"), Qt::LeftButton);
@@ -144,7 +140,7 @@ private slots:
         QCOMPARE(m_sim.GetRegister(0x1E16), uint16_t(48));
         QVERIFY(!page->findChild<QPushButton*>("6555")->isEnabled());
         QVERIFY(page->findChild<QWidget*>("6516")->isVisible());
-        QVERIFY(page->grab().save(ShotPath("current-loop-tune-page.png"), "PNG"));
+        QVERIFY(page->grab().save(testenv::ShotPath("current-loop-tune-page.png"), "PNG"));
         QVERIFY(QTest::qWaitFor([&] { return !m_prompts.isEmpty(); }, 5000));
         QCOMPARE(m_prompts, QStringList{LoadResString(35001)});
         QCOMPARE(page->findChild<QLabel*>("6750")->text(), QStringLiteral("辨识等级：51"));
@@ -171,7 +167,7 @@ private slots:
         QTest::mouseClick(dlg.findChild<QPushButton*>("6498"), Qt::LeftButton);
         QVERIFY2(m_prompts.isEmpty(), qPrintable(m_prompts.join('|')));
         QVERIFY(!dlg.findChild<QPushButton*>("6498")->isEnabled());
-        QVERIFY(dlg.grab().save(ShotPath("pole-identify-dialog.png"), "PNG"));
+        QVERIFY(dlg.grab().save(testenv::ShotPath("pole-identify-dialog.png"), "PNG"));
         QVERIFY(QTest::qWaitFor([&] { return !m_prompts.isEmpty(); }, 5000));
         // the save ran (0x2006 back at 0) and asked for the restart
         QCOMPARE(m_prompts, QStringList{LoadResString(35321)});
@@ -197,7 +193,7 @@ private slots:
         QVERIFY(!hallButton->isVisible());
         hall->setChecked(true);
         QVERIFY(hallButton->isVisible());
-        QVERIFY(dlg.grab().save(ShotPath("linear-identify-dialog.png"), "PNG"));
+        QVERIFY(dlg.grab().save(testenv::ShotPath("linear-identify-dialog.png"), "PNG"));
         bool ran = false;
         dlg.PolePage()->m_runHall = [&](CDDLHallIdentifyDlg& hallDlg) {
             hallDlg.show();
@@ -205,7 +201,7 @@ private slots:
             auto* u = hallDlg.findChild<QLineEdit*>("6506");
             QVERIFY(QTest::qWaitFor([&] { return !u->text().isEmpty(); }, 3000));
             QVERIFY(!hallDlg.findChild<QWidget*>("6601")->isVisible());
-            QVERIFY(hallDlg.grab().save(ShotPath("hall-identify-dialog.png"), "PNG"));
+            QVERIFY(hallDlg.grab().save(testenv::ShotPath("hall-identify-dialog.png"), "PNG"));
             QTest::mouseClick(hallDlg.findChild<QPushButton*>("6512"), Qt::LeftButton);
             QVERIFY2(m_prompts.isEmpty(), qPrintable(m_prompts.join('|')));
             QVERIFY(QTest::qWaitFor([&] { return !m_prompts.isEmpty(); }, 5000));

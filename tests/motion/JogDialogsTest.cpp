@@ -18,13 +18,6 @@
 
 using namespace kovalin;
 
-namespace {
-QString ShotPath(const QString& name)
-{
-    return testenv::BinDir() + QStringLiteral("/../") + name;
-}
-} // namespace
-
 class JogDialogsTest : public QObject
 {
     Q_OBJECT
@@ -97,7 +90,7 @@ private slots:
         QVERIFY(WaitReg(0x2000, 0x01));
         QCOMPARE(m_sim.GetRegister(0x1406), uint16_t(0));
         QVERIFY(m_sim.Position() < start);
-        QVERIFY(dlg.grab().save(ShotPath("speed-jog-dialog.png"), "PNG"));
+        QVERIFY(dlg.grab().save(testenv::ShotPath("speed-jog-dialog.png"), "PNG"));
         dlg.close();
         QCOMPARE(m_sim.GetRegister(0x2000), uint16_t(0x41));
     }
@@ -128,7 +121,7 @@ private slots:
         QVERIFY2(m_prompts.isEmpty(), qPrintable(m_prompts.join('|')));
         QCOMPARE(dlg.Chart()->m_dCruiseTime, 0.0);
         QVERIFY(dlg.Chart()->m_strSpeedText.startsWith(QStringLiteral("速度:")));
-        QVERIFY(dlg.grab().save(ShotPath("position-jog-dialog.png"), "PNG"));
+        QVERIFY(dlg.grab().save(testenv::ShotPath("position-jog-dialog.png"), "PNG"));
 
         // the drive falls silent while the monitor polls; closing still returns, the monitor stops
         // within one exchange, and the line works afterwards

@@ -31,13 +31,6 @@
 
 using namespace kovalin;
 
-namespace {
-QString ShotPath(const QString& name)
-{
-    return testenv::BinDir() + QStringLiteral("/../") + name;
-}
-} // namespace
-
 class MotionTablesTest : public QObject
 {
     Q_OBJECT
@@ -122,7 +115,7 @@ private slots:
         emit mode->activated(mode->currentIndex());
         QCOMPARE(signal->currentText(), QString::fromUtf8("原点开关正方向侧上升沿"));
         dlg.findChild<QLineEdit*>("6772")->setText("250");
-        QVERIFY(dlg.grab().save(ShotPath("homing-dialog.png"), "PNG"));
+        QVERIFY(dlg.grab().save(testenv::ShotPath("homing-dialog.png"), "PNG"));
 
         auto* enable = dlg.findChild<QPushButton*>("6704");
         auto* start = dlg.findChild<QPushButton*>("6705");
@@ -214,7 +207,7 @@ private slots:
         QVERIFY(QTest::qWaitFor([&] { return running->text() == "2"; }, 3000));
         QVERIFY(list->item(1, 0)->data(Qt::UserRole).toBool());
         QVERIFY(!dlg.findChild<QPushButton*>("6705")->isEnabled());
-        QVERIFY(dlg.grab().save(ShotPath("multi-task-dialog.png"), "PNG"));
+        QVERIFY(dlg.grab().save(testenv::ShotPath("multi-task-dialog.png"), "PNG"));
         QVERIFY(QTest::qWaitFor([&] { return !m_tasks->Running(); }, 5000)); // a single run ends
         QTest::mouseClick(run, Qt::LeftButton);                              // stop
         QCOMPARE(run->text(), LoadResString(38013));
@@ -342,7 +335,7 @@ private slots:
         QCOMPARE(m_sim.GetRegister(0x1615), uint16_t(123));
         QCOMPARE(m_sim.GetRegister(0x1601), uint16_t(3));
         QCOMPARE(m_sim.GetRegister(0x1603), uint16_t(100));
-        QVERIFY(page.grab().save(ShotPath("preset-speed-page.png"), "PNG"));
+        QVERIFY(page.grab().save(testenv::ShotPath("preset-speed-page.png"), "PNG"));
 
         // the drive's table comes back as it was written
         m_sim.SetRegister(0x1604, 250);

@@ -93,7 +93,7 @@ private slots:
         c.resize(420, 220);
         c.SetMoveProfile(100, 100, 3000, 500, 1.0);
         const QImage img = c.grab().toImage();
-        QVERIFY(img.save(testenv::BinDir() + QStringLiteral("/../single-wave-chart-triangle.png"), "PNG"));
+        QVERIFY(img.save(testenv::ShotPath("single-wave-chart-triangle.png"), "PNG"));
         // the profile line is teal; the level of the peak is drawn at y = 60
         int teal = 0;
         for (int x = 0; x < img.width(); ++x)

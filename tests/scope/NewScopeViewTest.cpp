@@ -30,11 +30,6 @@ using namespace kovalin;
 
 namespace {
 
-QString ShotPath(const QString& name)
-{
-    return testenv::BinDir() + QStringLiteral("/../") + name;
-}
-
 void FillTrace(CChannel& trace, const QString& name, int count, double (*f)(int))
 {
     trace.SetName(name);
@@ -270,7 +265,7 @@ private slots:
             QCOMPARE(main.MdiArea()->subWindowList().size(), 1);
             QVERIFY(first->isMaximized());
             QVERIFY(QTest::qWaitForWindowExposed(&main));
-            QVERIFY(main.grab().save(ShotPath("scope-in-main-frame.png"), "PNG"));
+            QVERIFY(main.grab().save(testenv::ShotPath("scope-in-main-frame.png"), "PNG"));
             first->close(); // the frame hears 1224 and builds a new one next time
             QTRY_VERIFY(!main.ChildFrame(ChildKind::Scope));
             main.RunCommand(ID_SCOPE_VIEW);
@@ -343,7 +338,7 @@ private slots:
         view->RunCommand(ID_SCOPE_SCREENSHOT);
         QVERIFY(QFileInfo(m_dir + "/shot.bmp").size() > 54);
         QVERIFY(QTest::qWaitForWindowExposed(frame.get()));
-        QVERIFY(frame->grab().save(ShotPath("scope-window.png"), "PNG"));
+        QVERIFY(frame->grab().save(testenv::ShotPath("scope-window.png"), "PNG"));
     }
 };
 

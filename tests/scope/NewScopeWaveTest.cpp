@@ -32,11 +32,6 @@ using namespace kovalin;
 
 namespace {
 
-QString ShotPath(const QString& name)
-{
-    return testenv::BinDir() + QStringLiteral("/../") + name;
-}
-
 QByteArray ReadAll(const QString& path)
 {
     QFile f(path);
@@ -346,7 +341,7 @@ private slots:
             QCOMPARE(scope->m_Channels[2].m_nCount, 0);
             if (run == 0) {
                 QVERIFY(QTest::qWaitForWindowExposed(frame.get()));
-                QVERIFY(frame->grab().save(ShotPath("scope-streaming.png"), "PNG"));
+                QVERIFY(frame->grab().save(testenv::ShotPath("scope-streaming.png"), "PNG"));
             }
             const size_t from = drive.RequestCount();
             view->RunCommand(ID_SCOPE_STOP);

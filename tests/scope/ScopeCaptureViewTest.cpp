@@ -36,11 +36,6 @@ using namespace kovalin;
 
 namespace {
 
-QString ShotPath(const QString& name)
-{
-    return testenv::BinDir() + QStringLiteral("/../") + name;
-}
-
 const char* kSetupFailed = "设置触发条件失败，请检查通信是否异常";
 
 QStringList Writes(const std::vector<sim::DecodedRequest>& log)
@@ -245,7 +240,7 @@ private slots:
         QCOMPARE(cursor->m_List->columnCount(), 7);
         QCOMPARE(cursor->m_List->item(0, 0)->text(), LoadResString(37138));
         QVERIFY(QTest::qWaitForWindowExposed(m_frame.get()));
-        QVERIFY(m_frame->grab().save(ShotPath("scope-capture-fake.png"), "PNG"));
+        QVERIFY(m_frame->grab().save(testenv::ShotPath("scope-capture-fake.png"), "PNG"));
         // The view's cursor command closes it; the next one makes it again.
         m_view->RunCommand(ID_SCOPE_CURSOR);
         QVERIFY(!cursor->isVisible());
@@ -498,7 +493,7 @@ private slots:
         QVERIFY(m_view->LocateTimeDlg()->m_edtOffset->text() != "--");
         m_view->LocateTimeDlg()->hide();
         QVERIFY(QTest::qWaitForWindowExposed(m_frame.get()));
-        QVERIFY(m_frame->grab().save(ShotPath("scope-capture.png"), "PNG"));
+        QVERIFY(m_frame->grab().save(testenv::ShotPath("scope-capture.png"), "PNG"));
         m_frame.reset();
         sys.m_bConnected = FALSE;
         CloseLink(&sys.m_ModbusOper);

@@ -83,11 +83,6 @@ void Wheel(QWidget* w, QPoint at, int delta)
     QApplication::sendEvent(w, &event);
 }
 
-QString ShotPath(const QString& name)
-{
-    return testenv::BinDir() + QStringLiteral("/../") + name;
-}
-
 } // namespace
 
 class VScopeTest : public QObject
@@ -443,7 +438,7 @@ private slots:
         m_scope->m_nTriggerSample = 1000;
         m_scope->FillDivisionCombo();
         m_scope->SelectDivision(400);
-        QVERIFY(m_scope->grab().save(ShotPath("scope-normal.png"), "PNG"));
+        QVERIFY(m_scope->grab().save(testenv::ShotPath("scope-normal.png"), "PNG"));
 
         m_scope->SetZoomMode(TRUE);
         QTest::mousePress(m_scope, Qt::LeftButton, Qt::NoModifier, QPoint(300, 80));
@@ -454,8 +449,8 @@ private slots:
         m_scope->m_nCursorMode = 1;
         m_scope->m_bTipMode = TRUE;
         QTest::mouseMove(m_scope, QPoint(600, 200));
-        QVERIFY(m_scope->grab().save(ShotPath("scope-zoom.png"), "PNG"));
-        QVERIFY(QFile::exists(ShotPath("scope-zoom.png")));
+        QVERIFY(m_scope->grab().save(testenv::ShotPath("scope-zoom.png"), "PNG"));
+        QVERIFY(QFile::exists(testenv::ShotPath("scope-zoom.png")));
     }
 
     // Chinese names come from a font with taller lines: each value still stands beside its name.
@@ -477,7 +472,7 @@ private slots:
                          Qt::NoModifier);
         QApplication::sendEvent(m_scope, &move);
         QCOMPARE(m_scope->m_ptTip, (POINT{500, 150}));
-        QVERIFY(m_scope->grab().save(ShotPath("scope-tip-chinese.png"), "PNG"));
+        QVERIFY(m_scope->grab().save(testenv::ShotPath("scope-tip-chinese.png"), "PNG"));
     }
 };
 

@@ -10,6 +10,7 @@
 #include "shell/kovalin/ErrorDetailChildDlg.h"
 #include "shell/kovalin/ErrorDictionaryDlg.h"
 #include "sim/drive/DriveSim.h"
+#include "support/ConnectedProgram.h"
 #include "support/TestEnv.h"
 
 #include <QComboBox>
@@ -55,8 +56,9 @@ QList<QPair<int, int>> Writes(const sim::DriveSim& drive)
 class FaultViewsTest : public QObject
 {
     Q_OBJECT
+    testsupport::ConnectedProgram m_program;
     QString m_install;
-    sim::DriveSim m_drive;
+    sim::DriveSim& m_drive = m_program.drive;
     QStringList m_prompts;
     int m_answer = IDYES;
     QString m_savePath;
@@ -64,28 +66,15 @@ class FaultViewsTest : public QObject
 private slots:
     void initTestCase()
     {
-        m_install = testenv::ScratchDir("faultviews");
-        QVERIFY(testenv::CopyTree(testenv::BinDir() + "/RoruZiza", m_install + "/RoruZiza"));
-        SetExeDirectory(m_install);
         SetUILanguage(LANG_CHINESE_SIMPLIFIED);
-        QVERIFY(m_drive.Start());
-        m_drive.SeedFromModelDatabase((m_install + "/RoruZiza/Devices/KV620R.mdb").toStdString());
-        m_drive.SeedStatusRegisters();
-        m_drive.SetLowWordFirst(true);
-        m_drive.SetRegister(0x0100, 2003);
+        QString error;
+        QVERIFY2(m_program.Install("faultviews", &error), qPrintable(error));
+        m_install = m_program.install;
         CSysParam& settings = GetSysParam();
         settings.m_Settings.m_strLanguage = "CHS";
-        settings.InitDeviceFolders();
+        QVERIFY2(m_program.Connect({}, &error), qPrintable(error));
         QVERIFY(settings.m_DeviceErrors.LoadFromDatabase(m_install + "/RoruZiza/InnerData.sqlite"));
-        settings.m_strPortName = QString::fromStdString(m_drive.SlavePath());
-        settings.m_strDatabase = "KV620R.mdb";
-        settings.m_nBaud = 57600;
-        settings.m_strProtocol = "8-N-2";
         settings.m_Access.m_strFactoryPassword = "9052";
-        QVERIFY(settings.OpenParamDatabase());
-        QVERIFY(settings.LoadParameters());
-        QVERIFY(settings.Connect());
-        settings.m_bConnected = TRUE;
         settings.m_pDeviceModel = settings.m_Catalogue.FindModelByName("KV620R");
         platform::SetPromptHandler([this](const platform::PromptRequest& r) {
             platform::PromptAnswer a = platform::DefaultAnswer(r);
@@ -101,10 +90,7 @@ private slots:
     void cleanupTestCase()
     {
         platform::SetPromptHandler(nullptr);
-        GetSysParam().m_bConnected = FALSE;
-        CloseLink(&GetSysParam().m_ModbusOper);
-        m_drive.Stop();
-        SetExeDirectory(QString());
+        m_program.Stop();
     }
     void init()
     {

@@ -12,6 +12,7 @@
 #include "shell/kovalin/MainFrame.h"
 #include "shell/kovalin/MonitorModel.h"
 #include "sim/drive/DriveSim.h"
+#include "support/ConnectedProgram.h"
 #include "support/TestEnv.h"
 
 #include <QAction>
@@ -50,41 +51,26 @@ int AddressOf(const QString& code)
 class MonitorPageTest : public QObject
 {
     Q_OBJECT
+    testsupport::ConnectedProgram m_program;
     QString m_install;
-    sim::DriveSim m_drive;
+    sim::DriveSim& m_drive = m_program.drive;
 
 private slots:
     void initTestCase()
     {
-        m_install = testenv::ScratchDir("monitorpage");
-        QVERIFY(testenv::CopyTree(testenv::BinDir() + "/RoruZiza", m_install + "/RoruZiza"));
-        SetExeDirectory(m_install);
         SetUILanguage(LANG_ENGLISH_US);
-        QVERIFY(m_drive.Start());
-        m_drive.SeedFromModelDatabase((m_install + "/RoruZiza/Devices_En/KV620R.mdb").toStdString());
-        m_drive.SeedStatusRegisters();
-        m_drive.SetLowWordFirst(true);
-        m_drive.SetRegister(0x0100, 2003);
+        QString error;
+        QVERIFY2(m_program.Install("monitorpage", &error), qPrintable(error));
+        m_install = m_program.install;
         CSysParam& settings = GetSysParam();
         settings.m_Settings.m_strLanguage = "EN";
-        settings.InitDeviceFolders();
-        settings.m_strPortName = QString::fromStdString(m_drive.SlavePath());
-        settings.m_strDatabase = "KV620R.mdb";
-        settings.m_nBaud = 57600;
-        settings.m_strProtocol = "8-N-2";
-        QVERIFY(settings.OpenParamDatabase());
-        QVERIFY(settings.LoadParameters());
-        QVERIFY(settings.LoadGroups());
-        QVERIFY(settings.Connect());
+        testsupport::ConnectedProgram::Options options;
+        options.groups = true;
+        options.connected = false;
+        QVERIFY2(m_program.Connect(options, &error), qPrintable(error));
         settings.m_pDeviceModel = settings.m_Catalogue.FindModelByName("KV620R");
     }
-    void cleanupTestCase()
-    {
-        GetSysParam().m_bConnected = FALSE;
-        CloseLink(&GetSysParam().m_ModbusOper);
-        m_drive.Stop();
-        SetExeDirectory(QString());
-    }
+    void cleanupTestCase() { m_program.Stop(); }
 
     void groupTreeAndRows()
     {

@@ -9,6 +9,7 @@
 #include "platform/UserPrompt.h"
 #include "platform/kovalin/LangText.h"
 #include "sim/drive/DriveSim.h"
+#include "support/ConnectedProgram.h"
 #include "support/TestEnv.h"
 
 #include <QComboBox>
@@ -21,33 +22,19 @@ using namespace kovalin;
 class RealDataTest : public QObject
 {
     Q_OBJECT
+    testsupport::ConnectedProgram m_program;
     QString m_install;
-    sim::DriveSim m_drive;
+    sim::DriveSim& m_drive = m_program.drive;
     QStringList m_prompts;
 
 private slots:
     void initTestCase()
     {
-        m_install = testenv::ScratchDir("realdata");
-        QVERIFY(testenv::CopyTree(testenv::BinDir() + "/RoruZiza", m_install + "/RoruZiza"));
-        SetExeDirectory(m_install);
         SetUILanguage(LANG_ENGLISH_US);
+        QString error;
+        QVERIFY2(m_program.Start("realdata", &error), qPrintable(error));
+        m_install = m_program.install;
         SetLanguageTextFile(LanguageTextFileFor(m_install, LANG_ENGLISH_US));
-        QVERIFY(m_drive.Start());
-        m_drive.SeedFromModelDatabase((m_install + "/RoruZiza/Devices_En/KV620R.mdb").toStdString());
-        m_drive.SeedStatusRegisters();
-        m_drive.SetLowWordFirst(true);
-        m_drive.SetRegister(0x0100, 2003);
-        CSysParam& settings = GetSysParam();
-        settings.InitDeviceFolders();
-        settings.m_strPortName = QString::fromStdString(m_drive.SlavePath());
-        settings.m_strDatabase = "KV620R.mdb";
-        settings.m_nBaud = 57600;
-        settings.m_strProtocol = "8-N-2";
-        QVERIFY(settings.OpenParamDatabase());
-        QVERIFY(settings.LoadParameters());
-        QVERIFY(settings.Connect());
-        settings.m_bConnected = TRUE;
         platform::SetPromptHandler([this](const platform::PromptRequest& r) {
             m_prompts << r.text;
             return platform::DefaultAnswer(r);
@@ -56,10 +43,7 @@ private slots:
     void cleanupTestCase()
     {
         platform::SetPromptHandler(nullptr);
-        GetSysParam().m_bConnected = FALSE;
-        CloseLink(&GetSysParam().m_ModbusOper);
-        m_drive.Stop();
-        SetExeDirectory(QString());
+        m_program.Stop();
     }
 
     void binaryText()

@@ -12,6 +12,7 @@
 #include "shell/kovalin/ParamLoginDlg.h"
 #include "shell/kovalin/ShellRegistration.h"
 #include "sim/drive/DriveSim.h"
+#include "support/ConnectedProgram.h"
 #include "support/TestEnv.h"
 
 #include <QAction>
@@ -45,28 +46,20 @@ public:
 class ToolDialogTest : public QObject
 {
     Q_OBJECT
+    testsupport::ConnectedProgram m_program;
     QString m_install;
-    sim::DriveSim m_drive;
+    sim::DriveSim& m_drive = m_program.drive;
     QStringList m_prompts;
 
 private slots:
     void initTestCase()
     {
-        m_install = testenv::ScratchDir("tooldialogs");
-        QVERIFY(testenv::CopyTree(testenv::BinDir() + "/RoruZiza", m_install + "/RoruZiza"));
-        SetExeDirectory(m_install);
         SetUILanguage(LANG_ENGLISH_US);
-        QVERIFY(m_drive.Start());
-        m_drive.SeedStatusRegisters();
-        m_drive.SetLowWordFirst(true);
-        m_drive.SetRegister(0x0100, 2003);
-        CSysParam& settings = GetSysParam();
-        settings.InitDeviceFolders();
-        settings.m_strPortName = QString::fromStdString(m_drive.SlavePath());
-        settings.m_nBaud = 57600;
-        settings.m_strProtocol = "8-N-2";
-        QVERIFY(settings.Connect());
-        settings.m_bConnected = TRUE;
+        testsupport::ConnectedProgram::Options options;
+        options.model.clear(); // registers only
+        QString error;
+        QVERIFY2(m_program.Start("tooldialogs", options, &error), qPrintable(error));
+        m_install = m_program.install;
         platform::SetPromptHandler([this](const platform::PromptRequest& r) {
             m_prompts << r.text;
             return platform::DefaultAnswer(r);
@@ -75,10 +68,7 @@ private slots:
     void cleanupTestCase()
     {
         platform::SetPromptHandler(nullptr);
-        GetSysParam().m_bConnected = FALSE;
-        CloseLink(&GetSysParam().m_ModbusOper);
-        m_drive.Stop();
-        SetExeDirectory(QString());
+        m_program.Stop();
     }
 
     void modelessIsOneWindowUntilClosed()

@@ -2,9 +2,9 @@
 set(kv_tooldialogs_test_dir ${CMAKE_CURRENT_LIST_DIR})
 if(TARGET kv_tooldialogs)
   kv_add_qtest(kv_faultviews_tests SOURCES ${kv_tooldialogs_test_dir}/FaultViewsTest.cpp
-    LIBS kv_tooldialogs kv_drivesim testsupport)
+    LIBS kv_tooldialogs kv_drivesim testsupport_program)
   add_dependencies(kv_faultviews_tests kv_data)
   kv_add_qtest(kv_realdata_tests SOURCES ${kv_tooldialogs_test_dir}/RealDataTest.cpp
-    LIBS kv_tooldialogs kv_drivesim testsupport)
+    LIBS kv_tooldialogs kv_drivesim testsupport_program)
   add_dependencies(kv_realdata_tests kv_data)
 endif()

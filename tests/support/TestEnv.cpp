@@ -25,6 +25,11 @@ QString BinDir()
     return qEnvironmentVariable("KV_BIN_DIR", QStringLiteral(KV_BIN_DIR_DEFAULT));
 }
 
+QString ShotPath(const QString& name)
+{
+    return QDir(BinDir() + QStringLiteral("/..")).absoluteFilePath(name);
+}
+
 QString ScratchDir(const QString& name)
 {
     // One folder per process: ctest runs the cases of one fixture as processes side by side, and

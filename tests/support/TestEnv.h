@@ -8,6 +8,8 @@
 namespace testenv {
 QString SourceDir(); // the source tree (KV_SOURCE_DIR)
 QString BinDir();    // the built programs and their data folder (KV_BIN_DIR)
+// Where a window test saves its screenshot `name` ("kovalin-main-window.png"): the build folder.
+QString ShotPath(const QString& name);
 // A fresh, empty folder of this process under the build tree, removed at the next call with the same
 // name and when the process ends.
 QString ScratchDir(const QString& name);

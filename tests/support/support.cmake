@@ -7,3 +7,7 @@ target_compile_definitions(testsupport PRIVATE KV_SOURCE_DIR_DEFAULT="${CMAKE_SO
 # The in-process drive link over the simulated drive's register behaviours.
 add_library(testsupport_drive STATIC ${CMAKE_CURRENT_LIST_DIR}/FakeDriveLink.cpp)
 target_link_libraries(testsupport_drive PUBLIC testsupport kv_drivesim)
+
+# Kovalin's settings connected to a simulated drive (the shell's window tests).
+add_library(testsupport_program STATIC ${CMAKE_CURRENT_LIST_DIR}/ConnectedProgram.cpp)
+target_link_libraries(testsupport_program PUBLIC testsupport kv_params kv_drivesim)

@@ -32,13 +32,6 @@
 
 using namespace kovalin;
 
-namespace {
-QString ShotPath(const QString& name)
-{
-    return testenv::BinDir() + QStringLiteral("/../") + name;
-}
-} // namespace
-
 class TuneWindowTest : public QObject
 {
     Q_OBJECT
@@ -204,8 +197,8 @@ private slots:
         QVERIFY(row >= 0);
         QCOMPARE(list->item(row, 3)->text(), QStringLiteral("50.0"));
         QVERIFY(list->item(row, 4)->text() != list->item(row, 3)->text());
-        QVERIFY(result->grab().save(ShotPath("tune-result-dialog.png"), "PNG"));
-        QVERIFY(dlg.grab().save(ShotPath("tune-window-easy.png"), "PNG"));
+        QVERIFY(result->grab().save(testenv::ShotPath("tune-result-dialog.png"), "PNG"));
+        QVERIFY(dlg.grab().save(testenv::ShotPath("tune-window-easy.png"), "PNG"));
         m_sim.ClearRequests();
         QTest::mouseClick(start, Qt::LeftButton); // Done
         QCOMPARE(Writes(0x3023), QStringList{"2"});
@@ -258,7 +251,7 @@ private slots:
         QCOMPARE(m_sim.GetRegister(0x0400), uint16_t(0));
         QCOMPARE(m_sim.GetRegister(0x0534), uint16_t(1));
         QVERIFY(!page->findChild<QComboBox*>("6364")->isEnabled());
-        QVERIFY(dlg.grab().save(ShotPath("tune-window-manual.png"), "PNG"));
+        QVERIFY(dlg.grab().save(testenv::ShotPath("tune-window-manual.png"), "PNG"));
         dlg.close();
         QCOMPARE(m_sim.GetRegister(0x0532), uint16_t(0));
         QCOMPARE(m_sim.GetRegister(0x0400), uint16_t(1));
@@ -280,7 +273,7 @@ private slots:
         QVERIFY(QTest::qWaitFor([&] { return realtime->text() == "23"; }, 3000));
         dlg.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dlg));
-        QVERIFY(dlg.grab().save(ShotPath("tune-window-single.png"), "PNG"));
+        QVERIFY(dlg.grab().save(testenv::ShotPath("tune-window-single.png"), "PNG"));
         dlg.close();
 
         CTuneLimitSettingDlg limits;
@@ -289,7 +282,7 @@ private slots:
         QCOMPARE(limits.findChild<QWidget*>("6812")->property("text").toString(),
                  QStringLiteral("ms[0, 300]"));
         QVERIFY(!limits.findChild<QWidget*>("6779")->isEnabled());
-        QVERIFY(limits.grab().save(ShotPath("tune-limit-dialog.png"), "PNG"));
+        QVERIFY(limits.grab().save(testenv::ShotPath("tune-limit-dialog.png"), "PNG"));
         // enable, jog forward while held, store the position as the positive limit
         QTest::mouseClick(limits.findChild<QPushButton*>("6704"), Qt::LeftButton);
         QVERIFY2(m_prompts.isEmpty(), qPrintable(m_prompts.join('|')));

@@ -25,13 +25,6 @@
 
 namespace kovalin {
 
-namespace {
-QString Tr(const char* zh, const char* en)
-{
-    return QString::fromUtf8(GetUILanguage() == LANG_CHINESE_SIMPLIFIED ? zh : en);
-}
-} // namespace
-
 CETuneDlg::CETuneDlg(QWidget* parent, std::optional<MotionEnv> env)
     : TCard(parent), platform::MessageReceiver(this), m_envGiven(env)
 {

@@ -17,10 +17,6 @@
 namespace kovalin {
 
 namespace {
-QString Tr(const char* zh, const char* en)
-{
-    return QString::fromUtf8(GetUILanguage() == LANG_CHINESE_SIMPLIFIED ? zh : en);
-}
 constexpr QSize kPageSize(900, 330);
 } // namespace
 

@@ -20,11 +20,6 @@
 namespace kovalin {
 
 namespace {
-QString Tr(const char* zh, const char* en)
-{
-    return QString::fromUtf8(GetUILanguage() == LANG_CHINESE_SIMPLIFIED ? zh : en);
-}
-
 // The main frame's position-jog command, run as its menu would.
 void RunPositionJogCommand(const QWidget* from)
 {

@@ -15,13 +15,6 @@
 
 namespace kovalin {
 
-namespace {
-QString Tr(const char* zh, const char* en)
-{
-    return QString::fromUtf8(GetUILanguage() == LANG_CHINESE_SIMPLIFIED ? zh : en);
-}
-} // namespace
-
 CTuneLimitSettingDlg::CTuneLimitSettingDlg(QWidget* parent, std::optional<MotionEnv> env)
     : QDialog(parent), platform::MessageReceiver(this)
 {
