@@ -1,6 +1,7 @@
 // Kovalin: the servo-drive commissioning program.
 #include "frf/plotmere/ChartWrapper.h"
 #include "frf/plotmereold/ChartWrapperOld.h"
+#include "gantry/kovalin/GantrySettingWizardChildDlg.h"
 #include "identify/kovalin/IdentifyRegistration.h"
 #include "motion/kovalin/MultiMotionTaskSettingDlg.h"
 #include "motion/kovalin/MultiPrePositionChildDialog.h"
@@ -43,6 +44,8 @@ void RegisterAreaWindows(kovalin::CMainFrameRegistry& windows)
 
     windows.SetChildFactory(kovalin::ChildKind::Scope,
                             [](CMainFrame* frame) -> QWidget* { return new kovalin::CNewScopeFrame(frame); });
+
+    kovalin::RegisterGantryPages(windows.Pages());
 
     kovalin::RegisterIdentifyWindows(windows);
 

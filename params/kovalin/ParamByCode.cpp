@@ -39,15 +39,16 @@ BOOL ReadParamByCode(const CCodeResolver* codes, const QString& code, CInterface
 }
 
 BOOL ReadParamTextByCode(const CCodeResolver* codes, const QString& code, CInterfaceModbusRtu* link,
-                         QString* text, int retries)
+                         QString* text, int retries, BOOL exactRetries)
 {
     CDBPARAMETER rec;
     if (!link || !codes || !codes->ResolveCode(code, rec))
         return FALSE;
     UINT raw = 0;
-    const BOOL ok = rec.m_nWidth == 16 ? link->ReadReg16(static_cast<UINT>(rec.m_nAddress), &raw, 10)
-                                       : link->ReadReg32(static_cast<UINT>(rec.m_nAddress), &raw,
-                                                         codes->ResolveLowWordFirst(), retries);
+    const BOOL ok =
+        rec.m_nWidth == 16
+            ? link->ReadReg16(static_cast<UINT>(rec.m_nAddress), &raw, exactRetries ? retries : 10)
+            : link->ReadReg32(static_cast<UINT>(rec.m_nAddress), &raw, codes->ResolveLowWordFirst(), retries);
     if (!ok)
         return FALSE;
     if (text)

@@ -27,8 +27,10 @@ public:
 
 BOOL ReadParamByCode(const CCodeResolver* codes, const QString& code, CInterfaceModbusRtu* link,
                      double* value, int retries);
+// A 16-bit code is read with 10 attempts whatever `retries` says, unless `exactRetries` (the polls
+// that must not retry).
 BOOL ReadParamTextByCode(const CCodeResolver* codes, const QString& code, CInterfaceModbusRtu* link,
-                         QString* text, int retries);
+                         QString* text, int retries, BOOL exactRetries = FALSE);
 BOOL WriteParamByCode(const CCodeResolver* codes, const QString& code, CInterfaceModbusRtu* link,
                       double value);
 // Reads straight on the master into the record's value text ("--" on failure). Pass a copy, not

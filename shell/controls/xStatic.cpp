@@ -103,7 +103,8 @@ void CxStatic::paintEvent(QPaintEvent*)
         }
     }
 
-    int flags = Qt::AlignTop;
+    // A glyph of a fallback font (Chinese in a Latin face) may be taller than the line.
+    int flags = Qt::AlignTop | Qt::TextDontClip;
     if (m_dwOrigStyle & SS_RIGHT)
         flags |= Qt::AlignRight;
     else if (m_dwOrigStyle & SS_CENTER)

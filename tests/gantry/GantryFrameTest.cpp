@@ -1,0 +1,178 @@
+// The gantry wizard page of both families live against the two-station simulator on a pty, through
+// the program's own drive link: the status of both axes, the step tabs and the diagram, a step
+// that keeps the user on it, destroying the page in the middle of a status cycle; screenshots.
+#include "gantry/GantryBench.h"
+#include "gantry/kovalin/GantrySettingWizardChildDlg.h"
+#include "link/kovalin/ModbusRTU2.h"
+#include "link/kovalin/ModbusRTUOper.h"
+#include "params/kovalin/DeviceErrorTable.h"
+#include "shell/controls/CardContainerDlg.h"
+#include "shell/controls/FlowDiagramCtrl.h"
+#include "shell/controls/xStatic.h"
+#include "shell/FrameRegistry.h"
+#include "shell/kovalin/FunctionDiagramView.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTest>
+
+using namespace kovalin;
+using namespace gantrytest;
+
+class GantryFrameTest : public QObject
+{
+    Q_OBJECT
+    sim::DriveSim m_slave; // outlives the master that refers to it
+    sim::DriveSim m_master;
+    std::shared_ptr<sim::GantryResponder> m_relay;
+    CDeviceErrorTable m_faults;
+    std::unique_ptr<Prompts> m_prompts;
+
+    std::unique_ptr<CGantrySettingWizardChildDlg> Open(bool v1)
+    {
+        MotionEnv env = MotionEnv::ForProgram(nullptr, 0);
+        std::unique_ptr<CGantrySettingWizardChildDlg> frame;
+        if (v1)
+            frame = std::make_unique<CGantrySettingWizardChildV1Dlg>(nullptr, env, &m_faults);
+        else
+            frame =
+                std::make_unique<CGantrySettingWizardChildDlg>(nullptr, GantryFamilyOld(), env, &m_faults);
+        frame->Create(v1 ? 6908 : 6233, nullptr);
+        frame->resize(1500, 720);
+        frame->show();
+        return frame;
+    }
+    static QString Text(CGantrySettingWizardChildDlg& frame, int id)
+    {
+        QWidget* w = frame.Control(id);
+        if (auto* box = qobject_cast<CxStatic*>(w))
+            return box->GetText();
+        if (auto* edit = qobject_cast<QLineEdit*>(w))
+            return edit->text();
+        return {};
+    }
+
+private slots:
+    void initTestCase()
+    {
+        SetUILanguage(LANG_CHINESE_SIMPLIFIED);
+        m_prompts = std::make_unique<Prompts>();
+        ModelPath();
+        SeedDrive(m_master);
+        m_master.SetRegister(0x0904, 321);
+        SeedDrive(m_slave);
+        m_slave.SetRegister(0x2215, 1);
+        m_slave.SetRegister(0x0904, 320);
+        m_slave.SetRegister32(0x0922, 123456); // P0934 of the slave
+        m_relay = sim::GantryResponder::Attach(m_master, m_slave);
+        m_relay->SetPairRegisters({0x0922, 0x303F});
+        QVERIFY(m_master.Start());
+        CSysParam& sys = GetSysParam();
+        QVERIFY(sys.m_pModbus->OpenPort(QString::fromStdString(m_master.SlavePath()), 115200, NOPARITY,
+                                        TWOSTOPBITS));
+        sys.m_bConnected = TRUE;
+    }
+    void cleanupTestCase()
+    {
+        GetSysParam().m_bConnected = FALSE;
+        CloseLink(&GetSysParam().m_ModbusOper);
+        m_master.Stop();
+        m_prompts.reset();
+    }
+
+    void liveStatusOfBothFamilies()
+    {
+        for (bool v1 : {true, false}) {
+            auto frame = Open(v1);
+            QTRY_COMPARE_WITH_TIMEOUT(Text(*frame, 6869), QStringLiteral("123456"), 5000);
+            QCOMPARE(Text(*frame, 6867), QStringLiteral("321"));
+            QCOMPARE(Text(*frame, 6870), QStringLiteral("320"));
+            QCOMPARE(Text(*frame, CGantrySettingWizardChildDlg::IDC_MASTER_STATE), QStringLiteral("RDY"));
+            QCOMPARE(Text(*frame, CGantrySettingWizardChildDlg::IDC_SLAVE_STATE), QStringLiteral("RDY"));
+            QCOMPARE(Text(*frame, CGantrySettingWizardChildDlg::IDC_SLAVE_FAULT), QStringLiteral("无"));
+            QCOMPARE(frame->IconShown(CGantrySettingWizardChildDlg::IDC_LINK_ICON), 217u);
+            QCOMPARE(frame->Tabs()->count(), kGantrySteps);
+            QCOMPARE(frame->Tabs()->tabText(4), QStringLiteral("回零"));
+            QCOMPARE(frame->Diagram()->Diagram().BoxCount(), kGantrySteps);
+            QCOMPARE(frame->Control(6877) != nullptr, v1); // the absolute positions: V1 only
+            QVERIFY(
+                frame->grab().save(testenv::ShotPath(v1 ? "gantry-wizard-v1.png" : "gantry-wizard-older.png"), "PNG"));
+            frame->DestroyWindow();
+        }
+    }
+
+    void aRunningStepRefusesTabsAndBoxes()
+    {
+        auto frame = Open(true);
+        auto* motor = dynamic_cast<CGantryStepPlaceholder*>(frame->StepPage(0));
+        QVERIFY(motor);
+        QCOMPARE(motor->StepChange(), static_cast<InterfaceSetpChange*>(frame.get()));
+        motor->m_bRunning = true;
+        m_prompts->Clear();
+        // A press on the fourth box and a click on the fourth tab: both refused.
+        const FlowRect box = frame->Diagram()->Diagram().BoxRect(3);
+        QTest::mouseClick(frame->Diagram(), Qt::LeftButton, {}, QPoint(box.left + 5, box.top + 5));
+        QTabBar* bar = frame->Tabs()->tabBar();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(3).center());
+        QCOMPARE(frame->Tabs()->currentIndex(), 0);
+        QCOMPARE(m_prompts->Texts().size(), 2);
+        QCOMPARE(m_prompts->Texts().front(), GantryFamilyV1().Text(41024));
+        motor->m_bRunning = false;
+        QTest::mouseClick(frame->Diagram(), Qt::LeftButton, {}, QPoint(box.left + 5, box.top + 5));
+        QCOMPARE(frame->Tabs()->currentIndex(), 3);
+        // A page sends the user to the identification step, whatever it asks for.
+        auto* tuning = dynamic_cast<CGantryStepPlaceholder*>(frame->StepPage(6));
+        QVERIFY(tuning->StepChange()->ChangeStep(5));
+        QCOMPARE(frame->Tabs()->currentIndex(), 1);
+        frame->DestroyWindow();
+    }
+
+    void buttonsReachBothStations()
+    {
+        auto frame = Open(true);
+        m_slave.ClearRequests();
+        m_master.ClearRequests();
+        qobject_cast<QPushButton*>(frame->Control(CGantryWizard::IDC_FAULT_RESET))->click();
+        int resets = 0;
+        for (const auto& r : sim::DecodeRequests(m_slave))
+            resets += r.Text() == "W 0x2003=1";
+        QCOMPARE(resets, 1);
+        qobject_cast<QPushButton*>(frame->Control(CGantryWizard::IDC_READ))->click();
+        auto* counter = qobject_cast<QComboBox*>(frame->Control(CGantryWizard::IDC_ROLE_COUNTER));
+        QCOMPARE(counter->currentText(), QStringLiteral("1-从轴"));
+        frame->DestroyWindow();
+    }
+
+    // The function view makes the V1 page for a drive with P2268, through the registration.
+    void functionViewMakesThePage()
+    {
+        shell::CSettingPages pages;
+        RegisterGantryPages(pages);
+        CFunctionDiagramView view(GetSysParam(), pages);
+        view.BuildFunctionTree();
+        auto* page = view.PageHost()->findChild<CGantrySettingWizardChildV1Dlg*>("6908");
+        QVERIFY(page);
+        QTRY_COMPARE_WITH_TIMEOUT(Text(*page, 6870), QStringLiteral("320"), 5000);
+    }
+
+    // A master that has gone silent mid-cycle: destroying the page waits for the request under way
+    // and makes at most one more attempt, not the cycle's remaining requests and their retries.
+    void destroyDuringAStatusCycle()
+    {
+        auto frame = Open(true);
+        QTRY_VERIFY_WITH_TIMEOUT(m_master.RequestCount() > 0, 3000);
+        m_master.SetSilent(sim::DriveSim::kAlways);
+        const size_t before = m_master.RequestCount();
+        QTRY_VERIFY_WITH_TIMEOUT(m_master.RequestCount() > before, 3000); // a request waits for its answer
+        const size_t atDestroy = m_master.RequestCount();
+        frame->DestroyWindow();
+        QVERIFY(!frame->Wizard());
+        QVERIFY(m_master.RequestCount() <= atDestroy + 1);
+        m_master.ClearFaults();
+    }
+};
+
+QTEST_MAIN(GantryFrameTest)
+#include "GantryFrameTest.moc"
