@@ -2,10 +2,10 @@
 
 #include "params/kovalin/SysParam.h"
 #include "platform/kovalin/LangText.h"
+#include "shell/FrameRegistry.h"
 #include "shell/controls/ControlTarget.h"
 #include "shell/controls/FlowDiagramCtrl.h"
 #include "shell/controls/xStatic.h"
-#include "shell/FrameRegistry.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -494,12 +494,11 @@ void CGantrySettingWizardChildDlg::OnDestroy()
     m_wizard.reset();
 }
 
-void RegisterGantryPages()
+void RegisterGantryPages(shell::CSettingPages& pages)
 {
-    CFunctionDiagramView::RegisterSettingPage(
-        CGantrySettingWizardChildV1Dlg::IDD,
-        [](QWidget* host) -> TCard* { return new CGantrySettingWizardChildV1Dlg(host); });
-    CFunctionDiagramView::RegisterSettingPage(CGantrySettingWizardChildDlg::IDD, [](QWidget* host) -> TCard* {
+    pages.Register(CGantrySettingWizardChildV1Dlg::IDD,
+                   [](QWidget* host) -> TCard* { return new CGantrySettingWizardChildV1Dlg(host); });
+    pages.Register(CGantrySettingWizardChildDlg::IDD, [](QWidget* host) -> TCard* {
         return new CGantrySettingWizardChildDlg(host, GantryFamilyOld());
     });
 }

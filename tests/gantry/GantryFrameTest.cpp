@@ -6,10 +6,10 @@
 #include "link/kovalin/ModbusRTU2.h"
 #include "link/kovalin/ModbusRTUOper.h"
 #include "params/kovalin/DeviceErrorTable.h"
+#include "shell/FrameRegistry.h"
 #include "shell/controls/CardContainerDlg.h"
 #include "shell/controls/FlowDiagramCtrl.h"
 #include "shell/controls/xStatic.h"
-#include "shell/FrameRegistry.h"
 #include "shell/kovalin/FunctionDiagramView.h"
 
 #include <QComboBox>
@@ -97,8 +97,8 @@ private slots:
             QCOMPARE(frame->Tabs()->tabText(4), QStringLiteral("回零"));
             QCOMPARE(frame->Diagram()->Diagram().BoxCount(), kGantrySteps);
             QCOMPARE(frame->Control(6877) != nullptr, v1); // the absolute positions: V1 only
-            QVERIFY(
-                frame->grab().save(testenv::ShotPath(v1 ? "gantry-wizard-v1.png" : "gantry-wizard-older.png"), "PNG"));
+            QVERIFY(frame->grab().save(
+                testenv::ShotPath(v1 ? "gantry-wizard-v1.png" : "gantry-wizard-older.png"), "PNG"));
             frame->DestroyWindow();
         }
     }
