@@ -1,4 +1,5 @@
 #include "FFTGraph.h"
+#include "platform/Colorref.h"
 #include "platform/WidgetKeys.h"
 
 #include <QGuiApplication>
@@ -13,11 +14,6 @@ namespace scope {
 
 namespace {
 
-QColor ToColor(COLORREF c)
-{
-    return QColor(GetRValue(c), GetGValue(c), GetBValue(c));
-}
-
 QFont GraphFont(int points)
 {
     QFont f = QGuiApplication::font();
@@ -29,7 +25,7 @@ QFont GraphFont(int points)
 void Text(QPainter& p, const QString& text, const QRect& r, int flags, COLORREF color, int points)
 {
     p.setFont(GraphFont(points));
-    p.setPen(ToColor(color));
+    p.setPen(ColorFromColorref(color));
     p.drawText(r, flags | Qt::TextDontClip, text);
 }
 
@@ -168,7 +164,7 @@ void CFFTGraph::paintEvent(QPaintEvent*)
 void CFFTGraph::DrawAll(QPainter& p)
 {
     const int w = ClientW(), h = ClientH();
-    p.fillRect(QRect(0, 0, width(), height()), ToColor(m_clrBack));
+    p.fillRect(QRect(0, 0, width(), height()), ColorFromColorref(m_clrBack));
     // The scales use the top margin the previous paint left.
     ComputeMargins();
     int axisCurves = 0;
@@ -195,14 +191,14 @@ void CFFTGraph::DrawAll(QPainter& p)
         m_nTopMargin = 20;
 
     const int l = m_nLeftMargin, t = m_nTopMargin, r = w - m_nRightMargin, b = h - 40;
-    p.setPen(ToColor(m_clrGrid));
+    p.setPen(ColorFromColorref(m_clrGrid));
     p.setBrush(Qt::NoBrush);
     p.drawRect(l - 1, t - 1, r - l + 2, b - t + 2);
 
     p.save();
     p.setClipRect(QRect(l, t, std::max(0, r - l + 1), std::max(0, b - t + 1)));
     p.fillRect(QRect(l, t, r - l + 1, b - t + 1), Qt::black);
-    QPen dotted(ToColor(m_clrGrid));
+    QPen dotted(ColorFromColorref(m_clrGrid));
     dotted.setStyle(Qt::DotLine);
     p.setPen(dotted);
     const int pw = PlotWidth(), ph = PlotHeight();
@@ -284,7 +280,7 @@ void CFFTGraph::DrawLegend(QPainter& p)
         const int row = int(k) / 4, cell = int(k) % 4;
         const int x = m_nLeftMargin + 10 + cell * (w / 4 + 4);
         const int y = m_nTopMargin + 18 * row;
-        p.fillRect(QRect(x, y + 8, 30, 2), ToColor(listed[k]->GetColor()));
+        p.fillRect(QRect(x, y + 8, 30, 2), ColorFromColorref(listed[k]->GetColor()));
         Text(p, listed[k]->GetName(), QRect(x + 34, y, w / 4 - 34, 12), Qt::AlignLeft | Qt::AlignTop,
              m_clrText, 8);
     }
@@ -309,7 +305,7 @@ void CFFTGraph::DrawCurves(QPainter& p)
         if (!data || !cache)
             continue;
         curve->ResetPoints(first, last);
-        QPen pen(ToColor(curve->GetColor()));
+        QPen pen(ColorFromColorref(curve->GetColor()));
         pen.setWidth(curve->GetLineWidth());
         p.setPen(pen);
         const int begin = (first + step - 1) / step * step;
@@ -330,7 +326,7 @@ void CFFTGraph::DrawCurves(QPainter& p)
             }
             if (m_bShowPoints) {
                 const int r = curve->GetLineWidth() + 1;
-                p.setBrush(ToColor(curve->GetColor()));
+                p.setBrush(ColorFromColorref(curve->GetColor()));
                 p.drawEllipse(q, r, r);
                 p.setBrush(Qt::NoBrush);
             }
@@ -365,7 +361,7 @@ void CFFTGraph::DrawCurves(QPainter& p)
         if (m_nMarkIndex > 0 && m_nMarkIndex >= first && m_nMarkIndex <= last) {
             const int mx = XToPixel(x[m_nMarkIndex]), my = YToPixel(*curve, data[m_nMarkIndex]);
             const QPoint tri[3] = {{mx, my - 2}, {mx + 6, my - 12}, {mx - 6, my - 12}};
-            p.setBrush(ToColor(curve->GetColor()));
+            p.setBrush(ColorFromColorref(curve->GetColor()));
             p.drawPolygon(tri, 3);
             p.setBrush(Qt::NoBrush);
         }
@@ -377,12 +373,12 @@ void CFFTGraph::DrawCursor(QPainter& p, bool a)
     const int x = a ? m_nLeftMargin + m_nCursorA : ClientW() - m_nRightMargin - m_nCursorB;
     const COLORREF color = a ? 0xFFFF00 : 0x00F000;
     const int t = m_nTopMargin;
-    p.setPen(ToColor(color));
+    p.setPen(ColorFromColorref(color));
     p.setBrush(Qt::NoBrush);
     p.drawRect(x - 6, t, 12, 18);
     Text(p, a ? QStringLiteral("A") : QStringLiteral("B"), QRect(x - 6, t, 12, 18), Qt::AlignCenter, color,
          10);
-    QPen line(ToColor(color));
+    QPen line(ColorFromColorref(color));
     line.setStyle(Qt::DashDotDotLine);
     line.setWidth(2);
     p.setPen(line);
@@ -424,7 +420,7 @@ void CFFTGraph::DrawTip(QPainter& p)
         const float* data = c->GetData();
         if (m_bSnapTip) {
             const int cy = YToPixel(*c, data[i]);
-            p.setPen(ToColor(c->GetColor()));
+            p.setPen(ColorFromColorref(c->GetColor()));
             p.drawLine(column - 5, cy, column + 5, cy);
             p.drawLine(column, cy - 5, column, cy + 5);
         } else {

@@ -3,6 +3,8 @@
 add_library(scope_common STATIC
   ${CMAKE_CURRENT_LIST_DIR}/BitmapFile.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ChannelScale.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ScopeGeometry.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TraceDrawing.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FFT.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FFTCurve.cpp)
 target_include_directories(scope_common PUBLIC ${CMAKE_SOURCE_DIR})

@@ -1,5 +1,7 @@
 #include "trace/CursorDlg.h"
 
+#include "platform/Colorref.h"
+
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QHeaderView>
@@ -42,7 +44,7 @@ void SetRow(QTableWidget* t, int row, const QStringList& cells, COLORREF colour)
     for (int c = 0; c < cells.size(); ++c) {
         auto* item = new QTableWidgetItem(cells[c]);
         item->setTextAlignment(c == 0 ? (Qt::AlignLeft | Qt::AlignVCenter) : Qt::AlignCenter);
-        item->setForeground(QColor(GetRValue(colour), GetGValue(colour), GetBValue(colour)));
+        item->setForeground(ColorFromColorref(colour));
         t->setItem(row, c, item);
     }
 }

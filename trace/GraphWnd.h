@@ -1,6 +1,7 @@
 #pragma once
 // The trace window: a child widget that plots the curves of its model against one time axis. It
 // receives numbered messages (the length change it posts to itself, the cursor dialog's notices).
+#include "platform/Colorref.h"
 #include "trace/GraphBase.h"
 #include "trace/GraphModel.h"
 
@@ -19,11 +20,6 @@ struct CCreateContext;
 namespace wavrel {
 
 class CCursorDlg;
-
-inline QColor ToQColor(COLORREF c)
-{
-    return QColor(GetRValue(c), GetGValue(c), GetBValue(c));
-}
 
 constexpr UINT kGraphWndId = 21000;
 constexpr UINT kScrollBarId = 21001;

@@ -32,7 +32,7 @@ QRect Box(int left, int top, int right, int bottom)
 
 QPen SolidPen(COLORREF colour, int width)
 {
-    QPen pen(ToQColor(colour), std::max(width, 1), Qt::SolidLine);
+    QPen pen(ColorFromColorref(colour), std::max(width, 1), Qt::SolidLine);
     if (width > 1) {
         pen.setCapStyle(Qt::RoundCap);
         pen.setJoinStyle(Qt::RoundJoin);
@@ -92,7 +92,7 @@ void CGraphWnd::DrawScales(QPainter& p, const std::vector<ICurveBase*>& curves)
         const int x0 = left ? 5 + kScaleWidth * k : rightStart + kScaleWidth * (k - leftCount);
         const int x1 = left ? 70 + kScaleWidth * k : x0 + kScaleWidth;
         const CurveRange r = c->GetRange();
-        p.setPen(ToQColor(c->GetColor()));
+        p.setPen(ColorFromColorref(c->GetColor()));
         for (int i = 0; i <= 10; ++i) {
             const int y = TruncToPixel(h / 10.0 * i) + top;
             const float value = r.top - float(i) * (r.top - r.bottom) / 10.0f;
@@ -112,7 +112,7 @@ void CGraphWnd::DrawTimeLabels(QPainter& p)
     const double w = rc.right - m_model.m_nRightMargin - L;
     auto tick = [&](int i) { return TruncToPixel(w / 10.0 * i) + L; };
     p.setFont(m_font9);
-    p.setPen(ToQColor(m_model.m_crText));
+    p.setPen(ColorFromColorref(m_model.m_crText));
     const float start = m_model.XStart(), end = m_model.XEnd();
     for (int i = 0; i <= 10; i += 2) {
         const float t = start + float(i) * (end - start) / 10.0f;
@@ -130,7 +130,7 @@ void CGraphWnd::DrawTrigInfo(QPainter& p, int y0)
     const int L = m_model.m_nLeftMargin;
     const int right = rc.right - m_model.m_nRightMargin - rc.left;
     p.setFont(m_font9);
-    p.setPen(ToQColor(m_model.m_crText));
+    p.setPen(ColorFromColorref(m_model.m_crText));
     p.drawText(Box(L + 20, y0, L + 220, y0 + kRowHeight), kTopLeft, m_model.m_strTrigSource);
     p.drawText(Box(L + (right - L) / 2, y0, right - 20, y0 + kRowHeight), kTopLeft, m_model.m_strFaultCode);
 }
@@ -153,7 +153,7 @@ int CGraphWnd::DrawLegend(QPainter& p, int y0)
         const int row = int(i) / 4, k = int(i) % 4;
         const int left = L + 10 + k * (w + 4);
         const int top = y0 + row * kRowHeight;
-        p.fillRect(QRect(left, top + 8, 30, 2), ToQColor(listed[i]->GetColor()));
+        p.fillRect(QRect(left, top + 8, 30, 2), ColorFromColorref(listed[i]->GetColor()));
         p.setPen(Qt::white);
         p.drawText(Box(left + 34, top, left + w, top + 15), kTopLeft, listed[i]->GetName());
     }
@@ -176,7 +176,7 @@ void CGraphWnd::DrawGrid(QPainter& p)
     const RECT& rc = m_model.ClientRect();
     const int L = m_model.m_nLeftMargin, T = m_model.m_nTopMargin;
     const double W = m_model.PlotWidth(), H = m_model.PlotHeight();
-    QPen pen(ToQColor(m_model.m_crGrid), 1, Qt::DotLine);
+    QPen pen(ColorFromColorref(m_model.m_crGrid), 1, Qt::DotLine);
     p.setPen(pen);
     for (int i = 1; i <= 9; ++i) {
         const int x = TruncToPixel(i * W / 10.0 + L);
@@ -191,7 +191,7 @@ void CGraphWnd::DrawGrid(QPainter& p)
 void CGraphWnd::DrawNameLabel(QPainter& p, ICurveBase* curve, int x, int y)
 {
     p.setFont(m_font9);
-    p.setPen(ToQColor(curve->GetColor()));
+    p.setPen(ColorFromColorref(curve->GetColor()));
     p.drawText(Box(x + 5, y - 12, x + 205, y), kTopLeft, curve->GetName());
 }
 
@@ -226,7 +226,7 @@ void CGraphWnd::DrawCurves(QPainter& p)
         CurvePoint* cache = c->GetPoints();
         const int type = c->GetLineType();
         const int width = c->GetLineWidth();
-        const QColor colour = ToQColor(c->GetColor());
+        const QColor colour = ColorFromColorref(c->GetColor());
         p.setPen(SolidPen(c->GetColor(), width));
         p.setBrush(Qt::NoBrush);
 
@@ -372,7 +372,7 @@ void CGraphWnd::DrawTip(QPainter& p)
     p.drawRoundedRect(Box(box.left, box.top, box.right, box.bottom), 4, 4);
     p.setBrush(Qt::NoBrush);
     p.setFont(m_font10);
-    p.setPen(ToQColor(m_model.m_crText));
+    p.setPen(ColorFromColorref(m_model.m_crText));
     p.drawText(Box(box.left, box.top + 5, box.right, box.top + 23), kTopLeft, tip.header);
 
     const RECT& rc = m_model.ClientRect();
@@ -385,7 +385,7 @@ void CGraphWnd::DrawTip(QPainter& p)
             continue;
         if (snap) {
             const POINT pt = m_model.PointOf(c, tip.sample);
-            p.setPen(QPen(ToQColor(c->GetColor()), 1));
+            p.setPen(QPen(ColorFromColorref(c->GetColor()), 1));
             for (int dx : {-5, 5})
                 for (int dy : {-5, 5})
                     p.drawLine(pt.x, pt.y, pt.x + dx, pt.y + dy);
@@ -394,7 +394,7 @@ void CGraphWnd::DrawTip(QPainter& p)
             p.drawLine(tip.anchor.x, m_model.m_nTopMargin, tip.anchor.x, rc.bottom - rc.top - kBottomMargin);
         }
         if (c->IsShowValue() && line < tip.lines.size()) {
-            p.setPen(ToQColor(c->GetColor()));
+            p.setPen(ColorFromColorref(c->GetColor()));
             p.drawText(Box(box.left, band, box.right, band + 18), kTopLeft, tip.lines[line++].text);
             band += 18;
         }
@@ -405,7 +405,7 @@ void CGraphWnd::Compose()
 {
     const RECT& rc = m_model.ClientRect();
     QPainter back(&m_imgBack);
-    back.fillRect(m_imgBack.rect(), ToQColor(m_model.m_crBack));
+    back.fillRect(m_imgBack.rect(), ColorFromColorref(m_model.m_crBack));
 
     std::vector<ICurveBase*> scales;
     SetSideMargins(CollectScaleCurves(scales));

@@ -1,6 +1,7 @@
 #include "scope/kovalin/DISettingChildDlg.h"
 
 #include "params/kovalin/SysParam.h"
+#include "platform/Colorref.h"
 #include "scope/kovalin/DISelecDlg.h"
 
 #include <QListWidget>
@@ -11,10 +12,6 @@
 namespace kovalin {
 
 namespace {
-QColor ToQColor(COLORREF c)
-{
-    return QColor(GetRValue(c), GetGValue(c), GetBValue(c));
-}
 } // namespace
 
 CBitSettingPage::CBitSettingPage(bool outputs, QWidget* parent) : TCard(parent), m_bOutputs(outputs)
@@ -65,7 +62,7 @@ void CBitSettingPage::RefreshList()
             // Only the first 16 entries have a bit; the others are listed without a check box.
             item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
             item->setCheckState((m_Selected.dwBits >> i) & 1 ? Qt::Checked : Qt::Unchecked);
-            item->setForeground(ToQColor(colors[i]));
+            item->setForeground(ColorFromColorref(colors[i]));
         } else {
             item->setFlags(item->flags() & ~Qt::ItemIsUserCheckable);
         }

@@ -1,5 +1,6 @@
 #include "DialogScopeFft.h"
 
+#include "platform/Colorref.h"
 #include "platform/UserPrompt.h"
 
 #include <QLabel>
@@ -13,11 +14,6 @@
 namespace kovalin {
 
 namespace {
-
-QColor ToColor(COLORREF c)
-{
-    return QColor(GetRValue(c), GetGValue(c), GetBValue(c));
-}
 
 void ShrinkTickLabels(QCPAxis* axis)
 {
@@ -139,7 +135,7 @@ void CDialogScopeFft::BuildSpectra()
 
         QCPGraph* series = chart->addGraph(x, y);
         series->setName(curve.GetName());
-        series->setPen(QPen(ToColor(curve.GetColor())));
+        series->setPen(QPen(ColorFromColorref(curve.GetColor())));
         series->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssDisc, 2));
         curve.SetUserData(series);
         m_panes.push_back(pane);
@@ -177,7 +173,7 @@ void CDialogScopeFft::BuildSpectra()
                 label->position->setCoords(f, a);
                 label->setPositionAlignment(Qt::AlignRight | Qt::AlignBottom);
                 label->setPadding(QMargins(0, 0, 6, 8));
-                label->setColor(ToColor(curve.GetColor()));
+                label->setColor(ColorFromColorref(curve.GetColor()));
                 label->setText(QString::asprintf("%.3f", f).prepend(QStringLiteral("频率：")));
             }
         }

@@ -2,6 +2,7 @@
 
 #include "link/kovalin/InterfaceModbusRtu.h"
 #include "params/kovalin/SysParam.h"
+#include "platform/Colorref.h"
 #include "platform/UserPrompt.h"
 #include "platform/kovalin/LangText.h"
 #include "scope/kovalin/DISettingChildDlg.h"
@@ -33,11 +34,6 @@ namespace {
 bool Chinese()
 {
     return GetUILanguage() == LANG_CHINESE_SIMPLIFIED;
-}
-
-QColor ToQColor(COLORREF c)
-{
-    return QColor(GetRValue(c), GetGValue(c), GetBValue(c));
 }
 
 template <class W> W* Named(W* w, int id)
@@ -183,7 +179,8 @@ BOOL COSCSettingChildDialog::OnInitDialog()
     for (int ch = 0; ch < 4; ++ch) {
         if (m_pScope)
             m_pScope->m_Channels[ch].m_crColor = kChannelColors[ch];
-        m_swatch[ch]->SetBkColor(ToQColor(kChannelColors[ch]), ToQColor(kChannelColors[ch]));
+        m_swatch[ch]->SetBkColor(ColorFromColorref(kChannelColors[ch]),
+                                 ColorFromColorref(kChannelColors[ch]));
         const int grow = ch < 2 ? 50 : 75;
         m_cmbChannel[ch]->view()->setMinimumWidth(m_cmbChannel[ch]->sizeHint().width() + grow);
     }

@@ -18,40 +18,6 @@ int ScopeScroll::Limit() const
     return std::max(nMin, nMax - nPage + 1);
 }
 
-int TruncToInt(double v)
-{
-    constexpr double kFar = 1 << 24;
-    if (std::isnan(v))
-        return 0;
-    if (v > kFar)
-        return int(kFar);
-    if (v < -kFar)
-        return -int(kFar);
-    return int(v);
-}
-
-QString FormatScaleValue(double v)
-{
-    return std::fabs(v) < 1e7 ? QString::asprintf("%.3f", v) : QString::asprintf("%.5e", v);
-}
-
-RECT TipBoxRect(int mx, int my, int cx, int h, int plotRight, int plotBottom, int clientRight)
-{
-    int x = mx;
-    if (mx + cx > plotRight)
-        x = mx - cx;
-    x += 5;
-    int x2 = x + cx;
-    if (x2 > clientRight) {
-        x2 = clientRight;
-        x = clientRight - cx;
-    }
-    int y = my + 20;
-    if (my + h > plotBottom)
-        y = my - h;
-    return RECT{x, y, x2, y + h + 5};
-}
-
 CScopeModel::CScopeModel() = default;
 CScopeModel::~CScopeModel() = default;
 
@@ -82,20 +48,8 @@ int CScopeModel::FirstBitRow(int word) const
 
 void CScopeModel::ComputeLayout()
 {
-    const int w = m_nClientWidth;
-    const int n = ShownBitCount();
-    const int b = m_nClientHeight - 18;
-    m_rcPlot.left = 160;
-    m_rcPlot.top = 60;
-    m_rcPlot.right = w - 160;
-    m_rcPlot.bottom = n == 0 ? b - 30 : b - 20 * n - 50;
-    const int height = m_rcPlot.bottom - m_rcPlot.top;
-    if (height > 0)
-        m_rcPlot.bottom -= height % 10;
-    if (n >= 1)
-        m_rcBitBand = RECT{160, b - 20 * n - 15, w - 160, b - 10};
-    else
-        m_rcBitBand = RECT{};
+    scope::ComputePlotLayout(m_nClientWidth, m_nClientHeight - 18, 60, ShownBitCount(), m_rcPlot,
+                             m_rcBitBand);
 }
 
 POINT CScopeModel::MapToPixel(int x0, int x1, int y0, int y1, int x, int y) const
@@ -119,32 +73,17 @@ POINT CScopeModel::MapFromPixel(int x0, int x1, int y0, int y1, int px, int py) 
 
 int CScopeModel::SampleToX(double i, double x0, double x1) const
 {
-    const RECT& p = m_rcPlot;
-    if (x1 == x0)
-        return p.left;
-    return p.left + TruncToInt((i - x0) * (p.right - p.left) / (x1 - x0) + 0.5);
+    return scope::SampleToX(m_rcPlot, i, x0, x1);
 }
 
 int CScopeModel::ValueToY(double v, double lo, double hi) const
 {
-    const RECT& p = m_rcPlot;
-    if (hi == lo)
-        return p.top + (p.bottom - p.top) / 2; // an empty range draws at mid-height
-    return p.bottom - TruncToInt((v - lo) * (p.bottom - p.top) / (hi - lo) + 0.5);
+    return scope::ValueToY(m_rcPlot, v, lo, hi);
 }
 
 std::vector<std::pair<int, bool>> CScopeModel::TimeGridLines() const
 {
-    std::vector<std::pair<int, bool>> lines;
-    const int division = (m_nLast - m_nFirst) / 10;
-    if (division == 0)
-        return lines;
-    int g = m_nFirst;
-    if (m_nFirst % division != 0)
-        g = TruncToInt(std::ceil(double(m_nFirst) / division) * division);
-    for (int v = g, i = 0; i < 11 && v <= m_nLast; v += division, ++i)
-        lines.emplace_back(v, v % (2 * division) == 0);
-    return lines;
+    return scope::TimeGridLines(m_nFirst, m_nLast);
 }
 
 int CScopeModel::GetMaxSampleCount() const
@@ -213,31 +152,22 @@ void CScopeModel::ScrollChannel(int channel, bool down)
 void CScopeModel::ResetCursors()
 {
     ComputeLayout();
-    const RECT& p = m_rcPlot;
-    const int d = TruncToInt((p.right - p.left) / 10.0 + 0.5);
-    const int e = TruncToInt((p.bottom - p.top) / 10.0 + 0.5);
-    m_nCursorXA = p.left + d;
-    m_nCursorXB = p.right - d;
-    m_nCursorYB = p.top + e;
-    m_nCursorYA = p.bottom - e;
+    scope::ResetCursors(m_rcPlot, {m_nCursorXA, m_nCursorXB, m_nCursorYB, m_nCursorYA});
 }
 
 void CScopeModel::GetCursorSamples(int& a, int& b) const
 {
     const RECT& p = m_rcPlot;
     if (m_bZoomMode) {
-        const double k = (m_dZoomLast - m_dZoomFirst) / (p.right - p.left);
-        a = TruncToInt(m_dZoomFirst + k * (m_nCursorXA - p.left) + 0.5);
-        b = TruncToInt(m_dZoomFirst + k * (m_nCursorXB - p.left) + 0.5);
+        a = TruncToInt(scope::PositionAtX(p, m_dZoomFirst, m_dZoomLast, m_nCursorXA) + 0.5);
+        b = TruncToInt(scope::PositionAtX(p, m_dZoomFirst, m_dZoomLast, m_nCursorXB) + 0.5);
     } else {
-        a = MapFromPixel(m_nFirst, m_nLast, 0, 100, m_nCursorXA, 0).x;
-        b = MapFromPixel(m_nFirst, m_nLast, 0, 100, m_nCursorXB, 0).x;
+        a = scope::SampleAtX(p, m_nFirst, m_nLast, m_nCursorXA);
+        b = scope::SampleAtX(p, m_nFirst, m_nLast, m_nCursorXB);
     }
     const int n = GetMaxSampleCount();
-    if (a >= n)
-        a = n - 1;
-    if (b >= n)
-        b = n - 1;
+    a = std::min(a, n - 1);
+    b = std::min(b, n - 1);
 }
 
 void CScopeModel::GetCursorValues(int channel, double& a, double& b) const
@@ -245,9 +175,8 @@ void CScopeModel::GetCursorValues(int channel, double& a, double& b) const
     const CChannel& c = m_Channels[channel];
     const double lo = m_bZoomMode ? c.m_dZoomMin : c.m_dMin;
     const double hi = m_bZoomMode ? c.m_dZoomMax : c.m_dMax;
-    const RECT& p = m_rcPlot;
-    a = lo + (p.bottom - m_nCursorYA) * (hi - lo) / (p.bottom - p.top);
-    b = lo + (p.bottom - m_nCursorYB) * (hi - lo) / (p.bottom - p.top);
+    a = scope::ValueAtY(m_rcPlot, lo, hi, m_nCursorYA);
+    b = scope::ValueAtY(m_rcPlot, lo, hi, m_nCursorYB);
 }
 
 BOOL CScopeModel::HasControlWordChannel() const
@@ -274,123 +203,13 @@ void CScopeModel::ForwardWordValue(const QString& name, int value) const
 
 int CScopeModel::HitTestCursor(int x, int y) const
 {
-    if (m_nCursorMode == 1) {
-        if (m_nCursorXA - 5 < x && x < m_nCursorXA + 5)
-            return 1;
-        if (m_nCursorXB - 5 < x && x < m_nCursorXB + 5)
-            return 2;
-    } else if (m_nCursorMode == 2) {
-        if (m_nCursorYB - 5 < y && y < m_nCursorYB + 5)
-            return 3;
-        if (m_nCursorYA - 5 < y && y < m_nCursorYA + 5)
-            return 4;
-    }
-    return 0;
+    return scope::HitTestCursor(m_nCursorMode, m_nCursorXA, m_nCursorXB, m_nCursorYB, m_nCursorYA, x, y);
 }
 
 void CScopeModel::DragCursor(int x, int y)
 {
-    const int l = m_rcPlot.left, t = m_rcPlot.top, r = m_rcPlot.right, b = m_rcPlot.bottom;
-    int& xa = m_nCursorXA;
-    int& xb = m_nCursorXB;
-    int& ya = m_nCursorYA;
-    int& yb = m_nCursorYB;
-    switch (m_nCursorHit) {
-    case 1: {
-        if (!m_bCursorsLocked) {
-            xa = std::clamp(x, l, std::max(l, r));
-            break;
-        }
-        const int d = xb - xa;
-        if (d >= 1) {
-            if (x > r - d)
-                xa = r - d, xb = r;
-            else if (x < l)
-                xa = l, xb = l + d;
-            else
-                xa = x, xb = x + d;
-        } else {
-            if (x > r)
-                xa = r, xb = r + d;
-            else if (x < l - d)
-                xb = l, xa = l - d;
-            else
-                xa = x, xb = x + d;
-        }
-        break;
-    }
-    case 2: {
-        if (!m_bCursorsLocked) {
-            xb = std::clamp(x, l, std::max(l, r));
-            break;
-        }
-        const int d = xb - xa;
-        if (d >= 1) {
-            if (x > r)
-                xb = r, xa = r - d;
-            else if (x < l + d)
-                xb = l + d, xa = l;
-            else
-                xb = x, xa = x - d;
-        } else {
-            if (x > r + d)
-                xb = r + d, xa = r;
-            else if (x < l)
-                xb = l, xa = l - d;
-            else
-                xb = x, xa = x - d;
-        }
-        break;
-    }
-    case 3: {
-        if (!m_bCursorsLocked) {
-            yb = std::clamp(y, t, std::max(t, b));
-            break;
-        }
-        const int d = ya - yb;
-        if (d >= 1) {
-            if (y < t)
-                yb = t, ya = t + d;
-            else if (y > b - d)
-                ya = b, yb = b - d;
-            else
-                yb = y, ya = y + d;
-        } else {
-            if (y < t - d)
-                ya = t, yb = t - d;
-            else if (y > b)
-                yb = b, ya = b + d;
-            else
-                yb = y, ya = y + d;
-        }
-        break;
-    }
-    case 4: {
-        if (!m_bCursorsLocked) {
-            ya = std::clamp(y, t, std::max(t, b));
-            break;
-        }
-        const int d = ya - yb;
-        if (d >= 1) {
-            if (y < t + d)
-                ya = t + d, yb = t;
-            else if (y > b)
-                ya = b, yb = b - d;
-            else
-                ya = y, yb = y - d;
-        } else {
-            if (y < t)
-                ya = t, yb = t - d;
-            else if (y > b + d)
-                ya = b + d, yb = b;
-            else
-                ya = y, yb = y - d;
-        }
-        break;
-    }
-    default:
-        break;
-    }
+    scope::DragCursor(m_nCursorHit, m_bCursorsLocked != FALSE, m_rcPlot, x, y,
+                      {m_nCursorXA, m_nCursorXB, m_nCursorYB, m_nCursorYA});
 }
 
 void CScopeModel::ShiftChannel(int channel, int dy)
@@ -617,24 +436,13 @@ void CScopeModel::SetScrollPosClamped(int p)
 bool CScopeModel::ZoomToRect(const RECT& r)
 {
     const RECT& p = m_rcPlot;
-    const int w = p.right - p.left;
-    const int h = p.bottom - p.top;
-    if (w <= 0 || h <= 0)
+    if (p.right - p.left <= 0 || p.bottom - p.top <= 0)
         return false;
-    const double span = m_dZoomLast - m_dZoomFirst;
-    const double first = m_dZoomFirst + (r.left - p.left) * span / w;
-    const double last = m_dZoomFirst + (r.right - p.left) * span / w;
-    if (last - first < 2e-5)
+    if (!scope::ZoomWindowToRect(p, r, m_dZoomFirst, m_dZoomLast))
         return false;
-    m_dZoomFirst = first;
-    m_dZoomLast = last;
     for (CChannel& c : m_Channels) {
-        if (!c.HasData())
-            continue;
-        const double lo = c.m_dZoomMin;
-        const double hi = c.m_dZoomMax;
-        c.m_dZoomMin = lo + (p.bottom - r.bottom) * (hi - lo) / h;
-        c.m_dZoomMax = lo + (p.bottom - r.top) * (hi - lo) / h;
+        if (c.HasData())
+            scope::ZoomRangeToRect(p, r, c.m_dZoomMin, c.m_dZoomMax);
     }
     AlignZoomGrids();
     return true;
@@ -658,16 +466,8 @@ void CScopeModel::AlignZoomGrids()
 
 void CScopeModel::GetZoomGridOffset(const CChannel& channel, double& span, double& offset) const
 {
-    const double step = (channel.m_dMax - channel.m_dMin) / 10;
-    span = channel.m_dZoomMax - channel.m_dZoomMin;
-    if (step == 0 || !std::isfinite(step)) {
-        offset = 0;
-        return;
-    }
-    double g = std::ceil(channel.m_dZoomMin / step) * step;
-    if (channel.m_dZoomMin + step - g < 1e-6)
-        g -= step;
-    offset = g - channel.m_dZoomMin;
+    scope::ZoomGridOffset(channel.m_dMin, channel.m_dMax, channel.m_dZoomMin, channel.m_dZoomMax, span,
+                          offset);
 }
 
 void CScopeModel::AlignZoomGrid(CChannel& channel, double span, double offset)
@@ -676,26 +476,16 @@ void CScopeModel::AlignZoomGrid(CChannel& channel, double span, double offset)
         return;
     double ownSpan = 0, ownOffset = 0;
     GetZoomGridOffset(channel, ownSpan, ownOffset);
-    const double d = ownOffset - ownSpan * offset / span;
+    const double d = scope::ZoomGridShift(ownSpan, ownOffset, span, offset);
     channel.m_dZoomMin += d;
     channel.m_dZoomMax += d;
 }
 
 bool CScopeModel::CollectPick(const RECT& r, ResonancePick& out) const
 {
-    const RECT& p = m_rcPlot;
-    const int w = p.right - p.left;
-    if (w <= 0)
-        return false;
-    auto sampleAt = [&](int edge) {
-        if (m_bZoomMode)
-            return TruncToInt(m_dZoomFirst + (edge - p.left) * (m_dZoomLast - m_dZoomFirst) / w);
-        return MapFromPixel(m_nFirst, m_nLast, 0, 100, edge, r.top).x;
-    };
-    const int n = GetMaxSampleCount();
-    const int s0 = std::clamp(sampleAt(r.left), 0, std::max(0, n - 1));
-    const int s1 = std::clamp(sampleAt(r.right), 0, std::max(0, n - 1));
-    if (s1 - s0 < 2)
+    int s0 = 0, s1 = 0;
+    if (!scope::PickSamples(m_rcPlot, m_bZoomMode != FALSE, m_nFirst, m_nLast, m_dZoomFirst, m_dZoomLast, r,
+                            GetMaxSampleCount(), s0, s1))
         return false;
     out = ResonancePick{};
     for (const CChannel& c : m_Channels) {

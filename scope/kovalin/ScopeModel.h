@@ -5,6 +5,7 @@
 // it and forwards its input here.
 #include "Channel.h"
 #include "platform/WinGeometry.h"
+#include "scope/ScopeGeometry.h"
 
 #include <QStringList>
 
@@ -57,17 +58,9 @@ struct ResonancePick
     float period = 0;
 };
 
-// A value-scale label: "%.3f" below 1e7 in magnitude, else "%.5e".
-QString FormatScaleValue(double v);
-
-// Where the tip box goes for the mouse at (mx, my), a probe text of width cx and a text block of
-// height h: right of the mouse unless it would pass the plot's right edge `plotRight`, below it
-// unless it would pass `plotBottom`, never beyond the client's right edge.
-RECT TipBoxRect(int mx, int my, int cx, int h, int plotRight, int plotBottom, int clientRight);
-
-// Double to int as the drawing code needs it: toward zero, and far outside any screen for a value
-// that an int cannot hold (or NaN), never undefined.
-int TruncToInt(double v);
+using scope::FormatScaleValue;
+using scope::TipBoxRect;
+using scope::TruncToInt;
 
 class CScopeModel
 {

@@ -5,6 +5,7 @@
 #include "platform/kovalin/LangText.h"
 #include "scope/BitmapFile.h"
 
+#include "platform/Colorref.h"
 #include "platform/Log.h"
 #include "platform/UserPrompt.h"
 
@@ -115,7 +116,7 @@ void CVScope::SyncCheckBoxColors()
             continue;
         m_boxColors[i] = c;
         QPalette pal = m_btnChannel[i]->palette();
-        const QColor color(GetRValue(c), GetGValue(c), GetBValue(c));
+        const QColor color = ColorFromColorref(c);
         pal.setColor(QPalette::WindowText, color);
         pal.setColor(QPalette::ButtonText, color);
         pal.setColor(QPalette::Text, color);

@@ -1,7 +1,7 @@
 #pragma once
 // The look of the owner-drawn "Ovra" controls (the frequency-response edits and Tessvane's
 // buttons): face, text and frame colours per state, and the 14-pixel CJK font.
-#include "shell/controls/Colorref.h"
+#include "platform/Colorref.h"
 
 #include <QFont>
 

@@ -1,7 +1,7 @@
 #include "shell/controls/tessvane/ColourPicker.h"
 
+#include "platform/Colorref.h"
 #include "platform/tessvane/LangText.h"
-#include "shell/controls/Colorref.h"
 #include "shell/controls/ControlTarget.h"
 
 #include <QApplication>

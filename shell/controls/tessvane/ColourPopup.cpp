@@ -1,8 +1,8 @@
 #include "shell/controls/tessvane/ColourPopup.h"
 
+#include "platform/Colorref.h"
 #include "platform/UserPrompt.h"
 #include "platform/tessvane/LangText.h"
-#include "shell/controls/Colorref.h"
 
 #include <QApplication>
 #include <QCloseEvent>

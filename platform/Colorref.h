@@ -1,6 +1,6 @@
 #pragma once
 // Colours as the Windows programs store them (COLORREF, 0x00BBGGRR) on the widgets' side.
-#include "platform/WinTypes.h"
+#include "WinTypes.h"
 
 #include <QColor>
 
