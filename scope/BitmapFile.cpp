@@ -1,6 +1,7 @@
 #include "BitmapFile.h"
 
 #include "platform/BmpFormat.h"
+#include "platform/UserPrompt.h"
 
 #include <QIODevice>
 #include <QSaveFile>
@@ -95,6 +96,17 @@ BitmapResult WriteBitmapFile(const QImage& image, const QString& path)
     if (!file.commit())
         return BitmapResult::CloseFailed;
     return BitmapResult::Ok;
+}
+
+bool SaveBitmapShowingFailure(const QImage& image, const QString& path, QWidget* owner)
+{
+    BitmapResult result = BitmapResult::NoBitmapInfo;
+    if (!image.isNull() && image.width() > 0 && image.height() > 0)
+        result = WriteBitmapFile(image, path);
+    if (result == BitmapResult::Ok)
+        return true;
+    platform::MessageBox(owner, BitmapResultText(result), QString(), MB_OK | MB_ICONERROR);
+    return false;
 }
 
 } // namespace scope

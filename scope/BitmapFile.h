@@ -4,6 +4,7 @@
 #include <QString>
 
 class QIODevice;
+class QWidget;
 
 namespace scope {
 
@@ -28,5 +29,7 @@ BitmapResult WriteBitmap(const QImage& image, QIODevice& device);
 // Writes to a temporary beside `path` and renames it at the end, so a failure leaves no
 // half-written file and an existing file stays until the new one is complete.
 BitmapResult WriteBitmapFile(const QImage& image, const QString& path);
+// WriteBitmapFile; a failure is shown to the user (an empty caption, the stop icon) and false.
+bool SaveBitmapShowingFailure(const QImage& image, const QString& path, QWidget* owner);
 
 } // namespace scope

@@ -76,9 +76,9 @@ double ValueAtY(const RECT& plot, double lo, double hi, int y)
     return lo + (plot.bottom - y) * (hi - lo) / h;
 }
 
-std::vector<std::pair<int, bool>> TimeGridLines(int first, int last)
+std::vector<TimeLine> TimeGridLines(int first, int last)
 {
-    std::vector<std::pair<int, bool>> lines;
+    std::vector<TimeLine> lines;
     const int division = (last - first) / 10;
     if (division == 0)
         return lines;
@@ -86,13 +86,13 @@ std::vector<std::pair<int, bool>> TimeGridLines(int first, int last)
     if (first % division != 0)
         g = TruncToInt(std::ceil(double(first) / division) * division);
     for (int v = g, i = 0; i < 11 && v <= last; v += division, ++i)
-        lines.emplace_back(v, v % (2 * division) == 0);
+        lines.push_back(TimeLine{v, v % (2 * division) == 0});
     return lines;
 }
 
-std::vector<int> ZoomGridLines(int division, double zoomFirst, double zoomLast)
+std::vector<TimeLine> ZoomGridLines(int division, double zoomFirst, double zoomLast)
 {
-    std::vector<int> lines;
+    std::vector<TimeLine> lines;
     if (division == 0 || !(zoomLast > zoomFirst))
         return lines;
     int g = TruncToInt(std::ceil(zoomFirst / division) * division);
@@ -101,7 +101,7 @@ std::vector<int> ZoomGridLines(int division, double zoomFirst, double zoomLast)
     const int e = TruncToInt(zoomLast / division) * division;
     // Bounded: the normal window may have shrunk far below the zoom window.
     for (int v = g, i = 0; v <= e && i < 1000; v += division, ++i)
-        lines.push_back(v);
+        lines.push_back(TimeLine{v, true});
     return lines;
 }
 
@@ -169,6 +169,17 @@ void ResetCursors(const RECT& plot, const CursorPairs& c)
     c.xb = plot.right - d;
     c.yb = plot.top + e;
     c.ya = plot.bottom - e;
+}
+
+void CursorSamples(const RECT& plot, bool zoom, int first, int last, double zoomFirst, double zoomLast,
+                   int xa, int xb, int count, int& a, int& b)
+{
+    auto at = [&](int x) {
+        return zoom ? TruncToInt(PositionAtX(plot, zoomFirst, zoomLast, x) + 0.5)
+                    : SampleAtX(plot, first, last, x);
+    };
+    a = std::min(at(xa), count - 1);
+    b = std::min(at(xb), count - 1);
 }
 
 bool ZoomWindowToRect(const RECT& plot, const RECT& r, double& first, double& last)

@@ -6,7 +6,6 @@
 
 #include <QString>
 
-#include <utility>
 #include <vector>
 
 namespace scope {
@@ -28,6 +27,15 @@ inline int BitRowBaseline(const RECT& bits, int row)
     return bits.bottom - 5 - 20 * row;
 }
 
+// One drawn bit row: the bit's position in the word, the row's baseline, its colour and name.
+struct BitRow
+{
+    int bit = -1;
+    int baseline = 0;
+    COLORREF color = 0;
+    QString name;
+};
+
 // x of sample position i on the window x0..x1 (the plot's left edge for an empty window); y of
 // value v on the range lo..hi (mid-height for an empty range).
 int SampleToX(const RECT& plot, double i, double x0, double x1);
@@ -39,12 +47,19 @@ double PositionAtX(const RECT& plot, double first, double last, int x);
 // The value at pixel row y on the range lo..hi.
 double ValueAtY(const RECT& plot, double lo, double hi, int y);
 
-// Sample values of the normal-mode time grid lines (at most 11), each with whether it carries a
-// label (multiples of two divisions, counted from sample 0); empty when the division is 0.
-std::vector<std::pair<int, bool>> TimeGridLines(int first, int last);
-// Sample values of the zoom-mode grid lines: multiples of the normal window's division inside the
-// zoom window; empty when the division is 0 or the window empty.
-std::vector<int> ZoomGridLines(int division, double zoomFirst, double zoomLast);
+// A vertical grid line at a sample value, with or without its time label.
+struct TimeLine
+{
+    int sample = 0;
+    bool labelled = false;
+    bool operator==(const TimeLine&) const = default;
+};
+// The normal-mode time grid lines (at most 11), labelled at multiples of two divisions counted
+// from sample 0; none when the division is 0.
+std::vector<TimeLine> TimeGridLines(int first, int last);
+// The zoom-mode grid lines, all labelled: multiples of the normal window's division inside the
+// zoom window; none when the division is 0 or the window empty.
+std::vector<TimeLine> ZoomGridLines(int division, double zoomFirst, double zoomLast);
 
 // The two cursor pairs: time cursors A and B (x), level cursors B and A (y).
 struct CursorPairs
@@ -62,6 +77,11 @@ int HitTestCursor(int kind, int xa, int xb, int yb, int ya, int x, int y);
 void DragCursor(int hit, bool locked, const RECT& plot, int x, int y, const CursorPairs& c);
 // Each pair a tenth of the plot in from its edges.
 void ResetCursors(const RECT& plot, const CursorPairs& c);
+
+// The samples under the time cursors at xa and xb: rounded on the integer window, on the zoom
+// window when `zoom`; at most count - 1.
+void CursorSamples(const RECT& plot, bool zoom, int first, int last, double zoomFirst, double zoomLast,
+                   int xa, int xb, int count, int& a, int& b);
 
 // The zoom window under the normalised rectangle r; false, nothing changed, when it is narrower
 // than 2e-5 samples or the plot has no width.

@@ -397,16 +397,32 @@ void DrawBitWords(QPainter& p, const RECT& plot, const std::vector<BitWordTrace>
     }
 }
 
-void DrawBitRowGuide(QPainter& p, const RECT& bits, int y, COLORREF color)
+void DrawBitRowGuides(QPainter& p, const RECT& bits, const std::vector<BitRow>& rows)
 {
-    p.setPen(ScopePen(Qt::DotLine, 1, RGB(100, 100, 100)));
-    GdiPath(p).Line(bits.left, y, bits.right, y);
-    p.setPen(ScopePen(Qt::SolidLine, 1, color));
-    GdiPath arrow(p);
-    arrow.MoveTo(bits.left, y);
-    arrow.LineTo(bits.left - 5, y - 2);
-    arrow.LineTo(bits.left - 5, y + 2);
-    arrow.LineTo(bits.left - 10, y);
+    if (IsRectEmpty(bits))
+        return;
+    for (const BitRow& row : rows) {
+        const int y = row.baseline;
+        p.setPen(ScopePen(Qt::DotLine, 1, RGB(100, 100, 100)));
+        GdiPath(p).Line(bits.left, y, bits.right, y);
+        p.setPen(ScopePen(Qt::SolidLine, 1, row.color));
+        GdiPath arrow(p);
+        arrow.MoveTo(bits.left, y);
+        arrow.LineTo(bits.left - 5, y - 2);
+        arrow.LineTo(bits.left - 5, y + 2);
+        arrow.LineTo(bits.left - 10, y);
+    }
+    DrawFrame(p, bits);
+}
+
+void DrawBitRowNames(QPainter& p, const RECT& bits, const std::vector<BitRow>& rows)
+{
+    if (IsRectEmpty(bits))
+        return;
+    const QFont font = ScopeFont(80);
+    for (const BitRow& row : rows)
+        DrawTextIn(p, row.name, RECT{0, row.baseline - 12, bits.left - 10, row.baseline}, AlignRight,
+                   row.color, font);
 }
 
 void DrawGridColumn(QPainter& p, const RECT& plot, const RECT& bits, int top, int x)
@@ -416,6 +432,20 @@ void DrawGridColumn(QPainter& p, const RECT& plot, const RECT& bits, int top, in
     path.Line(x, top, x, plot.bottom);
     if (!IsRectEmpty(bits))
         path.Line(x, bits.top, x, bits.bottom);
+}
+
+void DrawTimeLines(QPainter& p, const RECT& plot, const RECT& bits, int top,
+                   const std::vector<TimeLine>& lines, double x0, double x1, double period, COLORREF color,
+                   int tenths)
+{
+    const QFont font = ScopeFont(tenths);
+    for (const TimeLine& line : lines) {
+        const int x = SampleToX(plot, line.sample, x0, x1);
+        DrawGridColumn(p, plot, bits, top, x);
+        if (line.labelled)
+            DrawTextIn(p, QString::asprintf("%.1f", line.sample * period),
+                       RECT{x - 30, plot.bottom + 6, x + 30, plot.bottom + 20}, AlignCentre, color, font);
+    }
 }
 
 RECT ScaleLabelRect(const RECT& plot, int c, int y)
@@ -609,6 +639,46 @@ void DrawReadoutBox(QPainter& p, const QStringList& names, const QStringList& va
                    RECT{x + nameWidth + gap, y, x + nameWidth + gap + valueWidth, y + rowHeight}, AlignLeft,
                    0, font);
     }
+}
+
+void RubberBand::Start(Kind kind, int x, int y)
+{
+    m_kind = kind;
+    m_x0 = m_x1 = x;
+    m_y0 = m_y1 = y;
+}
+
+void RubberBand::Move(int x, int y)
+{
+    m_x1 = x;
+    m_y1 = y;
+}
+
+RECT RubberBand::Rect() const
+{
+    if (m_kind == Solid)
+        return RECT{m_x0, m_y0, std::max(m_x0, m_x1), std::max(m_y0, m_y1)};
+    return RECT{std::min(m_x0, m_x1), std::min(m_y0, m_y1), std::max(m_x0, m_x1), std::max(m_y0, m_y1)};
+}
+
+bool RubberBand::Finish(int x, int y, RECT& r)
+{
+    Move(x, y);
+    r = Rect();
+    m_kind = None;
+    return RectWidth(r) >= 20 && RectHeight(r) >= 20;
+}
+
+void RubberBand::Paint(QPainter& p) const
+{
+    if (m_kind == None)
+        return;
+    QPen pen(Qt::black);
+    pen.setStyle(m_kind == Solid ? Qt::SolidLine : Qt::DotLine);
+    p.setPen(pen);
+    p.setBrush(Qt::NoBrush);
+    const RECT r = Rect();
+    p.drawRect(r.left, r.top, r.right - r.left, r.bottom - r.top);
 }
 
 } // namespace scope

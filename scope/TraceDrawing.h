@@ -5,6 +5,7 @@
 // value grid, the cursor and trigger marks, the channel names and the read-out box. Each control
 // decides what to draw where; these only draw.
 #include "platform/WinGeometry.h"
+#include "scope/ScopeGeometry.h"
 
 #include <QFont>
 #include <QPen>
@@ -69,13 +70,8 @@ struct AnalogTrace
 void DrawAnalogTraces(QPainter& p, const RECT& plot, const std::vector<AnalogTrace>& traces, double x0,
                       double x1, int penWidth);
 
-// One bit word's rows: words start..end-1, each row a bit position, its baseline and colour.
-struct BitRow
-{
-    int bit = -1;
-    int baseline = 0;
-    COLORREF color = 0;
-};
+// One bit word's rows: words start..end-1, each row (ScopeGeometry.h) a bit position, its
+// baseline, colour and name.
 struct BitWordTrace
 {
     const int* words = nullptr;
@@ -87,11 +83,19 @@ struct BitWordTrace
 void DrawBitWords(QPainter& p, const RECT& plot, const std::vector<BitWordTrace>& words, int start, double x0,
                   double x1, int penWidth);
 
-// A bit row's dotted guide across the rows and the small arrow left of it in the bit's colour.
-void DrawBitRowGuide(QPainter& p, const RECT& bits, int baseline, COLORREF color);
+// Each row's dotted guide across the bit rows with the small arrow left of it in the bit's colour,
+// then the frame of the rows.
+void DrawBitRowGuides(QPainter& p, const RECT& bits, const std::vector<BitRow>& rows);
+// Each row's name right-aligned left of the rows, in its colour.
+void DrawBitRowNames(QPainter& p, const RECT& bits, const std::vector<BitRow>& rows);
 
 // A vertical dotted grid line at x across the plot from y = `top` and across the bit rows.
 void DrawGridColumn(QPainter& p, const RECT& plot, const RECT& bits, int top, int x);
+// Time grid lines (ScopeGeometry.h) on the window x0..x1, the labelled ones with their time in ms, in `color`
+// at a point size of `tenths`.
+void DrawTimeLines(QPainter& p, const RECT& plot, const RECT& bits, int top,
+                   const std::vector<TimeLine>& lines, double x0, double x1, double period, COLORREF color,
+                   int tenths);
 
 // The eleven horizontal grid lines with each drawn channel's scale labels: CH1 and CH3 left of
 // the plot, CH2 and CH4 right of it, right- and left-aligned, or centred in their columns.
@@ -135,5 +139,32 @@ void AppendReadoutCompare(QStringList& names, QStringList& values, const QString
 // draws them, flipped left or up near the plot's edges (TipBoxRect).
 void DrawReadoutBox(QPainter& p, const QStringList& names, const QStringList& values, int mx, int my,
                     const RECT& plot, int clientRight);
+
+// The rubber band of a zoom (solid, no inverted rectangle: dragging up or left of the start
+// collapses it) or of a pick (dotted, inverted allowed), from the press to the release.
+class RubberBand
+{
+public:
+    enum Kind
+    {
+        None,
+        Solid,
+        Dotted
+    };
+    void Start(Kind kind, int x, int y);
+    void Move(int x, int y);
+    void Cancel() { m_kind = None; }
+    bool Active() const { return m_kind != None; }
+    Kind GetKind() const { return m_kind; }
+    // The normalised rectangle so far.
+    RECT Rect() const;
+    // Ends the band at (x, y); false, nothing taken, when it is smaller than 20 x 20 pixels.
+    bool Finish(int x, int y, RECT& r);
+    void Paint(QPainter& p) const;
+
+private:
+    Kind m_kind = None;
+    int m_x0 = 0, m_y0 = 0, m_x1 = 0, m_y1 = 0;
+};
 
 } // namespace scope

@@ -3,6 +3,8 @@
 // scope_frame_ms_60k.
 #include "scope/kovalin/VScope.h"
 
+#include "FrameTiming.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QPainter>
@@ -44,21 +46,6 @@ void Fill(CVScope& scope, int n)
     }
     scope.m_nFirst = 0;
     scope.m_nLast = n;
-}
-
-std::vector<double> Frames(CVScope& scope, QImage& image, int rounds)
-{
-    std::vector<double> ms;
-    for (int i = 0; i < rounds; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        QPainter painter(&image);
-        scope.Draw(painter);
-        painter.end();
-        ms.push_back(timer.nsecsElapsed() / 1e6);
-    }
-    std::sort(ms.begin(), ms.end());
-    return ms;
 }
 
 } // namespace

@@ -8,3 +8,6 @@ target_link_libraries(bench_scope_fft PRIVATE scope_common PkgConfig::FFTW3)
 
 add_executable(bench_scope_stream ${CMAKE_CURRENT_LIST_DIR}/StreamBench.cpp)
 target_link_libraries(bench_scope_stream PRIVATE kv_scope_stream kv_drivesim)
+
+add_executable(bench_tv_scope_frame ${CMAKE_CURRENT_LIST_DIR}/TvScopeFrameBench.cpp)
+target_link_libraries(bench_tv_scope_frame PRIVATE tv_scope)

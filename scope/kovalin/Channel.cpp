@@ -160,4 +160,16 @@ int CDIDOChannel::GetBitState(int sample, int n) const
     return (word >> bit) & 1;
 }
 
+std::vector<scope::BitRow> CDIDOChannel::Rows(int firstRow, const RECT& band, int limit) const
+{
+    std::vector<scope::BitRow> rows;
+    const int n = limit < 0 ? GetSelectedCount() : std::min(limit, GetSelectedCount());
+    for (int k = 0; k < n; ++k) {
+        rows.push_back(scope::BitRow{GetBitPosition(k), scope::BitRowBaseline(band, firstRow + k),
+                                     k < m_arrColors.size() ? m_arrColors.at(k) : 0,
+                                     k < m_arrNames.size() ? m_arrNames.at(k) : QString()});
+    }
+    return rows;
+}
+
 } // namespace kovalin

@@ -5,6 +5,7 @@
 #include "platform/WinGeometry.h"
 #include "platform/WinTypes.h"
 #include "scope/ChannelScale.h"
+#include "scope/ScopeGeometry.h"
 
 #include <QList>
 #include <QObject>
@@ -84,6 +85,9 @@ public:
     // Bit position of the n-th traced bit, -1 when fewer are traced.
     int GetBitPosition(int n) const;
     int GetBitState(int sample, int n) const;
+    // The traced bits as rows from row `firstRow` up in `band` (a bit without a colour or name of its
+    // own draws black and unnamed); at most `limit` rows when it is not negative.
+    std::vector<scope::BitRow> Rows(int firstRow, const RECT& band, int limit = -1) const;
 
     bool HasData() const { return m_nCount >= 1; }
     bool IsDrawn() const { return HasData() && m_bVisible; }

@@ -46,6 +46,18 @@ int CScopeModel::FirstBitRow(int word) const
     return 0;
 }
 
+std::vector<scope::BitRow> CScopeModel::ShownBitRows() const
+{
+    std::vector<scope::BitRow> rows;
+    for (int w = 0; w < 2; ++w) {
+        if (!m_BitChannels[w].IsDrawn())
+            continue;
+        const std::vector<scope::BitRow> word = m_BitChannels[w].Rows(FirstBitRow(w), m_rcBitBand);
+        rows.insert(rows.end(), word.begin(), word.end());
+    }
+    return rows;
+}
+
 void CScopeModel::ComputeLayout()
 {
     scope::ComputePlotLayout(m_nClientWidth, m_nClientHeight - 18, 60, ShownBitCount(), m_rcPlot,
@@ -81,7 +93,7 @@ int CScopeModel::ValueToY(double v, double lo, double hi) const
     return scope::ValueToY(m_rcPlot, v, lo, hi);
 }
 
-std::vector<std::pair<int, bool>> CScopeModel::TimeGridLines() const
+std::vector<scope::TimeLine> CScopeModel::TimeGridLines() const
 {
     return scope::TimeGridLines(m_nFirst, m_nLast);
 }
@@ -157,17 +169,8 @@ void CScopeModel::ResetCursors()
 
 void CScopeModel::GetCursorSamples(int& a, int& b) const
 {
-    const RECT& p = m_rcPlot;
-    if (m_bZoomMode) {
-        a = TruncToInt(scope::PositionAtX(p, m_dZoomFirst, m_dZoomLast, m_nCursorXA) + 0.5);
-        b = TruncToInt(scope::PositionAtX(p, m_dZoomFirst, m_dZoomLast, m_nCursorXB) + 0.5);
-    } else {
-        a = scope::SampleAtX(p, m_nFirst, m_nLast, m_nCursorXA);
-        b = scope::SampleAtX(p, m_nFirst, m_nLast, m_nCursorXB);
-    }
-    const int n = GetMaxSampleCount();
-    a = std::min(a, n - 1);
-    b = std::min(b, n - 1);
+    scope::CursorSamples(m_rcPlot, m_bZoomMode != FALSE, m_nFirst, m_nLast, m_dZoomFirst, m_dZoomLast,
+                         m_nCursorXA, m_nCursorXB, GetMaxSampleCount(), a, b);
 }
 
 void CScopeModel::GetCursorValues(int channel, double& a, double& b) const
@@ -193,12 +196,7 @@ BOOL CScopeModel::HasStatusWordChannel() const
 
 void CScopeModel::ForwardWordValue(const QString& name, int value) const
 {
-    if (!m_pWordAgent)
-        return;
-    if (name.contains(QLatin1String("6040")))
-        m_pWordAgent->OnControlWord(TRUE, value);
-    if (name.contains(QLatin1String("6041")))
-        m_pWordAgent->OnStatusWord(TRUE, value);
+    shell::ForwardTracedWord(m_pWordAgent, name, value);
 }
 
 int CScopeModel::HitTestCursor(int x, int y) const

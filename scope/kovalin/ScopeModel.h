@@ -121,6 +121,8 @@ public:
     int FirstBitRow(int word) const;
     // y of a bit row's low level; the high level is 10 pixels above.
     int BitRowLow(int row) const { return m_rcBitBand.bottom - 5 - 20 * row; }
+    // The rows of the traced bits of the drawn words, DI first.
+    std::vector<scope::BitRow> ShownBitRows() const;
 
     POINT MapToPixel(int x0, int x1, int y0, int y1, int x, int y) const;
     POINT MapToPixelD(double x0, double x1, double y0, double y1, double x, double y) const;
@@ -132,7 +134,7 @@ public:
 
     // Sample values of the normal-mode time grid lines, each with whether it carries a label
     // (multiples of two divisions, counted from sample 0); empty when the division is 0.
-    std::vector<std::pair<int, bool>> TimeGridLines() const;
+    std::vector<scope::TimeLine> TimeGridLines() const;
 
     // The N of all window arithmetic: the largest count of CH1-CH4 and the two words.
     int GetMaxSampleCount() const;

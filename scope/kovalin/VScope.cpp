@@ -4,6 +4,7 @@
 
 #include "platform/kovalin/LangText.h"
 #include "scope/BitmapFile.h"
+#include "scope/TraceDrawing.h"
 
 #include "platform/Colorref.h"
 #include "platform/Log.h"
@@ -83,14 +84,7 @@ void CVScope::paintEvent(QPaintEvent*)
         SyncCheckBoxColors();
         QPainter painter(this);
         Draw(painter);
-        if (m_band != Band::None) {
-            QPen pen(Qt::black);
-            pen.setStyle(m_band == Band::Zoom ? Qt::SolidLine : Qt::DotLine);
-            painter.setPen(pen);
-            painter.setBrush(Qt::NoBrush);
-            const RECT r = BandRect(m_bandEnd);
-            painter.drawRect(r.left, r.top, r.right - r.left, r.bottom - r.top);
-        }
+        m_band.Paint(painter);
     } catch (const std::exception& e) {
         platform::LogWarning(QStringLiteral("scope paint failed: %1").arg(QString::fromUtf8(e.what())));
     } catch (...) {
@@ -255,31 +249,15 @@ void CVScope::OnScrollAction(int action)
     m_wndScroll->setSliderPosition(m_scroll.nPos);
 }
 
-RECT CVScope::BandRect(const QPoint& end) const
-{
-    int l = m_bandStart.x(), t = m_bandStart.y(), r = end.x(), b = end.y();
-    if (m_band == Band::Zoom) {
-        // No inverted rectangle: dragging up or left of the start collapses it.
-        r = std::max(r, l);
-        b = std::max(b, t);
-    } else {
-        if (r < l)
-            std::swap(l, r);
-        if (b < t)
-            std::swap(t, b);
-    }
-    return RECT{l, t, r, b};
-}
-
 void CVScope::FinishBand(const QPoint& end)
 {
-    const Band band = m_band;
-    const RECT r = BandRect(end);
-    m_band = Band::None;
+    const scope::RubberBand::Kind kind = m_band.GetKind();
+    RECT r{};
+    const bool taken = m_band.Finish(end.x(), end.y(), r);
     update();
-    if (RectWidth(r) < 20 || RectHeight(r) < 20)
+    if (!taken)
         return;
-    if (band == Band::Pick) {
+    if (kind == scope::RubberBand::Dotted) {
         AnalyseResonance(r);
         return;
     }
@@ -317,13 +295,11 @@ void CVScope::mousePressEvent(QMouseEvent* event)
     m_nCursorHit = HitTestCursor(x, y);
     if (m_bPickMode) {
         if (PtInRect(m_rcPlot, x, y)) {
-            m_band = Band::Pick;
-            m_bandStart = m_bandEnd = QPoint(x, y);
+            m_band.Start(scope::RubberBand::Dotted, x, y);
         }
     } else if (m_bZoomMode) {
         if (m_nCursorHit == 0 && PtInRect(m_rcPlot, x, y)) {
-            m_band = Band::Zoom;
-            m_bandStart = m_bandEnd = QPoint(x, y);
+            m_band.Start(scope::RubberBand::Solid, x, y);
         }
     } else if (m_nCursorHit == 0) {
         m_ptDrag = POINT{x, y};
@@ -341,7 +317,7 @@ void CVScope::mousePressEvent(QMouseEvent* event)
 void CVScope::mouseReleaseEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton) {
-        if (m_band != Band::None)
+        if (m_band.Active())
             FinishBand(event->position().toPoint());
         m_ptDrag = POINT{-1, -1};
         m_nCursorHit = 0;
@@ -355,9 +331,9 @@ void CVScope::mouseMoveEvent(QMouseEvent* event)
 {
     const int x = event->position().toPoint().x();
     const int y = event->position().toPoint().y();
-    if (m_band != Band::None) {
+    if (m_band.Active()) {
         // The rubber band owns the mouse until the button is released.
-        m_bandEnd = QPoint(x, y);
+        m_band.Move(x, y);
         update();
         return;
     }
@@ -421,19 +397,9 @@ void CVScope::OnWheelNotch(bool up, int x, int y)
 
 bool CVScope::SaveAsBitmap(const QString& path)
 {
-    using scope::BitmapResult;
-    BitmapResult result = BitmapResult::Ok;
-    if (width() <= 0 || height() <= 0) {
-        result = BitmapResult::NoBitmapInfo;
-    } else {
-        const QImage image = RenderImage();
-        update();
-        result = image.isNull() ? BitmapResult::NoMemory : scope::WriteBitmapFile(image, path);
-    }
-    if (result == BitmapResult::Ok)
-        return true;
-    platform::MessageBox(this, scope::BitmapResultText(result), QString(), MB_OK | MB_ICONERROR);
-    return false;
+    const QImage image = width() > 0 && height() > 0 ? RenderImage() : QImage();
+    update();
+    return scope::SaveBitmapShowingFailure(image, path, this);
 }
 
 } // namespace kovalin

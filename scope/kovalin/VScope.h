@@ -3,6 +3,7 @@
 // DI/DO bits, grid, scales, names, trigger mark, cursors and tip) and turns mouse, wheel, scroll
 // bar, channel check boxes and the division combo into window operations.
 #include "ScopeModel.h"
+#include "scope/TraceDrawing.h"
 
 #include "platform/WindowMessage.h"
 
@@ -100,19 +101,11 @@ protected:
     void OnScrollChanged() override;
 
 private:
-    enum class Band
-    {
-        None,
-        Zoom, // solid outline, no inverted rectangle
-        Pick  // dotted outline, inverted allowed
-    };
-
     void SendToParent(UINT msg);
     void SyncCheckBoxColors();
     void OnScrollAction(int action);
     void OnWheelNotch(bool up, int x, int y);
     void FinishBand(const QPoint& end);
-    RECT BandRect(const QPoint& end) const;
     void DrawTipBox(QPainter& p, const QStringList& names, const QStringList& values, int mx, int my);
     void DrawTipLine(QPainter& p, double s, double x0, double x1);
 
@@ -121,9 +114,7 @@ private:
     QComboBox* m_cmbDivision = nullptr;
     QLabel* m_lblDivision = nullptr;
 
-    Band m_band = Band::None;
-    QPoint m_bandStart;
-    QPoint m_bandEnd;
+    scope::RubberBand m_band;
     int m_nWheelDelta = 0;
     COLORREF m_boxColors[4] = {~0u, ~0u, ~0u, ~0u};
     ResonanceHandler m_onResonance;

@@ -142,14 +142,10 @@ void DrawWords(QPainter& p, const CScopeModel& m, int start, int endExclusive, d
         for (const CDIDOChannel* word : {&m.m_BitChannels[w], &m.m_CmpBitChannels[w]}) {
             if (word == &m.m_CmpBitChannels[w] && !(m.m_bCompare && word->HasData()))
                 continue;
-            scope::BitWordTrace t;
-            t.words = word->m_arrSamples.GetData();
-            t.end = std::min(endExclusive, LastReadable(word->m_nCount, word->m_arrSamples.GetSize()) + 1);
-            for (int n = 0; n < word->GetSelectedCount(); ++n) {
-                const COLORREF color = n < word->m_arrColors.size() ? word->m_arrColors.at(n) : 0;
-                t.rows.push_back(scope::BitRow{word->GetBitPosition(n), m.BitRowLow(row + n), color});
-            }
-            words.push_back(std::move(t));
+            words.push_back(scope::BitWordTrace{
+                word->m_arrSamples.GetData(),
+                std::min(endExclusive, LastReadable(word->m_nCount, word->m_arrSamples.GetSize()) + 1),
+                word->Rows(row, m.m_rcBitBand)});
         }
     }
     scope::DrawBitWords(p, m.m_rcPlot, words, start, x0, x1, m.m_nLineWidth);
@@ -189,15 +185,8 @@ void CVScope::DrawTimeGrid(QPainter& p)
     const RECT& r = m_rcPlot;
     m_rcTimeBand = RECT{r.left, r.bottom, r.right, r.bottom + 40};
     FillRect(p, m_rcTimeBand, RGB(232, 232, 232));
-    const QFont font = ScopeFont(80);
-    for (const auto& [v, labelled] : TimeGridLines()) {
-        const int x = MapToPixel(m_nFirst, m_nLast, 0, 100, v, 0).x;
-        scope::DrawGridColumn(p, r, m_rcBitBand, 60, x);
-        if (labelled)
-            DrawTextIn(p, QString::asprintf("%.1f", v * m_dSamplePeriod),
-                       RECT{x - 30, r.bottom + 6, x + 30, r.bottom + 20}, AlignCentre,
-                       InverseColor(m_crBackground), font);
-    }
+    scope::DrawTimeLines(p, r, m_rcBitBand, 60, TimeGridLines(), m_nFirst, m_nLast, m_dSamplePeriod,
+                         InverseColor(m_crBackground), 80);
     DrawValueScales(p, false);
     DrawFrame(p, r);
 }
@@ -238,16 +227,10 @@ void CVScope::DrawFixedGrid(QPainter& p)
 void CVScope::DrawZoomTimeGrid(QPainter& p)
 {
     const RECT& r = m_rcPlot;
-    const QFont font = ScopeFont(90);
-    for (int v : scope::ZoomGridLines((m_nLast - m_nFirst) / 10, m_dZoomFirst, m_dZoomLast)) {
-        const int x =
-            r.left + TruncToInt((r.right - r.left) / (m_dZoomLast - m_dZoomFirst) * (v - m_dZoomFirst) + 0.5);
-        scope::DrawGridColumn(p, r, m_rcBitBand, 60, x);
-        // Drawn in the normal-mode label colour: the margin's own grey would hide it.
-        DrawTextIn(p, QString::asprintf("%.1f", v * m_dSamplePeriod),
-                   RECT{x - 30, r.bottom + 6, x + 30, r.bottom + 20}, AlignCentre,
-                   InverseColor(m_crBackground), font);
-    }
+    // Labels in the normal-mode label colour: the margin's own grey would hide them.
+    scope::DrawTimeLines(p, r, m_rcBitBand, 60,
+                         scope::ZoomGridLines((m_nLast - m_nFirst) / 10, m_dZoomFirst, m_dZoomLast),
+                         m_dZoomFirst, m_dZoomLast, m_dSamplePeriod, InverseColor(m_crBackground), 90);
     DrawValueScales(p, true);
     DrawFrame(p, r);
 }
@@ -259,19 +242,7 @@ void CVScope::DrawTimeUnit(QPainter& p)
 
 void CVScope::DrawBitBand(QPainter& p)
 {
-    const RECT& b = m_rcBitBand;
-    if (IsRectEmpty(b))
-        return;
-    for (int w = 0; w < 2; ++w) {
-        const CDIDOChannel& word = m_BitChannels[w];
-        if (!word.IsDrawn())
-            continue;
-        const int first = FirstBitRow(w);
-        for (int n = 0; n < word.GetSelectedCount(); ++n)
-            scope::DrawBitRowGuide(p, b, BitRowLow(first + n),
-                                   n < word.m_arrColors.size() ? word.m_arrColors.at(n) : 0);
-    }
-    DrawFrame(p, b);
+    scope::DrawBitRowGuides(p, m_rcBitBand, ShownBitRows());
 }
 
 void CVScope::DrawChannelNames(QPainter& p)
@@ -289,22 +260,7 @@ void CVScope::DrawChannelNames(QPainter& p)
 
 void CVScope::DrawBitNames(QPainter& p)
 {
-    const RECT& b = m_rcBitBand;
-    if (IsRectEmpty(b))
-        return;
-    const QFont font = ScopeFont(80);
-    for (int w = 0; w < 2; ++w) {
-        const CDIDOChannel& word = m_BitChannels[w];
-        if (!word.IsDrawn())
-            continue;
-        const int first = FirstBitRow(w);
-        for (int n = 0; n < word.GetSelectedCount(); ++n) {
-            const int y = BitRowLow(first + n);
-            const QString name = n < word.m_arrNames.size() ? word.GetBitName(n) : QString();
-            const COLORREF color = n < word.m_arrColors.size() ? word.m_arrColors.at(n) : 0;
-            DrawTextIn(p, name, RECT{0, y - 12, b.left - 10, y}, AlignRight, color, font);
-        }
-    }
+    scope::DrawBitRowNames(p, m_rcBitBand, ShownBitRows());
 }
 
 void CVScope::DrawTriggerMark(QPainter& p)

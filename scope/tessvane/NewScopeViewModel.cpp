@@ -359,12 +359,12 @@ LRESULT CNewScopeViewModel::OnStreamFrame(WPARAM, LPARAM)
 
 void CNewScopeViewModel::ClearTraces()
 {
-    m_pScope->Clear();
+    m_pScope->ClearTraces();
 }
 
 void CNewScopeViewModel::AppendStreamSamples(BOOL decoded, int lost, const kovalin::ScopeSamples& stores)
 {
-    ScopeTraces& scope = *m_pScope;
+    CScopeModel& scope = *m_pScope;
     const std::array<QString, 4> names = LayoutChannelNames();
     const int r = StreamSamplesPerFrame(ContinuousDecoderCode(m_nLayout));
     const int a = decoded ? 1 : 0;
@@ -388,7 +388,7 @@ void CNewScopeViewModel::AppendStreamSamples(BOOL decoded, int lost, const koval
         if (p.bits) {
             const std::vector<UINT> part(p.words.begin() + std::ptrdiff_t(p.written),
                                          p.words.begin() + std::ptrdiff_t(end));
-            scope.m_BitChannels[p.slot - 2].AppendSamples(part, int(part.size()));
+            scope.BitChannel(p.slot - 2).AppendSamples(part, int(part.size()));
         } else {
             const std::vector<double> part(p.values.begin() + std::ptrdiff_t(p.written),
                                            p.values.begin() + std::ptrdiff_t(end));
@@ -399,7 +399,7 @@ void CNewScopeViewModel::AppendStreamSamples(BOOL decoded, int lost, const koval
     auto dress = [this, &scope, &names](const Pending& p) {
         if (p.bits) {
             const ScopeBitSelection& s = p.slot == 2 ? m_state.diSelection : m_state.doSelection;
-            scope.m_BitChannels[p.slot - 2].SetBits(s.mask, s.names, s.colors);
+            scope.BitChannel(p.slot - 2).SetBits(s.mask, s.names, s.colors);
         } else {
             scope.m_Channels[p.slot].m_strName = names[size_t(p.slot)];
             scope.m_Channels[p.slot].m_crColor = m_crChannel[p.slot];
@@ -413,7 +413,7 @@ void CNewScopeViewModel::AppendStreamSamples(BOOL decoded, int lost, const koval
         Pending p{k, k >= 2 && address < kBitWordAddressLimit, {}, {}, 0};
         const size_t take = size_t(a * r);
         if (p.bits) {
-            const CDIDOChannel& t = scope.m_BitChannels[k - 2];
+            const CDIDOChannel& t = scope.BitChannel(k - 2);
             const UINT last = t.m_nCount > 0 ? UINT(t.m_arrSamples.GetData()[t.m_nCount - 1]) : 0;
             p.words.assign(size_t(n * r), last);
             const std::vector<unsigned>& src = k == 2 ? stores.di : stores.dout;

@@ -11,8 +11,8 @@
 #include "scope/kovalin/ScopeModel.h"
 #include "scope/kovalin/StreamSession.h"
 #include "scope/tessvane/SampleDecoding.h"
+#include "scope/tessvane/ScopeModel.h"
 #include "scope/tessvane/ScopeState.h"
-#include "scope/tessvane/ScopeTraces.h"
 
 #include <QDateTime>
 #include <QString>
@@ -114,7 +114,7 @@ public:
     SaveWave m_saveWave;
     std::function<QDateTime()> m_now; // unset: the clock
     platform::HWND m_hWnd = 0;        // receives WM_SCOPE_STREAM_FRAME
-    ScopeTraces* m_pScope = nullptr;  // the drawing control's traces; its own until set
+    CScopeModel* m_pScope = nullptr;  // the drawing control; its own until set
 
     // --- the view's data (the controls' values as the view exchanges them) ---
     int m_nLayout = 0;
@@ -194,7 +194,7 @@ private:
     void Message(const char* textKey, const char* captionKey, const QStringList& args = {}) const;
 
     ScopeProgramState& m_state;
-    ScopeTraces m_ownTraces;
+    CScopeModel m_ownTraces;
     kovalin::CStreamSession m_stream;
 };
 

@@ -4,7 +4,15 @@ add_library(tv_scope_model STATIC
   ${CMAKE_CURRENT_LIST_DIR}/Channel.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SampleDecoding.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ScopeState.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/NewScopeViewModel.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/NewScopeViewModel.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ScopeModel.cpp)
 target_include_directories(tv_scope_model PUBLIC ${CMAKE_SOURCE_DIR})
 target_link_libraries(tv_scope_model PUBLIC kv_scope_model kv_scope_bits kv_scope_capture kv_scope_stream scope_common
-  tv_link tv_parammodel tv_langtext platform Qt6::Core)
+  tv_link tv_parammodel tv_langtext platform Qt6::Gui)
+
+# The drawing control (widget).
+add_library(tv_scope STATIC
+  ${CMAKE_CURRENT_LIST_DIR}/VScope.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/VScope.h
+  ${CMAKE_CURRENT_LIST_DIR}/VScopeDraw.cpp)
+target_link_libraries(tv_scope PUBLIC tv_scope_model scope_common kv_controls platform Qt6::Widgets)

@@ -1,10 +1,12 @@
 // The trace control's layout, mapping and window arithmetic, without widgets.
 #include "scope/kovalin/ScopeModel.h"
-#include "shell/InterfaceWordDataAgent.h"
+#include "ScopeTestSupport.h"
 
 #include <gtest/gtest.h>
 
 using namespace kovalin;
+using scopetest::Agent;
+using scopetest::TraceBits;
 
 namespace {
 
@@ -21,27 +23,6 @@ struct Model : CScopeModel
         m_Channels[0].m_dMax = 5;
         ComputeLayout();
     }
-};
-
-void TraceBits(CDIDOChannel& w, DWORD mask, int samples)
-{
-    QStringList names;
-    QList<DWORD> colors;
-    for (int b = 0; b < 16; ++b) {
-        if (mask & (1u << b)) {
-            names << QString("bit%1").arg(b);
-            colors << RGB(b * 10, 0, 0);
-        }
-    }
-    w.SetSelection(mask, names, colors);
-    w.m_nCount = samples;
-}
-
-struct Agent : shell::InterfaceWordDataAgent
-{
-    void OnControlWord(BOOL valid, int value) override { control.push_back(valid * 100000 + value); }
-    void OnStatusWord(BOOL valid, int value) override { status.push_back(valid * 100000 + value); }
-    std::vector<int> control, status;
 };
 
 } // namespace
@@ -88,16 +69,16 @@ TEST(ScopeLayoutTest, MappingAndGrid)
     m.m_nLast = 1050;
     const auto lines = m.TimeGridLines();
     ASSERT_EQ(lines.size(), 10u);
-    EXPECT_EQ(lines.front(), (std::pair<int, bool>{100, false}));
-    EXPECT_EQ(lines[1], (std::pair<int, bool>{200, true}));
-    EXPECT_EQ(lines[3], (std::pair<int, bool>{400, true}));
+    EXPECT_EQ(lines.front(), (scope::TimeLine{100, false}));
+    EXPECT_EQ(lines[1], (scope::TimeLine{200, true}));
+    EXPECT_EQ(lines[3], (scope::TimeLine{400, true}));
     m.m_nFirst = 0;
     m.m_nLast = 9; // under ten samples: no grid
     EXPECT_TRUE(m.TimeGridLines().empty());
     m.m_nFirst = -600;
     m.m_nLast = 400;
-    EXPECT_EQ(m.TimeGridLines().front(), (std::pair<int, bool>{-600, true}));
-    EXPECT_EQ(m.TimeGridLines()[1], (std::pair<int, bool>{-500, false}));
+    EXPECT_EQ(m.TimeGridLines().front(), (scope::TimeLine{-600, true}));
+    EXPECT_EQ(m.TimeGridLines()[1], (scope::TimeLine{-500, false}));
 
     EXPECT_EQ(FormatScaleValue(12345678), "1.23457e+07");
     EXPECT_EQ(FormatScaleValue(9999999), "9999999.000");

@@ -1,6 +1,8 @@
 // The trace control as a widget: pictures painted into images, mouse, wheel, combo and scroll bar
 // through real events, the snapshot file and screenshots of normal and zoom mode.
 #include "scope/kovalin/VScope.h"
+#include "ScopeTestSupport.h"
+#include "ScopeWidgetTestSupport.h"
 #include "shell/InterfaceWordDataAgent.h"
 #include "support/TestEnv.h"
 
@@ -17,28 +19,12 @@
 #include <cmath>
 
 using namespace kovalin;
+using scopetest::Agent;
+using scopetest::ColumnHas;
+using scopetest::Parent;
+using scopetest::ShotPath;
 
 namespace {
-
-class Parent : public QWidget, public platform::MessageReceiver
-{
-public:
-    Parent() : platform::MessageReceiver(this) {}
-    LRESULT OnMessage(UINT msg, WPARAM, LPARAM) override
-    {
-        messages.push_back(msg);
-        return 0;
-    }
-    int Count(UINT msg) const { return int(std::count(messages.begin(), messages.end(), msg)); }
-    std::vector<UINT> messages;
-};
-
-struct Agent : shell::InterfaceWordDataAgent
-{
-    void OnControlWord(BOOL, int value) override { control.push_back(value); }
-    void OnStatusWord(BOOL, int value) override { status.push_back(value); }
-    std::vector<int> control, status;
-};
 
 constexpr COLORREF kColors[4] = {RGB(220, 0, 0), RGB(0, 150, 0), RGB(0, 0, 230), RGB(200, 120, 0)};
 
@@ -61,19 +47,6 @@ void FillBits(CDIDOChannel& w, int n, DWORD mask, const QStringList& names, cons
     for (int i = 0; i < n; ++i)
         w.m_arrSamples[i] = ((i / period) % 2 ? 0xFFFF : 0) ^ ((i / (period * 3)) % 2 ? 0x5555 : 0);
     w.m_nCount = n;
-}
-
-QColor C(COLORREF c)
-{
-    return QColor(GetRValue(c), GetGValue(c), GetBValue(c));
-}
-
-bool ColumnHas(const QImage& image, int x, int y0, int y1, COLORREF color)
-{
-    for (int y = y0; y <= y1; ++y)
-        if (image.pixelColor(x, y) == C(color))
-            return true;
-    return false;
 }
 
 void Wheel(QWidget* w, QPoint at, int delta)
@@ -244,7 +217,7 @@ private slots:
         const QColor tip(255, 255, 210);
         QCOMPARE(image.pixelColor(310, 130), tip);
         QCOMPARE(agent.status.size(), size_t(1));
-        QCOMPARE(agent.status.front(), 0x0237); // sample 800 of CH4
+        QCOMPARE(agent.status.front(), 100000 + 0x0237); // sample 800 of CH4
         QVERIFY(agent.control.empty());
         // Near the right edge the box opens to the left of the mouse.
         QTest::mouseMove(m_scope, QPoint(850, 100));

@@ -161,10 +161,10 @@ TEST_F(Recording, BitWordSlotsFillTheDiAndDoTraces)
     Use(0, {"Position", "Feedback", "DI", "DO"});
     Feed(Frame(1, 0));
     Feed(Frame(3, 1)); // one frame lost: 16 copies of the last word
-    const CDIDOChannel& di = model.m_pScope->m_BitChannels[0];
+    const CDIDOChannel& di = model.m_pScope->m_DIChannel;
     EXPECT_EQ(di.m_nCount, 48);
     EXPECT_EQ(model.m_pScope->m_Channels[2].m_nCount, 0);
-    EXPECT_EQ(model.m_pScope->m_BitChannels[1].m_nCount, 48);
+    EXPECT_EQ(model.m_pScope->m_DOChannel.m_nCount, 48);
     EXPECT_EQ(di.GetBitCount(), 2);
     EXPECT_EQ(di.m_arrNames, (QStringList{"DI1", "DI2"}));
     for (int i = 16; i < 32; ++i)

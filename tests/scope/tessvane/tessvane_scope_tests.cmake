@@ -1,4 +1,5 @@
 kv_add_gtest(tv_scope_model_tests SOURCES ${CMAKE_CURRENT_LIST_DIR}/ChannelTest.cpp ${CMAKE_CURRENT_LIST_DIR}/SampleDecodingTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ScopeModelTest.cpp
   LIBS tv_scope_model testsupport)
 kv_add_gtest(tv_scope_view_model_tests SOURCES ${CMAKE_CURRENT_LIST_DIR}/ScopeViewModelTest.cpp
   LIBS tv_scope_model kv_ecatsim testsupport_drive)
@@ -8,3 +9,5 @@ kv_add_gtest(tv_scope_stream_tests SOURCES ${CMAKE_CURRENT_LIST_DIR}/StreamDecod
 kv_add_gtest(tv_scope_upload_tests SOURCES ${CMAKE_CURRENT_LIST_DIR}/ScopeUploadTest.cpp
   LIBS tv_scope_model kv_ecatsim testsupport)
 add_dependencies(tv_scope_upload_tests ecatsim)
+kv_add_qtest(tv_vscope_tests SOURCES ${CMAKE_CURRENT_LIST_DIR}/VScopeTest.cpp LIBS tv_scope testsupport)
+add_dependencies(tv_vscope_tests kv_data)
