@@ -1,9 +1,8 @@
 #pragma once
 // What the trace-control widget tests of both editions share: a parent window that records the
-// messages it is sent, pixel checks and where the screenshots go.
+// messages it is sent and pixel checks.
 #include "platform/Colorref.h"
 #include "platform/WindowMessage.h"
-#include "support/TestEnv.h"
 
 #include <QImage>
 #include <QWidget>
@@ -42,12 +41,6 @@ inline bool ColumnHas(const QImage& image, int x, int y0, int y1, COLORREF color
         if (image.pixelColor(x, y) == C(color))
             return true;
     return false;
-}
-
-// Screenshots go to the build folder.
-inline QString ShotPath(const QString& name)
-{
-    return testenv::BinDir() + QStringLiteral("/../") + name;
 }
 
 } // namespace scopetest

@@ -22,7 +22,6 @@ using namespace kovalin;
 using scopetest::Agent;
 using scopetest::ColumnHas;
 using scopetest::Parent;
-using scopetest::ShotPath;
 
 namespace {
 

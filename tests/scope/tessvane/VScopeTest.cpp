@@ -22,7 +22,6 @@ using scopetest::Agent;
 using scopetest::C;
 using scopetest::ColumnHas;
 using scopetest::Parent;
-using scopetest::ShotPath;
 
 namespace {
 
@@ -391,7 +390,7 @@ private slots:
         QImage normal = m_scope->grab().toImage();
         const int xt = scope::SampleToX(m_scope->m_rcPlot, 1000, 0, 4000);
         QVERIFY(ColumnHas(normal, xt, 31, 37, RGB(179, 0, 0)));
-        QVERIFY(normal.save(ShotPath("tvscope-normal.png"), "PNG"));
+        QVERIFY(normal.save(testenv::ShotPath("tvscope-normal.png"), "PNG"));
 
         m_scope->SetZoomMode(TRUE);
         QTest::mousePress(m_scope, Qt::LeftButton, Qt::NoModifier, QPoint(300, 80));
@@ -402,7 +401,7 @@ private slots:
         m_scope->m_nCursorKind = 1;
         m_scope->m_bCrosshair = TRUE;
         QTest::mouseMove(m_scope, QPoint(600, 200));
-        QVERIFY(m_scope->grab().save(ShotPath("tvscope-zoom.png"), "PNG"));
+        QVERIFY(m_scope->grab().save(testenv::ShotPath("tvscope-zoom.png"), "PNG"));
 
         // A comparison waveform over the live one, in black on the live scales.
         m_scope->SetZoomMode(FALSE);
@@ -420,7 +419,7 @@ private slots:
         QTest::mouseMove(m_scope, QPoint(500, 300));
         const QImage compare = m_scope->grab().toImage();
         QVERIFY(CountColour(compare, QRect(161, 31, 100, 300), 0) > 50);
-        QVERIFY(compare.save(ShotPath("tvscope-compare.png"), "PNG"));
+        QVERIFY(compare.save(testenv::ShotPath("tvscope-compare.png"), "PNG"));
     }
 };
 
