@@ -1,7 +1,6 @@
 #include "OvraEdit.h"
 
 #include <QContextMenuEvent>
-#include <QDropEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -94,41 +93,28 @@ void COvraEdit::mousePressEvent(QMouseEvent* event)
     }
 }
 
-void COvraEdit::mouseReleaseEvent(QMouseEvent* event)
+bool COvraEdit::event(QEvent* event)
 {
-    // The middle button pastes the selection on release.
-    if (!m_bEditable && event->button() == Qt::MiddleButton) {
-        event->accept();
-        return;
-    }
-    QLineEdit::mouseReleaseEvent(event);
-}
-
-void COvraEdit::dragEnterEvent(QDragEnterEvent* event)
-{
+    // Not editable: no dropped text, and no paste of the selection by the middle button (it comes
+    // with the release).
     if (!m_bEditable) {
-        event->ignore();
-        return;
+        switch (event->type()) {
+        case QEvent::DragEnter:
+        case QEvent::DragMove:
+        case QEvent::Drop:
+            event->ignore();
+            return true;
+        case QEvent::MouseButtonRelease:
+            if (static_cast<QMouseEvent*>(event)->button() == Qt::MiddleButton) {
+                event->accept();
+                return true;
+            }
+            break;
+        default:
+            break;
+        }
     }
-    QLineEdit::dragEnterEvent(event);
-}
-
-void COvraEdit::dragMoveEvent(QDragMoveEvent* event)
-{
-    if (!m_bEditable) {
-        event->ignore();
-        return;
-    }
-    QLineEdit::dragMoveEvent(event);
-}
-
-void COvraEdit::dropEvent(QDropEvent* event)
-{
-    if (!m_bEditable) {
-        event->ignore();
-        return;
-    }
-    QLineEdit::dropEvent(event);
+    return QLineEdit::event(event);
 }
 
 void COvraEdit::keyPressEvent(QKeyEvent* event)

@@ -1,7 +1,7 @@
 // Recipe files: any bytes are refused or read; what is read, written again and read back gives the
 // same values.
 #include "fuzz/FuzzSupport.h"
-#include "params/kovalin/ParamMap.h"
+#include "fuzz/RecipeFuzzModel.h"
 #include "params/kovalin/Recipe.h"
 
 #include <cmath>
@@ -9,27 +9,6 @@
 using namespace kovalin;
 
 namespace {
-
-CParamMap MakeMap()
-{
-    CParamMap map;
-    const struct
-    {
-        const char* code;
-        int decimals, showType, sign;
-    } rows[] = {
-        {"P0101", 1, 0, 0}, {"P0A13", 0, 1, 0}, {"P0202", 0, 1, 1}, {"P0300", 0, 0, 1}, {"P0705", 2, 0, 0}};
-    for (const auto& r : rows) {
-        CDBPARAMETER p;
-        p.m_strCode = r.code;
-        p.m_nDecimalPlaces = r.decimals;
-        p.m_nShowType = r.showType;
-        p.m_nSign = r.sign;
-        p.m_nWidth = r.decimals == 2 ? 16 : 32;
-        map.SetAt(p.m_strCode, p);
-    }
-    return map;
-}
 
 // Values the written text holds exactly.
 bool Printable(const CDBPARAMETER& p, std::int64_t raw)
@@ -50,7 +29,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
-    CParamMap map = MakeMap();
+    CParamMap map = RecipeFuzzModel();
     QList<RecipeValue> values;
     QString error;
     if (!ParseRecipe(bytes, "fuzz.txt", map, &values, &error)) {
@@ -73,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     const QByteArray again = BuildRecipeText(RecipeKind::Recipe, "KV620R.mdb", {}, written);
     QList<RecipeValue> reread;
-    KV_FUZZ_CHECK(ParseRecipe(again, "again.txt", MakeMap(), &reread, &error));
+    KV_FUZZ_CHECK(ParseRecipe(again, "again.txt", RecipeFuzzModel(), &reread, &error));
     KV_FUZZ_CHECK(reread.size() == written.size());
     for (qsizetype i = 0; i < reread.size(); ++i)
         KV_FUZZ_CHECK(reread[i].raw == written[i].m_nCurValue);
