@@ -180,7 +180,7 @@ LRESULT CDDLHallIdentifyDlg::OnMessage(UINT msg, WPARAM wParam, LPARAM)
         m_gauge->SetValue(m_id->m_dPointer, 100);
         ShowState();
         break;
-    case CHallIdentify::WM_ELECTRIC_ANGLE:
+    case WM_ELECTRIC_ANGLE:
         m_id->OnElectricAngle(wParam);
         m_gauge->SetValue(m_id->m_dPointer);
         break;
@@ -381,7 +381,7 @@ CDDLAllIndentifyDlg::~CDDLAllIndentifyDlg()
 
 LRESULT CDDLAllIndentifyDlg::OnMessage(UINT msg, WPARAM wParam, LPARAM)
 {
-    if (msg == CDDLAllMonitor::WM_ELECTRIC_ANGLE)
+    if (msg == WM_ELECTRIC_ANGLE)
         m_angle->setText(QString::number(static_cast<long long>(static_cast<int64_t>(wParam))));
     else if (msg == CDDLAllMonitor::WM_FEEDBACK_PULSES)
         m_pulses->setText(QString::number(static_cast<long long>(static_cast<int64_t>(wParam))));

@@ -14,11 +14,13 @@ namespace kovalin {
 // 101 0, 110 120; 000 and 111 give 0.
 int HallSectorAngle(int u, int v, int w);
 
+// The electric angle "P0917", truncated (the monitor of host 6151 and the Hall identification).
+constexpr UINT WM_ELECTRIC_ANGLE = platform::WM_USER + 2; // 1026
+
 // Host 6151: every 200 ms "P0917" and "P0936" (1 attempt each), each read that succeeds posted.
 class CDDLAllMonitor
 {
 public:
-    static constexpr UINT WM_ELECTRIC_ANGLE = platform::WM_USER + 2;  // 1026
     static constexpr UINT WM_FEEDBACK_PULSES = platform::WM_USER + 3; // 1027
     static constexpr int kCycleMs = 200;
 
@@ -94,9 +96,8 @@ private:
 class CHallIdentify
 {
 public:
-    static constexpr UINT WM_HALL_STATE = platform::WM_USER + 1;     // 1025: the Hall input word
-    static constexpr UINT WM_ELECTRIC_ANGLE = platform::WM_USER + 2; // 1026: "P0917", truncated
-    static constexpr UINT WM_HALL_RESULT = platform::WM_USER + 3;    // 1027: end code
+    static constexpr UINT WM_HALL_STATE = platform::WM_USER + 1;  // 1025: the Hall input word
+    static constexpr UINT WM_HALL_RESULT = platform::WM_USER + 3; // 1027: end code
     static constexpr int kMonitorMs = 500;
 
     explicit CHallIdentify(MotionEnv env);
