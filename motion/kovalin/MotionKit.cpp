@@ -19,6 +19,39 @@
 
 namespace kovalin {
 
+std::atomic<BOOL> g_bPositionJogActive{FALSE};
+
+QString MotionText(const MotionEnv& env, UINT id)
+{
+    return env.texts && env.texts->text ? env.texts->text(id) : LoadResString(id);
+}
+
+QString AlarmText(const MotionEnv& env, int code)
+{
+    return env.texts && env.texts->alarm ? env.texts->alarm(code) : LoadResString(AlarmTextId(code));
+}
+
+QString CommandFailedText(const MotionEnv& env)
+{
+    return env.texts && env.texts->commandFailed ? env.texts->commandFailed() : LoadResString(6277);
+}
+
+std::atomic<BOOL>& JogServoOn(const MotionEnv& env)
+{
+    return env.jogServoOn ? *env.jogServoOn : g_bPositionJogActive;
+}
+
+BOOL CheckServoReady(const MotionEnv& env)
+{
+    const int state = ReadServoState(env.link, 10);
+    if (state == 1)
+        return TRUE;
+    const QString text = env.texts && env.texts->notReady ? env.texts->notReady(state)
+                                                          : LoadResString(ServoRefusalTextId(state));
+    platform::MessageBox(env.owner, text, QString(), MB_OK);
+    return FALSE;
+}
+
 BOOL LookupParam(const MotionEnv& env, const QString& code, CDBPARAMETER& out)
 {
     return env.codes && env.codes->ResolveCode(code, out);
@@ -116,18 +149,18 @@ UINT AlarmTextId(int code)
 
 void ShowMotionAlarm(const MotionEnv& env, int code)
 {
-    platform::MessageBox(env.owner, LoadResString(AlarmTextId(code)));
+    platform::MessageBox(env.owner, AlarmText(env, code));
 }
 
 BOOL RunMotionPrechecks(const MotionEnv& env)
 {
-    if (!CheckServoReady(env.owner, env.link))
+    if (!CheckServoReady(env))
         return FALSE;
     if (env.link->CheckPoleIdentify() != 0)
         return FALSE;
     UINT estop = 0;
     if (env.link->ReadReg16(0x2002, &estop, 5) && estop != 0) {
-        if (platform::MessageBox(env.owner, LoadResString(6276), QString(), MB_YESNO | MB_ICONQUESTION) !=
+        if (platform::MessageBox(env.owner, MotionText(env, 6276), QString(), MB_YESNO | MB_ICONQUESTION) !=
             IDYES)
             return FALSE;
         env.link->WriteReg16(0x2002, 0, 10);
@@ -145,7 +178,7 @@ bool HasFactoryAccessCode(const MotionEnv& env)
 BOOL WriteFactoryAccess(const MotionEnv& env)
 {
     if (!HasFactoryAccessCode(env)) {
-        platform::MessageBox(env.owner, LoadResString(38299));
+        platform::MessageBox(env.owner, MotionText(env, 38299));
         return FALSE;
     }
     return env.link->WriteReg16(0x0500, env.accessCode.trimmed().toUInt(), 10);
@@ -155,24 +188,25 @@ BOOL CheckLimitPair(const MotionEnv& env, const QString& posText, const QString&
                     std::int64_t neg)
 {
     if (posText.trimmed().isEmpty() || negText.trimmed().isEmpty()) {
-        platform::MessageBox(env.owner, LoadResString(6306));
+        platform::MessageBox(env.owner, MotionText(env, 6306));
         return FALSE;
     }
     if (pos <= neg) {
-        platform::MessageBox(env.owner, LoadResString(6307));
+        platform::MessageBox(env.owner, MotionText(env, 6307));
         return FALSE;
     }
     return TRUE;
 }
 
-void SetEnableButtonLook(QAbstractButton* button, bool enabled)
+void SetEnableButtonLook(QAbstractButton* button, bool enabled, const MotionTexts* texts)
 {
     if (!button)
         return;
     button->setProperty("iconId", enabled ? 6112 : 6110);
     button->setIcon(
         QApplication::style()->standardIcon(enabled ? QStyle::SP_MediaStop : QStyle::SP_MediaPlay));
-    button->setText(LoadResString(enabled ? 6278 : 6284));
+    const UINT id = enabled ? 6278 : 6284;
+    button->setText(texts && texts->text ? texts->text(id) : LoadResString(id));
 }
 
 bool ExchangeJogSpeedAndAcc(QWidget* owner, QLineEdit* speedEdit, QLineEdit* accEdit, int& speed, int& acc,

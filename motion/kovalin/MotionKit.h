@@ -28,7 +28,24 @@ constexpr UINT WM_JOG_ALARM = 1285;    // wParam: 1 servo fault, 2 emergency sto
 constexpr UINT WM_JOG_RUN_DONE = 1286; // wParam: end-of-run flag
 
 constexpr int kMonitorCycleMs = 100;
+
+// Kovalin's flag: set while the position jog or the limits page holds the servo enabled.
+extern std::atomic<BOOL> g_bPositionJogActive;
 constexpr DWORD kMonitorExitTimeOutMs = 2000;
+
+// The texts the kit and the shared controllers show. Without a table Kovalin's string table in the
+// UI language serves; an edition whose dialogs say things differently gives its own.
+struct MotionTexts
+{
+    // The text of a Kovalin string-table id, as this edition words it.
+    QString (*text)(UINT id) = nullptr;
+    // A monitor alarm: 1 servo fault, 2 emergency stop, 3 link down.
+    QString (*alarm)(int code) = nullptr;
+    // The readiness refusal of a servo state: 2 enabled, 3 fault, 4 not ready, 0 no answer.
+    QString (*notReady)(int state) = nullptr;
+    // A single drive command that did not go through (a limit taken, a run started).
+    QString (*commandFailed)() = nullptr;
+};
 
 // Sleeps `ms`, returning early once `quit` is set.
 using MotionSleeper = std::function<void(int ms, const std::atomic<bool>& quit)>;
@@ -56,6 +73,12 @@ struct MotionEnv
     std::atomic<BOOL>* currentLoopTuning = nullptr;
     // Saves the motor parameters and restarts the drive (after a pole identification).
     std::function<int()> saveMotorParams;
+    // The texts of the edition; null: Kovalin's.
+    const MotionTexts* texts = nullptr;
+    // Set while a jog window or the limits page holds the servo enabled; null: Kovalin's flag.
+    std::atomic<BOOL>* jogServoOn = nullptr;
+    // What the pointers above point into, kept alive with every copy of the environment.
+    std::shared_ptr<void> keep;
 
     // The program's drive link and settings; messages posted to `receiver`.
     static MotionEnv ForProgram(QWidget* owner, platform::HWND receiver);
@@ -65,6 +88,13 @@ struct MotionEnv
 // The definition of `code` through env.codes; FALSE (record untouched) without one.
 BOOL LookupParam(const MotionEnv& env, const QString& code, CDBPARAMETER& out);
 bool HasParam(const MotionEnv& env, const QString& code);
+
+// The environment's text of string-table id `id`, and of the kit's own texts.
+QString MotionText(const MotionEnv& env, UINT id);
+QString AlarmText(const MotionEnv& env, int code);
+QString CommandFailedText(const MotionEnv& env);
+// The flag the jog windows set while they hold the servo.
+std::atomic<BOOL>& JogServoOn(const MotionEnv& env);
 
 // A worker that runs `cycle` until it returns a negative number or the worker is stopped; between
 // two cycles it sleeps the milliseconds the cycle returned. The cycle's drive requests stop between
@@ -115,6 +145,9 @@ int CheckMotionAlarm(const MotionEnv& env);
 UINT AlarmTextId(int code);
 void ShowMotionAlarm(const MotionEnv& env, int code);
 
+// CheckServoReady with the environment's texts.
+BOOL CheckServoReady(const MotionEnv& env);
+
 // After the dialog's own checks: CheckServoReady, the pole-identification rule and the emergency
 // stop question (Yes writes 0x2002 = 0). FALSE at the first refusal.
 BOOL RunMotionPrechecks(const MotionEnv& env);
@@ -129,7 +162,7 @@ BOOL CheckLimitPair(const MotionEnv& env, const QString& posText, const QString&
                     std::int64_t neg);
 
 // Icon 6110 and text 6284 while disabled, icon 6112 and 6278 while enabled.
-void SetEnableButtonLook(QAbstractButton* button, bool enabled);
+void SetEnableButtonLook(QAbstractButton* button, bool enabled, const MotionTexts* texts = nullptr);
 
 // The jog speed and acc-dec edits of a jog window against their two values: shown when not
 // `fromControls`; otherwise both taken only when both are integers, else a message and false.

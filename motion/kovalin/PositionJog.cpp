@@ -14,16 +14,15 @@
 
 namespace kovalin {
 
-std::atomic<BOOL> g_bPositionJogActive{FALSE};
-
 namespace {
 constexpr std::int64_t kMaxDistance = 1073741824; // 2^30
-
-void Say(const MotionEnv& env, UINT id, const QStringList& args = {})
-{
-    platform::MessageBox(env.owner, args.isEmpty() ? LoadResString(id) : FormatText(LoadResString(id), args));
-}
 } // namespace
+
+void CPositionJog::Say(UINT id, const QStringList& args) const
+{
+    const QString text = MotionText(m_env, id);
+    platform::MessageBox(m_env.owner, args.isEmpty() ? text : FormatText(text, args));
+}
 
 CPositionJog::CPositionJog(MotionEnv env) : m_env(std::move(env)), m_monitor(m_env.sleep)
 {
@@ -87,6 +86,14 @@ void CPositionJog::ReadScale()
         m_run.m_nFactor2 = 1;
         return;
     }
+    ReadRotaryScale();
+    m_run.m_nFactor1 = 1000000;
+    m_run.m_nFactor2 = static_cast<int>(std::trunc(m_run.m_dScale));
+}
+
+void CPositionJog::ReadRotaryScale()
+{
+    CInterfaceModbusRtu* link = m_env.link;
     UINT source = 0;
     if (link->ReadReg16(0x2200, &source, 10)) {
         UINT scale = 0;
@@ -100,8 +107,6 @@ void CPositionJog::ReadScale()
             m_nPosReg = 0x2212;
         }
     }
-    m_run.m_nFactor1 = 1000000;
-    m_run.m_nFactor2 = static_cast<int>(std::trunc(m_run.m_dScale));
 }
 
 void CPositionJog::OnInitDialog()
@@ -118,7 +123,7 @@ void CPositionJog::OnInitDialog()
     if (m_env.linearMotor) {
         m_strSpeedRange = QStringLiteral("mm/s [1, %1]").arg(m_nSpeedLimit);
         m_strSpeedUnit = QStringLiteral("mm/s");
-        m_strUserUnitRadio = LoadResString(6297);
+        m_strUserUnitRadio = MotionText(m_env, 6297);
         double p0029 = 0;
         if (ReadParamByCode(m_env.codes, QStringLiteral("P0029"), m_env.link, &p0029, 10) &&
             m_run.m_dScale != 0)
@@ -126,7 +131,7 @@ void CPositionJog::OnInitDialog()
     } else {
         m_strSpeedRange = QStringLiteral("rpm [1, %1]").arg(m_nSpeedLimit);
         m_strSpeedUnit = QStringLiteral("rpm");
-        m_strUserUnitRadio = LoadResString(6298);
+        m_strUserUnitRadio = MotionText(m_env, 6298);
         defaultDistance = static_cast<std::int64_t>(std::trunc(m_run.m_dScale));
     }
     double filter = 0;
@@ -158,7 +163,7 @@ void CPositionJog::OnUnitSwitch(bool userUnits)
         if (m_nUnitState == 0)
             m_run.m_strUserDistance = m_run.EncoderToUserText(m_run.m_strEncDistance.trimmed().toDouble());
     } else {
-        m_strUnitLabel = LoadResString(6308);
+        m_strUnitLabel = MotionText(m_env, 6308);
         if (!m_strPosLimitEnc.isEmpty())
             m_strPosLimitShown = m_strPosLimitEnc;
         if (!m_strNegLimitEnc.isEmpty())
@@ -205,11 +210,11 @@ void CPositionJog::UpdateRunAccLimit()
 BOOL CPositionJog::ValidateJogParams()
 {
     if (m_nJogSpeed < 1 || m_nJogSpeed > m_nSpeedLimit) {
-        Say(m_env, 6303, {QString::number(m_nSpeedLimit)});
+        Say(6303, {QString::number(m_nSpeedLimit)});
         return FALSE;
     }
     if (m_nJogAcc < 1 || m_nJogAcc > m_nJogAccLimit) {
-        Say(m_env, 6304, {QString::number(m_nJogAccLimit)});
+        Say(6304, {QString::number(m_nJogAccLimit)});
         return FALSE;
     }
     return TRUE;
@@ -219,19 +224,19 @@ BOOL CPositionJog::ValidateRunParams()
 {
     const std::int64_t d = m_run.GetRunDistance();
     if (d < 0 || d > kMaxDistance) {
-        Say(m_env, 6299);
+        Say(6299);
         return FALSE;
     }
     if (m_run.m_nRunSpeed < 1 || m_run.m_nRunSpeed > m_nSpeedLimit) {
-        Say(m_env, 6300, {QString::number(m_nSpeedLimit)});
+        Say(6300, {QString::number(m_nSpeedLimit)});
         return FALSE;
     }
     if (m_run.m_nRunAcc < 0 || m_run.m_nRunAcc > m_nRunAccLimit) {
-        Say(m_env, 6301, {QString::number(m_nRunAccLimit)});
+        Say(6301, {QString::number(m_nRunAccLimit)});
         return FALSE;
     }
     if (m_run.m_nWait < 0 || m_run.m_nWait > 10000) {
-        Say(m_env, 6302);
+        Say(6302);
         return FALSE;
     }
     return TRUE;
@@ -256,7 +261,7 @@ BOOL CPositionJog::Enable()
         return FALSE;
     if (m_run.m_dScale == 0) {
         // the conversions would divide by it
-        Say(m_env, 6277);
+        Say(6277);
         return FALSE;
     }
     if (!RunMotionPrechecks(m_env))
@@ -265,10 +270,7 @@ BOOL CPositionJog::Enable()
     UINT pos = 0;
     if (link->ReadReg32(m_nPosReg, &pos, m_env.lowWordFirst, 1))
         OnJogPosition(pos);
-    const UINT ramp = static_cast<UINT>(std::trunc(m_nJogAcc * 1000.0 / m_nJogSpeed));
-    bool ok = WriteParamByCode(m_env.codes, QStringLiteral("P0701"), link, m_dFilter) &&
-              link->WriteReg16(0x3009, m_nJogSpeed, 10) && link->WriteReg16(0x300A, ramp, 10) &&
-              link->WriteReg16(0x300B, 0, 10) && link->WriteReg16(0x300C, 0, 10) &&
+    bool ok = WriteJogSettings() && link->WriteReg16(0x300B, 0, 10) && link->WriteReg16(0x300C, 0, 10) &&
               link->WriteReg16(0x301D, 1, 10) && link->WriteReg16(0x3001, 1, 10) &&
               link->WriteReg16(0x3000, 60, 10);
     if (ok) {
@@ -276,16 +278,24 @@ BOOL CPositionJog::Enable()
         ok = link->WriteReg16(0x3008, 1, 10);
     }
     if (!ok) {
-        Say(m_env, 6277);
+        Say(6277);
         return FALSE;
     }
     ClearLimitTexts();
     m_bEnabled = true;
     m_monitor.Start([this] { return MonitorCycle(); });
     EnableRunControls(true);
-    g_bPositionJogActive.store(TRUE);
+    JogServoOn(m_env).store(TRUE);
     EnableJogControls(true);
     return TRUE;
+}
+
+BOOL CPositionJog::WriteJogSettings()
+{
+    CInterfaceModbusRtu* link = m_env.link;
+    const UINT ramp = static_cast<UINT>(std::trunc(m_nJogAcc * 1000.0 / m_nJogSpeed));
+    return WriteParamByCode(m_env.codes, QStringLiteral("P0701"), link, m_dFilter) &&
+           link->WriteReg16(0x3009, m_nJogSpeed, 10) && link->WriteReg16(0x300A, ramp, 10);
 }
 
 void CPositionJog::ClearLimitTexts()
@@ -309,7 +319,7 @@ void CPositionJog::Disable()
 {
     DisableServo();
     ClearLimitTexts();
-    g_bPositionJogActive.store(FALSE);
+    JogServoOn(m_env).store(FALSE);
     EnableJogControls(false);
 }
 
@@ -344,7 +354,7 @@ void CPositionJog::OnApplyLimit(bool positive)
     const std::int64_t cur = m_nCurPos.load();
     if (!m_env.link->WriteReg32(positive ? 0x300E : 0x3010, static_cast<UINT>(cur & 0xFFFFFFFF),
                                 m_env.lowWordFirst, 1)) {
-        Say(m_env, 6277);
+        platform::MessageBox(m_env.owner, CommandFailedText(m_env));
         return;
     }
     const QString enc = QString::number(static_cast<std::int32_t>(cur & 0xFFFFFFFF));
@@ -369,7 +379,7 @@ void CPositionJog::OnStart(bool positive)
     const std::int64_t d = m_run.GetRunDistance();
     const std::int64_t cur = m_nCurPos.load();
     const bool beyond = positive ? cur + d > m_nPosLimit : cur - d < m_nNegLimit;
-    if (beyond && platform::MessageBox(m_env.owner, LoadResString(6305), QString(),
+    if (beyond && platform::MessageBox(m_env.owner, MotionText(m_env, 6305), QString(),
                                        MB_YESNO | MB_ICONQUESTION) != IDYES)
         return;
     m_nTrackMin = static_cast<std::int32_t>(m_nNegLimit & 0xFFFFFFFF);
@@ -384,7 +394,8 @@ void CPositionJog::OnStart(bool positive)
     EnableRunControls(false);
     if (!ok) {
         // nothing runs: say so and offer the start again
-        Say(m_env, 6277);
+        OnStartFailed();
+        platform::MessageBox(m_env.owner, CommandFailedText(m_env));
         m_ctrl[IDC_START_POS] = true;
         m_ctrl[IDC_START_NEG] = true;
         EnableRunControls(true);
@@ -436,13 +447,13 @@ void CPositionJog::OnJogAlarm(int code)
 {
     ShowMotionAlarm(m_env, code);
     DisableServo();
-    g_bPositionJogActive.store(FALSE);
+    JogServoOn(m_env).store(FALSE);
     EnableJogControls(false);
 }
 
 void CPositionJog::OnDestroy()
 {
-    g_bPositionJogActive.store(FALSE);
+    JogServoOn(m_env).store(FALSE);
     m_monitor.Stop();
     m_env.link->WriteReg16(0x3000, 0, 10);
     m_env.link->WriteReg16(0x3008, 0, 10);

@@ -6,15 +6,13 @@
 #include "motion/kovalin/PositionRun.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <atomic>
 #include <cstdint>
 #include <map>
 
 namespace kovalin {
-
-// Set while the position jog holds the servo enabled for PC jogging.
-extern std::atomic<BOOL> g_bPositionJogActive;
 
 class CPositionJog
 {
@@ -44,14 +42,14 @@ public:
     static constexpr int kIconInside = 217;
 
     explicit CPositionJog(MotionEnv env);
-    ~CPositionJog();
+    virtual ~CPositionJog();
 
-    void OnInitDialog();
+    virtual void OnInitDialog();
     void OnUnitSwitch(bool userUnits);
     void UpdateJogAccLimit();
     void UpdateRunAccLimit();
-    BOOL ValidateJogParams();
-    BOOL ValidateRunParams();
+    virtual BOOL ValidateJogParams();
+    virtual BOOL ValidateRunParams();
     BOOL CheckLimitPositions();
     // Enable while disabled, else disable.
     void OnEnableButton();
@@ -66,7 +64,9 @@ public:
     void OnJogPosition(WPARAM value);
     void OnJogRunDone(WPARAM value);
     void OnJogAlarm(int code);
-    void OnDestroy();
+    virtual void OnDestroy();
+
+    const MotionEnv& Env() const { return m_env; }
 
     void EnableJogControls(bool e);
     void EnableRunControls(bool e);
@@ -103,16 +103,26 @@ public:
     int m_nLeftLamp = 218, m_nRightLamp = 218;
     bool m_bLampsShown = false;
 
-private:
+protected:
+    // The jog settings of the enable, before the common 0x300B..0x3008 sequence.
+    virtual BOOL WriteJogSettings();
+    // A start whose writes failed: the run inputs are back and "nothing runs" was said.
+    virtual void OnStartFailed() {}
     bool MonitorCycle();
-    void ReadScale();
-    int RampMax(const char* code);
+    // Rotary motors: units per revolution from 0x2203 or 0x0105 by 0x2200, and the position
+    // register; a failed read keeps the default.
+    void ReadRotaryScale();
     void ClearLimitTexts();
     QString Shown(std::int64_t encoder) const;
+    void Say(UINT id, const QStringList& args = {}) const;
 
     MotionEnv m_env;
     CMotionMonitor m_monitor;
     std::map<int, bool> m_ctrl;
+
+private:
+    void ReadScale();
+    int RampMax(const char* code);
 };
 
 } // namespace kovalin

@@ -52,6 +52,11 @@ constexpr int IDC_POS_ENC = 6721, IDC_CUR_ENC = 6723, IDC_NEG_ENC = 6722;
 constexpr int IDC_CURVE = 6705;
 } // namespace
 
+QString CPositionJogDlg::Tr(const char* zh, const char* en) const
+{
+    return m_chinese ? QString::fromUtf8(zh) : kovalin::Tr(zh, en);
+}
+
 QLineEdit* CPositionJogDlg::Edit(int id)
 {
     auto* e = new QLineEdit(this);
@@ -74,21 +79,31 @@ QPushButton* CPositionJogDlg::Button(int id, const QString& text, int iconId)
 }
 
 CPositionJogDlg::CPositionJogDlg(QWidget* parent, std::optional<MotionEnv> env)
-    : QDialog(parent), platform::MessageReceiver(this)
+    : CPositionJogDlg(
+          parent, std::move(env), &MotionEnv::ForProgram,
+          [](MotionEnv e) { return std::make_unique<CPositionJog>(std::move(e)); }, Look{})
+{
+}
+
+CPositionJogDlg::CPositionJogDlg(QWidget* parent, std::optional<MotionEnv> env, const EnvFactory& programEnv,
+                                 const JogFactory& makeJog, const Look& look)
+    : QDialog(parent), platform::MessageReceiver(this), m_chinese(look.chineseOnly)
 {
     setObjectName(QString::number(IDD));
     setWindowTitle(Tr("位置JOG", "Position JOG"));
-    MotionEnv e = env ? *env : MotionEnv::ForProgram(this, GetSafeHwnd());
+    MotionEnv e = env ? *env : programEnv(this, GetSafeHwnd());
     if (!e.owner)
         e.owner = this;
-    m_jog = std::make_unique<CPositionJog>(std::move(e));
+    m_jog = makeJog(std::move(e));
+    const MotionTexts* texts = m_jog->Env().texts;
+    auto title = [](const QString& own, const QString& kovalin) { return own.isEmpty() ? kovalin : own; };
 
     auto* top = new QHBoxLayout(this);
     auto* left = new QVBoxLayout;
     top->addLayout(left);
 
     // Step 1: enable
-    auto* step1 = new QGroupBox(Tr("Step1: 使能", "Step1: Enable"), this);
+    auto* step1 = new QGroupBox(title(look.step1, Tr("Step1: 使能", "Step1: Enable")), this);
     auto* g1 = new QGridLayout(step1);
     m_encUnit = new QRadioButton(Tr("编码器单位", "Encode Unit"), this);
     SetDlgCtrlID(m_encUnit, 6790);
@@ -106,16 +121,18 @@ CPositionJogDlg::CPositionJogDlg(QWidget* parent, std::optional<MotionEnv> env)
     m_jogAccRange = new QLabel(this);
     SetDlgCtrlID(m_jogAccRange, 6812);
     g1->addWidget(m_jogAccRange, 2, 2);
-    g1->addWidget(new QLabel(Tr("位置指令均值滤波", "Position instruction filtering"), this), 3, 0);
-    g1->addWidget(Edit(CPositionJog::IDC_FILTER), 3, 1);
-    g1->addWidget(new QLabel(QStringLiteral("[0.0, 128.0]"), this), 3, 2);
+    if (look.filterRow) {
+        g1->addWidget(new QLabel(Tr("位置指令均值滤波", "Position instruction filtering"), this), 3, 0);
+        g1->addWidget(Edit(CPositionJog::IDC_FILTER), 3, 1);
+        g1->addWidget(new QLabel(QStringLiteral("[0.0, 128.0]"), this), 3, 2);
+    }
     m_enable = Button(CPositionJog::IDC_ENABLE, QString(), 6110);
-    SetEnableButtonLook(m_enable, false);
+    SetEnableButtonLook(m_enable, false, texts);
     g1->addWidget(m_enable, 4, 0, 1, 3);
     left->addWidget(step1);
 
     // Step 2: jog and limits
-    auto* step2 = new QGroupBox(Tr("Step2: JOG与极限位置", "Step2: JOG and limits"), this);
+    auto* step2 = new QGroupBox(title(look.step2, Tr("Step2: JOG与极限位置", "Step2: JOG and limits")), this);
     auto* g2 = new QGridLayout(step2);
     auto* picture = new CPictureCtrl(this);
     SetDlgCtrlID(picture, 1134);
@@ -143,7 +160,7 @@ CPositionJogDlg::CPositionJogDlg(QWidget* parent, std::optional<MotionEnv> env)
     left->addWidget(step2);
 
     // Step 3: the run
-    auto* step3 = new QGroupBox(Tr("Step3: 运行", "Step3: Run"), this);
+    auto* step3 = new QGroupBox(title(look.step3, Tr("Step3: 运行", "Step3: Run")), this);
     auto* g3 = new QGridLayout(step3);
     g3->addWidget(new QLabel(Tr("移动距离", "Distance"), this), 0, 0);
     auto* dist = new QHBoxLayout;
@@ -183,7 +200,7 @@ CPositionJogDlg::CPositionJogDlg(QWidget* parent, std::optional<MotionEnv> env)
     auto* status = new QGroupBox(Tr("运行信息", "Status"), this);
     SetDlgCtrlID(status, 6708);
     auto* gs = new QVBoxLayout(status);
-    m_chart = new CSingleWaveChart(status);
+    m_chart = look.makeChart ? look.makeChart(status) : new CSingleWaveChart(status);
     m_chart->setMinimumSize(420, 240);
     gs->addWidget(m_chart, 1);
     auto* trackRow = new QHBoxLayout;
@@ -250,8 +267,14 @@ void CPositionJogDlg::Destroy()
 
 bool CPositionJogDlg::UpdateData(bool fromControls)
 {
-    auto text = [this](int id) { return static_cast<QLineEdit*>(m_ctrls[id])->text().trimmed(); };
-    auto set = [this](int id, const QString& t) { static_cast<QLineEdit*>(m_ctrls[id])->setText(t); };
+    auto text = [this](int id) {
+        auto it = m_ctrls.find(id);
+        return it == m_ctrls.end() ? QString() : static_cast<QLineEdit*>(it->second)->text().trimmed();
+    };
+    auto set = [this](int id, const QString& t) {
+        if (auto it = m_ctrls.find(id); it != m_ctrls.end())
+            static_cast<QLineEdit*>(it->second)->setText(t);
+    };
     CPositionJog& j = *m_jog;
     if (!fromControls) {
         set(CPositionJog::IDC_JOG_SPEED, QString::number(j.m_nJogSpeed));
@@ -274,7 +297,9 @@ bool CPositionJogDlg::UpdateData(bool fromControls)
     bool ok[6] = {};
     const int jogSpeed = text(CPositionJog::IDC_JOG_SPEED).toInt(&ok[0]);
     const int jogAcc = text(CPositionJog::IDC_JOG_ACC).toInt(&ok[1]);
-    const double filter = text(CPositionJog::IDC_FILTER).toDouble(&ok[2]);
+    const double filter = m_ctrls.count(CPositionJog::IDC_FILTER)
+                              ? text(CPositionJog::IDC_FILTER).toDouble(&ok[2])
+                              : (ok[2] = true, j.m_dFilter);
     const qint64 runSpeed = text(CPositionJog::IDC_RUN_SPEED).toLongLong(&ok[3]);
     const qint64 runAcc = text(CPositionJog::IDC_RUN_ACC).toLongLong(&ok[4]);
     const qint64 wait = text(CPositionJog::IDC_WAIT).toLongLong(&ok[5]);
@@ -304,7 +329,7 @@ void CPositionJogDlg::Refresh()
     for (auto& [id, w] : m_ctrls)
         if (id != IDC_POS_SHOWN && id != IDC_CUR_SHOWN && id != IDC_NEG_SHOWN && id != IDC_CURVE)
             w->setEnabled(j.IsCtrlEnabled(id));
-    SetEnableButtonLook(m_enable, j.m_bEnabled);
+    SetEnableButtonLook(m_enable, j.m_bEnabled, j.Env().texts);
     m_ctrls[CPositionJog::IDC_DIST_USER]->setVisible(j.m_run.m_bUserUnits);
     m_ctrls[CPositionJog::IDC_DIST_ENC]->setVisible(!j.m_run.m_bUserUnits);
     m_speedRange->setText(j.m_strSpeedRange);

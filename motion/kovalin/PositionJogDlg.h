@@ -5,6 +5,7 @@
 
 #include <QDialog>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -35,10 +36,25 @@ public:
     CSingleWaveChart* Chart() const { return m_chart; }
 
 protected:
+    // What another edition's window shows differently.
+    struct Look
+    {
+        bool chineseOnly = false;                             // the Chinese texts whatever the UI language
+        QString step1, step2, step3;                          // group titles; empty: Kovalin's
+        bool filterRow = true;                                // the position filter edit 6725
+        std::function<CSingleWaveChart*(QWidget*)> makeChart; // null: Kovalin's chart
+    };
+    using EnvFactory = std::function<MotionEnv(QWidget* owner, platform::HWND receiver)>;
+    using JogFactory = std::function<std::unique_ptr<CPositionJog>(MotionEnv)>;
+    // `programEnv` serves when no environment is given.
+    CPositionJogDlg(QWidget* parent, std::optional<MotionEnv> env, const EnvFactory& programEnv,
+                    const JogFactory& makeJog, const Look& look);
+
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    QString Tr(const char* zh, const char* en) const;
     bool UpdateData(bool fromControls);
     void Refresh();
     void Destroy();
@@ -61,6 +77,7 @@ private:
     QPushButton* m_enable = nullptr;
     CSingleWaveChart* m_chart = nullptr;
     bool m_destroyed = false;
+    bool m_chinese = false;
 };
 
 } // namespace kovalin

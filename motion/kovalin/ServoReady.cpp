@@ -15,25 +15,26 @@ int ReadServoState(CInterfaceModbusRtu* link, int attempts)
     return bits == 0 ? 4 : bits;
 }
 
+UINT ServoRefusalTextId(int state)
+{
+    switch (state) {
+    case 2:
+        return 6282;
+    case 3:
+        return 6283;
+    case 4:
+        return 6281;
+    default:
+        return 6277;
+    }
+}
+
 BOOL CheckServoReady(QWidget* owner, CInterfaceModbusRtu* link)
 {
-    UINT id = 6277;
-    switch (ReadServoState(link, 10)) {
-    case 1:
+    const int state = ReadServoState(link, 10);
+    if (state == 1)
         return TRUE;
-    case 2:
-        id = 6282;
-        break;
-    case 3:
-        id = 6283;
-        break;
-    case 4:
-        id = 6281;
-        break;
-    default:
-        break;
-    }
-    platform::MessageBox(owner, LoadResString(id), QString(), MB_OK);
+    platform::MessageBox(owner, LoadResString(ServoRefusalTextId(state)), QString(), MB_OK);
     return FALSE;
 }
 

@@ -11,6 +11,9 @@ class CInterfaceModbusRtu;
 
 // State word 0x2028 bits 12-13: 1 ready, 2 enabled elsewhere, 3 fault, 4 not ready; 0 unread.
 int ReadServoState(CInterfaceModbusRtu* link, int attempts);
+// The refusal of a servo state that is not ready: 6282 enable conflict, 6283 fault, 6281 not ready,
+// 6277 no answer.
+UINT ServoRefusalTextId(int state);
 // TRUE when the drive is ready; otherwise one message box on the owner (6282 enable conflict, 6283
 // fault, 6281 not ready, 6277 no answer) and FALSE. Without a link: no answer.
 BOOL CheckServoReady(QWidget* owner, CInterfaceModbusRtu* link);

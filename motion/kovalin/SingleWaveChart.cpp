@@ -16,6 +16,8 @@ CSingleWaveChart::CSingleWaveChart(QWidget* parent) : QWidget(parent)
 
 BOOL CSingleWaveChart::SetMoveProfile(UINT accMs, UINT decMs, int speed, int waitMs, double distance)
 {
+    if (m_bIgnoreZeroDistance && distance == 0)
+        return FALSE;
     const double ta = accMs / 1000.0, td = decMs / 1000.0;
     m_dAccTime = ta;
     m_dDecTime = td;

@@ -19,8 +19,12 @@ public:
     explicit CSingleWaveChart(QWidget* parent = nullptr);
 
     // Times in ms; speed in the unit of m_strUnit; distance positive, in revolutions when the unit
-    // is rpm (any case) and in the speed's length unit otherwise. Always TRUE.
+    // is rpm (any case) and in the speed's length unit otherwise. TRUE, unless the chart ignores a
+    // zero distance: then FALSE and nothing changes.
     BOOL SetMoveProfile(UINT accMs, UINT decMs, int speed, int waitMs, double distance);
+
+    // Off: a zero distance is drawn as any other (an empty triangle).
+    bool m_bIgnoreZeroDistance = false;
 
     BOOL m_bProfileSet = FALSE;
     double m_dAccTime = 0.257;

@@ -15,10 +15,15 @@ CSpeedJog::~CSpeedJog()
     m_monitor.Stop();
 }
 
-void CSpeedJog::Open()
+void CSpeedJog::ReadSpeedLimit()
 {
     UINT limit = 0;
     m_nSpeedLimit = m_env.link->ReadReg16(0x0011, &limit, 10) ? static_cast<int>(limit) : 3000;
+}
+
+void CSpeedJog::Open()
+{
+    ReadSpeedLimit();
     if (m_env.ddrMotor && !m_env.linearMotor)
         m_nJogSpeed = 20;
     UpdateAccLimit();
@@ -69,18 +74,23 @@ BOOL CSpeedJog::Enable()
 {
     if (!ValidateJogParams() || !RunMotionPrechecks(m_env))
         return FALSE;
-    CInterfaceModbusRtu* link = m_env.link;
-    link->WriteReg16(0x2000, 0x80, 10);
-    const UINT ramp = static_cast<UINT>(std::trunc(m_nAccDec * 1000.0 / m_nJogSpeed));
-    if (!link->WriteReg16(0x1406, static_cast<UINT>(m_nJogSpeed), 10) ||
-        !link->WriteReg16(0x1408, ramp, 10) || !link->WriteReg16(0x1409, ramp, 10)) {
-        platform::MessageBox(m_env.owner, LoadResString(6277));
+    if (!WriteJogSettings()) {
+        platform::MessageBox(m_env.owner, MotionText(m_env, 6277));
         return FALSE;
     }
     m_nJogState.store(2);
     m_bEnabled = true;
     m_monitor.Start([this] { return MonitorCycle(); });
     return TRUE;
+}
+
+BOOL CSpeedJog::WriteJogSettings()
+{
+    CInterfaceModbusRtu* link = m_env.link;
+    link->WriteReg16(0x2000, 0x80, 10);
+    const UINT ramp = static_cast<UINT>(std::trunc(m_nAccDec * 1000.0 / m_nJogSpeed));
+    return link->WriteReg16(0x1406, static_cast<UINT>(m_nJogSpeed), 10) &&
+           link->WriteReg16(0x1408, ramp, 10) && link->WriteReg16(0x1409, ramp, 10);
 }
 
 bool CSpeedJog::MonitorCycle()

@@ -14,13 +14,13 @@ public:
     static constexpr int kReverseButton = 6715;
 
     explicit CSpeedJog(MotionEnv env);
-    ~CSpeedJog();
+    virtual ~CSpeedJog();
 
     // Opening: speed limit from 0x0011 (3000 when it cannot be read), the start speed, the limit.
-    void Open();
+    virtual void Open();
     // limit = speed × 65535 / 1000 (integers), at most 65535; a larger acc-dec time comes down.
-    void UpdateAccLimit();
-    BOOL ValidateJogParams();
+    virtual void UpdateAccLimit();
+    virtual BOOL ValidateJogParams();
     // Enable while disabled, else disable. TRUE when the servo is now enabled.
     BOOL OnEnableButton();
     BOOL Enable();
@@ -32,8 +32,9 @@ public:
     void Destroy();
 
     QString SpeedRangeText() const;
-    QString AccRangeText() const;
+    virtual QString AccRangeText() const;
     bool IsEnabled() const { return m_bEnabled; }
+    const MotionEnv& Env() const { return m_env; }
     int JogState() const { return m_nJogState.load(); }
 
     int m_nSpeedLimit = 3000;
@@ -41,7 +42,11 @@ public:
     int m_nAccDec = 50;
     int m_nAccLimit = 0;
 
-private:
+protected:
+    // The speed and ramps of the enable (0x1406, 0x1408, 0x1409 and what goes before them).
+    virtual BOOL WriteJogSettings();
+    // The speed limit from 0x0011, 3000 when it cannot be read.
+    void ReadSpeedLimit();
     bool MonitorCycle();
 
     MotionEnv m_env;

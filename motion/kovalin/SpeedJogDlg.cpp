@@ -15,20 +15,33 @@
 
 namespace kovalin {
 
+QString CSpeedJogDlg::Tr(const char* zh, const char* en) const
+{
+    return m_chinese ? QString::fromUtf8(zh) : kovalin::Tr(zh, en);
+}
+
 CSpeedJogDlg::CSpeedJogDlg(QWidget* parent, std::optional<MotionEnv> env)
-    : QDialog(parent), platform::MessageReceiver(this)
+    : CSpeedJogDlg(
+          parent, std::move(env), &MotionEnv::ForProgram,
+          [](MotionEnv e) { return std::make_unique<CSpeedJog>(std::move(e)); }, false)
+{
+}
+
+CSpeedJogDlg::CSpeedJogDlg(QWidget* parent, std::optional<MotionEnv> env, const EnvFactory& programEnv,
+                           const JogFactory& makeJog, bool chineseOnly)
+    : QDialog(parent), platform::MessageReceiver(this), m_chinese(chineseOnly)
 {
     setObjectName(QString::number(IDD));
     setWindowTitle(Tr("速度JOG", "Speed JOG"));
-    MotionEnv e = env ? *env : MotionEnv::ForProgram(this, GetSafeHwnd());
+    MotionEnv e = env ? *env : programEnv(this, GetSafeHwnd());
     if (!e.owner)
         e.owner = this;
-    m_jog = std::make_unique<CSpeedJog>(std::move(e));
+    m_jog = makeJog(std::move(e));
 
     auto* grid = new QGridLayout(this);
     m_enable = new QPushButton(this);
     SetDlgCtrlID(m_enable, IDC_ENABLE);
-    SetEnableButtonLook(m_enable, false);
+    SetEnableButtonLook(m_enable, false, m_jog->Env().texts);
     grid->addWidget(m_enable, 0, 0, 1, 3);
     grid->addWidget(new QLabel(Tr("JOG速度", "Speed"), this), 1, 0);
     m_speed = new QLineEdit(this);
@@ -106,7 +119,7 @@ bool CSpeedJogDlg::eventFilter(QObject* watched, QEvent* event)
 
 void CSpeedJogDlg::ShowEnabled(bool enabled)
 {
-    SetEnableButtonLook(m_enable, enabled);
+    SetEnableButtonLook(m_enable, enabled, m_jog->Env().texts);
     m_forward->setEnabled(enabled);
     m_reverse->setEnabled(enabled);
     m_speed->setEnabled(!enabled);

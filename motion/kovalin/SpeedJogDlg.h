@@ -4,6 +4,7 @@
 
 #include <QDialog>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -33,9 +34,17 @@ public:
     CSpeedJog& Jog() { return *m_jog; }
 
 protected:
+    using EnvFactory = std::function<MotionEnv(QWidget* owner, platform::HWND receiver)>;
+    using JogFactory = std::function<std::unique_ptr<CSpeedJog>(MotionEnv)>;
+    // Another edition's window: its controller, `programEnv` when no environment is given, and
+    // with `chineseOnly` the Chinese texts whatever the UI language.
+    CSpeedJogDlg(QWidget* parent, std::optional<MotionEnv> env, const EnvFactory& programEnv,
+                 const JogFactory& makeJog, bool chineseOnly);
+
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    QString Tr(const char* zh, const char* en) const;
     void OnInitDialog();
     bool UpdateData(bool fromControls);
     void OnEnable();
@@ -52,6 +61,7 @@ private:
     CJOGButton* m_forward = nullptr;
     CJOGButton* m_reverse = nullptr;
     bool m_destroyed = false;
+    bool m_chinese = false;
 };
 
 } // namespace kovalin
