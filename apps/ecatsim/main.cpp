@@ -5,6 +5,7 @@
 #include "sim/ethercat/EcatDriveCommands.h"
 #include "sim/ethercat/EcatDriveHook.h"
 #include "sim/ethercat/EcatDriveModel.h"
+#include "sim/ethercat/EcatMotion.h"
 #include "sim/ethercat/EcatSegment.h"
 
 #include <csignal>
@@ -24,7 +25,8 @@ void Usage()
                  "  --versions  firmware version x10 per slave (default 21 for each)\n"
                  "  --model     model database (SQLite): every parameter at its default and the\n"
                  "              status registers of a ready drive, in every slave, which restarts\n"
-                 "              on 0x2020:05 = 1 and clears a resettable fault on 0x2020:04 = 1\n"
+                 "              on 0x2020:05 = 1, clears a resettable fault on 0x2020:04 = 1 and\n"
+                 "              moves as the PC's jogs, runs and speed jog command it\n"
                  "  --foreign   positions of slaves of another maker (no CoE, no registers)\n"
                  "  --scope-points  a trigger capture of N 16-bit words a pass in every CoE\n"
                  "              slave (64..240000), uploaded as objects 0x5000 + block\n");
@@ -137,8 +139,10 @@ int main(int argc, char** argv)
         hooks.push_back(sim::EcatDriveHook::Attach(segment.Slave(pos)));
         if (scopePoints > 0)
             sim::AttachScopeCapture(segment.Slave(pos), *hooks.back(), scopePoints);
-        if (!model.empty()) // a drive's restart takes about two seconds
+        if (!model.empty()) { // a drive's restart takes about two seconds
             sim::EcatDriveCommands::Attach(segment.Slave(pos), *hooks.back(), 2000000);
+            sim::EcatMotion::Attach(segment.Slave(pos), *hooks.back());
+        }
     }
     if (!capture.empty() && !segment.SetCaptureFile(capture)) {
         std::fprintf(stderr, "ecatsim: cannot write %s\n", capture.c_str());

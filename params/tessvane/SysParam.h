@@ -71,6 +71,8 @@ public:
     CDeviceErrorTable m_DeviceErrors;
     QString m_strCurFault;
     std::atomic<int> m_nServoState{0};
+    // Set while the position jog or the tuning limits page holds the servo enabled.
+    std::atomic<int> m_bJogServoOn{0};
     std::atomic<int> m_bFactoryAccess{0};
     // The main frame's pole-identification command (unset: nothing opens).
     std::function<void()> m_onPoleIdentify;

@@ -134,7 +134,8 @@ void MotionModel::OnWritten(Registers& regs, bool lowWordFirst, uint16_t address
         }
         break;
     case kSpeedJogWord:
-        if (value == 0x80)
+        // 0x80 enables; the idle word 1 does too, for a master that sends no enable word first
+        if (value == 0x80 || value == 0x01)
             m_speedJogEnabled = true;
         else if (value == 0x41)
             m_speedJogEnabled = false;

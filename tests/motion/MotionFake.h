@@ -91,6 +91,11 @@ public:
         std::lock_guard g(m_m);
         return m_posts;
     }
+    void Clear()
+    {
+        std::lock_guard g(m_m);
+        m_posts.clear();
+    }
 
 private:
     std::mutex m_m;

@@ -1,5 +1,6 @@
 // The speed-profile chart: trapezoid and triangle arithmetic, labels, and a painted screenshot.
 #include "motion/kovalin/SingleWaveChart.h"
+#include "motion/tessvane/SingleWaveChart.h"
 #include "support/TestEnv.h"
 
 #include <QImage>
@@ -84,6 +85,31 @@ private slots:
         c.SetMoveProfile(100, 100, 3000, 500, 10.0);
         QCOMPARE(c.m_strWaitText, QStringLiteral("等待时间:500 ms"));
         QVERIFY(std::abs(c.m_dTotalTime - (0.1 + 0.25 + CSingleWaveChart::kTail + 0.5)) < 1e-9);
+    }
+
+    // Tessvane's chart computes as Kovalin's and leaves the picture alone for a zero distance.
+    void TessvaneChart()
+    {
+        tessvane::CSingleWaveChart c;
+        c.m_strUnit = "rpm";
+        QCOMPARE(c.SetMoveProfile(100, 100, 600, 0, 10.0), TRUE);
+        QVERIFY(std::abs(c.m_dCruiseTime - 0.9) < 1e-9);
+        QVERIFY(std::abs(c.m_dAccTime - (0.1 + 0.225)) < 1e-9);
+        QCOMPARE(c.m_strSpeedText, QStringLiteral("速度:600 rpm"));
+        QCOMPARE(c.m_strAccText, QStringLiteral("加速时间:100 ms"));
+        c.m_strUnit = "RPM";
+        QCOMPARE(c.SetMoveProfile(200, 200, 3000, 0, 0.5), TRUE);
+        QCOMPARE(c.m_dCruiseTime, 0.0);
+        QCOMPARE(c.m_strSpeedText, QStringLiteral("速度:671 RPM"));
+        QCOMPARE(c.m_strAccText, QStringLiteral("加速时间:44 ms"));
+        QCOMPARE(c.m_strDecText, QStringLiteral("减速时间:44 ms"));
+        const double total = c.m_dTotalTime;
+        QCOMPARE(c.SetMoveProfile(100, 100, 600, 500, 0.0), FALSE);
+        QCOMPARE(c.m_strSpeedText, QStringLiteral("速度:671 RPM"));
+        QCOMPARE(c.m_strWaitText, QStringLiteral("等待时间:0 ms"));
+        QCOMPARE(c.m_dTotalTime, total);
+        // before the first profile: the default trapezoid, unset
+        QCOMPARE(tessvane::CSingleWaveChart().m_bProfileSet, FALSE);
     }
 
     void PaintsTheProfile()

@@ -1,0 +1,119 @@
+#include "motion/tessvane/MotionKit.h"
+
+#include "link/tessvane/SlaveLink.h"
+#include "params/tessvane/SlaveCodes.h"
+#include "params/tessvane/SysParam.h"
+#include "platform/kovalin/LangText.h"
+
+#include <cmath>
+
+namespace tessvane {
+
+namespace {
+
+QString Text(UINT id)
+{
+    return kovalin::LoadResString(id, kovalin::LANG_CHINESE_SIMPLIFIED);
+}
+
+QString Alarm(int code)
+{
+    switch (code) {
+    case 1:
+        return QStringLiteral("设备故障");
+    case 2:
+        return QStringLiteral("设备急停");
+    default:
+        return QStringLiteral("通信已断开");
+    }
+}
+
+QString NotReady(int state)
+{
+    switch (state) {
+    case 2:
+        return QStringLiteral("设备使能冲突！");
+    case 3:
+        return QStringLiteral("设备故障！");
+    case 4:
+        return QStringLiteral("设备未准备好！");
+    default:
+        return QStringLiteral("设备通信已断开！");
+    }
+}
+
+QString CommandFailed()
+{
+    return QStringLiteral("通信失败");
+}
+
+// What the environment's pointers point into.
+struct SlaveAccess
+{
+    SlaveAccess(CInterfaceModbusRtu* l, const CLinkSettings& settings, BYTE slave)
+        : link(l, slave), codes(settings, slave)
+    {
+    }
+    CSlaveLink link;
+    CSlaveCodes codes;
+    std::atomic<bool> lost{false};
+};
+
+} // namespace
+
+const kovalin::MotionTexts& MotionTexts()
+{
+    static const kovalin::MotionTexts texts{&Text, &Alarm, &NotReady, &CommandFailed};
+    return texts;
+}
+
+MotionEnv SlaveMotionEnv(CInterfaceModbusRtu* link, const CLinkSettings& settings, BYTE slave, QWidget* owner,
+                         platform::HWND receiver)
+{
+    auto access = std::make_shared<SlaveAccess>(link, settings, slave);
+    SlaveAccess* a = access.get();
+    a->link.SetLinkLostHandler([a] { a->lost.store(true); });
+    MotionEnv env;
+    env.link = &a->link;
+    env.codes = &a->codes;
+    env.keep = access;
+    env.owner = owner;
+    env.sleep = &MotionEnv::RealSleep;
+    env.post = [receiver](UINT msg, WPARAM w, LPARAM l) { platform::PostMessage(receiver, msg, w, l); };
+    env.lowWordFirst = settings.LinkLowWordFirst();
+    env.linearMotor = settings.LinkLinearMotor();
+    env.ddrMotor = settings.LinkDDRMotor();
+    env.texts = &MotionTexts();
+    env.connected = [a] { return !a->lost.load(); };
+    return env;
+}
+
+MotionEnv ProgramMotionEnv(QWidget* owner, platform::HWND receiver)
+{
+    CSysParam& sys = GetSysParam();
+    MotionEnv env = SlaveMotionEnv(sys.m_pLink, sys, sys.m_nSlaveAddr.load(), owner, receiver);
+    const auto linkUp = env.connected;
+    env.connected = [&sys, linkUp] { return sys.m_bDeviceInfoValid.load() != 0 && linkUp(); };
+    env.accessCode = sys.FactoryAccessCode();
+    env.servoState = [&sys] { return sys.m_nServoState.load(); };
+    env.jogServoOn = &sys.m_bJogServoOn;
+    return env;
+}
+
+BOOL CheckDeviceReady(const MotionEnv& env)
+{
+    return kovalin::CheckServoReady(env);
+}
+
+std::int64_t RampValue(std::int64_t accMs, std::int64_t speed)
+{
+    return static_cast<std::int64_t>(std::trunc(static_cast<double>(accMs) * 1000.0 / static_cast<double>(speed)));
+}
+
+std::int64_t RampTimeBound(std::int64_t speed)
+{
+    // trunc(t × 1000 / v) <= 65535 exactly while t × 1000 < 65536 × v
+    return (65536 * speed + 999) / 1000 - 1;
+}
+
+} // namespace tessvane

@@ -1,0 +1,10 @@
+# Tessvane's test-motion dialogs: Kovalin's controllers over one EtherCAT slave, with what
+# Tessvane does differently in its own classes, and the windows around them.
+add_library(tv_motion STATIC
+  ${CMAKE_CURRENT_LIST_DIR}/MotionKit.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PositionJog.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/SpeedJog.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/JogDialogs.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/JogDialogs.h)
+target_include_directories(tv_motion PUBLIC ${CMAKE_SOURCE_DIR})
+target_link_libraries(tv_motion PUBLIC kv_motion tv_link tv_parammodel Qt6::Widgets)
