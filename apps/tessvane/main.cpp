@@ -2,6 +2,7 @@
 #include "link/ethercat/Adapters.h"
 #include "link/ethercat/Master.h"
 #include "link/ethercat/Transport.h"
+#include "motion/tessvane/MotionRegistration.h"
 #include "shell/tessvane/DravelinApp.h"
 
 #include <QStringList>
@@ -29,6 +30,7 @@ void UseSocketLine(const QStringList& arguments)
 tessvane::CMainFrameRegistry RegisterAreaWindows()
 {
     tessvane::CMainFrameRegistry windows;
+    tessvane::RegisterMotionWindows(windows);
     return windows;
 }
 

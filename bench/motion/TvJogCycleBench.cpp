@@ -52,8 +52,8 @@ bool Measure(std::FILE* out, sim::EcatSegment& seg, const char* ifname, int seco
     }
     std::vector<Clock::time_point> keepAlive;
     for (const sim::EcatSlave::SdoRequest& r : seg.Slave(1).Requests())
-        if (!r.upload && sim::EcatDriveHook::RegisterOf(r.index, r.subindex) == 0x3000 && r.data.size() >= 2 &&
-            r.data[0] == 60 && r.data[1] == 0)
+        if (!r.upload && sim::EcatDriveHook::RegisterOf(r.index, r.subindex) == 0x3000 &&
+            r.data.size() >= 2 && r.data[0] == 60 && r.data[1] == 0)
             keepAlive.push_back(r.time);
     if (keepAlive.size() < 3)
         return false;

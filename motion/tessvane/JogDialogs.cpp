@@ -3,7 +3,20 @@
 #include "motion/tessvane/MotionKit.h"
 #include "motion/tessvane/SingleWaveChart.h"
 
+#include <QKeyEvent>
+
 namespace tessvane {
+
+namespace {
+// Escape would only hide the window, leaving the servo held: it closes it instead.
+bool ClosedByEscape(QDialog* dialog, QKeyEvent* event)
+{
+    if (event->key() != Qt::Key_Escape || event->modifiers() != Qt::NoModifier)
+        return false;
+    dialog->close();
+    return true;
+}
+} // namespace
 
 kovalin::CPositionJogDlg::Look CPositionJogDlg::TessvaneLook()
 {
@@ -29,6 +42,18 @@ CSpeedJogDlg::CSpeedJogDlg(QWidget* parent, std::optional<kovalin::MotionEnv> en
           parent, std::move(env), &ProgramMotionEnv,
           [](kovalin::MotionEnv e) { return std::make_unique<CSpeedJog>(std::move(e)); }, true)
 {
+}
+
+void CPositionJogDlg::keyPressEvent(QKeyEvent* event)
+{
+    if (!ClosedByEscape(this, event))
+        kovalin::CPositionJogDlg::keyPressEvent(event);
+}
+
+void CSpeedJogDlg::keyPressEvent(QKeyEvent* event)
+{
+    if (!ClosedByEscape(this, event))
+        kovalin::CSpeedJogDlg::keyPressEvent(event);
 }
 
 } // namespace tessvane

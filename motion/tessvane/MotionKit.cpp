@@ -107,7 +107,8 @@ BOOL CheckDeviceReady(const MotionEnv& env)
 
 std::int64_t RampValue(std::int64_t accMs, std::int64_t speed)
 {
-    return static_cast<std::int64_t>(std::trunc(static_cast<double>(accMs) * 1000.0 / static_cast<double>(speed)));
+    return static_cast<std::int64_t>(
+        std::trunc(static_cast<double>(accMs) * 1000.0 / static_cast<double>(speed)));
 }
 
 std::int64_t RampTimeBound(std::int64_t speed)

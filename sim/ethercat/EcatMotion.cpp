@@ -43,8 +43,8 @@ uint16_t Default16(uint16_t reg)
 
 std::vector<uint16_t> MotionRegisters()
 {
-    std::vector<uint16_t> regs = {0x0011, 0x0031, 0x0100, 0x0105, 0x0924, 0x2000, 0x2002, 0x2028,
-                                  0x2200, 0x2203, 0x2212, 0x3041, 0x3044};
+    std::vector<uint16_t> regs = {0x0011, 0x0031, 0x0100, 0x0105, 0x0924, 0x2000, 0x2002,
+                                  0x2028, 0x2200, 0x2203, 0x2212, 0x3041, 0x3044};
     for (uint16_t a = 0x1406; a <= 0x1409; ++a)
         regs.push_back(a);
     for (uint16_t a = 0x3000; a <= 0x301F; ++a)
@@ -91,7 +91,8 @@ void EcatMotion::SeedOnce(Memory& m)
     m_model.Seed(m.regs, true);
 }
 
-void EcatMotion::OnWritten(Memory& m, uint16_t address, uint16_t value, std::chrono::steady_clock::time_point now)
+void EcatMotion::OnWritten(Memory& m, uint16_t address, uint16_t value,
+                           std::chrono::steady_clock::time_point now)
 {
     std::lock_guard lock(m_lock);
     SeedOnce(m);

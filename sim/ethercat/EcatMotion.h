@@ -20,7 +20,8 @@ public:
     void Schedule(MotionModel::Strike what, std::chrono::steady_clock::time_point at);
     bool Moving() const;
 
-    void OnWritten(Memory& m, uint16_t address, uint16_t value, std::chrono::steady_clock::time_point now) override;
+    void OnWritten(Memory& m, uint16_t address, uint16_t value,
+                   std::chrono::steady_clock::time_point now) override;
     std::optional<std::chrono::steady_clock::time_point> NextDeadline() const override;
     void OnTimer(Memory& m, std::chrono::steady_clock::time_point now) override;
     bool Silent(std::chrono::steady_clock::time_point now) override;

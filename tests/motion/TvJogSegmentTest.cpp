@@ -3,6 +3,7 @@
 // motion behind its objects): enable, hold-jog, limits, a single move to its end, the speed jog,
 // alarms that strike while enabled, closing on a silent slave; screenshots.
 #include "motion/tessvane/JogDialogs.h"
+#include "motion/tessvane/MotionRegistration.h"
 
 #include "link/ethercat/Master.h"
 #include "link/tessvane/ECATMaster.h"
@@ -10,6 +11,8 @@
 #include "params/tessvane/SysParam.h"
 #include "platform/UserPrompt.h"
 #include "shell/controls/JOGButton.h"
+#include "shell/tessvane/CommandIds.h"
+#include "shell/tessvane/MainFrame.h"
 #include "sim/ethercat/EcatDriveHook.h"
 #include "sim/ethercat/EcatDriveModel.h"
 #include "sim/ethercat/EcatMotion.h"
@@ -26,11 +29,6 @@
 
 namespace {
 const QString kDesc = QStringLiteral("sim0 (simulated)");
-
-QString ShotPath(const QString& name)
-{
-    return testenv::BinDir() + QStringLiteral("/../") + name;
-}
 
 // The writes slave 2 took, as (register, value), in order.
 std::vector<std::pair<uint16_t, uint32_t>> Writes(const sim::EcatSlave& slave)
@@ -162,7 +160,8 @@ private slots:
         QVERIFY2(m_prompts.isEmpty(), qPrintable(m_prompts.join('|')));
         QVERIFY(!start->isEnabled());
         QVERIFY(QTest::qWaitFor([&] { return start->isEnabled(); }, 5000)); // 0x3041 came
-        QVERIFY(std::abs(Position() - (before + (positive - negative) / 10)) <= 1); // the model moves in doubles
+        QVERIFY(std::abs(Position() - (before + (positive - negative) / 10)) <=
+                1); // the model moves in doubles
 
         // half a revolution at 3000 rpm with 200 ms ramps never reaches its speed
         dlg.findChild<QRadioButton*>("6789")->click();
@@ -175,7 +174,7 @@ private slots:
         QCOMPARE(dlg.Chart()->m_strSpeedText, QStringLiteral("速度:671 rpm"));
         auto* shown = dlg.findChild<QLineEdit*>("6792");
         QVERIFY(QTest::qWaitFor([&] { return shown->text().contains('.'); }, 3000)); // in revolutions
-        QVERIFY(dlg.grab().save(ShotPath("tessvane-position-jog-dialog.png"), "PNG"));
+        QVERIFY(dlg.grab().save(testenv::ShotPath("tessvane-position-jog-dialog.png"), "PNG"));
 
         Slave().ClearRequests();
         dlg.close();
@@ -191,8 +190,10 @@ private slots:
         tessvane::CSpeedJogDlg dlg;
         dlg.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dlg));
-        QCOMPARE(dlg.findChild<QWidget*>("6755")->property("text").toString(), QStringLiteral("rpm [1, 3000]"));
-        QCOMPARE(dlg.findChild<QWidget*>("6812")->property("text").toString(), QStringLiteral("ms  [0-5000]"));
+        QCOMPARE(dlg.findChild<QWidget*>("6755")->property("text").toString(),
+                 QStringLiteral("rpm [1, 3000]"));
+        QCOMPARE(dlg.findChild<QWidget*>("6812")->property("text").toString(),
+                 QStringLiteral("ms  [0-5000]"));
         auto* enable = dlg.findChild<QPushButton*>("6704");
         auto* reverse = dlg.findChild<CJOGButton*>("6715");
         QVERIFY(!reverse->isEnabled());
@@ -211,7 +212,7 @@ private slots:
         QVERIFY(WaitObject(0x2000, 0x01));
         QCOMPARE(Object(0x1406), 0u);
         QVERIFY(QTest::qWaitFor([&] { return !m_motion->Moving(); }, 3000));
-        QVERIFY(dlg.grab().save(ShotPath("tessvane-speed-jog-dialog.png"), "PNG"));
+        QVERIFY(dlg.grab().save(testenv::ShotPath("tessvane-speed-jog-dialog.png"), "PNG"));
         dlg.close();
         QCOMPARE(Object(0x2000), 0x41u);
     }
@@ -250,6 +251,31 @@ private slots:
         QCOMPARE(m_prompts.size(), 1);
         m_line->segment.PullCableAfter(-1);
         dlg.close();
+    }
+
+    void theFrameOpensBothAndMakesThemAnewAfterAClose()
+    {
+        tessvane::CMainFrameRegistry windows;
+        tessvane::RegisterMotionWindows(windows);
+        tessvane::CMainFrame frame(tessvane::GetSysParam(), std::move(windows));
+        frame.show();
+        frame.UpdateCommandStates();
+        for (int id : {tessvane::ID_POSITION_JOG, tessvane::ID_SPEED_JOG}) {
+            frame.RunCommand(id);
+            QPointer<QDialog> first = frame.ToolWindow(id);
+            QVERIFY(first && first->isVisible());
+            QCOMPARE(first->objectName(), QString::number(id == tessvane::ID_POSITION_JOG ? 6804 : 6110));
+            QVERIFY(QTest::qWaitForWindowExposed(first));
+            QTest::mouseClick(first->findChild<QPushButton*>("6704"), Qt::LeftButton);
+            QVERIFY2(m_prompts.isEmpty(), qPrintable(m_prompts.join('|')));
+            QTest::keyClick(first, Qt::Key_Escape); // closes it: the servo goes off, the window goes
+            QVERIFY(QTest::qWaitFor([&] { return first.isNull(); }, 3000));
+            QCOMPARE(Object(id == tessvane::ID_POSITION_JOG ? 0x3008 : 0x2000),
+                     id == tessvane::ID_POSITION_JOG ? 0u : 0x41u);
+            frame.RunCommand(id);
+            QVERIFY(frame.ToolWindow(id) && frame.ToolWindow(id)->isVisible());
+            frame.ToolWindow(id)->close();
+        }
     }
 
     void closingOnASilentSlaveReturnsAndTheLineWorksAfterwards()

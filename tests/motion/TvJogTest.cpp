@@ -140,7 +140,7 @@ TEST_F(TvJogTest, RunChecksAndTheRampThatMustFitSixteenBits)
         {"1000", 1000, 65536, 0, "加减速时间超限[0, 65535]"},
         {"1000", 1, 65535, 0, "加减速时间超限[0, 65]"}, // 65 535 000 in 16 bits
         {"1000", 1, 66, 0, "加减速时间超限[0, 65]"},
-        {"1000", 1, 65, 0, nullptr}, // 65000
+        {"1000", 1, 65, 0, nullptr},  // 65000
         {"1000", 3, 196, 0, nullptr}, // 65333
         {"1000", 1000, 100, 10001, "等待时间超限[0, 10000]"},
     };
@@ -151,7 +151,8 @@ TEST_F(TvJogTest, RunChecksAndTheRampThatMustFitSixteenBits)
         jog->m_run.m_nRunAcc = c.acc;
         jog->m_run.m_nWait = c.wait;
         EXPECT_EQ(jog->ValidateRunParams(), c.refusal ? FALSE : TRUE) << c.distance << " " << c.speed;
-        EXPECT_EQ(prompts, c.refusal ? std::vector<QString>{QString::fromUtf8(c.refusal)} : std::vector<QString>{})
+        EXPECT_EQ(prompts,
+                  c.refusal ? std::vector<QString>{QString::fromUtf8(c.refusal)} : std::vector<QString>{})
             << c.distance << " " << c.speed << " " << c.acc;
     }
     // half a revolution in user units
@@ -178,7 +179,7 @@ TEST_F(TvJogTest, EnableWritesTheJogTimeAndTheKeepAliveFollowsEveryCycle)
     auto jog = OpenJog();
     drive.ClearLog();
     ASSERT_TRUE(jog->Enable());
-    const std::vector<Write> enable{{0x3009, 60}, {0x300A, 50}, {0x300B, 0}, {0x300C, 0},
+    const std::vector<Write> enable{{0x3009, 60}, {0x300A, 50}, {0x300B, 0},  {0x300C, 0},
                                     {0x301D, 1},  {0x3001, 1},  {0x3000, 60}, {0x3008, 1}};
     const std::vector<Write> log = drive.Log();
     ASSERT_GE(log.size(), enable.size());
@@ -188,7 +189,8 @@ TEST_F(TvJogTest, EnableWritesTheJogTimeAndTheKeepAliveFollowsEveryCycle)
     EXPECT_FALSE(jog->IsCtrlEnabled(kovalin::CPositionJog::IDC_JOG_ACC));
     // before the enable: ready, pole identification (none), the emergency stop [5]; then the position
     const std::vector<UINT> reads = drive.ReadAddresses();
-    EXPECT_EQ(std::vector<UINT>(reads.begin(), reads.begin() + 3), (std::vector<UINT>{0x2028, 0x2002, 0x0924}));
+    EXPECT_EQ(std::vector<UINT>(reads.begin(), reads.begin() + 3),
+              (std::vector<UINT>{0x2028, 0x2002, 0x0924}));
 
     // one monitor cycle each 100 ms: alarms, the keep-alive, the position
     ASSERT_TRUE(clock.WaitSleeps(1));
@@ -361,9 +363,10 @@ TEST_F(TvJogTest, AFaultEmergencyStopOrLostLinkSwitchesOffOnce)
         ASSERT_TRUE(posts.WaitFor(kovalin::WM_JOG_ALARM)) << c.name;
         clock.Advance(100);
         drive.ClearLog();
-        jog->OnJogAlarm(int(c.code)); // joins the monitor
+        jog->OnJogAlarm(int(c.code));                // joins the monitor
         EXPECT_EQ(clock.Sleeps(), sleeps) << c.name; // which ended with its alarm
-        EXPECT_EQ(posts.All(), (std::vector<std::pair<UINT, WPARAM>>{{kovalin::WM_JOG_ALARM, c.code}})) << c.name;
+        EXPECT_EQ(posts.All(), (std::vector<std::pair<UINT, WPARAM>>{{kovalin::WM_JOG_ALARM, c.code}}))
+            << c.name;
         EXPECT_EQ(prompts, std::vector<QString>{c.text}) << c.name;
         EXPECT_EQ(drive.Log(), (std::vector<Write>{{0x301D, 1}, {0x3008, 0}, {0x3000, 40}})) << c.name;
         EXPECT_FALSE(settings.m_bJogServoOn.load()) << c.name;
@@ -393,7 +396,8 @@ TEST_F(TvJogTest, SpeedJogWritesTheTimesAndTheCommandWordByState)
         jog.UpdateAccLimit(); // a slow speed takes nothing off the time
         EXPECT_EQ(jog.m_nAccDec, c.time);
         EXPECT_EQ(jog.ValidateJogParams(), c.refusal ? FALSE : TRUE) << c.speed << " " << c.time;
-        EXPECT_EQ(prompts, c.refusal ? std::vector<QString>{QString::fromUtf8(c.refusal)} : std::vector<QString>{});
+        EXPECT_EQ(prompts,
+                  c.refusal ? std::vector<QString>{QString::fromUtf8(c.refusal)} : std::vector<QString>{});
     }
 
     jog.m_nJogSpeed = 100;

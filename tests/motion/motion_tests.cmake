@@ -6,4 +6,5 @@ kv_add_qtest(kv_motion_tables_tests SOURCES ${CMAKE_CURRENT_LIST_DIR}/MotionTabl
   LIBS kv_motion kv_drivesim testsupport)
 kv_add_qtest(kv_wavechart_tests SOURCES ${CMAKE_CURRENT_LIST_DIR}/SingleWaveChartTest.cpp LIBS kv_wavechart testsupport)
 kv_add_gtest(tv_jog_tests SOURCES ${CMAKE_CURRENT_LIST_DIR}/TvJogTest.cpp LIBS tv_motion testsupport_drive)
-kv_add_qtest(tv_jog_segment_tests SOURCES ${CMAKE_CURRENT_LIST_DIR}/TvJogSegmentTest.cpp LIBS tv_motion kv_ecatsim testsupport)
+kv_add_qtest(tv_jog_segment_tests SOURCES ${CMAKE_CURRENT_LIST_DIR}/TvJogSegmentTest.cpp
+  LIBS tv_motion_windows kv_ecatsim testsupport)

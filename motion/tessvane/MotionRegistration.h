@@ -1,0 +1,8 @@
+#pragma once
+// Registers Tessvane's test-motion windows with the main frame: the speed jog (32801) and the
+// position jog (32824). Each is made once and goes with its window when closed, so the next
+// command makes it anew.
+namespace tessvane {
+struct CMainFrameRegistry;
+void RegisterMotionWindows(CMainFrameRegistry& windows);
+} // namespace tessvane
