@@ -494,6 +494,12 @@ void CGantrySettingWizardChildDlg::OnDestroy()
     m_wizard.reset();
 }
 
+CGantrySettingWizardChildV1Dlg::CGantrySettingWizardChildV1Dlg(QWidget* parent, std::optional<MotionEnv> env,
+                                                               const params::CDeviceErrorTable* faults)
+    : CGantrySettingWizardChildDlg(parent, GantryFamilyV1(), std::move(env), faults)
+{
+}
+
 void RegisterGantryPages(shell::CSettingPages& pages)
 {
     pages.Register(CGantrySettingWizardChildV1Dlg::IDD,

@@ -141,10 +141,7 @@ public:
     static constexpr UINT IDD = 6908;
     explicit CGantrySettingWizardChildV1Dlg(QWidget* parent = nullptr,
                                             std::optional<MotionEnv> env = std::nullopt,
-                                            const params::CDeviceErrorTable* faults = nullptr)
-        : CGantrySettingWizardChildDlg(parent, GantryFamilyV1(), std::move(env), faults)
-    {
-    }
+                                            const params::CDeviceErrorTable* faults = nullptr);
 };
 
 // Registers 6908 and 6233 with the function view's pages.

@@ -158,6 +158,8 @@ void BuildGantryStepDiagram(FlowDiagram& d, const GantryFamily& family, int dpiX
 {
     d.Clear();
     d.SetDpi(dpiX, dpiY);
+    d.background = d.backgroundEnd = QColor(245, 245, 245);
+    d.border = QColor(128, 128, 128);
     for (int step = 0; step < kGantrySteps; ++step)
         d.AddBox(MakeFlowBox(20 + 160 * step, 20, 120, 40, family.StepLabel(step) + QStringLiteral(">>")));
     d.AddConnector(MakeFlowConnector(0, FlowPortCenter, 1, FlowPortLeft));
