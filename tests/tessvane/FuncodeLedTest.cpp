@@ -124,7 +124,7 @@ private slots:
         led.resize(150, 75);
         led.show();
         QVERIFY(QTest::qWaitForWindowExposed(&led));
-        const QString shot = QDir(testenv::BinDir() + "/..").absoluteFilePath("tessvane-funcode-led.png");
+        const QString shot = testenv::ShotPath("tessvane-funcode-led.png");
         QVERIFY(led.grab().save(shot));
     }
 

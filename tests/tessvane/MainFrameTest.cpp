@@ -400,7 +400,7 @@ private slots:
         SetOnline(frame, true);
         frame.SlaveSelector()->addItem(QString::fromUtf8("从站[1] - KV620E_2.1.mdb"));
         QCoreApplication::processEvents();
-        const QString shot = QDir(testenv::BinDir() + "/..").absoluteFilePath("tessvane-main-frame.png");
+        const QString shot = testenv::ShotPath("tessvane-main-frame.png");
         QVERIFY(frame.grab().save(shot));
     }
 };

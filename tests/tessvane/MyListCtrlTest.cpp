@@ -207,7 +207,7 @@ private slots:
 
         list.EditCell(m_model.index(1, 3));
         QCoreApplication::processEvents();
-        const QString shot = QDir(testenv::BinDir() + "/..").absoluteFilePath("tessvane-param-list-edit.png");
+        const QString shot = testenv::ShotPath("tessvane-param-list-edit.png");
         QVERIFY(list.grab().save(shot));
     }
 };
