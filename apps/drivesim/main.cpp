@@ -20,6 +20,7 @@
 #include "sim/drive/HomingResponder.h"
 #include "sim/drive/IdentifyResponder.h"
 #include "sim/drive/ScopeCapture.h"
+#include "sim/drive/SetupResponder.h"
 #include "sim/drive/TaskResponder.h"
 #include "sim/drive/TuneResponder.h"
 
@@ -223,6 +224,8 @@ int main(int argc, char** argv)
     const auto tasks = sim::TaskResponder::Attach(drive);
     // and so does gain tuning: a one-key run leaves the loop gains a quarter higher
     const auto tuning = sim::TuneResponder::Attach(drive);
+    // and the setting pages' commands (the analog inputs' zero-drift correction)
+    sim::SetupResponder::Attach(drive);
     std::map<uint16_t, uint16_t> tuned;
     for (uint16_t gain : {0x0600, 0x0601, 0x0602, 0x0603})
         if (auto v = drive.GetRegister(gain))

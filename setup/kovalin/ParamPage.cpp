@@ -55,6 +55,13 @@ int ResolvePlace(const PagePlace& place, const PageGeometry& geometry)
         return (geometry.line ? geometry.line->height() : 0) + place.offset;
     case PagePlace::LineRight:
         return (geometry.line ? geometry.line->left() + geometry.line->width() : 0) + place.offset;
+    case PagePlace::GroupLeft:
+    case PagePlace::GroupTop: {
+        const QRect r = place.index >= 0 && place.index < static_cast<int>(geometry.groups.size())
+                            ? geometry.groups[static_cast<size_t>(place.index)]
+                            : QRect(0, 0, 0, 0);
+        return (place.base == PagePlace::GroupLeft ? r.left() : r.top()) + place.offset;
+    }
     }
     return place.offset;
 }
@@ -211,7 +218,7 @@ const SettingPageDesc& TemperaturePage()
                                       "读取成功",
                                       {},
                                       {},
-                                      PageLineDesc{6560, 110},
+                                      PageLineDesc{6560, QRect(10, 110, 340, 2)},
                                       {Fixed("P0821", Edit, 20, 40),
                                        {"P0831", Combo, At(20), Below(PagePlace::LineHeight, 0, 120)},
                                        {"P0832", Edit, At(220), Below(PagePlace::LineHeight, 0, 120)},

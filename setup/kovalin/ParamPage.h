@@ -28,6 +28,8 @@ struct PagePlace
         PictureBottom, // the bottom edge (top + height) of picture `index`
         LineHeight,    // the height of the page's separator line (0 without one)
         LineRight,     // the right edge of the separator line (0 without one)
+        GroupLeft,     // the left edge of group box `index` (0 without one)
+        GroupTop,      // the top edge of group box `index` (0 without one)
     };
     int offset = 0;
     Base base = Page;
@@ -61,12 +63,21 @@ struct PageTitleDesc
     int pictureIndex;
 };
 
-// The template's separator line, moved by the page to `y` (page pixels) before its values are
-// placed.
+// The template's separator line where the page puts it (page pixels) before its values are
+// placed; wider than high: a horizontal line.
 struct PageLineDesc
 {
     int id;
-    int y;
+    QRect rect;
+};
+
+// A group box of the template, in page pixels.
+struct PageGroupDesc
+{
+    int id;
+    const char* zh;
+    const char* en;
+    QRect rect;
 };
 
 struct SettingPageDesc
@@ -85,6 +96,7 @@ struct SettingPageDesc
     std::vector<PageTitleDesc> titleBars;
     std::optional<PageLineDesc> line;
     std::vector<PageControlDesc> controls;
+    std::vector<PageGroupDesc> groups = {};
 };
 
 // The rectangles a page's layout rests on: its pictures (in description order) and its line.
@@ -92,6 +104,7 @@ struct PageGeometry
 {
     std::vector<QRect> pictures;
     std::optional<QRect> line;
+    std::vector<QRect> groups;
 };
 
 int ResolvePlace(const PagePlace& place, const PageGeometry& geometry);

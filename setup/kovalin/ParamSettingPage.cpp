@@ -6,6 +6,7 @@
 #include "shell/controls/xStatic.h"
 
 #include <QFrame>
+#include <QGroupBox>
 #include <QPainter>
 #include <QPushButton>
 
@@ -48,18 +49,24 @@ BOOL CParamSettingPage::OnInitDialog()
     if (desc.line) {
         // the template's separator, moved before the values are placed below it
         auto* line = new QFrame(this);
-        line->setFrameShape(QFrame::HLine);
+        const QRect r = desc.line->rect;
+        line->setFrameShape(r.width() >= r.height() ? QFrame::HLine : QFrame::VLine);
         line->setFrameShadow(QFrame::Plain);
         SetDlgCtrlID(line, desc.line->id);
-        line->setGeometry(10, desc.line->y, 340, 2);
+        line->setGeometry(r);
         m_geometry.line = line->geometry();
+    }
+    for (const PageGroupDesc& g : desc.groups) {
+        auto* box = new QGroupBox(UiText(g.zh, g.en), this);
+        SetDlgCtrlID(box, g.id);
+        box->setGeometry(g.rect);
+        m_geometry.groups.push_back(g.rect);
     }
     for (const PageTitleDesc& t : desc.titleBars) {
         auto* bar = new CxStatic(this, CxStatic::SS_CENTERIMAGE);
         SetDlgCtrlID(bar, t.id);
         bar->SetBkColor(QColor(224, 239, 239), QColor(224, 239, 239));
-        bar->SetText(GetUILanguage() == LANG_CHINESE_SIMPLIFIED ? QString::fromUtf8(t.zh)
-                                                                : QString::fromUtf8(t.en));
+        bar->SetText(UiText(t.zh, t.en));
         const int width = t.pictureIndex < static_cast<int>(m_geometry.pictures.size())
                               ? m_geometry.pictures[static_cast<size_t>(t.pictureIndex)].width()
                               : 0;
@@ -82,6 +89,8 @@ BOOL CParamSettingPage::OnInitDialog()
     for (const QRect& r : m_geometry.pictures)
         used = used.united(r);
     setMinimumSize(used.right() + 10, used.bottom() + 10);
+    // placed at the host's origin (a dialog shown unplaced would centre itself)
+    setGeometry(0, 0, minimumWidth(), minimumHeight());
     return TRUE;
 }
 
@@ -99,9 +108,7 @@ void CParamSettingPage::PlaceButtons()
                    {IDC_RESET, "重置本页参数", "Reset Current Page", nullptr}};
     int x = 10;
     for (const auto& b : buttons) {
-        auto* button = new QPushButton(GetUILanguage() == LANG_CHINESE_SIMPLIFIED ? QString::fromUtf8(b.zh)
-                                                                                  : QString::fromUtf8(b.en),
-                                       this);
+        auto* button = new QPushButton(UiText(b.zh, b.en), this);
         SetDlgCtrlID(button, b.id);
         button->setAutoDefault(false);
         button->setGeometry(x, 2, 112, 28);

@@ -1,5 +1,8 @@
 #include "setup/kovalin/SetupPages.h"
 
+#include "setup/kovalin/GearRateSettingChildDlg.h"
+#include "setup/kovalin/SourceSettingPages.h"
+
 #include "params/kovalin/SysParam.h"
 #include "platform/kovalin/LangText.h"
 #include "shell/controls/ControlTarget.h"
@@ -16,9 +19,7 @@ CBrakeSettingChildDlg::CBrakeSettingChildDlg(CInterfaceModbusRtu* link, const CC
 
 void CBrakeSettingChildDlg::OnInitControls()
 {
-    m_check = new QCheckBox(GetUILanguage() == LANG_CHINESE_SIMPLIFIED ? QString::fromUtf8("开启抱闸")
-                                                                       : QStringLiteral("Open Brake"),
-                            this);
+    m_check = new QCheckBox(UiText("开启抱闸", "Open Brake"), this);
     SetDlgCtrlID(m_check, IDC_OPEN_BRAKE);
     m_check->setGeometry(20, 10, 200, 24);
     m_check->setChecked(Brake().BrakeOn());
@@ -53,6 +54,8 @@ void RegisterSetupPages(shell::CSettingPages& pages)
     RegisterPage<CControlSettingWizardChildDlg>(pages);
     RegisterPage<CBrakeResistanceSettingChildDlg>(pages);
     RegisterPage<CTempratureSettingChildDlg>(pages);
+    RegisterPage<CAnalogInputSettingChildDlg>(pages);
+    RegisterPage<CGearRateSettingChildDlg>(pages);
 }
 
 } // namespace kovalin

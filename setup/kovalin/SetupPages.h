@@ -87,7 +87,8 @@ private:
     QCheckBox* m_check = nullptr;
 };
 
-// Registers the function-view pages (6818, 6876, 6895, 6896) over the program's link and map.
+// Registers the function-view pages (6818, 6876, 6895, 6896, 6183 and 6197, which no tree item
+// shows) over the program's link and map.
 void RegisterSetupPages(shell::CSettingPages& pages);
 
 } // namespace kovalin

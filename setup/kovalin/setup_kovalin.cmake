@@ -3,7 +3,8 @@ add_library(kv_setup_groups STATIC ${CMAKE_CURRENT_LIST_DIR}/GroupTune.cpp)
 target_include_directories(kv_setup_groups PUBLIC ${CMAKE_SOURCE_DIR})
 target_link_libraries(kv_setup_groups PUBLIC kv_inihelpers platform Qt6::Core)
 # The setting pages without windows: bound values, page descriptions and page models.
-add_library(kv_setup_model STATIC ${CMAKE_CURRENT_LIST_DIR}/ParamValue.cpp ${CMAKE_CURRENT_LIST_DIR}/ParamPage.cpp)
+add_library(kv_setup_model STATIC ${CMAKE_CURRENT_LIST_DIR}/ParamValue.cpp ${CMAKE_CURRENT_LIST_DIR}/ParamPage.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/SourcePages.cpp ${CMAKE_CURRENT_LIST_DIR}/GearRatio.cpp)
 target_include_directories(kv_setup_model PUBLIC ${CMAKE_SOURCE_DIR})
 target_link_libraries(kv_setup_model PUBLIC kv_params kv_langtext platform Qt6::Core)
 # The value controls of the setting pages (widgets).
@@ -13,6 +14,8 @@ target_include_directories(kv_setup_controls PUBLIC ${CMAKE_SOURCE_DIR})
 target_link_libraries(kv_setup_controls PUBLIC kv_setup_model kv_controls kv_functionview Qt6::Widgets)
 # The setting pages (widgets).
 add_library(kv_setup STATIC ${CMAKE_CURRENT_LIST_DIR}/ParamSettingPage.cpp ${CMAKE_CURRENT_LIST_DIR}/ParamSettingPage.h
-  ${CMAKE_CURRENT_LIST_DIR}/SetupPages.cpp ${CMAKE_CURRENT_LIST_DIR}/SetupPages.h)
+  ${CMAKE_CURRENT_LIST_DIR}/SetupPages.cpp ${CMAKE_CURRENT_LIST_DIR}/SetupPages.h
+  ${CMAKE_CURRENT_LIST_DIR}/SourceSettingPages.cpp ${CMAKE_CURRENT_LIST_DIR}/SourceSettingPages.h
+  ${CMAKE_CURRENT_LIST_DIR}/GearRateSettingChildDlg.cpp ${CMAKE_CURRENT_LIST_DIR}/GearRateSettingChildDlg.h)
 target_include_directories(kv_setup PUBLIC ${CMAKE_SOURCE_DIR})
 target_link_libraries(kv_setup PUBLIC kv_setup_controls kv_controls kv_functionview kv_params Qt6::Widgets)

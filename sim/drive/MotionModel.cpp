@@ -58,8 +58,10 @@ void MotionModel::Seed(Registers& regs, bool lowWordFirst)
     if (!regs.count(0x2203) && !regs.count(0x2204))
         Put32(regs, lowWordFirst, 0x2203, kCountsPerRev);
     regs[kSpeedJogWord] = 0;
-    for (uint16_t a = 0x1406; a <= 0x1409; ++a)
-        regs[a] = 0;
+    // the speed jog starts at rest; the speed command's digital value and ramp keep the model's
+    regs[0x1406] = 0;
+    for (uint16_t a = 0x1407; a <= 0x1409; ++a)
+        regs.try_emplace(a, 0);
     for (uint16_t a = 0x3000; a <= 0x301F; ++a)
         regs.try_emplace(a, 0);
     regs[kRunDone] = 0;

@@ -6,3 +6,7 @@ kv_add_gtest(kv_setup_page_tests SOURCES ${CMAKE_CURRENT_LIST_DIR}/ParamPageTest
   LIBS kv_setup_model testsupport_drive)
 kv_add_qtest(kv_setup_pages_tests SOURCES ${CMAKE_CURRENT_LIST_DIR}/SetupPagesTest.cpp
   LIBS kv_setup testsupport_drive kv_drivesim)
+kv_add_gtest(kv_setup_source_tests SOURCES ${CMAKE_CURRENT_LIST_DIR}/SourcePagesTest.cpp
+  LIBS kv_setup_model testsupport_drive)
+kv_add_qtest(kv_setup_source_pages_tests SOURCES ${CMAKE_CURRENT_LIST_DIR}/SourceSettingPagesTest.cpp
+  LIBS kv_setup testsupport_drive kv_drivesim)

@@ -40,6 +40,7 @@ GROUPS = [
     ("17", "厂家参数", "Factory parameters", 2),
     ("1A", "自整定", "Auto tuning", 1),
     ("1E", "磁极辨识", "Pole identification", 1),
+    ("20", "通信指令", "Communication commands", 1),
     ("22", "龙门补偿", "Gantry compensation", 1),
     ("30", "PC控制", "PC control", 1),
 ]
@@ -180,6 +181,9 @@ for n, first in ((1, 56), (2, 59)):
         only="ao")
     par("P03%02d" % (first + 2), "AO%d输出增益" % n, "AO%d gain" % n, "0.01", -100.00, 100.00, 1.00, dec=2, s=1,
         only="ao")
+# the analog-input values of the speed and torque command sources
+par("P0362", "AI速度指令增益", "AI speed command gain", "rpm", 0, 6000, 3000, linear="mm/s")
+par("P0363", "AI转矩指令增益", "AI torque command gain", "0.1%", 0, 300.0, 100.0, dec=1)
 par("P0364", "AI1滤波时间", "AI1 filter time", "0.01ms", 0, 655.35, 2.00, dec=2)
 par("P0365", "AI2滤波时间", "AI2 filter time", "0.01ms", 0, 655.35, 2.00, dec=2)
 
@@ -249,6 +253,8 @@ par("P0620", "零速钳位阈值", "Zero clamp level", "rpm", 0, 6000, 10, linea
 # 07 torque control
 # the command filters of the pulse and torque wiring
 par("P0700", "位置指令低通滤波", "Position command low-pass filter", "0.1ms", 0.0, 1000.0, 0, dec=1)
+par("P0774", "脉冲输入滤波时间", "Pulse input filter", "0.1us", 0, 25.5, 1.0, dec=1)
+par("P0775", "脉冲输入最高频率", "Pulse input maximum frequency", "kHz", 1, 4000, 500)
 par("P0701", "位置指令均值滤波", "Position command filter", "0.1ms", 0.0, 128.0, 0, dec=1)
 par("P0702", "转矩指令滤波时间", "Torque command filter", "0.01ms", 0, 30.00, 0.79, dec=2)
 par("P0703", "第二转矩指令滤波时间", "Second torque command filter", "0.01ms", 0, 30.00, 0.79, dec=2)
@@ -285,7 +291,6 @@ MON = [
     ("P0917", "电角度", "Electrical angle", "0.1°", dict(dec=1)),
     ("P0918", "DI状态", "DI status", "-", dict()),
     ("P0920", "DO状态", "DO status", "-", dict()),
-    ("P0922", "机械角度", "Mechanical angle", "0.1°", dict(dec=1)),
     ("P0923", "位置指令速度", "Position reference speed", "rpm", dict(s=1, linear="mm/s")),
     ("P0924", "位置指令累计", "Position reference count", "unit", dict(w=32, s=1)),
     ("P0930", "位置偏差", "Position error", "unit", dict(w=32, s=1)),
@@ -296,6 +301,7 @@ MON = [
     ("P0938", "编码器单圈位置", "Encoder position in turn", "p", dict(w=32)),
     ("P0940", "累计运行时间", "Running time", "0.1h", dict(w=32, dec=1)),
 ]
+par("P0922", "AI零漂校正阈值", "AI zero-drift threshold", "0.01V", 0, 1.00, 0.10, dec=2)
 for code, zh, en, unit, kw in MON:
     w = kw.pop("w", 16)
     s = kw.get("s", 0)
@@ -383,9 +389,17 @@ par("P1203", "混合偏差过大阈值", "Hybrid error limit", "unit", 0, 107374
 par("P1205", "混合偏差清除圈数", "Hybrid clear turns", "r", 0, 100, 0, level=1)
 
 # 13 cam, 14 homing, 15 extension, 16 gantry
-par("P1300", "电子凸轮使能", "Cam enable", "-", 0, 1, 0, sel=SEL_ONOFF, level=1)
-par("P1301", "凸轮表点数", "Cam table points", "-", 2, 360, 36, level=1)
-par("P1302", "主轴周期", "Master period", "unit", 1, 1073741824, 36000, w=32, level=1)
+# 13 the position command: its source (register 0x1300, 0 pulses, 1 preset positions), the gear
+# ratio P1303/P1305 (32-bit), the pulse input form
+par("P1300", "位置指令来源", "Position command source", "-", 0, 1, 0, sel=[
+    (0, "脉冲指令", "Pulse command"), (1, "预设脉冲指令", "Preset positions")], level=1)
+par("P1303", "电子齿轮比分子", "Gear ratio numerator", "-", 1, 1073741824, 1048576, w=32, level=1)
+par("P1305", "电子齿轮比分母", "Gear ratio denominator", "-", 1, 1073741824, 10000, w=32, level=1)
+par("P1313", "脉冲输入形态", "Pulse input form", "-", 0, 2, 0, sel=[
+    (0, "方向+脉冲", "Pulse + direction"), (1, "A相+B相正交", "A/B quadrature"), (2, "CW+CCW", "CW + CCW")],
+    level=1)
+par("P1314", "脉冲指令取反", "Pulse direction reversed", "-", 0, 1, 0, sel=[
+    (0, "不取反", "Not reversed"), (1, "取反", "Reversed")], level=1)
 # the divided (encoder) output of the pulse wiring
 par("P1315", "分频输出来源", "Divided output source", "-", 0, 2, 0, sel=[
     (0, "编码器分频输出", "Encoder output"), (1, "脉冲指令同步输出", "Pulse command echo"), (2, "禁止输出", "Off")],
@@ -394,15 +408,42 @@ par("P1316", "分频输出脉冲数", "Divided output pulses", "p/r", 16, 65535,
 par("P1353", "原点偏置类型", "Origin offset type", "-", 0, 1, 0, sel=[
     (0, "偏置为原点坐标", "Offset is the origin's position"),
     (1, "回零后移动偏置量", "Move by the offset after homing")], level=1, only="homingtype")
-# 14 the speed command: its limits and the ramp (0x1408/0x1409, which the speed jog also writes)
+# 14 the speed command: its source (mode, A and B sources at 0x1400-0x1402), its limits, the
+# digital value and the ramp (0x1408/0x1409, which the speed jog also writes)
+SEL_SOURCE_MODE = [(0, "A来源", "Source A"), (1, "B来源", "Source B"), (2, "A+B", "A + B"),
+                   (3, "A/B切换", "A/B switched"), (4, "通信给定", "Communication")]
+par("P1400", "速度指令来源模式", "Speed command mode", "-", 0, 4, 0, sel=SEL_SOURCE_MODE, level=1)
+SEL_SPEED_SOURCE = [(0, "数字给定", "Digital"), (1, "多段速度", "Preset speeds"), (2, "AI1", "AI1"), (3, "AI2", "AI2")]
+par("P1401", "速度A来源", "Speed source A", "-", 0, 3, 0, sel=SEL_SPEED_SOURCE, level=1)
+par("P1402", "速度B来源", "Speed source B", "-", 0, 3, 1, sel=SEL_SPEED_SOURCE, level=1)
 par("P1403", "最大速度限制", "Maximum speed limit", "rpm", 0, 6000, 6000, level=1, linear="mm/s")
 par("P1404", "正向速度限制", "Forward speed limit", "rpm", 0, 6000, 6000, level=1, linear="mm/s")
 par("P1405", "反向速度限制", "Reverse speed limit", "rpm", 0, 6000, 6000, level=1, linear="mm/s")
 par("P1408", "速度指令加速时间", "Speed acceleration time", "ms", 0, 65535, 0, level=1)
+par("P1407", "数字速度给定", "Digital speed command", "rpm", -6000, 6000, 200, s=1, level=1, linear="mm/s")
 par("P1409", "速度指令减速时间", "Speed deceleration time", "ms", 0, 65535, 0, level=1)
-# 15 the torque command: the internal torque limits
+# 15 the torque command: its source (0x1500-0x1502), the limit sources 0x1503 (torque) and 0x1509
+# (speed) with the limits they use, and the digital value
+par("P1500", "转矩指令来源模式", "Torque command mode", "-", 0, 4, 0, sel=SEL_SOURCE_MODE)
+SEL_TORQUE_SOURCE = [(0, "数字给定", "Digital"), (1, "AI1", "AI1"), (2, "AI2", "AI2"), (3, "无", "None")]
+par("P1501", "转矩A来源", "Torque source A", "-", 0, 3, 0, sel=SEL_TORQUE_SOURCE)
+par("P1502", "转矩B来源", "Torque source B", "-", 0, 3, 0, sel=SEL_TORQUE_SOURCE)
+par("P1503", "转矩限制来源", "Torque limit source", "-", 0, 4, 0, sel=[
+    (0, "内部转矩限制", "Internal limits"), (1, "外部AI限制", "AI limit"), (2, "内部/外部切换", "Internal/external by DI"),
+    (3, "取内部与AI小者", "Lower of internal and AI"), (4, "内部与AI切换", "Internal/AI by DI")])
+SEL_AI = [(0, "AI1", "AI1"), (1, "AI2", "AI2")]
+par("P1504", "转矩限制AI选择", "Torque limit input", "-", 0, 1, 0, sel=SEL_AI)
 par("P1505", "内部正向转矩限制", "Internal forward torque limit", "0.1%", 0, 300.0, 300.0, dec=1)
 par("P1506", "内部反向转矩限制", "Internal reverse torque limit", "0.1%", 0, 300.0, 300.0, dec=1)
+par("P1507", "外部正向转矩限制", "External forward torque limit", "0.1%", 0, 300.0, 300.0, dec=1)
+par("P1508", "外部反向转矩限制", "External reverse torque limit", "0.1%", 0, 300.0, 300.0, dec=1)
+par("P1509", "速度限制来源", "Speed limit source", "-", 0, 2, 0, sel=[
+    (0, "内部速度限制", "Internal limits"), (1, "内部速度限制(双向)", "Internal limits, both ways"),
+    (2, "AI速度限制", "AI limit")])
+par("P1510", "速度限制AI选择", "Speed limit input", "-", 0, 1, 0, sel=SEL_AI)
+par("P1511", "正向速度限制值", "Forward speed limit", "rpm", 0, 6000, 3000, linear="mm/s")
+par("P1512", "反向速度限制值", "Reverse speed limit", "rpm", 0, 6000, 3000, linear="mm/s")
+par("P1513", "数字转矩给定", "Digital torque command", "0.1%", -300.0, 300.0, 0, dec=1, s=1)
 # 16: the preset speed table (0x1600-0x1643) first, the gantry synchronisation behind it
 for n in range(1, 5):
     par("P16%02d" % (1 + 2 * n), "加速时间%d" % n, "Acceleration time %d" % n, "ms", 0, 65535, 100 * n, level=1)
@@ -430,6 +471,8 @@ par("P1A00", "自整定模式", "Self-tuning mode", "-", 0, 2, 0, sel=[
     (0, "手动调整", "Manual"), (1, "自动调整", "Automatic"), (2, "定位调整", "Positioning")], only="tuning")
 par("P1A01", "自整定负载类型", "Tuning load type", "-", 0, 3, 0, only="tuning")
 par("P1A02", "自整定运行距离", "Tuning distance", "0.1r", 0.1, 100.0, 2.0, dec=1, only="tuning")
+par("P2052", "通信速度指令", "Communication speed command", "rpm", -6000, 6000, 0, s=1, level=1, linear="mm/s")
+par("P2054", "通信转矩指令", "Communication torque command", "0.1%", -300.0, 300.0, 0, dec=1, s=1, level=1)
 par("P1E00", "磁极辨识方式", "Pole identification method", "-", 0, 4, 0, sel=[
     (0, "小幅运动辨识", "Small-motion identification"), (1, "大幅运动辨识", "Large-motion identification"),
     (2, "霍尔辨识", "Hall sensors"), (3, "上电自动辨识", "Automatic at power-on"),
