@@ -5,31 +5,6 @@
 
 namespace kovalin {
 
-BOOL WriteAccessCode(const MotionEnv& env)
-{
-    bool ok = false;
-    const uint code = env.accessCode.trimmed().toUInt(&ok, 10);
-    if (!ok || code > 0xFFFF)
-        return FALSE; // no code configured: the privileged step is refused
-    return env.link->WriteReg16(0x0500, code, 10);
-}
-
-UINT ServoStateTextId(int state)
-{
-    switch (state) {
-    case 1:
-        return 0;
-    case 2:
-        return 6282;
-    case 3:
-        return 6283;
-    case 4:
-        return 6281;
-    default:
-        return 6277;
-    }
-}
-
 UINT IdentifyEndTextId(int code)
 {
     return code == 0 ? 35100 : AlarmTextId(code);

@@ -3,6 +3,7 @@
 // factory access code written to 0x0500 before each procedure, the servo-state texts and the end
 // message of a procedure.
 #include "motion/kovalin/MotionKit.h"
+#include "motion/kovalin/ServoReady.h"
 
 #include <QString>
 
@@ -18,13 +19,6 @@ constexpr int kIdentifyCycleMs = 50;
 // The identification worker: a cycle returns the milliseconds to the next cycle, or a negative
 // number to end.
 using CIdentifyWorker = CCycleWorker;
-
-// Writes the configured factory access code to 0x0500 (10 attempts). FALSE when no code is
-// configured (nothing is sent) or the write fails.
-BOOL WriteAccessCode(const MotionEnv& env);
-
-// 6282, 6283, 6281 or 6277 for a GetServoState result that is not 1; 0 for 1.
-UINT ServoStateTextId(int state);
 
 // The message of a procedure's end code: 35100 done, 6283, 32788, 6277.
 UINT IdentifyEndTextId(int code);

@@ -175,13 +175,20 @@ bool HasFactoryAccessCode(const MotionEnv& env)
     return ok && code <= 0xFFFF;
 }
 
+BOOL WriteAccessCode(const MotionEnv& env)
+{
+    if (!HasFactoryAccessCode(env))
+        return FALSE; // no code configured: the privileged step is refused
+    return env.link->WriteReg16(0x0500, env.accessCode.trimmed().toUInt(), 10);
+}
+
 BOOL WriteFactoryAccess(const MotionEnv& env)
 {
     if (!HasFactoryAccessCode(env)) {
         platform::MessageBox(env.owner, MotionText(env, 38299));
         return FALSE;
     }
-    return env.link->WriteReg16(0x0500, env.accessCode.trimmed().toUInt(), 10);
+    return WriteAccessCode(env);
 }
 
 BOOL CheckLimitPair(const MotionEnv& env, const QString& posText, const QString& negText, std::int64_t pos,

@@ -152,8 +152,10 @@ BOOL CheckServoReady(const MotionEnv& env);
 // stop question (Yes writes 0x2002 = 0). FALSE at the first refusal.
 BOOL RunMotionPrechecks(const MotionEnv& env);
 
-// Writes the configured factory access code to 0x0500. Without a configured 16-bit code the step
-// is refused with message 38299 (nothing written); FALSE then or when the write fails.
+// Writes the configured factory access code to 0x0500 (10 attempts). FALSE when no 16-bit code is
+// configured (nothing is sent) or the write fails.
+BOOL WriteAccessCode(const MotionEnv& env);
+// The same, but a missing code is refused with message 38299.
 BOOL WriteFactoryAccess(const MotionEnv& env);
 bool HasFactoryAccessCode(const MotionEnv& env);
 

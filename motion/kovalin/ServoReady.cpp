@@ -29,12 +29,39 @@ UINT ServoRefusalTextId(int state)
     }
 }
 
+UINT ServoStateTextId(int state)
+{
+    return state == 1 ? 0 : ServoRefusalTextId(state);
+}
+
 BOOL CheckServoReady(QWidget* owner, CInterfaceModbusRtu* link)
 {
     const int state = ReadServoState(link, 10);
     if (state == 1)
         return TRUE;
     platform::MessageBox(owner, LoadResString(ServoRefusalTextId(state)), QString(), MB_OK);
+    return FALSE;
+}
+
+BOOL CheckDeviceReady(QWidget* owner, CInterfaceModbusRtu* link)
+{
+    const char* text = "设备通信已断开！";
+    switch (ReadServoState(link, 10)) {
+    case 1:
+        return TRUE;
+    case 2:
+        text = "设备使能冲突！";
+        break;
+    case 3:
+        text = "设备故障！";
+        break;
+    case 4:
+        text = "设备未准备好！";
+        break;
+    default:
+        break;
+    }
+    platform::MessageBox(owner, QString::fromUtf8(text), QString(), MB_OK);
     return FALSE;
 }
 
