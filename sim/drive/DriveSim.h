@@ -201,9 +201,10 @@ public:
 
     // --- Motion -------------------------------------------------------------------------------
     // Maps the motion registers (speed limit 0x0011, resolution 0x0105/0x2203, positions
-    // 0x0924/0x2212, PC jog and run 0x3000-0x301F, end flag 0x3041, speed jog 0x1406-0x1409 and
-    // 0x2000) and from then on moves the axis: the position follows the jog (0x300B while
-    // 0x3008 = 1), a run (0x3017 = 1 or 2 over 0x3014 counts at 0x301E rpm, 0x3041 = 1 at the end
+    // 0x0924/0x2212, load travel per revolution 0x1A51, PC jog and run 0x3000-0x301F, end flag
+    // 0x3041, speed jog 0x1406-0x1409 and 0x2000) and from then on moves the axis: the position
+    // follows the jog (0x300B while 0x3008 = 1), a run (0x3017 = 1 or 2 over 0x3014 counts at
+    // 0x301E rpm, ramped at 0x301F ms per 1000 rpm when not 0, 0x3041 = 1 at the end
     // of a single run, back and forth after 0x3018 ms otherwise) and the speed jog (0x2000 = 0x11
     // or 0x21 at 0x1406 rpm after 0x80). The state word tells a fault (bits 12-13 = 3) from ready.
     // 0x2002 written non-zero stops the motion. Call after the model database is seeded.

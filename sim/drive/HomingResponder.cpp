@@ -9,9 +9,9 @@ constexpr auto kKeepAliveLimit = std::chrono::milliseconds(1000);
 std::shared_ptr<HomingResponder> HomingResponder::Attach(DriveSim& drive)
 {
     const std::pair<uint16_t, uint16_t> defaults[] = {
-        {kRegMode, 35}, {0x132E, 100},   {0x132F, 10},    {0x1330, 1000}, {0x1331, 50000},
-        {0x1332, 0},    {0x1333, 0},     {0x1334, 0},     {0x3001, 0},    {0x3000, 0},
-        {0x3008, 0},    {kRegStatus, 0}, {kRegCommand, 0}};
+        {kRegMode, 35}, {0x132E, 100},   {0x132F, 10},     {0x1330, 1000}, {0x1331, 50000},
+        {0x1332, 0},    {0x1333, 0},     {0x1334, 0},      {0x3001, 0},    {0x3000, 0},
+        {0x3008, 0},    {kRegStatus, 0}, {kRegCommand, 0}, {kRegHomed, 0}};
     for (auto [reg, value] : defaults)
         if (!drive.GetRegister(reg))
             drive.SetRegister(reg, value);
@@ -72,6 +72,7 @@ void HomingResponder::OnWritten(Memory& m, uint16_t address, uint16_t value,
     m_endDue = now + end.after;
     m_lastKeepAlive = now;
     m.regs[kRegStatus] = 0;
+    m.regs[kRegHomed] = 0;
 }
 
 std::optional<std::chrono::steady_clock::time_point> HomingResponder::NextDeadline() const
@@ -93,6 +94,8 @@ void HomingResponder::OnTimer(Memory& m, std::chrono::steady_clock::time_point n
     } else if (now >= m_endDue) {
         m_running = false;
         m.regs[kRegStatus] = m_endStatus;
+        if (m_endStatus == 1)
+            m.regs[kRegHomed] = 1;
     }
 }
 

@@ -3,7 +3,8 @@
 // offset type 0x1335 when the model has it), the command 0x302E and the end status 0x302D. A run
 // starts when 0x302E = 1 is written while the PC holds the servo (0x3008 = 1): 0x302D reads 0
 // until the run ends, then 1 (finished) or 2 (failed) as the end script says. A run ends failed
-// when the PC's keep-alive (0x3000 = 70) stays away for a second; 0x302E = 0 abandons it.
+// when the PC's keep-alive (0x3000 = 70) stays away for a second; 0x302E = 0 abandons it. 0x3028
+// reads 1 while the axis is homed: from a finished run until the next run starts.
 #include "sim/drive/DriveSim.h"
 
 #include <deque>
@@ -22,6 +23,7 @@ public:
     static constexpr uint16_t kRegMode = 0x132D;
     static constexpr uint16_t kRegCommand = 0x302E;
     static constexpr uint16_t kRegStatus = 0x302D;
+    static constexpr uint16_t kRegHomed = 0x3028;
 
     // Maps the homing registers with their usual defaults (mode 35, 100/10 rpm, 1000 rpm/s,
     // 500.00 s, offset 0) where the model database left them unmapped; plugs into `drive`.

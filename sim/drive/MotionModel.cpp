@@ -1,5 +1,6 @@
 #include "sim/drive/MotionModel.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace sim {
@@ -18,6 +19,7 @@ constexpr uint16_t kRunMode = 0x3016;
 constexpr uint16_t kRunCommand = 0x3017;
 constexpr uint16_t kRunWait = 0x3018;
 constexpr uint16_t kRunSpeed = 0x301E;
+constexpr uint16_t kRunRamp = 0x301F; // ms per 1000 rpm
 constexpr uint16_t kRunDone = 0x3041;
 
 void Put32(MotionModel::Registers& regs, bool lowWordFirst, uint16_t a, uint32_t v)
@@ -54,7 +56,8 @@ void MotionModel::Seed(Registers& regs, bool lowWordFirst)
     regs.try_emplace(0x0031, 1000); // linear motors: encoder units per millimetre
     if (!regs.count(0x0105) && !regs.count(0x0106))
         Put32(regs, lowWordFirst, 0x0105, kCountsPerRev);
-    regs.try_emplace(0x2200, 0); // position source: 0x0105 / 0x0924
+    regs.try_emplace(0x2200, 0);    // position source: 0x0105 / 0x0924
+    regs.try_emplace(0x1A51, 1000); // load travel per revolution, 0.01 mm
     if (!regs.count(0x2203) && !regs.count(0x2204))
         Put32(regs, lowWordFirst, 0x2203, kCountsPerRev);
     regs[kSpeedJogWord] = 0;
@@ -125,10 +128,8 @@ void MotionModel::OnWritten(Registers& regs, bool lowWordFirst, uint16_t address
     case kRunCommand:
         m_waitUntil.reset();
         if ((value == 1 || value == 2) && Get(regs, kPcEnable) == 1 && !blocked) {
-            m_runDir = value == 1 ? 1 : -1;
-            m_runTarget =
-                m_position + m_runDir * static_cast<double>(Get32(regs, lowWordFirst, kRunDistance));
-            m_velocity = std::abs(CountsPerSecond(Get(regs, kRunSpeed))) * m_runDir;
+            StartLeg(regs, value == 1 ? 1 : -1, static_cast<double>(Get32(regs, lowWordFirst, kRunDistance)),
+                     now);
             regs[kRunDone] = 0;
         } else {
             m_runDir = 0;
@@ -149,6 +150,43 @@ void MotionModel::OnWritten(Registers& regs, bool lowWordFirst, uint16_t address
         break;
     }
     UpdateState(regs);
+}
+
+void MotionModel::StartLeg(const Registers& regs, int dir, double distance, Clock::time_point now)
+{
+    m_runDir = dir;
+    m_legFrom = m_position;
+    m_legDistance = distance;
+    m_runTarget = m_position + dir * distance;
+    m_legSpeed = std::abs(CountsPerSecond(Get(regs, kRunSpeed)));
+    const uint16_t ramp = Get(regs, kRunRamp);
+    m_legAcc = ramp == 0 ? 0.0 : CountsPerSecond(1000) / (ramp / 1000.0);
+    m_legStart = now;
+    m_velocity = m_legSpeed * dir;
+}
+
+double MotionModel::LegTravel(double t) const
+{
+    const double d = m_legDistance, v = m_legSpeed, a = m_legAcc;
+    if (v <= 0 || t <= 0)
+        return 0;
+    if (a <= 0)
+        return std::min(d, v * t);
+    double ta = v / a; // time to full speed
+    double total = 0;
+    if (v * ta < d) {
+        total = d / v + ta; // trapezoid
+    } else {
+        ta = std::sqrt(d / a); // triangle: the peak halfway
+        total = 2 * ta;
+    }
+    if (t >= total)
+        return d;
+    if (t < ta)
+        return 0.5 * a * t * t;
+    if (t > total - ta)
+        return d - 0.5 * a * (total - t) * (total - t);
+    return 0.5 * a * ta * ta + v * (t - ta);
 }
 
 void MotionModel::Step(Registers& regs, bool lowWordFirst, Clock::time_point now)
@@ -177,14 +215,15 @@ void MotionModel::Step(Registers& regs, bool lowWordFirst, Clock::time_point now
     m_last = now;
     if (m_waitUntil && now >= *m_waitUntil) {
         // the return leg of a reciprocating run
+        const Clock::time_point legStart = *m_waitUntil;
         m_waitUntil.reset();
-        m_runDir = -m_runDir;
-        m_runTarget = m_position + m_runDir * static_cast<double>(Get32(regs, lowWordFirst, kRunDistance));
-        m_velocity = std::abs(CountsPerSecond(Get(regs, kRunSpeed))) * m_runDir;
+        StartLeg(regs, -m_runDir, static_cast<double>(Get32(regs, lowWordFirst, kRunDistance)), legStart);
     }
-    if (m_velocity != 0.0 && dt > 0) {
-        m_position += m_velocity * dt;
-        if (m_runDir != 0 && (m_position - m_runTarget) * m_runDir >= 0) {
+    if (m_runDir != 0 && !m_waitUntil && m_velocity != 0.0) {
+        const double t = std::chrono::duration<double>(now - m_legStart).count();
+        const double travelled = LegTravel(t);
+        m_position = m_legFrom + m_runDir * travelled;
+        if (travelled >= m_legDistance) {
             m_position = m_runTarget;
             m_velocity = 0;
             if (Get(regs, kRunMode) == 0) {
@@ -194,6 +233,8 @@ void MotionModel::Step(Registers& regs, bool lowWordFirst, Clock::time_point now
                 m_waitUntil = now + std::chrono::milliseconds(Get(regs, kRunWait));
             }
         }
+    } else if (m_velocity != 0.0 && dt > 0) {
+        m_position += m_velocity * dt; // the jogs
     }
     PutPosition(regs, lowWordFirst);
     UpdateState(regs);

@@ -1,5 +1,6 @@
 #pragma once
-// The moving part of the simulated drive: PC jog and point-to-point runs (0x3008/0x300B/0x3017),
+// The moving part of the simulated drive: PC jog and point-to-point runs (0x3008/0x300B/0x3017,
+// ramped by 0x301F ms per 1000 rpm),
 // the speed jog (0x2000/0x1406), the state word, the emergency stop, and faults that strike at a
 // chosen time. It works on the simulator's register map under the simulator's lock.
 #include <chrono>
@@ -39,13 +40,22 @@ public:
 
 private:
     void StopMotion(Registers& regs);
+    // A run leg of `distance` counts in `dir` from where the axis stands, at 0x301E with the ramp.
+    void StartLeg(const Registers& regs, int dir, double distance, Clock::time_point now);
+    // Counts travelled `t` seconds into the leg.
+    double LegTravel(double t) const;
     void UpdateState(Registers& regs) const;
     void PutPosition(Registers& regs, bool lowWordFirst) const;
 
-    double m_position = 0;                        // counts
-    double m_velocity = 0;                        // counts per second, 0 standing
-    int m_runDir = 0;                             // 1 positive, -1 negative, 0 no run
-    double m_runTarget = 0;                       // counts
+    double m_position = 0;    // counts
+    double m_velocity = 0;    // counts per second, 0 standing
+    int m_runDir = 0;         // 1 positive, -1 negative, 0 no run
+    double m_runTarget = 0;   // counts
+    double m_legFrom = 0;     // counts
+    double m_legDistance = 0; // counts, >= 0
+    double m_legSpeed = 0;    // counts per second, >= 0
+    double m_legAcc = 0;      // counts per second², 0: no ramp
+    Clock::time_point m_legStart{};
     std::optional<Clock::time_point> m_waitUntil; // reciprocating run: pause before the return
     std::optional<Clock::time_point> m_last;
     bool m_fault = false;
