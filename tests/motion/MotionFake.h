@@ -9,6 +9,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <set>
 #include <vector>
 
 namespace motiontest {
@@ -35,9 +36,12 @@ public:
         std::unique_lock l(m_m);
         const long long until = m_now + ms;
         ++m_entered;
+        const auto me = m_sleeping.insert(until);
         m_cv.notify_all();
         while (m_now < until && !quit.load())
             m_cv.wait_for(l, std::chrono::milliseconds(2));
+        m_sleeping.erase(me);
+        m_cv.notify_all();
     }
     void Advance(int ms)
     {
@@ -58,22 +62,43 @@ public:
         std::lock_guard g(m_m);
         return m_entered;
     }
+    // Waits until `workers` threads sleep and none of them is due: everything the clock's time
+    // asked for has been done.
+    bool WaitIdle(size_t workers, int timeoutMs = 3000)
+    {
+        std::unique_lock l(m_m);
+        return m_cv.wait_for(l, std::chrono::milliseconds(timeoutMs),
+                             [&] { return m_sleeping.size() >= workers && *m_sleeping.begin() > m_now; });
+    }
+    long long Now()
+    {
+        std::lock_guard g(m_m);
+        return m_now;
+    }
 
 private:
     std::mutex m_m;
     std::condition_variable m_cv;
     long long m_now = 0;
     int m_entered = 0;
+    std::multiset<long long> m_sleeping; // the times the sleeping threads wait for
 };
 
 // Posted messages, collected from any thread.
 class Posts
 {
 public:
-    void Post(UINT msg, WPARAM w, LPARAM)
+    struct Message
+    {
+        UINT msg;
+        WPARAM w;
+        LPARAM l;
+    };
+    void Post(UINT msg, WPARAM w, LPARAM l)
     {
         std::lock_guard g(m_m);
         m_posts.emplace_back(msg, w);
+        m_messages.push_back({msg, w, l});
         m_cv.notify_all();
     }
     bool WaitFor(UINT msg, int timeoutMs = 3000)
@@ -91,16 +116,35 @@ public:
         std::lock_guard g(m_m);
         return m_posts;
     }
+    // With their lParam.
+    std::vector<Message> Messages()
+    {
+        std::lock_guard g(m_m);
+        return m_messages;
+    }
+    // Waits until `count` messages `msg` were posted in all.
+    bool WaitForCount(UINT msg, size_t count, int timeoutMs = 3000)
+    {
+        std::unique_lock l(m_m);
+        return m_cv.wait_for(l, std::chrono::milliseconds(timeoutMs), [&] {
+            size_t n = 0;
+            for (const auto& p : m_posts)
+                n += p.first == msg;
+            return n >= count;
+        });
+    }
     void Clear()
     {
         std::lock_guard g(m_m);
         m_posts.clear();
+        m_messages.clear();
     }
 
 private:
     std::mutex m_m;
     std::condition_variable m_cv;
     std::vector<std::pair<UINT, WPARAM>> m_posts;
+    std::vector<Message> m_messages;
 };
 
 inline kovalin::MotionEnv MakeEnv(FakeLink& link, StepClock& clock, Posts& posts,

@@ -51,6 +51,24 @@ QString ScratchDir(const QString& name)
     return path;
 }
 
+QString ShotPath(const QString& name)
+{
+    return BinDir() + QStringLiteral("/../") + name;
+}
+
+QByteArray ReadFile(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool WriteFile(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
+}
+
 bool CopyTree(const QString& from, const QString& to)
 {
     QDir source(from);

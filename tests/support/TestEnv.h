@@ -1,5 +1,6 @@
 #pragma once
 // Where a test finds the source tree, the built programs and a scratch folder, and small file helpers.
+#include <QByteArray>
 #include <QString>
 
 #include <optional>
@@ -13,6 +14,12 @@ QString ShotPath(const QString& name);
 // A fresh, empty folder of this process under the build tree, removed at the next call with the same
 // name and when the process ends.
 QString ScratchDir(const QString& name);
+// Where a window test saves its screenshot `name`: the build folder.
+QString ShotPath(const QString& name);
+// The whole file (empty when it cannot be read); writes the bytes, making the folders (false when
+// it cannot).
+QByteArray ReadFile(const QString& path);
+bool WriteFile(const QString& path, const QByteArray& bytes);
 // Copies the folder `from` with all below it to `to` (made when missing); false at the first failure.
 bool CopyTree(const QString& from, const QString& to);
 // The kernel's line on what the task `procDir` ("/proc/<pid>" or "/proc/self/task/<tid>") waits in:

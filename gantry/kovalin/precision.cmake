@@ -1,0 +1,13 @@
+# Kovalin's precision measurement of an axis: the measurement plans file (headless; the fuzz target
+# reads it too), the run sequencer and the measurement pages with their windows.
+add_library(kv_measuresettings STATIC ${CMAKE_CURRENT_LIST_DIR}/MeasureSettings.cpp)
+target_include_directories(kv_measuresettings PUBLIC ${CMAKE_SOURCE_DIR})
+target_link_libraries(kv_measuresettings PUBLIC platform Qt6::Core)
+
+add_library(kv_precision STATIC
+  ${CMAKE_CURRENT_LIST_DIR}/MeasureRun.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PrecisionMeasure.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/BallScrewPrecisionMeasureDlg.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/BallScrewPrecisionMeasureDlg.h)
+target_include_directories(kv_precision PUBLIC ${CMAKE_SOURCE_DIR})
+target_link_libraries(kv_precision PUBLIC kv_measuresettings kv_motion kv_paramscaling)
