@@ -27,8 +27,8 @@ bool Same(const MeasurePlan& a, const MeasurePlan& b)
 bool Identical(const MeasurePlan& a, const MeasurePlan& b)
 {
     auto eq = [](double x, double y) { return x == y || (std::isnan(x) && std::isnan(y)); };
-    return eq(a.start, b.start) && eq(a.end, b.end) && eq(a.interval, b.interval) && eq(a.overRun, b.overRun) &&
-           a.speed == b.speed && a.accTime == b.accTime && a.dwell == b.dwell;
+    return eq(a.start, b.start) && eq(a.end, b.end) && eq(a.interval, b.interval) &&
+           eq(a.overRun, b.overRun) && a.speed == b.speed && a.accTime == b.accTime && a.dwell == b.dwell;
 }
 
 } // namespace

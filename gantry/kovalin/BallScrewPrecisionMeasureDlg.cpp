@@ -28,11 +28,6 @@ namespace {
 
 using M = CPrecisionMeasure;
 
-QString Tr(const char* zh, const char* en)
-{
-    return GetUILanguage() == LANG_CHINESE_SIMPLIFIED ? QString::fromUtf8(zh) : QString::fromUtf8(en);
-}
-
 // Icons 217 (homed) and 218 (not homed): a lamp, 32 x 32.
 QPixmap HomeLamp(int icon)
 {
@@ -61,8 +56,10 @@ const RealField kReals[] = {{M::IDC_START, &MeasurePlan::start},
                             {M::IDC_END, &MeasurePlan::end},
                             {M::IDC_INTERVAL, &MeasurePlan::interval},
                             {M::IDC_OVERRUN, &MeasurePlan::overRun}};
-const IntField kInts[] = {{M::IDC_COUNT, &MeasurePlan::count}, {M::IDC_SPEED, &MeasurePlan::speed},
-                          {M::IDC_ACC, &MeasurePlan::accTime}, {M::IDC_DWELL, &MeasurePlan::dwell},
+const IntField kInts[] = {{M::IDC_COUNT, &MeasurePlan::count},
+                          {M::IDC_SPEED, &MeasurePlan::speed},
+                          {M::IDC_ACC, &MeasurePlan::accTime},
+                          {M::IDC_DWELL, &MeasurePlan::dwell},
                           {M::IDC_LOOPS, &MeasurePlan::loops}};
 
 QString RealText(double v)
@@ -83,7 +80,8 @@ QLineEdit* CBallScrewPrecisionMeasureDlg::Edit(int id)
 
 QPushButton* CBallScrewPrecisionMeasureDlg::Button(int id, const QString& text)
 {
-    QPushButton* b = id == M::IDC_JOG_FWD || id == M::IDC_JOG_REV ? new CJOGButton(this) : new QPushButton(this);
+    QPushButton* b =
+        id == M::IDC_JOG_FWD || id == M::IDC_JOG_REV ? new CJOGButton(this) : new QPushButton(this);
     b->setText(text);
     SetDlgCtrlID(b, id);
     m_ctrls[id] = b;
@@ -144,8 +142,10 @@ CBallScrewPrecisionMeasureDlg::CBallScrewPrecisionMeasureDlg(QWidget* parent, st
     ratio->addWidget(Edit(M::IDC_GEAR_N));
     ratio->addWidget(Edit(M::IDC_GEAR_M));
     gg->addLayout(ratio, 2, 1);
-    gg->addWidget(new QLabel(Tr("电机旋转一圈负载移动距离", "Load Movement Distance in One Rotation of the Motor"), this),
-                  3, 0, 1, 4);
+    gg->addWidget(
+        new QLabel(Tr("电机旋转一圈负载移动距离", "Load Movement Distance in One Rotation of the Motor"),
+                   this),
+        3, 0, 1, 4);
     gg->addWidget(Edit(M::IDC_LEAD), 4, 1);
     gg->addWidget(new QLabel(QStringLiteral("mm"), this), 4, 2);
     gg->addWidget(Button(M::IDC_WRITE, Tr("写入", "Write")), 4, 3);
@@ -161,7 +161,8 @@ CBallScrewPrecisionMeasureDlg::CBallScrewPrecisionMeasureDlg(QWidget* parent, st
     QPushButton* enable = Button(M::IDC_ENABLE, QString());
     SetEnableButtonLook(enable, false);
     g1->addWidget(enable);
-    g1->addWidget(new QLabel(Tr("注:重新上使能后，先进行回零", "Note: After re-enabled, return to zero first"), this));
+    g1->addWidget(
+        new QLabel(Tr("注:重新上使能后，先进行回零", "Note: After re-enabled, return to zero first"), this));
     left->addWidget(step1);
 
     // step 2
@@ -211,13 +212,15 @@ CBallScrewPrecisionMeasureDlg::CBallScrewPrecisionMeasureDlg(QWidget* parent, st
             g3->addWidget(c, row, 3);
         ++row;
     };
-    rowOf(Tr("起止点位：", "Start and end points:"), Edit(M::IDC_START), new QLabel(QStringLiteral("-->"), this),
-          Edit(M::IDC_END));
-    rowOf(Tr("间距值：", "Spacing Value:"), Edit(M::IDC_INTERVAL), new QLabel(QStringLiteral("mm [0, 300]"), this));
+    rowOf(Tr("起止点位：", "Start and end points:"), Edit(M::IDC_START),
+          new QLabel(QStringLiteral("-->"), this), Edit(M::IDC_END));
+    rowOf(Tr("间距值：", "Spacing Value:"), Edit(M::IDC_INTERVAL),
+          new QLabel(QStringLiteral("mm [0, 300]"), this));
     QLineEdit* count = Edit(M::IDC_COUNT);
     count->setReadOnly(true);
     rowOf(Tr("矫正点数：", "Correction points:"), count, new QLabel(QStringLiteral("[2, 2000]"), this));
-    rowOf(Tr("越程距离：", "Leap Distance:"), Edit(M::IDC_OVERRUN), new QLabel(QStringLiteral("mm [0, 300]"), this));
+    rowOf(Tr("越程距离：", "Leap Distance:"), Edit(M::IDC_OVERRUN),
+          new QLabel(QStringLiteral("mm [0, 300]"), this));
     rowOf(Tr("运行速度：", "Running speed:"), Edit(M::IDC_SPEED), new QLabel(QStringLiteral("mm/s"), this),
           Label(M::IDC_SPEED_RANGE));
     rowOf(Tr("加减速时间：", "Acc-Dec time:"), Edit(M::IDC_ACC), new QLabel(QStringLiteral("ms"), this),
@@ -244,9 +247,10 @@ CBallScrewPrecisionMeasureDlg::CBallScrewPrecisionMeasureDlg(QWidget* parent, st
     gm->addWidget(Button(M::IDC_NEXT, Tr("下一个点位", "Next point")));
     g3->addWidget(manualBox, row++, 0, 1, 4);
     rowOf(Tr("当前运行点位：", "Current Running Point:"), Label(M::IDC_POINT, QStringLiteral("--")));
-    auto* note = new QLabel(Tr("注：自动操作时，电机将会自动移动至起始位置；手动操作时，请手动将电机回到起始位置。",
-                               "注：自动操作时，电机将会自动移动至起始位置；手动操作时，请手动将电机回到起始位置。"),
-                            this);
+    auto* note =
+        new QLabel(Tr("注：自动操作时，电机将会自动移动至起始位置；手动操作时，请手动将电机回到起始位置。",
+                      "注：自动操作时，电机将会自动移动至起始位置；手动操作时，请手动将电机回到起始位置。"),
+                   this);
     note->setWordWrap(true);
     g3->addWidget(note, row++, 0, 1, 4);
     right->addWidget(step3);
@@ -261,34 +265,50 @@ CBallScrewPrecisionMeasureDlg::CBallScrewPrecisionMeasureDlg(QWidget* parent, st
                     Refresh();
                 });
     };
-    act(M::IDC_ENABLE, [this] {
-        if (m_page->m_bEnabled)
-            m_page->Disable();
-        else if (UpdateData(true))
-            m_page->Enable();
-    }, false);
-    act(M::IDC_HOMING, [this] { m_page->OnHomingButton(); }, false);
-    act(M::IDC_HOMING_SETUP, [this] { RunHomingSetup(); }, false);
-    act(M::IDC_MANUAL, [this] { m_page->OnOperation(true); }, false);
-    act(M::IDC_AUTO, [this] { m_page->OnOperation(false); }, false);
-    act(M::IDC_SINGLE, [this] { m_page->OnDirection(true); }, false);
-    act(M::IDC_LOOP, [this] { m_page->OnDirection(false); }, false);
-    act(M::IDC_RUN, [this] { m_page->OnRunButton(); }, true);
-    act(M::IDC_PREVIOUS, [this] { m_page->OnPrevious(); }, true);
-    act(M::IDC_NEXT, [this] { m_page->OnNext(); }, true);
-    act(M::IDC_BACK, [this] { m_page->OnBackToStart(); }, true);
-    act(M::IDC_WRITE, [this] { m_page->OnWrite(); }, true);
+    act(
+        M::IDC_ENABLE,
+        [this] {
+            if (m_page->m_bEnabled)
+                m_page->Disable();
+            else if (UpdateData(true))
+                m_page->Enable();
+        },
+        false);
+    act(
+        M::IDC_HOMING, [this] { m_page->OnHomingButton(); }, false);
+    act(
+        M::IDC_HOMING_SETUP, [this] { RunHomingSetup(); }, false);
+    act(
+        M::IDC_MANUAL, [this] { m_page->OnOperation(true); }, false);
+    act(
+        M::IDC_AUTO, [this] { m_page->OnOperation(false); }, false);
+    act(
+        M::IDC_SINGLE, [this] { m_page->OnDirection(true); }, false);
+    act(
+        M::IDC_LOOP, [this] { m_page->OnDirection(false); }, false);
+    act(
+        M::IDC_RUN, [this] { m_page->OnRunButton(); }, true);
+    act(
+        M::IDC_PREVIOUS, [this] { m_page->OnPrevious(); }, true);
+    act(
+        M::IDC_NEXT, [this] { m_page->OnNext(); }, true);
+    act(
+        M::IDC_BACK, [this] { m_page->OnBackToStart(); }, true);
+    act(
+        M::IDC_WRITE, [this] { m_page->OnWrite(); }, true);
     for (int id : {M::IDC_PITCH, M::IDC_GEAR_N, M::IDC_GEAR_M})
         connect(static_cast<QLineEdit*>(m_ctrls[id]), &QLineEdit::textEdited, this, [this] {
             m_page->m_strPitch = static_cast<QLineEdit*>(m_ctrls[M::IDC_PITCH])->text();
             m_page->m_strGearN = static_cast<QLineEdit*>(m_ctrls[M::IDC_GEAR_N])->text();
             m_page->m_strGearM = static_cast<QLineEdit*>(m_ctrls[M::IDC_GEAR_M])->text();
             if (m_page->OnTransmissionChanged()) {
-                static_cast<QLineEdit*>(m_ctrls[M::IDC_LEAD])->setText(QString::asprintf("%0.2f", m_page->m_dLead));
+                static_cast<QLineEdit*>(m_ctrls[M::IDC_LEAD])
+                    ->setText(QString::asprintf("%0.2f", m_page->m_dLead));
                 OnLeadEdited();
             }
         });
-    connect(static_cast<QLineEdit*>(m_ctrls[M::IDC_LEAD]), &QLineEdit::textEdited, this, [this] { OnLeadEdited(); });
+    connect(static_cast<QLineEdit*>(m_ctrls[M::IDC_LEAD]), &QLineEdit::textEdited, this,
+            [this] { OnLeadEdited(); });
     connect(m_homingMode, &QComboBox::currentIndexChanged, this, [this](int index) {
         if (!m_refreshing)
             m_page->m_nHomingSel = index;

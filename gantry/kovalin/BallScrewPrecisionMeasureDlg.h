@@ -27,7 +27,8 @@ public:
 
     // Without an environment: the program's drive link and settings; without a file: the
     // program's "RoruZiza/Correct.ini".
-    explicit CBallScrewPrecisionMeasureDlg(QWidget* parent = nullptr, std::optional<MotionEnv> env = std::nullopt,
+    explicit CBallScrewPrecisionMeasureDlg(QWidget* parent = nullptr,
+                                           std::optional<MotionEnv> env = std::nullopt,
                                            const QString& settingsFile = QString());
     ~CBallScrewPrecisionMeasureDlg() override;
 

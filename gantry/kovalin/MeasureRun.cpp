@@ -92,7 +92,8 @@ int EstimateMoveTime(double distance, int speed, int accTimeMs)
     const double d = std::fabs(distance), v = speed, ta = accTimeMs / 1000.0;
     if (!(v > 0))
         return 0;
-    const double ms = v * ta < d ? std::trunc((d / v + ta) * 1000.0) : std::ceil(1000.0 * std::sqrt(4 * d * ta / v));
+    const double ms =
+        v * ta < d ? std::trunc((d / v + ta) * 1000.0) : std::ceil(1000.0 * std::sqrt(4 * d * ta / v));
     return std::max(0, TruncToInt(ms));
 }
 
@@ -117,7 +118,8 @@ BOOL WriteMotionProfile(const MotionEnv& env, const MeasurePlan& plan, const Mea
            link->WriteReg16(0x301F, static_cast<UINT>(acc), 10);
 }
 
-QString SegmentText(bool arrived, int segment, int direction, int count, const std::function<QString(UINT)>& text)
+QString SegmentText(bool arrived, int segment, int direction, int count,
+                    const std::function<QString(UINT)>& text)
 {
     auto fill = [&](UINT id, std::initializer_list<int> values) {
         QStringList args;
@@ -220,10 +222,11 @@ void CMeasureSequencer::Post(UINT msg, WPARAM w, LPARAM l) const
 BOOL CMeasureSequencer::MoveSegment(int segment, int direction, int waitMs, std::int64_t pulses)
 {
     CInterfaceModbusRtu* link = m_env.link;
-    const UINT distance = static_cast<UINT>(static_cast<std::uint64_t>(pulses < 0 ? -pulses : pulses) & 0xFFFFFFFF);
+    const UINT distance =
+        static_cast<UINT>(static_cast<std::uint64_t>(pulses < 0 ? -pulses : pulses) & 0xFFFFFFFF);
     // each write must land before the next: a start over a stale distance would move the axis wrongly
-    if (!link->WriteReg16(0x301D, 0, 10) || !link->WriteReg16(0x3017, 0, 10) || !link->WriteReg16(0x300C, 1, 10) ||
-        !link->WriteReg32(0x3014, distance, m_env.lowWordFirst, 10) ||
+    if (!link->WriteReg16(0x301D, 0, 10) || !link->WriteReg16(0x3017, 0, 10) ||
+        !link->WriteReg16(0x300C, 1, 10) || !link->WriteReg32(0x3014, distance, m_env.lowWordFirst, 10) ||
         !link->WriteReg16(0x3017, pulses > 0 ? 1 : 2, 10))
         return FALSE;
     const auto seg = static_cast<WPARAM>(static_cast<LPARAM>(segment));
@@ -264,7 +267,8 @@ void CMeasureSequencer::RunStep()
     const int tI = EstimateMoveTime(p.interval, p.speed, p.accTime);
     const int tO = EstimateMoveTime(p.overRun, p.speed, p.accTime);
     const int A = tO + W, B = tI + W;
-    const int tS = EstimateMoveTime(p.start - scale.ToUnits(static_cast<double>(position)), p.speed, p.accTime);
+    const int tS =
+        EstimateMoveTime(p.start - scale.ToUnits(static_cast<double>(position)), p.speed, p.accTime);
     const std::int64_t S = TruncPulses(scale.ToPulses(p.start)) - position;
     const int N = p.count;
 

@@ -83,7 +83,8 @@ BOOL WriteMotionProfile(const MotionEnv& env, const MeasurePlan& plan, const Mea
 
 // The text of a run notification for the page's current-point field. `text` gives the texts of
 // the ids 38521-38528.
-QString SegmentText(bool arrived, int segment, int direction, int count, const std::function<QString(UINT)>& text);
+QString SegmentText(bool arrived, int segment, int direction, int count,
+                    const std::function<QString(UINT)>& text);
 
 // The run worker: every 100 ms it runs the command the page set, once, on a copy of the plan taken
 // when the command was set. A command cleared or replaced meanwhile ends an automatic run at its

@@ -68,9 +68,9 @@ void LoadInt(int& field, const QString& section, const char* key, int fallback, 
 
 void SaveReal(double value, const QString& section, const char* key, const QString& file)
 {
-    platform::WritePrivateProfileString(section, QString::fromLatin1(key),
-                                        QString::asprintf("%f", static_cast<double>(static_cast<float>(value))),
-                                        file);
+    platform::WritePrivateProfileString(
+        section, QString::fromLatin1(key),
+        QString::asprintf("%f", static_cast<double>(static_cast<float>(value))), file);
 }
 
 void SaveInt(int value, const QString& section, const char* key, const QString& file)

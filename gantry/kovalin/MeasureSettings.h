@@ -22,7 +22,7 @@ struct MeasurePlan
     double interval = 20;
     double overRun = 5;
     int loops = 1;
-    int speed = 20;   // per second
+    int speed = 20;    // per second
     int accTime = 200; // ms
     int dwell = 2000;  // ms
 };

@@ -17,10 +17,11 @@ constexpr int kStatusCycleMs = 500;
 constexpr int kModeCycleMs = 50;
 
 const int kTransmission[] = {CPrecisionMeasure::IDC_GEAR_N, CPrecisionMeasure::IDC_GEAR_M,
-                             CPrecisionMeasure::IDC_PITCH, CPrecisionMeasure::IDC_LEAD, CPrecisionMeasure::IDC_WRITE};
-const int kAutoCtrls[] = {CPrecisionMeasure::IDC_SINGLE,     CPrecisionMeasure::IDC_LOOP,
-                          CPrecisionMeasure::IDC_LOOPS,      CPrecisionMeasure::IDC_AUTO_GROUP,
-                          CPrecisionMeasure::IDC_TIMES,      CPrecisionMeasure::IDC_RUN};
+                             CPrecisionMeasure::IDC_PITCH, CPrecisionMeasure::IDC_LEAD,
+                             CPrecisionMeasure::IDC_WRITE};
+const int kAutoCtrls[] = {CPrecisionMeasure::IDC_SINGLE, CPrecisionMeasure::IDC_LOOP,
+                          CPrecisionMeasure::IDC_LOOPS,  CPrecisionMeasure::IDC_AUTO_GROUP,
+                          CPrecisionMeasure::IDC_TIMES,  CPrecisionMeasure::IDC_RUN};
 const int kManualCtrls[] = {CPrecisionMeasure::IDC_MANUAL_GROUP, CPrecisionMeasure::IDC_PREVIOUS,
                             CPrecisionMeasure::IDC_NEXT, CPrecisionMeasure::IDC_BACK};
 } // namespace
@@ -257,7 +258,8 @@ bool CPrecisionMeasure::OnTransmissionChanged()
 {
     if (m_strPitch.trimmed().isEmpty() || m_strGearN.trimmed().isEmpty() || m_strGearM.trimmed().isEmpty())
         return false;
-    const int n = m_strGearN.trimmed().toInt(), m = m_strGearM.trimmed().toInt(), p = m_strPitch.trimmed().toInt();
+    const int n = m_strGearN.trimmed().toInt(), m = m_strGearM.trimmed().toInt(),
+              p = m_strPitch.trimmed().toInt();
     if (n == 0)
         return false; // no ratio: the lead stays
     m_dLead = static_cast<double>(p) * m / n;
@@ -301,14 +303,16 @@ BOOL CPrecisionMeasure::Enable()
     if (!WriteMotionProfile(m_env, m_plan, Scale(), RangeText()))
         return FALSE;
     UINT driveLead = 0;
-    if (link->ReadReg16(0x1A51, &driveLead, 10) && static_cast<std::int64_t>(driveLead) != params::ToHundredths(m_dLead)) {
-        SayText(QString::fromUtf8("电机旋转一圈负载移动距离与伺服当前值不同，\n请点击“写入”按钮将设定值下载至伺服。"));
+    if (link->ReadReg16(0x1A51, &driveLead, 10) &&
+        static_cast<std::int64_t>(driveLead) != params::ToHundredths(m_dLead)) {
+        SayText(QString::fromUtf8(
+            "电机旋转一圈负载移动距离与伺服当前值不同，\n请点击“写入”按钮将设定值下载至伺服。"));
         return FALSE;
     }
     bool ok = true;
     if (m_nHomingSel >= 0 && m_nHomingSel < m_homingModes.size())
         ok = link->WriteReg16(0x132D, static_cast<UINT>(m_homingModes[m_nHomingSel]) & 0xFFFF, 10);
-    const std::pair<UINT, UINT> writes[] = {{0x300B, 0}, {0x300C, 0}, {0x301D, 1}, {0x3001, 1},
+    const std::pair<UINT, UINT> writes[] = {{0x300B, 0},  {0x300C, 0}, {0x301D, 1}, {0x3001, 1},
                                             {0x3000, 60}, {0x300D, 0}, {0x3016, 0}};
     for (auto [reg, value] : writes)
         ok = ok && link->WriteReg16(reg, value, 10);
@@ -324,7 +328,8 @@ BOOL CPrecisionMeasure::Enable()
     m_mode.Start([this] { return ModeCycle(); });
     m_seq.Start();
     m_bEnabled = true;
-    SetCtrl({IDC_GEAR_N, IDC_GEAR_M, IDC_PITCH, IDC_LEAD, IDC_WRITE, IDC_HOMING_SETUP, IDC_HOMING_MODE}, false);
+    SetCtrl({IDC_GEAR_N, IDC_GEAR_M, IDC_PITCH, IDC_LEAD, IDC_WRITE, IDC_HOMING_SETUP, IDC_HOMING_MODE},
+            false);
     SetCtrl({IDC_HOMING, IDC_JOG_FWD, IDC_JOG_REV}, true);
     return TRUE;
 }

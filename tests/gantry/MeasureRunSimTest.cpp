@@ -50,7 +50,8 @@ protected:
     void SetUp() override
     {
         SetUILanguage(LANG_CHINESE_SIMPLIFIED);
-        platform::SetPromptHandler([](const platform::PromptRequest& r) { return platform::DefaultAnswer(r); });
+        platform::SetPromptHandler(
+            [](const platform::PromptRequest& r) { return platform::DefaultAnswer(r); });
         sim.SetLowWordFirst(true);
         sim.SeedStatusRegisters();
         sim.EnableMotion();
@@ -151,7 +152,8 @@ protected:
             EXPECT_EQ(writes[i - 2].Text(), "W 0x300C=1");
             const auto& d = writes[i - 1];
             EXPECT_EQ(d.address, 0x3014);
-            const std::int64_t distance = d.values.size() == 2 ? (std::int64_t(d.values[1]) << 16 | d.values[0]) : -1;
+            const std::int64_t distance =
+                d.values.size() == 2 ? (std::int64_t(d.values[1]) << 16 | d.values[0]) : -1;
             moves.push_back({w.Value() == 1 ? distance : -distance});
         }
         return moves;
@@ -162,9 +164,9 @@ protected:
         std::vector<QString> texts;
         for (const auto& p : posts.Messages())
             if (p.msg == WM_PM_SEGMENT_START || p.msg == WM_PM_SEGMENT_ARRIVED)
-                texts.push_back(SegmentText(p.msg == WM_PM_SEGMENT_ARRIVED, static_cast<int>(static_cast<LPARAM>(p.w)),
-                                            static_cast<int>(p.l), plan.count,
-                                            [](UINT id) { return LoadResString(id); }));
+                texts.push_back(SegmentText(p.msg == WM_PM_SEGMENT_ARRIVED,
+                                            static_cast<int>(static_cast<LPARAM>(p.w)), static_cast<int>(p.l),
+                                            plan.count, [](UINT id) { return LoadResString(id); }));
         return texts;
     }
 

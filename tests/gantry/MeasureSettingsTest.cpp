@@ -55,17 +55,18 @@ TEST(MeasureSettingsTest, MissingFileGivesTheDefaultsOfEachSection)
 TEST(MeasureSettingsTest, ValuesConvertLikeTheCLibrary)
 {
     const QString file = Scratch() + "Correct.ini";
-    ASSERT_TRUE(testenv::WriteFile(file, "[BallScrew]\r\nStartPoint=-100.000000\r\nEndPoint=12abc\r\nInterval=abc\r\n"
-                    "OverRun=\r\nSpeed=25.9\r\nAccTime= -7 \r\nWaitTime=0x10\r\n"));
+    ASSERT_TRUE(
+        testenv::WriteFile(file, "[BallScrew]\r\nStartPoint=-100.000000\r\nEndPoint=12abc\r\nInterval=abc\r\n"
+                                 "OverRun=\r\nSpeed=25.9\r\nAccTime= -7 \r\nWaitTime=0x10\r\n"));
     MeasurePlan p;
     LoadMeasureSettings(p, MeasureAxis::BallScrew, file);
     EXPECT_EQ(p.start, -100);
-    EXPECT_EQ(p.end, 12);      // the numeric prefix
-    EXPECT_EQ(p.interval, 0);  // no number at all
-    EXPECT_EQ(p.overRun, 5);   // empty: the default
-    EXPECT_EQ(p.speed, 25);    // an integer key stops at the point
-    EXPECT_EQ(p.accTime, -7);  // no range is applied
-    EXPECT_EQ(p.dwell, 0);     // base 10
+    EXPECT_EQ(p.end, 12);     // the numeric prefix
+    EXPECT_EQ(p.interval, 0); // no number at all
+    EXPECT_EQ(p.overRun, 5);  // empty: the default
+    EXPECT_EQ(p.speed, 25);   // an integer key stops at the point
+    EXPECT_EQ(p.accTime, -7); // no range is applied
+    EXPECT_EQ(p.dwell, 0);    // base 10
 }
 
 TEST(MeasureSettingsTest, SavedFileMatchesTheFixtureAndReadsBackInSinglePrecision)
@@ -89,7 +90,8 @@ TEST(MeasureSettingsTest, SavedFileMatchesTheFixtureAndReadsBackInSinglePrecisio
 TEST(MeasureSettingsTest, SectionsNeverDisturbEachOther)
 {
     const QString file = Scratch() + "Correct.ini";
-    ASSERT_TRUE(testenv::WriteFile(file, "; kept\r\n[DDR]\r\nStartPoint=10.000000\r\nSpeed=45\r\nExtra=1\r\n"));
+    ASSERT_TRUE(
+        testenv::WriteFile(file, "; kept\r\n[DDR]\r\nStartPoint=10.000000\r\nSpeed=45\r\nExtra=1\r\n"));
     MeasurePlan ball = DefaultMeasurePlan(MeasureAxis::BallScrew);
     ball.speed = 33;
     SaveMeasureSettings(ball, MeasureAxis::BallScrew, file);

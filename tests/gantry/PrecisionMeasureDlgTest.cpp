@@ -186,7 +186,8 @@ private slots:
         QVERIFY(drive.Start());
         CSysParam& sys = GetSysParam();
         sys.m_bLowWordFirst = TRUE;
-        QVERIFY(sys.m_pModbus->OpenPort(QString::fromStdString(drive.SlavePath()), 115200, NOPARITY, TWOSTOPBITS));
+        QVERIFY(sys.m_pModbus->OpenPort(QString::fromStdString(drive.SlavePath()), 115200, NOPARITY,
+                                        TWOSTOPBITS));
         sys.m_bConnected = TRUE;
         MotionEnv env;
         env.link = &sys.m_ModbusOper;
@@ -202,8 +203,9 @@ private slots:
             {
                 int id;
                 const char* text;
-            } plan[] = {{M::IDC_INTERVAL, "10"}, {M::IDC_START, "-20"}, {M::IDC_END, "20"}, {M::IDC_OVERRUN, "5"},
-                        {M::IDC_SPEED, "500"}, {M::IDC_ACC, "10"},   {M::IDC_DWELL, "100"},   {M::IDC_LOOPS, "1"}};
+            } plan[] = {{M::IDC_INTERVAL, "10"}, {M::IDC_START, "-20"}, {M::IDC_END, "20"},
+                        {M::IDC_OVERRUN, "5"},   {M::IDC_SPEED, "500"}, {M::IDC_ACC, "10"},
+                        {M::IDC_DWELL, "100"},   {M::IDC_LOOPS, "1"}};
             for (const auto& f : plan)
                 Type(dlg, f.id, QString::fromUtf8(f.text));
             Ctrl<QLineEdit>(dlg, M::IDC_START)->setFocus();
@@ -223,7 +225,8 @@ private slots:
             QCOMPARE(Ctrl<QPushButton>(dlg, M::IDC_RUN)->text(), LoadResString(38505));
             QVERIFY(!Ctrl<QLineEdit>(dlg, M::IDC_SPEED)->isEnabled());
             QVERIFY(!Ctrl<QRadioButton>(dlg, M::IDC_MANUAL)->isEnabled());
-            QTRY_COMPARE_WITH_TIMEOUT(Ctrl<QLabel>(dlg, M::IDC_POINT)->text(), QStringLiteral("2 -> 3"), 10000);
+            QTRY_COMPARE_WITH_TIMEOUT(Ctrl<QLabel>(dlg, M::IDC_POINT)->text(), QStringLiteral("2 -> 3"),
+                                      10000);
             QVERIFY(dlg.grab().save(testenv::ShotPath("kovalin-precision-measure.png"), "PNG"));
             QTRY_VERIFY_WITH_TIMEOUT(m_prompts.contains(LoadResString(38509)), 20000);
             QCOMPARE(m_prompts, (QStringList{LoadResString(38510), LoadResString(38509)}));

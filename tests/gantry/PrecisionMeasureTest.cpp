@@ -138,7 +138,8 @@ TEST_F(PrecisionMeasureTest, ReadinessChecksNameTheState)
                 link.Set(0x2028, *c.state);
             EXPECT_FALSE(CheckServoReady(nullptr, &link));
             EXPECT_FALSE(CheckDeviceReady(nullptr, &link));
-            EXPECT_EQ(Prompts(), (std::vector<QString>{LoadResString(c.id, language), QString::fromUtf8(c.fixed)}));
+            EXPECT_EQ(Prompts(),
+                      (std::vector<QString>{LoadResString(c.id, language), QString::fromUtf8(c.fixed)}));
         }
     }
     EXPECT_EQ(LoadResString(6283, LANG_ENGLISH_US), QString::fromUtf8("Servo Error！"));
@@ -160,10 +161,11 @@ TEST_F(PrecisionMeasureTest, PointCountFollowsThePlan)
         int count;
         double newEnd, newInterval;
     } cases[] = {
-        {-100, 100, 20, false, 11, 100, 20}, {-100, 100, 30, false, 7, 80, 30}, {0, 100, 30, false, 4, 90, 30},
-        {0, 100, 0.5, false, 99, 100, 0.5},  {0, 100, 0, false, 99, 100, 0},    {-100, 100, -20, true, 11, 100, 20},
-        {-100, 100, -20, false, 11, 100, -20}, {0, 3, 1.5, false, 3, 3, 1.5},   {100, -100, 30, false, 7, -80, 30},
-        {5, 5, 2, false, 1, 5, 2},
+        {-100, 100, 20, false, 11, 100, 20},   {-100, 100, 30, false, 7, 80, 30},
+        {0, 100, 30, false, 4, 90, 30},        {0, 100, 0.5, false, 99, 100, 0.5},
+        {0, 100, 0, false, 99, 100, 0},        {-100, 100, -20, true, 11, 100, 20},
+        {-100, 100, -20, false, 11, 100, -20}, {0, 3, 1.5, false, 3, 3, 1.5},
+        {100, -100, 30, false, 7, -80, 30},    {5, 5, 2, false, 1, 5, 2},
     };
     for (const auto& c : cases) {
         MeasurePlan p;
@@ -180,12 +182,12 @@ TEST_F(PrecisionMeasureTest, PointCountFollowsThePlan)
 
 TEST_F(PrecisionMeasureTest, MoveTimeIsATrapezoidOrATriangle)
 {
-    EXPECT_EQ(EstimateMoveTime(20, 20, 200), 1200);   // 4 mm of ramps < 20 mm
-    EXPECT_EQ(EstimateMoveTime(-20, 20, 200), 1200);  // the sign does not count
-    EXPECT_EQ(EstimateMoveTime(2, 20, 200), 283);     // ceil(1000 sqrt(4 × 2 × 0.2 / 20))
-    EXPECT_EQ(EstimateMoveTime(4, 20, 200), 400);     // exactly the ramps: a triangle
+    EXPECT_EQ(EstimateMoveTime(20, 20, 200), 1200);  // 4 mm of ramps < 20 mm
+    EXPECT_EQ(EstimateMoveTime(-20, 20, 200), 1200); // the sign does not count
+    EXPECT_EQ(EstimateMoveTime(2, 20, 200), 283);    // ceil(1000 sqrt(4 × 2 × 0.2 / 20))
+    EXPECT_EQ(EstimateMoveTime(4, 20, 200), 400);    // exactly the ramps: a triangle
     EXPECT_EQ(EstimateMoveTime(0, 20, 200), 0);
-    EXPECT_EQ(EstimateMoveTime(20, 0, 200), 0);       // no speed: no estimate
+    EXPECT_EQ(EstimateMoveTime(20, 0, 200), 0); // no speed: no estimate
 }
 
 TEST_F(PrecisionMeasureTest, MotionProfileInRevolutions)
@@ -233,13 +235,20 @@ TEST_F(PrecisionMeasureTest, SegmentTexts)
         bool arrived;
         int segment, direction;
         const char* expected;
-    } cases[] = {{false, kSegToStart, 1, "回到起始 -> 1"},   {true, kSegToStart, 1, "1"},
-                 {false, kSegStartOverRun, 0, " 1 -> 负越程"}, {true, kSegStartOverRun, 0, "负越程点"},
-                 {false, kSegStartOverRun, 1, "负越程 -> 1"},  {true, kSegStartOverRun, 1, "1"},
-                 {false, 3, 1, "3 -> 4"},                      {true, 3, 1, "4"},
-                 {false, kSegEndOverRun, 1, " 11 -> 正越程"},  {true, kSegEndOverRun, 1, "正越程点"},
-                 {false, kSegEndOverRun, 0, "正越程 -> 11"},   {true, kSegEndOverRun, 0, "11"},
-                 {false, 11, 0, "11 -> 10"},                   {true, 11, 0, "10"}};
+    } cases[] = {{false, kSegToStart, 1, "回到起始 -> 1"},
+                 {true, kSegToStart, 1, "1"},
+                 {false, kSegStartOverRun, 0, " 1 -> 负越程"},
+                 {true, kSegStartOverRun, 0, "负越程点"},
+                 {false, kSegStartOverRun, 1, "负越程 -> 1"},
+                 {true, kSegStartOverRun, 1, "1"},
+                 {false, 3, 1, "3 -> 4"},
+                 {true, 3, 1, "4"},
+                 {false, kSegEndOverRun, 1, " 11 -> 正越程"},
+                 {true, kSegEndOverRun, 1, "正越程点"},
+                 {false, kSegEndOverRun, 0, "正越程 -> 11"},
+                 {true, kSegEndOverRun, 0, "11"},
+                 {false, 11, 0, "11 -> 10"},
+                 {true, 11, 0, "10"}};
     for (const auto& c : cases)
         EXPECT_EQ(SegmentText(c.arrived, c.segment, c.direction, 11, text), QString::fromUtf8(c.expected));
 }
@@ -329,8 +338,9 @@ TEST_F(PrecisionMeasureTest, EnableRefusals)
     page->m_dLead = 5.0;
     link.ClearLog();
     EXPECT_FALSE(page->Enable());
-    EXPECT_EQ(Prompts(), std::vector<QString>{QString::fromUtf8(
-                             "电机旋转一圈负载移动距离与伺服当前值不同，\n请点击“写入”按钮将设定值下载至伺服。")});
+    EXPECT_EQ(Prompts(),
+              std::vector<QString>{QString::fromUtf8(
+                  "电机旋转一圈负载移动距离与伺服当前值不同，\n请点击“写入”按钮将设定值下载至伺服。")});
     EXPECT_EQ(WritesFrom(0), (std::vector<Write>{{0x3009, 240}, {0x301E, 240}, {0x301F, 833}}));
     // 1.15 mm written as 115 matches it
     link.Set(0x1A51, 115);
@@ -379,9 +389,8 @@ TEST_F(PrecisionMeasureTest, HomingThroughTheModeWorker)
     link.ClearLog();
     Run(150, 3); // state 3 at 50 ms: 10, 20 ms, the start, 70; state 4 at 120 ms: 0x302D reads 0, 70
     auto writes = WritesFrom(0);
-    writes.erase(std::remove_if(writes.begin(), writes.end(), [](const Write& w) {
-                     return w.first != 0x3000 && w.first != 0x302E;
-                 }),
+    writes.erase(std::remove_if(writes.begin(), writes.end(),
+                                [](const Write& w) { return w.first != 0x3000 && w.first != 0x302E; }),
                  writes.end());
     EXPECT_EQ(writes, (std::vector<Write>{{0x3000, 10}, {0x302E, 1}, {0x3000, 70}, {0x3000, 70}}));
     EXPECT_EQ(page->ModeState(), M::kModeHoming);
@@ -415,8 +424,9 @@ TEST_F(PrecisionMeasureTest, HomingThroughTheModeWorker)
     EXPECT_TRUE(page->IsCtrlEnabled(M::IDC_RUN));
     EXPECT_FALSE(page->IsCtrlEnabled(M::IDC_NEXT));
     writes = WritesFrom(0);
-    writes.erase(std::remove_if(writes.begin(), writes.end(), [](const Write& w) { return w.first != 0x3000; }),
-                 writes.end());
+    writes.erase(
+        std::remove_if(writes.begin(), writes.end(), [](const Write& w) { return w.first != 0x3000; }),
+        writes.end());
     EXPECT_EQ(writes, (std::vector<Write>{{0x3000, 10}, {0x3000, 60}}));
     EXPECT_EQ(link.Log().back(), (Write{0x302E, 0}));
     // manual operation opens the steps instead of the run
@@ -436,12 +446,9 @@ TEST_F(PrecisionMeasureTest, JogsAndTheirRelease)
     ASSERT_TRUE(clock.WaitIdle(3));
     link.ClearLog();
     page->OnJogCommand(M::IDC_JOG_REV, 0x0201);
-    EXPECT_EQ(WritesFrom(0), (std::vector<Write>{{0x3009, 120},
-                                                 {0x301E, 120},
-                                                 {0x301F, 1666},
-                                                 {0x300C, 0},
-                                                 {0x301D, 0},
-                                                 {0x300B, 2}}));
+    EXPECT_EQ(WritesFrom(0),
+              (std::vector<Write>{
+                  {0x3009, 120}, {0x301E, 120}, {0x301F, 1666}, {0x300C, 0}, {0x301D, 0}, {0x300B, 2}}));
     EXPECT_EQ(page->ModeState(), M::kModeMoving);
     page->OnJogCommand(M::IDC_JOG_REV, 0x0202);
     EXPECT_EQ(link.Log().back(), (Write{0x300B, 0}));

@@ -51,11 +51,6 @@ QString ScratchDir(const QString& name)
     return path;
 }
 
-QString ShotPath(const QString& name)
-{
-    return BinDir() + QStringLiteral("/../") + name;
-}
-
 QByteArray ReadFile(const QString& path)
 {
     QFile f(path);

@@ -14,8 +14,6 @@ QString ShotPath(const QString& name);
 // A fresh, empty folder of this process under the build tree, removed at the next call with the same
 // name and when the process ends.
 QString ScratchDir(const QString& name);
-// Where a window test saves its screenshot `name`: the build folder.
-QString ShotPath(const QString& name);
 // The whole file (empty when it cannot be read); writes the bytes, making the folders (false when
 // it cannot).
 QByteArray ReadFile(const QString& path);
