@@ -519,9 +519,16 @@ TEST_F(PrecisionMeasureTest, AlarmsEndTheServoMode)
         const char* name;
         std::function<void()> strike;
         UINT text;
-    } cases[] = {{"fault", [this] { link.Set(0x2028, 0x3000); }, 6283},
-                 {"emergency stop", [this] { link.Set(0x2002, 1); }, 32788},
-                 {"link lost", [this] { connected = false; }, 6277}};
+        bool silent;
+    } cases[] = {{"fault", [this] { link.Set(0x2028, 0x3000); }, 6283, false},
+                 {"emergency stop", [this] { link.Set(0x2002, 1); }, 32788, false},
+                 // the drive falls silent and the program's status poll drops the link flag
+                 {"silent drive",
+                  [this] {
+                      link.SetDead(true);
+                      connected = false;
+                  },
+                  6277, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         auto page = Open();
@@ -535,9 +542,14 @@ TEST_F(PrecisionMeasureTest, AlarmsEndTheServoMode)
         link.ClearLog();
         Dispatch(*page);
         EXPECT_FALSE(page->m_bEnabled);
-        EXPECT_EQ(Prompts(), std::vector<QString>{LoadResString(c.text)});
-        EXPECT_EQ(link.Log(), (std::vector<Write>{{0x301D, 1}, {0x3008, 0}, {0x3000, 40}}));
+        EXPECT_EQ(Prompts(),
+                  std::vector<QString>{LoadResString(c.text)}); // said once, also when nothing lands
+        if (c.silent)
+            EXPECT_TRUE(link.Log().empty());
+        else
+            EXPECT_EQ(link.Log(), (std::vector<Write>{{0x301D, 1}, {0x3008, 0}, {0x3000, 40}}));
         EXPECT_FALSE(page->IsCtrlEnabled(M::IDC_HOMING));
+        link.SetDead(false);
         link.Set(0x2028, 0x1000);
         link.Set(0x2002, 0);
         connected = true;
