@@ -45,7 +45,7 @@ template <class Page> struct Shown
 
 void Save(QWidget* w, const char* name)
 {
-    QVERIFY(w->grab().save(testenv::BinDir() + "/../" + name, "PNG"));
+    QVERIFY(w->grab().save(testenv::ShotPath(name), "PNG"));
 }
 
 } // namespace

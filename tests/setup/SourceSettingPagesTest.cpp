@@ -32,7 +32,7 @@ namespace {
 
 void Save(QWidget* w, const char* name)
 {
-    QVERIFY(w->grab().save(testenv::BinDir() + "/../" + name, "PNG"));
+    QVERIFY(w->grab().save(testenv::ShotPath(name), "PNG"));
 }
 
 template <class T = QWidget> T* Child(QWidget* parent, int id)
