@@ -1,6 +1,8 @@
 #include "setup/kovalin/SetupPages.h"
 
+#include "setup/kovalin/ControlGlobalSettingDlg.h"
 #include "setup/kovalin/GearRateSettingChildDlg.h"
+#include "setup/kovalin/SettingWizardPage.h"
 #include "setup/kovalin/SourceSettingPages.h"
 
 #include "params/kovalin/SysParam.h"
@@ -56,6 +58,12 @@ void RegisterSetupPages(shell::CSettingPages& pages)
     RegisterPage<CTempratureSettingChildDlg>(pages);
     RegisterPage<CAnalogInputSettingChildDlg>(pages);
     RegisterPage<CGearRateSettingChildDlg>(pages);
+    RegisterPage<CCommonSettingWizardChildDlg>(pages);
+    RegisterPage<CPulseSettingWizardChildDlg>(pages);
+    RegisterPage<CSpeedSettingWizardChildDlg>(pages);
+    RegisterPage<CTorqueSettingWizardChildDlg>(pages);
+    pages.Register(CControlGlobalSettingDlg::IDD,
+                   [](QWidget* host) { return new CControlGlobalSettingDlg(host); });
 }
 
 } // namespace kovalin

@@ -87,8 +87,8 @@ private:
     QCheckBox* m_check = nullptr;
 };
 
-// Registers the function-view pages (6818, 6876, 6895, 6896, 6183 and 6197, which no tree item
-// shows) over the program's link and map.
+// Registers the function-view pages over the program's link and map: 6818, 6876, 6895, 6896, 6183,
+// the wizards 6872, 6863, 6877, 6886, and 6197 and 6829, which no tree item shows.
 void RegisterSetupPages(shell::CSettingPages& pages);
 
 } // namespace kovalin

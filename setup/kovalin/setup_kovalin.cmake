@@ -16,6 +16,9 @@ target_link_libraries(kv_setup_controls PUBLIC kv_setup_model kv_controls kv_fun
 add_library(kv_setup STATIC ${CMAKE_CURRENT_LIST_DIR}/ParamSettingPage.cpp ${CMAKE_CURRENT_LIST_DIR}/ParamSettingPage.h
   ${CMAKE_CURRENT_LIST_DIR}/SetupPages.cpp ${CMAKE_CURRENT_LIST_DIR}/SetupPages.h
   ${CMAKE_CURRENT_LIST_DIR}/SourceSettingPages.cpp ${CMAKE_CURRENT_LIST_DIR}/SourceSettingPages.h
-  ${CMAKE_CURRENT_LIST_DIR}/GearRateSettingChildDlg.cpp ${CMAKE_CURRENT_LIST_DIR}/GearRateSettingChildDlg.h)
+  ${CMAKE_CURRENT_LIST_DIR}/GearRateSettingChildDlg.cpp ${CMAKE_CURRENT_LIST_DIR}/GearRateSettingChildDlg.h
+  ${CMAKE_CURRENT_LIST_DIR}/WizardPictures.cpp ${CMAKE_CURRENT_LIST_DIR}/WizardPictures.h
+  ${CMAKE_CURRENT_LIST_DIR}/SettingWizardPage.cpp ${CMAKE_CURRENT_LIST_DIR}/SettingWizardPage.h
+  ${CMAKE_CURRENT_LIST_DIR}/ControlGlobalSettingDlg.cpp ${CMAKE_CURRENT_LIST_DIR}/ControlGlobalSettingDlg.h)
 target_include_directories(kv_setup PUBLIC ${CMAKE_SOURCE_DIR})
 target_link_libraries(kv_setup PUBLIC kv_setup_controls kv_controls kv_functionview kv_params Qt6::Widgets)

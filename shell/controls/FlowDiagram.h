@@ -60,6 +60,7 @@ struct FlowConnector
     bool arrow = true;          // a filled triangle at the target
     std::vector<QPoint> points; // intermediate points, design units; straight segments through them
     QString label;
+    QColor labelText = Qt::black;
     QColor line = QColor(128, 128, 128);
 };
 

@@ -86,7 +86,7 @@ void CFlowDiagramCtrl::paintEvent(QPaintEvent*)
         }
         if (!c.label.isEmpty()) {
             const QPoint mid = (path.front() + path.back()) / 2;
-            p.setPen(Qt::black);
+            p.setPen(c.labelText);
             p.drawText(QRect(mid.x() - 60, mid.y() - 18, 120, 16), Qt::AlignCenter, c.label);
         }
     }

@@ -10,3 +10,7 @@ kv_add_gtest(kv_setup_source_tests SOURCES ${CMAKE_CURRENT_LIST_DIR}/SourcePages
   LIBS kv_setup_model testsupport_drive)
 kv_add_qtest(kv_setup_source_pages_tests SOURCES ${CMAKE_CURRENT_LIST_DIR}/SourceSettingPagesTest.cpp
   LIBS kv_setup testsupport_drive kv_drivesim)
+kv_add_gtest(kv_setup_wizard_picture_tests SOURCES ${CMAKE_CURRENT_LIST_DIR}/WizardPicturesTest.cpp
+  LIBS kv_setup testsupport)
+kv_add_qtest(kv_setup_wizard_tests SOURCES ${CMAKE_CURRENT_LIST_DIR}/SettingWizardTest.cpp
+  LIBS kv_setup testsupport_drive kv_drivesim)
