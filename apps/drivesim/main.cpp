@@ -208,7 +208,10 @@ int main(int argc, char** argv)
         gantry.EnableMotion();
         sim::HomingResponder::Attach(gantry);
         sim::TaskResponder::Attach(gantry);
-        sim::GantryResponder::Attach(drive, gantry);
+        const auto relay = sim::GantryResponder::Attach(drive, gantry);
+        std::vector<sim::ModelParameter> rows;
+        if (sim::ReadModelParameters(gantrySlave, rows, nullptr))
+            relay->AddPairRegisters(rows);
     }
     std::shared_ptr<sim::FrfResponder> frfResponder;
     if (frf)

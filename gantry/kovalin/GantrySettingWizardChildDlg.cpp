@@ -1,11 +1,13 @@
 #include "gantry/kovalin/GantrySettingWizardChildDlg.h"
 
+#include "params/kovalin/DeviceCatalog.h"
 #include "params/kovalin/SysParam.h"
 #include "platform/kovalin/LangText.h"
 #include "shell/FrameRegistry.h"
 #include "shell/controls/ControlTarget.h"
 #include "shell/controls/FlowDiagramCtrl.h"
 #include "shell/controls/xStatic.h"
+#include "shell/kovalin/MainFrame.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -104,29 +106,13 @@ CGantryStepPlaceholder::CGantryStepPlaceholder(QWidget* parent, const QString& l
     layout->addWidget(text);
 }
 
-UINT GantryStepTemplate(const GantryFamily& family, int step)
-{
-    static const UINT v1[kGantrySteps] = {6887, 6888, 6912, 6894, 6909, 6892, 6911};
-    static const UINT old[kGantrySteps] = {6887, 6888, 6891, 6894, 6889, 6892, 6890};
-    if (step < 0 || step >= kGantrySteps)
-        return 0;
-    return family.v1 ? v1[step] : old[step];
-}
-
-GantryStepFactory GantryStepPageFactory(const GantryFamily& family, int step)
-{
-    return [&family, step](QWidget* tabs, CGantryWizard&) -> TCard* {
-        return new CGantryStepPlaceholder(tabs, family.StepLabel(step));
-    };
-}
-
 // --- the frame -------------------------------------------------------------------------------
 
 CGantrySettingWizardChildDlg::CGantrySettingWizardChildDlg(QWidget* parent, const GantryFamily& family,
                                                            std::optional<MotionEnv> env,
-                                                           const params::CDeviceErrorTable* faults)
+                                                           std::optional<GantryProgram> program)
     : TCard(parent), platform::MessageReceiver(this), m_family(family), m_env(std::move(env)),
-      m_faults(faults)
+      m_program(std::move(program))
 {
 }
 
@@ -153,13 +139,13 @@ BOOL CGantrySettingWizardChildDlg::OnInitDialog()
     if (!TCard::OnInitDialog())
         return FALSE;
     MotionEnv env = m_env ? *m_env : MotionEnv::ForProgram(this, GetSafeHwnd());
-    const params::CDeviceErrorTable* faults = m_env ? m_faults : &GetSysParam().m_DeviceErrors;
+    GantryProgram program = m_program ? *m_program : GantryProgramOf(GetSysParam(), this);
     if (!env.owner)
         env.owner = this;
     // The status reports come here, whoever made the environment.
     const platform::HWND self = GetSafeHwnd();
     env.post = [self](UINT msg, WPARAM w, LPARAM l) { platform::PostMessage(self, msg, w, l); };
-    m_wizard = std::make_unique<CGantryWizard>(m_family, std::move(env), faults);
+    m_wizard = std::make_unique<CGantryWizard>(m_family, std::move(env), std::move(program));
 
     BuildControls();
     CreateStepPages();
@@ -495,9 +481,26 @@ void CGantrySettingWizardChildDlg::OnDestroy()
 }
 
 CGantrySettingWizardChildV1Dlg::CGantrySettingWizardChildV1Dlg(QWidget* parent, std::optional<MotionEnv> env,
-                                                               const params::CDeviceErrorTable* faults)
-    : CGantrySettingWizardChildDlg(parent, GantryFamilyV1(), std::move(env), faults)
+                                                               std::optional<GantryProgram> program)
+    : CGantrySettingWizardChildDlg(parent, GantryFamilyV1(), std::move(env), std::move(program))
 {
+}
+
+GantryProgram GantryProgramOf(const CSysParam& settings, const QWidget* owner)
+{
+    GantryProgram program;
+    program.faults = &settings.m_DeviceErrors;
+    program.dis = settings.m_arrDIs;
+    program.etherCat = settings.m_pDeviceModel && settings.m_pDeviceModel->m_nCommType == COMM_TYPE_ECAT;
+    for (const CDBPARAMETER& p : settings.m_arrParams.Snapshot())
+        if (p.m_bMotorParam)
+            program.motorCodes.append(p.m_strCode);
+    program.map = &settings.m_ParamMap;
+    program.showMotorParams = [owner] {
+        if (auto* frame = dynamic_cast<platform::MessageReceiver*>(shell::FindCommandTarget(owner)))
+            platform::PostMessage(frame->GetSafeHwnd(), WM_SHOW_MOTOR_PARAM_DLG, 0, 0);
+    };
+    return program;
 }
 
 void RegisterGantryPages(shell::CSettingPages& pages)

@@ -32,6 +32,8 @@ class CDeviceErrorTable;
 
 namespace kovalin {
 
+class CSysParam;
+
 // The step tabs: a tab is activated only when the owner allows it (clicks, wheel and keys alike).
 class CGantryStepTabs : public QTabWidget
 {
@@ -81,11 +83,12 @@ public:
     static constexpr UINT kIconOn = 217;
     static constexpr UINT kIconOff = 218;
 
-    // Without an environment: the program's drive link, settings and fault dictionary.
+    // Without an environment: the program's drive link and settings; without a program: the
+    // program's fault dictionary, DI definitions, model and parameters.
     explicit CGantrySettingWizardChildDlg(QWidget* parent = nullptr,
                                           const GantryFamily& family = GantryFamilyOld(),
                                           std::optional<MotionEnv> env = std::nullopt,
-                                          const params::CDeviceErrorTable* faults = nullptr);
+                                          std::optional<GantryProgram> program = std::nullopt);
     ~CGantrySettingWizardChildDlg() override;
 
     BOOL OnInitDialog() override;
@@ -117,7 +120,7 @@ private:
 
     const GantryFamily& m_family;
     std::optional<MotionEnv> m_env;
-    const params::CDeviceErrorTable* m_faults;
+    std::optional<GantryProgram> m_program;
     std::unique_ptr<CGantryWizard> m_wizard;
     CFlowDiagramCtrl* m_diagram = nullptr;
     CGantryStepTabs* m_tabs = nullptr;
@@ -141,8 +144,12 @@ public:
     static constexpr UINT IDD = 6908;
     explicit CGantrySettingWizardChildV1Dlg(QWidget* parent = nullptr,
                                             std::optional<MotionEnv> env = std::nullopt,
-                                            const params::CDeviceErrorTable* faults = nullptr);
+                                            std::optional<GantryProgram> program = std::nullopt);
 };
+
+// The program's part of the wizard: the settings' fault dictionary, DI definitions, model kind,
+// motor parameters and map; the motor dialog through the main frame of `owner`.
+GantryProgram GantryProgramOf(const CSysParam& settings, const QWidget* owner);
 
 // Registers 6908 and 6233 with the function view's pages.
 void RegisterGantryPages(shell::CSettingPages& pages);

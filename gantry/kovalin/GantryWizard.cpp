@@ -169,9 +169,8 @@ void BuildGantryStepDiagram(FlowDiagram& d, const GantryFamily& family, int dpiX
 
 // --- the wizard ------------------------------------------------------------------------------
 
-CGantryWizard::CGantryWizard(const GantryFamily& family, MotionEnv master,
-                             const params::CDeviceErrorTable* faults)
-    : m_family(family), m_faults(faults), m_worker(master.sleep)
+CGantryWizard::CGantryWizard(const GantryFamily& family, MotionEnv master, GantryProgram program)
+    : m_family(family), m_program(std::move(program)), m_worker(master.sleep)
 {
     m_axes = std::make_unique<CGantryAxes>(std::move(master), &m_lock);
 }
@@ -449,7 +448,7 @@ void CGantryWizard::ReadSlaveStatus(GantryStatus& s) const
     text("P0934", s.slavePosition);
     UINT fault = 0;
     if (m_axes->SlaveReadReg(0x303F, &fault, 1))
-        DescribeSlaveFault(m_family, m_faults, fault, s.slaveFault, s.slaveFaultColor);
+        DescribeSlaveFault(m_family, m_program.faults, fault, s.slaveFault, s.slaveFaultColor);
     else
         s.slaveFault = QStringLiteral("--");
     s.slaveState = m_axes->GetAxisServoState(false);

@@ -6,6 +6,7 @@
 #include "gantry/kovalin/GantryAxes.h"
 #include "gantry/kovalin/GantryStep.h"
 #include "motion/kovalin/ZeroHoming.h"
+#include "params/kovalin/IOConfigParam.h"
 #include "platform/Sync.h"
 #include "shell/controls/FlowDiagram.h"
 
@@ -21,6 +22,8 @@ class CDeviceErrorTable;
 }
 
 namespace kovalin {
+
+class CParamMap;
 
 constexpr UINT WM_GANTRY_STATUS_REFRESH = 1025;
 constexpr int kGantrySteps = 7;
@@ -44,6 +47,17 @@ const GantryFamily& GantryFamilyV1();
 const GantryFamily& GantryFamilyOld();
 // V1 when the drive has P2268.
 const GantryFamily& GantryFamilyFor(bool hasP2268);
+
+// What the wizard and its steps take from the program besides the master's environment.
+struct GantryProgram
+{
+    const params::CDeviceErrorTable* faults = nullptr; // the fault dictionary; may be null
+    IOConfigArray dis;                                 // the model's digital inputs
+    bool etherCat = false;                             // an EtherCAT model: no DI assignment
+    QStringList motorCodes;                            // the motor parameters, in database order
+    const CParamMap* map = nullptr;                    // for the unit rule of the lists
+    std::function<void()> showMotorParams;             // asks the main frame for its motor dialog
+};
 
 // What the status worker hands the window, copied as a whole.
 struct GantryStatus
@@ -97,14 +111,16 @@ public:
     };
     static constexpr int kStatusPauses = 51; // of 10 ms between two status cycles
 
-    // `master`: the program's link and settings; `faults` (may be null) outlives the wizard.
-    CGantryWizard(const GantryFamily& family, MotionEnv master, const params::CDeviceErrorTable* faults);
+    // `master`: the program's link and settings; what `program` points to outlives the wizard.
+    CGantryWizard(const GantryFamily& family, MotionEnv master, GantryProgram program);
     ~CGantryWizard();
     CGantryWizard(const CGantryWizard&) = delete;
     CGantryWizard& operator=(const CGantryWizard&) = delete;
 
     const GantryFamily& Family() const { return m_family; }
     CGantryAxes& Axes() { return *m_axes; }
+    const CGantryAxes& Axes() const { return *m_axes; }
+    const GantryProgram& Program() const { return m_program; }
     CGantryLock& Lock() { return m_lock; }
 
     // Steps: the pages in tab order (null where there is none) and the current tab.
@@ -150,7 +166,7 @@ private:
     bool ReadRole(const QString& code, bool master, ZeroCombo& combo) const;
 
     const GantryFamily& m_family;
-    const params::CDeviceErrorTable* m_faults;
+    const GantryProgram m_program;
     CGantryLock m_lock;
     std::unique_ptr<CGantryAxes> m_axes;
     std::array<InterfaceGantryStepStatus*, kGantrySteps> m_steps{};

@@ -2,11 +2,23 @@
 # window (headless), then the wizard page and its step pages.
 add_library(kv_gantry STATIC
   ${CMAKE_CURRENT_LIST_DIR}/GantryAxes.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/GantryWizard.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/GantryWizard.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/GantryParamList.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/GantryParamList.h
+  ${CMAKE_CURRENT_LIST_DIR}/GantryCreateSetting.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/GantryRunDirection.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/GantryMotorSetting.cpp)
 target_include_directories(kv_gantry PUBLIC ${CMAKE_SOURCE_DIR})
-target_link_libraries(kv_gantry PUBLIC kv_motion kv_faultdictionary)
+target_link_libraries(kv_gantry PUBLIC kv_identify kv_faultdictionary kv_paramviewmodel)
 
 add_library(kv_gantry_windows STATIC
   ${CMAKE_CURRENT_LIST_DIR}/GantrySettingWizardChildDlg.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/GantrySettingWizardChildDlg.h)
+  ${CMAKE_CURRENT_LIST_DIR}/GantrySettingWizardChildDlg.h
+  ${CMAKE_CURRENT_LIST_DIR}/GantrySteps.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/GantryMotorSettingChildDlg.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/GantryMotorSettingChildDlg.h
+  ${CMAKE_CURRENT_LIST_DIR}/GantryRunDirectionSettingChildDlg.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/GantryRunDirectionSettingChildDlg.h
+  ${CMAKE_CURRENT_LIST_DIR}/GantryCreateSettingChildDlg.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/GantryCreateSettingChildDlg.h)
 target_link_libraries(kv_gantry_windows PUBLIC kv_gantry kv_functionview)

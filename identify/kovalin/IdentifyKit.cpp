@@ -5,6 +5,25 @@
 
 namespace kovalin {
 
+int WaitParamsTaken(CInterfaceModbusRtu* link, const std::function<void(int ms)>& sleep,
+                    const std::function<bool()>& quitting, bool stopOnFailedRead, int limitMs)
+{
+    for (int waited = 0;; waited += 100) {
+        if (quitting && quitting())
+            return -1;
+        UINT taken = 0;
+        const BOOL read = link->ReadReg16(0x303D, &taken, 10);
+        if (read && taken == 1)
+            return 1;
+        if (!read && stopOnFailedRead)
+            return 2;
+        if (waited >= limitMs)
+            return 0;
+        if (sleep)
+            sleep(100);
+    }
+}
+
 UINT IdentifyEndTextId(int code)
 {
     return code == 0 ? 35100 : AlarmTextId(code);

@@ -20,6 +20,15 @@ constexpr int kIdentifyCycleMs = 50;
 // number to end.
 using CIdentifyWorker = CCycleWorker;
 
+constexpr int kParamsTakenWaitMs = 10000; // bound of the wait for 0x303D = 1
+
+// After parameters were written for the next start: polls 0x303D (10 attempts) every 100 ms until
+// it reads 1, the drive has taken them. 1 then; 0 once `limitMs` passed without it; 2 at a failed
+// read when `stopOnFailedRead`; -1 as soon as `quitting` says so.
+int WaitParamsTaken(CInterfaceModbusRtu* link, const std::function<void(int ms)>& sleep,
+                    const std::function<bool()>& quitting, bool stopOnFailedRead = false,
+                    int limitMs = kParamsTakenWaitMs);
+
 // The message of a procedure's end code: 35100 done, 6283, 32788, 6277.
 UINT IdentifyEndTextId(int code);
 

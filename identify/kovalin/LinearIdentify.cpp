@@ -136,15 +136,14 @@ int CUVWIdentify::Complete()
         return 0;
     m_worker.Sleep(500);
     // The drive takes the new sequence within a bounded time, or the run counts as failed.
-    for (int waited = 0;; waited += 100) {
-        if (m_worker.Quitting())
-            return -1;
-        UINT taken = 0;
-        if (link->ReadReg16(0x303D, &taken, 10) && taken == 1)
-            break;
-        if (waited >= kSaveWaitMs)
-            return 3;
-        m_worker.Sleep(100);
+    switch (WaitParamsTaken(
+        link, [this](int ms) { m_worker.Sleep(ms); }, [this] { return m_worker.Quitting(); })) {
+    case -1:
+        return -1;
+    case 0:
+        return 3;
+    default:
+        break;
     }
     link->WriteReg16(0x2004, 1, 10);
     return 0;

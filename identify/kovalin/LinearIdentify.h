@@ -41,8 +41,6 @@ private:
 class CUVWIdentify
 {
 public:
-    static constexpr int kSaveWaitMs = 10000; // bound of the wait for 0x303D = 1
-
     explicit CUVWIdentify(MotionEnv env);
     ~CUVWIdentify();
     void RefreshStatus();

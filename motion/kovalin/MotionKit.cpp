@@ -216,6 +216,18 @@ void SetEnableButtonLook(QAbstractButton* button, bool enabled, const MotionText
     button->setText(texts && texts->text ? texts->text(id) : LoadResString(id));
 }
 
+bool TakeIntegerText(QWidget* owner, const QString& text, int& value)
+{
+    bool ok = false;
+    const int number = text.trimmed().toInt(&ok);
+    if (!ok) {
+        platform::MessageBox(owner, Tr("请输入一个整数。", "Please enter an integer."));
+        return false;
+    }
+    value = number;
+    return true;
+}
+
 bool ExchangeJogSpeedAndAcc(QWidget* owner, QLineEdit* speedEdit, QLineEdit* accEdit, int& speed, int& acc,
                             bool fromControls)
 {
@@ -228,9 +240,7 @@ bool ExchangeJogSpeedAndAcc(QWidget* owner, QLineEdit* speedEdit, QLineEdit* acc
     const int newSpeed = speedEdit->text().trimmed().toInt(&ok1);
     const int newAcc = accEdit->text().trimmed().toInt(&ok2);
     if (!ok1 || !ok2) {
-        platform::MessageBox(owner, GetUILanguage() == LANG_CHINESE_SIMPLIFIED
-                                        ? QString::fromUtf8("请输入一个整数。")
-                                        : QStringLiteral("Please enter an integer."));
+        platform::MessageBox(owner, Tr("请输入一个整数。", "Please enter an integer."));
         return false;
     }
     speed = newSpeed;

@@ -166,6 +166,9 @@ BOOL CheckLimitPair(const MotionEnv& env, const QString& posText, const QString&
 // Icon 6110 and text 6284 while disabled, icon 6112 and 6278 while enabled.
 void SetEnableButtonLook(QAbstractButton* button, bool enabled, const MotionTexts* texts = nullptr);
 
+// An integer typed in a window's edit: false, after the framework's message, for anything else.
+bool TakeIntegerText(QWidget* owner, const QString& text, int& value);
+
 // The jog speed and acc-dec edits of a jog window against their two values: shown when not
 // `fromControls`; otherwise both taken only when both are integers, else a message and false.
 bool ExchangeJogSpeedAndAcc(QWidget* owner, QLineEdit* speedEdit, QLineEdit* accEdit, int& speed, int& acc,

@@ -67,6 +67,14 @@ void GantryResponder::SetPairRegisters(std::set<uint16_t> registers)
     m_pairs = std::move(registers);
 }
 
+void GantryResponder::AddPairRegisters(const std::vector<ModelParameter>& parameters)
+{
+    std::lock_guard g(m_mutex);
+    for (const ModelParameter& p : parameters)
+        if (p.width == 32)
+            m_pairs.insert(p.address);
+}
+
 int GantryResponder::Transfers() const
 {
     std::lock_guard g(m_mutex);

@@ -39,6 +39,8 @@ public:
     // An absent slave completes nothing; with a DriveSim master the link registers follow.
     void SetSlavePresent(bool present);
     void SetPairRegisters(std::set<uint16_t> registers);
+    // Also the 32-bit parameters of a model (the master knows its slave's model).
+    void AddPairRegisters(const std::vector<ModelParameter>& parameters);
     // Transfers carried out (completed) so far.
     int Transfers() const;
 

@@ -112,6 +112,7 @@ struct SteppedGantry
         master.Set(0x303F, 0);
         master.Set(0x3040, 0);
         relay = sim::GantryResponder::Create(slave.drive, true);
+        relay->AddPairRegisters(rows);
         master.AddBehaviour(relay);
     }
     kovalin::MotionEnv Env()

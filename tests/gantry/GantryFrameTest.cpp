@@ -2,6 +2,9 @@
 // the program's own drive link: the status of both axes, the step tabs and the diagram, a step
 // that keeps the user on it, destroying the page in the middle of a status cycle; screenshots.
 #include "gantry/GantryBench.h"
+#include "gantry/kovalin/GantryCreateSettingChildDlg.h"
+#include "gantry/kovalin/GantryMotorSettingChildDlg.h"
+#include "gantry/kovalin/GantryRunDirectionSettingChildDlg.h"
 #include "gantry/kovalin/GantrySettingWizardChildDlg.h"
 #include "link/kovalin/ModbusRTU2.h"
 #include "link/kovalin/ModbusRTUOper.h"
@@ -34,11 +37,14 @@ class GantryFrameTest : public QObject
     {
         MotionEnv env = MotionEnv::ForProgram(nullptr, 0);
         std::unique_ptr<CGantrySettingWizardChildDlg> frame;
+        GantryProgram program = GantryProgramOf(GetSysParam(), nullptr);
+        program.faults = &m_faults;
+        IOConfigArray dos;
+        LoadIOConfigFile(testenv::BinDir() + "/RoruZiza/IOConfig/1.xml", program.dis, dos);
         if (v1)
-            frame = std::make_unique<CGantrySettingWizardChildV1Dlg>(nullptr, env, &m_faults);
+            frame = std::make_unique<CGantrySettingWizardChildV1Dlg>(nullptr, env, program);
         else
-            frame =
-                std::make_unique<CGantrySettingWizardChildDlg>(nullptr, GantryFamilyOld(), env, &m_faults);
+            frame = std::make_unique<CGantrySettingWizardChildDlg>(nullptr, GantryFamilyOld(), env, program);
         frame->Create(v1 ? 6908 : 6233, nullptr);
         frame->resize(1500, 720);
         frame->show();
@@ -61,13 +67,16 @@ private slots:
         m_prompts = std::make_unique<Prompts>();
         ModelPath();
         SeedDrive(m_master);
+        m_master.EnableMotion();
         m_master.SetRegister(0x0904, 321);
         SeedDrive(m_slave);
         m_slave.SetRegister(0x2215, 1);
         m_slave.SetRegister(0x0904, 320);
         m_slave.SetRegister32(0x0922, 123456); // P0934 of the slave
         m_relay = sim::GantryResponder::Attach(m_master, m_slave);
-        m_relay->SetPairRegisters({0x0922, 0x303F});
+        std::vector<sim::ModelParameter> rows;
+        sim::ReadModelParameters(ModelPath(), rows, nullptr);
+        m_relay->AddPairRegisters(rows);
         QVERIFY(m_master.Start());
         CSysParam& sys = GetSysParam();
         QVERIFY(sys.m_pModbus->OpenPort(QString::fromStdString(m_master.SlavePath()), 115200, NOPARITY,
@@ -106,25 +115,27 @@ private slots:
     void aRunningStepRefusesTabsAndBoxes()
     {
         auto frame = Open(true);
-        auto* motor = dynamic_cast<CGantryStepPlaceholder*>(frame->StepPage(0));
-        QVERIFY(motor);
-        QCOMPARE(motor->StepChange(), static_cast<InterfaceSetpChange*>(frame.get()));
-        motor->m_bRunning = true;
+        // The run-direction step with its test running.
+        QVERIFY(frame->ActivateStep(2));
+        auto* direction = dynamic_cast<CGantryRunDirectionSettingChildDlg*>(frame->StepPage(2));
+        QVERIFY(direction);
+        qobject_cast<QPushButton*>(direction->Control(CGantryRunDirection::IDC_ENABLE))->click();
+        QVERIFY(direction->IsStepRunning());
         m_prompts->Clear();
         // A press on the fourth box and a click on the fourth tab: both refused.
         const FlowRect box = frame->Diagram()->Diagram().BoxRect(3);
         QTest::mouseClick(frame->Diagram(), Qt::LeftButton, {}, QPoint(box.left + 5, box.top + 5));
         QTabBar* bar = frame->Tabs()->tabBar();
         QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(3).center());
-        QCOMPARE(frame->Tabs()->currentIndex(), 0);
+        QCOMPARE(frame->Tabs()->currentIndex(), 2);
         QCOMPARE(m_prompts->Texts().size(), 2);
         QCOMPARE(m_prompts->Texts().front(), GantryFamilyV1().Text(41024));
-        motor->m_bRunning = false;
+        qobject_cast<QPushButton*>(direction->Control(CGantryRunDirection::IDC_ENABLE))->click();
+        QVERIFY(!direction->IsStepRunning());
         QTest::mouseClick(frame->Diagram(), Qt::LeftButton, {}, QPoint(box.left + 5, box.top + 5));
         QCOMPARE(frame->Tabs()->currentIndex(), 3);
         // A page sends the user to the identification step, whatever it asks for.
-        auto* tuning = dynamic_cast<CGantryStepPlaceholder*>(frame->StepPage(6));
-        QVERIFY(tuning->StepChange()->ChangeStep(5));
+        QVERIFY(frame->ChangeStep(5));
         QCOMPARE(frame->Tabs()->currentIndex(), 1);
         frame->DestroyWindow();
     }
@@ -142,6 +153,28 @@ private slots:
         qobject_cast<QPushButton*>(frame->Control(CGantryWizard::IDC_READ))->click();
         auto* counter = qobject_cast<QComboBox*>(frame->Control(CGantryWizard::IDC_ROLE_COUNTER));
         QCOMPARE(counter->currentText(), QStringLiteral("1-从轴"));
+        frame->DestroyWindow();
+    }
+
+    void stepScreenshots()
+    {
+        auto frame = Open(true);
+        QVERIFY(frame->ActivateStep(0));
+        auto* motor = dynamic_cast<CGantryMotorSettingChildDlg*>(frame->StepPage(0));
+        QVERIFY(motor);
+        QVERIFY(motor->Setting().m_rows.Count() > 5);
+        QVERIFY(!motor->CopyButton()->isEnabled());
+        motor->findChild<QPushButton*>(QString::number(CGantryMotorSetting::IDC_UPLOAD))->click();
+        QVERIFY(motor->CopyButton()->isEnabled());
+        QVERIFY(frame->grab().save(testenv::ShotPath("gantry-motor-step.png"), "PNG"));
+        QVERIFY(frame->ActivateStep(2));
+        QVERIFY(frame->grab().save(testenv::ShotPath("gantry-direction-step.png"), "PNG"));
+        QVERIFY(frame->ActivateStep(5));
+        auto* config = dynamic_cast<CGantryCreateSettingChildDlg*>(frame->StepPage(5));
+        QVERIFY(config);
+        qobject_cast<QPushButton*>(config->Control(CGantryCreateSetting::IDC_READ))->click();
+        QCOMPARE(qobject_cast<QComboBox*>(config->Control(CGantryCreateSetting::IDC_SYNC_SLAVE))->count(), 4);
+        QVERIFY(frame->grab().save(testenv::ShotPath("gantry-configuration-step.png"), "PNG"));
         frame->DestroyWindow();
     }
 
@@ -169,7 +202,12 @@ private slots:
         const size_t atDestroy = m_master.RequestCount();
         frame->DestroyWindow();
         QVERIFY(!frame->Wizard());
-        QVERIFY(m_master.RequestCount() <= atDestroy + 1);
+        // The run-direction step's stop word aside, which a closing page always sends.
+        const auto log = sim::DecodeRequests(m_master);
+        int status = 0;
+        for (size_t i = atDestroy; i < log.size(); ++i)
+            status += log[i].address != 0x2000;
+        QVERIFY(status <= 1);
         m_master.ClearFaults();
     }
 };

@@ -47,14 +47,21 @@ protected:
         SetUILanguage(LANG_CHINESE_SIMPLIFIED);
         MotionEnv env = bench.Env();
         env.post = [this](UINT msg, WPARAM, LPARAM) { posts.push_back(msg); };
-        wizard = std::make_unique<CGantryWizard>(GantryFamilyV1(), env, &s_faults);
+        wizard = std::make_unique<CGantryWizard>(GantryFamilyV1(), env, Program());
         bench.ClearLogs();
     }
     void UseOlderFamily()
     {
         MotionEnv env = bench.Env();
-        wizard = std::make_unique<CGantryWizard>(GantryFamilyOld(), env, &s_faults);
+        wizard = std::make_unique<CGantryWizard>(GantryFamilyOld(), env, Program());
         bench.ClearLogs();
+    }
+
+    static GantryProgram Program()
+    {
+        GantryProgram p;
+        p.faults = &s_faults;
+        return p;
     }
 
     static CDeviceErrorTable s_faults;

@@ -2,9 +2,9 @@
 BEGIN;
 .read Common.sql.inc
 DELETE FROM parameter WHERE NUM IN ('P0356', 'P0357', 'P0358', 'P0359', 'P0360', 'P0361', 'P0D00', 'P0D01',
-    'P0D02', 'P0D03', 'P2200', 'P2220', 'P2221', 'P2223', 'P2224', 'P2230',
-    'P2231', 'P2233', 'P2234', 'P2235', 'P2236', 'P2242', 'P2249', 'P2259',
-    'P2268');
+    'P0D02', 'P0D03', 'P2200', 'P2202', 'P2220', 'P2221', 'P2226', 'P2228',
+    'P2223', 'P2224', 'P2230', 'P2231', 'P2233', 'P2234', 'P2235', 'P2236',
+    'P2242', 'P2248', 'P2249', 'P2259', 'P2268');
 DELETE FROM parameter WHERE NUM = 'P0A10' AND Name <> '通讯超时时间';
 UPDATE parameter SET CurValue = 14111, DefaultValue = 14111 WHERE NUM = 'P0100';
 UPDATE parameter SET Unit = 'mm/s' WHERE NUM IN ('P0017', 'P0018', 'P0020', 'P0107', 'P0123', 'P0362', 'P0515', 'P0608',

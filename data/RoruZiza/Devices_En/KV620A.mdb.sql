@@ -3,8 +3,9 @@ BEGIN;
 .read Common.sql.inc
 DELETE FROM parameter WHERE NUM IN ('P0029', 'P0030', 'P0118', 'P0356', 'P0357', 'P0358', 'P0359', 'P0360',
     'P0361', 'P0554', 'P0A01', 'P0A02', 'P0A03', 'P1353', 'P1A00', 'P1A01',
-    'P1A02', 'P2200', 'P2220', 'P2221', 'P2223', 'P2224', 'P2230', 'P2231',
-    'P2233', 'P2234', 'P2235', 'P2236', 'P2242', 'P2249', 'P2259', 'P2268');
+    'P1A02', 'P2200', 'P2202', 'P2220', 'P2221', 'P2226', 'P2228', 'P2223',
+    'P2224', 'P2230', 'P2231', 'P2233', 'P2234', 'P2235', 'P2236', 'P2242',
+    'P2248', 'P2249', 'P2259', 'P2268');
 DELETE FROM parameter WHERE NUM = 'P0A10' AND Name <> 'Communication time-out';
 UPDATE parameter SET CurValue = 14004, DefaultValue = 14004 WHERE NUM = 'P0100';
 COMMIT;

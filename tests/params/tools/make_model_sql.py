@@ -50,7 +50,8 @@ SEL_DIR = [(0, "正向", "Forward"), (1, "反向", "Reverse")]
 SEL_POL = [(0, "高电平有效", "Active high"), (1, "低电平有效", "Active low")]
 DI_FUNCS = [(0, "无功能", "None"), (1, "伺服使能", "Servo on"), (2, "故障复位", "Fault reset"),
             (3, "增益切换", "Gain switch"), (14, "正向超程", "Forward limit"), (15, "反向超程", "Reverse limit"),
-            (16, "正向点动", "Jog forward"), (17, "反向点动", "Jog reverse"), (31, "原点开关", "Home switch")]
+            (16, "正向点动", "Jog forward"), (17, "反向点动", "Jog reverse"), (31, "原点开关", "Home switch"),
+            (39, "龙门同步使能", "Gantry sync enable"), (40, "龙门偏差清除", "Gantry deviation clear")]
 DO_FUNCS = [(0, "无功能", "None"), (1, "伺服准备好", "Servo ready"), (2, "电机旋转", "Motor rotating"),
             (3, "故障输出", "Fault"), (5, "定位完成", "Positioning done"), (11, "11-COIN", "11-COIN"),
             (12, "警告输出", "Warning")]
@@ -480,11 +481,16 @@ par("P1E00", "磁极辨识方式", "Pole identification method", "-", 0, 4, 0, s
 par("P1E02", "UVW相序辨识", "UVW identification", "-", 0, 1, 0, level=1)
 par("P1E05", "霍尔辨识", "Hall identification", "-", 0, 1, 0, level=1)
 par("P2200", "龙门补偿使能", "Gantry compensation enable", "-", 0, 1, 0, sel=SEL_ONOFF, only="gantry")
+par("P2202", "对轴编码器反馈方向", "Counter-axis encoder direction", "-", 0, 1, 0, sel=[
+    (0, "0-使用默认方向", "0-Default direction"), (1, "1-使用反向方向", "1-Reversed direction")], only="gantry")
 # the gantry wizard: roles, switches and the states it polls (registers 0x2214-0x223B)
 par("P2220", "当前轴运行模式", "Axis operating mode", "-", 0, 1, 1, sel=[
     (0, "0-单轴运行", "0-Single axis"), (1, "1-龙门运行", "1-Gantry")], only="gantry")
 par("P2221", "当前轴角色", "Axis role", "-", 0, 1, 0, sel=[
     (0, "0-主轴", "0-Master"), (1, "1-从轴", "1-Slave")], only="gantry")
+par("P2226", "龙门对齐方式", "Gantry alignment", "-", 0, 2, 0, sel=[
+    (0, "0-不对齐", "0-No alignment"), (1, "1-上电对齐", "1-At power-on"), (2, "2-回零后对齐", "2-After homing")], only="gantry")
+par("P2228", "龙门同步最大偏差", "Maximum sync deviation", "unit", 0, 65535, 10000, only="gantry")
 par("P2223", "龙门同步开关", "Gantry sync switch", "-", 0, 1, 0, sel=SEL_ONOFF, only="gantry")
 par("P2224", "龙门通讯状态(旧)", "Gantry link state (older)", "-", 0, 1, 1, rw=2, only="gantry")
 par("P2230", "龙门通讯状态", "Gantry link state", "-", 0, 1, 1, rw=2, only="gantry")
@@ -495,6 +501,8 @@ par("P2234", "同步位置增益", "Sync position gain", "0.01", 0, 655.35, 1.00
 par("P2235", "同步位置微分", "Sync position differentiation", "0.01", 0, 655.35, 0.50, dec=2, only="gantry")
 par("P2236", "龙门偏差清除状态", "Gantry deviation clear state", "-", 0, 2, 2, rw=2, only="gantry")
 par("P2242", "主从模式", "Master-slave mode", "-", 0, 3, 0, only="gantry")
+par("P2248", "龙门对齐方式(旧)", "Gantry alignment (older)", "-", 0, 2, 0, sel=[
+    (0, "0-不对齐", "0-No alignment"), (1, "1-上电对齐", "1-At power-on"), (2, "2-回零后对齐", "2-After homing")], only="gantry")
 par("P2249", "龙门偏差清除状态(旧)", "Gantry deviation clear state (older)", "-", 0, 2, 2, rw=2, only="gantry")
 par("P2259", "从轴跟随主轴使能", "Slave follows master enable", "-", 0, 1, 0, sel=SEL_ONOFF, only="gantry")
 par("P2268", "龙门补偿系数", "Gantry compensation factor", "0.01", 0, 100.00, 1.00, dec=2, only="gantry")

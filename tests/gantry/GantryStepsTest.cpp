@@ -1,0 +1,475 @@
+// The configuration, run-direction and motor-parameter steps of the gantry wizard without their
+// windows, on the stepped two-station bench.
+#include "gantry/GantryBench.h"
+#include "gantry/kovalin/GantryCreateSetting.h"
+#include "gantry/kovalin/GantryMotorSetting.h"
+#include "gantry/kovalin/GantryRunDirection.h"
+#include "params/kovalin/DBParameter.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+using namespace kovalin;
+using namespace gantrytest;
+using Log = std::vector<std::string>;
+
+namespace {
+
+// The model as the settings hold it, with some records changed for a test.
+class EditedCodes : public CCodeResolver
+{
+public:
+    BOOL ResolveCode(const QString& code, CDBPARAMETER& out) const override
+    {
+        if (auto it = m_edits.find(code); it != m_edits.end()) {
+            out = it->second;
+            return TRUE;
+        }
+        return GetSysParam().ResolveCode(code, out);
+    }
+    BOOL ResolveLowWordFirst() const override { return TRUE; }
+    CDBPARAMETER& Edit(const QString& code)
+    {
+        if (!m_edits.count(code))
+            GetSysParam().ResolveCode(code, m_edits[code]);
+        return m_edits[code];
+    }
+
+private:
+    std::map<QString, CDBPARAMETER> m_edits;
+};
+
+IOConfigParam Di(const char* pin, const char* func)
+{
+    IOConfigParam p;
+    p.m_strPin = QString::fromLatin1(pin);
+    p.m_strFuncName = QString::fromLatin1(func);
+    return p;
+}
+
+class GantryStepsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        SetUILanguage(LANG_CHINESE_SIMPLIFIED);
+        program.dis = {Di("CN1-9", "P0300"), Di("CN1-10", "P0302"), Di("CN1-34", "P0304"),
+                       Di("CN1-8", "P0306")};
+        program.map = &GetSysParam().m_ParamMap;
+        for (UINT a : {0x2000u, 0x1406u, 0x2202u})
+            bench.master.Set(a, 0);
+        for (uint16_t a : {0x2000, 0x1406, 0x303D})
+            bench.slave.drive.SetRegister(a, 0);
+        bench.slave.drive.SetRegister(0x303D, 1);
+        Make(GantryFamilyV1());
+    }
+    void Make(const GantryFamily& family)
+    {
+        MotionEnv env = bench.Env();
+        env.codes = &codes;
+        wizard = std::make_unique<CGantryWizard>(family, env, program);
+        bench.ClearLogs();
+    }
+    // The writes the slave received, as text.
+    Log SlaveWrites() const
+    {
+        Log out;
+        for (const auto& r : sim::DecodeRequests(bench.slave.drive))
+            if (r.IsWrite())
+                out.push_back(r.Text());
+        return out;
+    }
+    Log MasterWritesBut(UINT from, UINT to) const
+    {
+        Log out;
+        for (const auto& r : bench.master.Requests())
+            if (r.IsWrite() && (r.address < from || r.address > to))
+                out.push_back(r.Text());
+        return out;
+    }
+
+    Prompts prompts;
+    SteppedGantry bench;
+    EditedCodes codes;
+    GantryProgram program;
+    std::unique_ptr<CGantryWizard> wizard;
+};
+
+// --- configuration ---------------------------------------------------------------------------
+
+TEST_F(GantryStepsTest, ConfigurationWritesInOrder)
+{
+    CGantryCreateSetting page(*wizard);
+    page.OnInitDialog();
+    // No input carries either function yet: no input is chosen, and a Write changes none.
+    EXPECT_EQ(page.m_syncMaster.texts.size(), 4);
+    EXPECT_EQ(page.m_syncMaster.texts[0], "CN1-9:伺服使能");
+    EXPECT_EQ(page.m_syncMaster.sel, -1);
+    EXPECT_EQ(page.m_nDeviation, 10000);
+    ASSERT_TRUE(page.OnWrite());
+    EXPECT_EQ(MasterWritesBut(0x093B, 0x093E), (Log{"W 0x221C=10000", "W 0x221A=0"}));
+    EXPECT_EQ(SlaveWrites(), (Log{"W 0x221C=10000", "W 0x221A=0"}));
+
+    // Inputs that carry the functions on either drive.
+    bench.master.Set(0x0304, 39);
+    bench.master.Set(0x0306, 40);
+    bench.slave.drive.SetRegister(0x0300, 39);
+    bench.slave.drive.SetRegister(0x0302, 40);
+    page.OnRead();
+    EXPECT_EQ(page.m_syncMaster.Selected(), "CN1-34:龙门同步使能");
+    EXPECT_EQ(page.m_clearSlave.Selected(), "CN1-10:龙门偏差清除");
+    bench.ClearLogs();
+    page.m_nDeviation = 2000;
+    page.m_alignment.sel = 2;
+    ASSERT_TRUE(page.OnWrite());
+    EXPECT_EQ(MasterWritesBut(0x093B, 0x093E),
+              (Log{"W 0x221C=2000", "W 0x221A=2", "W 0x0304=39", "W 0x0306=40"}));
+    EXPECT_EQ(SlaveWrites(), (Log{"W 0x221C=2000", "W 0x221A=2", "W 0x0300=39", "W 0x0302=40"}));
+
+    // Sync enable moved to DI1 of the master: only DI1 is written, DI3 keeps its function.
+    bench.ClearLogs();
+    page.m_syncMaster.sel = 0;
+    ASSERT_TRUE(page.OnWrite());
+    EXPECT_EQ(bench.master.Count(0x0300, 39), 1);
+    EXPECT_EQ(bench.master.Count(0x0304, 39), 0);
+    EXPECT_EQ(bench.master.Reg(0x0304), 39u);
+}
+
+TEST_F(GantryStepsTest, ConfigurationReadsAndItsEdges)
+{
+    // An input whose function is 39 in the map is chosen at start.
+    codes.Edit("P0304").m_nCurValue = 39;
+    CGantryCreateSetting page(*wizard);
+    page.OnInitDialog();
+    EXPECT_EQ(page.m_syncMaster.Selected(), "CN1-34:龙门同步使能");
+    EXPECT_EQ(page.m_syncSlave.Selected(), "CN1-34:龙门同步使能");
+
+    // An alignment outside the list: no selection, and Write leaves the alignment alone.
+    bench.master.Set(0x221A, 7);
+    bench.relay->SetSlavePresent(false); // and a slave that does not answer
+    page.OnRead();
+    EXPECT_EQ(page.m_alignment.sel, -1);
+    EXPECT_TRUE(page.m_syncSlave.texts.isEmpty());
+    EXPECT_EQ(page.m_syncSlave.sel, -1);
+    EXPECT_TRUE(page.m_clearSlave.texts.isEmpty());
+    EXPECT_EQ(page.m_syncMaster.texts.size(), 4);
+    EXPECT_TRUE(prompts.Texts().isEmpty()); // reads fail silently
+    bench.relay->SetSlavePresent(true);
+    bench.ClearLogs();
+    ASSERT_TRUE(page.OnWrite());
+    EXPECT_EQ(bench.master.Count(0x221A, 7), 0);
+    const Log slaveWrites = SlaveWrites();
+    EXPECT_TRUE(std::none_of(slaveWrites.begin(), slaveWrites.end(),
+                             [](const std::string& w) { return w.rfind("W 0x221A", 0) == 0; }));
+
+    // An EtherCAT model: no input is read or written.
+    program.etherCat = true;
+    Make(GantryFamilyOld());
+    CGantryCreateSetting ecat(*wizard);
+    ecat.OnInitDialog();
+    ecat.m_syncMaster.sel = 0;
+    ecat.OnRead();
+    ecat.OnWrite();
+    for (const auto& r : bench.master.Requests())
+        EXPECT_FALSE(r.address >= 0x0300 && r.address <= 0x0307) << r.Text();
+    EXPECT_EQ(bench.master.Count(0x2230, 0), 1); // P2248, the older alignment
+    EXPECT_TRUE(ecat.DiHidden());
+
+    // A failing slave write is named.
+    prompts.Clear();
+    bench.relay->SetSlavePresent(false);
+    EXPECT_FALSE(ecat.OnWrite());
+    EXPECT_EQ(prompts.Texts(), QStringList{"与从站通信失败"});
+}
+
+// --- run direction ---------------------------------------------------------------------------
+
+class RunDirection : public GantryStepsTest
+{
+protected:
+    void SetUp() override
+    {
+        GantryStepsTest::SetUp();
+        dir = std::make_unique<CGantryRunDirection>(
+            *wizard,
+            [this](UINT msg, WPARAM w, LPARAM) {
+                std::lock_guard g(m_endsMutex);
+                ends.push_back({msg, w});
+            },
+            [this] { ++identifyCalls; });
+        dir->OnInitDialog();
+    }
+    void TearDown() override { dir.reset(); }
+    // Lets the worker run `cycles` cycles (each ends in its 100 ms sleep).
+    void Cycles(size_t cycles)
+    {
+        const auto count = [this] {
+            std::lock_guard g(bench.m_sleepMutex);
+            return std::count_if(bench.sleeps.begin(), bench.sleeps.end(),
+                                 [](const auto& s) { return s.second == 100; });
+        };
+        const long target = count() + static_cast<long>(cycles);
+        while (count() < target && dir->IsEnabled())
+            std::this_thread::yield();
+    }
+    std::vector<uint16_t> SlaveCommandWords() const
+    {
+        std::vector<uint16_t> out;
+        for (const auto& r : sim::DecodeRequests(bench.slave.drive))
+            if (r.IsWrite() && r.address == 0x2000)
+                out.push_back(r.Value());
+        return out;
+    }
+
+    std::optional<std::pair<UINT, WPARAM>> FirstEnd()
+    {
+        std::lock_guard g(m_endsMutex);
+        if (ends.empty())
+            return std::nullopt;
+        return ends.front();
+    }
+
+    std::unique_ptr<CGantryRunDirection> dir;
+    std::mutex m_endsMutex;
+    std::vector<std::pair<UINT, WPARAM>> ends;
+    int identifyCalls = 0;
+};
+
+TEST_F(RunDirection, TestOfTheSlave)
+{
+    dir->m_bMasterAxis = false;
+    dir->m_nSpeed = 100;
+    bench.master.Set(0x223B, 1); // follow enable on: a slave test does not look at it
+    ASSERT_TRUE(dir->OnEnable());
+    EXPECT_EQ(bench.master.Reads(0x223B), 0);
+    EXPECT_EQ(bench.slave.drive.GetRegister(0x1406), uint16_t(100));
+    Cycles(3);
+    dir->OnJog(true, true);
+    Cycles(3);
+    dir->OnJog(true, false);
+    Cycles(3);
+    ASSERT_TRUE(dir->OnEnable()); // the stop
+    EXPECT_FALSE(dir->IsEnabled());
+    // The start word, standing, forward while held, standing again, then the stop word.
+    const auto words = SlaveCommandWords();
+    ASSERT_GE(words.size(), 8u);
+    EXPECT_EQ(words.front(), 0x80);
+    EXPECT_EQ(words.back(), 0x41);
+    std::vector<uint16_t> phases;
+    for (size_t i = 1; i < words.size(); ++i)
+        if (phases.empty() || phases.back() != words[i])
+            phases.push_back(words[i]);
+    EXPECT_EQ(phases, (std::vector<uint16_t>{0x01, 0x11, 0x01, 0x41}));
+    Log speeds;
+    for (const auto& w : SlaveWrites())
+        if (w.rfind("W 0x1406", 0) == 0)
+            speeds.push_back(w);
+    EXPECT_EQ(speeds, (Log{"W 0x1406=100", "W 0x1406=100", "W 0x1406=0"}));
+    // The master's fault and emergency stop are what the worker watches.
+    EXPECT_GT(bench.master.Reads(0x2028), 3);
+    EXPECT_GT(bench.master.Reads(0x2002), 3);
+    EXPECT_TRUE(prompts.Texts().isEmpty());
+}
+
+TEST_F(RunDirection, CommandWordsEveryCycle)
+{
+    ASSERT_TRUE(dir->OnEnable());
+    Cycles(6);
+    dir->OnEnable();
+    // Between two command words of the master exactly one pause of 100 ms.
+    std::vector<size_t> words;
+    const auto requests = bench.master.Requests();
+    for (size_t i = 0; i < requests.size(); ++i)
+        if (requests[i].IsWrite() && requests[i].address == 0x2000 && requests[i].Value() == 0x01)
+            words.push_back(i);
+    ASSERT_GE(words.size(), 5u);
+    std::lock_guard g(bench.m_sleepMutex);
+    for (size_t k = 1; k < words.size(); ++k) {
+        const auto pauses = std::count_if(bench.sleeps.begin(), bench.sleeps.end(), [&](const auto& s) {
+            return s.first > words[k - 1] && s.first <= words[k];
+        });
+        EXPECT_EQ(pauses, 1) << k;
+    }
+    EXPECT_TRUE(
+        std::all_of(bench.sleeps.begin(), bench.sleeps.end(), [](const auto& s) { return s.second == 100; }));
+}
+
+TEST_F(RunDirection, RefusalsAndEnds)
+{
+    // The speed outside its label's range is refused before anything moves.
+    for (int speed : {0, 3001}) {
+        dir->m_nSpeed = speed;
+        EXPECT_FALSE(dir->OnEnable());
+    }
+    EXPECT_EQ(prompts.Texts(), (QStringList{"最大速度超限[1, 3000]", "最大速度超限[1, 3000]"}));
+    EXPECT_TRUE(bench.master.Log().empty());
+    dir->m_nSpeed = 60;
+
+    // A missing pole identification sends the user to the identification step.
+    bench.master.Set(0x3044, 0);
+    EXPECT_FALSE(dir->OnEnable());
+    EXPECT_EQ(identifyCalls, 1);
+    bench.master.Set(0x3044, 1);
+
+    // The worker's ends: link lost, fault, emergency stop; each ends the test with its text.
+    const struct
+    {
+        int what;
+        WPARAM reason;
+        const char* text;
+    } cases[] = {{3, 3, "设备通信异常"}, {1, 1, "设备故障！"}, {2, 2, "设备急停!"}};
+    for (const auto& c : cases) {
+        prompts.Clear();
+        {
+            std::lock_guard g(m_endsMutex);
+            ends.clear();
+        }
+        bench.connected = true;
+        bench.master.Set(0x2028, 0x1000);
+        bench.master.Set(0x2002, 0);
+        ASSERT_TRUE(dir->OnEnable()) << c.what;
+        if (c.what == 3)
+            bench.connected = false;
+        else if (c.what == 1)
+            bench.master.Set(0x2028, 0x3000);
+        else
+            bench.master.Set(0x2002, 1);
+        std::optional<std::pair<UINT, WPARAM>> end;
+        while (!(end = FirstEnd()))
+            std::this_thread::yield();
+        ASSERT_EQ(*end, (std::pair<UINT, WPARAM>{WM_GANTRY_TEST_END, c.reason}));
+        dir->OnTestEnd(end->second);
+        EXPECT_FALSE(dir->IsEnabled());
+        EXPECT_EQ(prompts.Texts(), QStringList{QString::fromUtf8(c.text)});
+        EXPECT_EQ(bench.master.Log().back(), (testsupport::FakeDriveLink::Write{0x2000, 0x41}));
+    }
+}
+
+TEST_F(RunDirection, DirectionsAndClosing)
+{
+    dir->m_dirSlave.sel = 1;
+    dir->m_encSlave.sel = 1;
+    dir->OnWrite(false);
+    EXPECT_EQ(SlaveWrites(), (Log{"W 0x0401=1", "W 0x2202=1"}));
+    bench.master.Set(0x0401, 1);
+    dir->OnRead(true);
+    EXPECT_EQ(dir->m_dirMaster.sel, 1);
+    // Failures are said, and a failed read leaves its combo.
+    bench.relay->SetSlavePresent(false);
+    dir->OnRead(false);
+    EXPECT_EQ(dir->m_dirSlave.sel, 1);
+    dir->OnWrite(false);
+    EXPECT_EQ(prompts.Texts(), (QStringList{"设备通信异常", "设备通信异常"}));
+    // Closing with no test run: the stop word to the chosen axis.
+    bench.relay->SetSlavePresent(true);
+    bench.ClearLogs();
+    dir->m_bMasterAxis = false;
+    dir->OnDestroy();
+    EXPECT_EQ(SlaveWrites(), (Log{"W 0x2000=65"}));
+}
+
+// --- motor parameters ------------------------------------------------------------------------
+
+TEST_F(GantryStepsTest, MotorParametersUploadAndCopy)
+{
+    program.motorCodes = {"P0101", "P0105", "P0110"};
+    Make(GantryFamilyV1());
+    CGantryMotorSetting page(*wizard);
+    page.BuildRows();
+    ASSERT_EQ(page.m_rows.Count(), 3);
+    EXPECT_FALSE(page.Copy()); // database defaults are never copied
+    EXPECT_TRUE(SlaveWrites().empty());
+
+    bench.master.Set(0x0101, 380);
+    bench.master.Set32(0x0105, 1048576);
+    bench.slave.drive.SetRegister(0x010A, 800); // P0110
+    ASSERT_TRUE(page.Upload());
+    EXPECT_EQ(bench.master.Count(0x0500, 9052), 1);
+    EXPECT_EQ(page.m_rows.Find("P0105")->nMaster, 1048576);
+    EXPECT_EQ(page.m_rows.Find("P0110")->nSlave, 800);
+    CGantryParamListModel& list = *page.Model();
+    EXPECT_EQ(list.CellText(1, CGantryParamListModel::ColMaster), "1048576");
+    EXPECT_EQ(list.CellText(2, CGantryParamListModel::ColSlave), "0.800");
+    // The two value cells are grey exactly where the axes differ.
+    EXPECT_EQ(list.CellBackground(0, CGantryParamListModel::ColMaster), QColor(168, 168, 168));
+    EXPECT_EQ(list.CellBackground(0, CGantryParamListModel::ColName), QColor(228, 250, 245));
+    page.m_rows.Find("P0110")->nFlag = 0; // an unmarked row is copied too
+    bench.ClearLogs();
+    prompts.Clear();
+    ASSERT_TRUE(page.Copy());
+    const Log writes = SlaveWrites();
+    EXPECT_EQ(writes,
+              (Log{"W 0x0500=9052", "W 0x0101=380", "W 0x0105=0x0000,0x0010", "W 0x010A=720", "W 0x2004=1"}));
+    EXPECT_EQ(prompts.Texts(), QStringList{LoadResString(41007)});
+    // The wait for the slave: 500 ms, then 0x303D at once.
+    std::lock_guard g(bench.m_sleepMutex);
+    const auto pauses = [&](int ms) {
+        return std::count_if(bench.sleeps.begin(), bench.sleeps.end(),
+                             [ms](const auto& p) { return p.second == ms; });
+    };
+    EXPECT_EQ(pauses(500), 1);
+    EXPECT_EQ(pauses(100), 0);
+}
+
+TEST_F(GantryStepsTest, MotorParametersEdges)
+{
+    // No motor parameter: only the access codes, and Copy still waits and asks.
+    CGantryMotorSetting empty(*wizard);
+    empty.BuildRows();
+    ASSERT_TRUE(empty.Upload());
+    EXPECT_EQ(MasterWritesBut(0x093B, 0x093E), (Log{"W 0x0500=9052"}));
+    EXPECT_EQ(SlaveWrites(), (Log{"W 0x0500=9052"}));
+    ASSERT_TRUE(empty.Copy());
+    EXPECT_EQ(bench.slave.drive.GetRegister(0x2004), uint16_t(1));
+
+    // A slave that never takes them: a time-out message, no restart.
+    bench.slave.drive.SetRegister(0x303D, 0);
+    bench.slave.drive.SetRegister(0x2004, 0);
+    prompts.Clear();
+    EXPECT_FALSE(empty.Copy());
+    EXPECT_EQ(bench.slave.drive.GetRegister(0x2004), uint16_t(0));
+    ASSERT_EQ(prompts.Texts().size(), 1);
+    EXPECT_NE(prompts.Texts().front(), LoadResString(41007));
+
+    // A slave that fails an upload: 41006, the master's value kept.
+    program.motorCodes = {"P0101"};
+    Make(GantryFamilyV1());
+    CGantryMotorSetting page(*wizard);
+    page.BuildRows();
+    bench.master.Set(0x0101, 381);
+    bench.relay->SetSlavePresent(false);
+    prompts.Clear();
+    EXPECT_FALSE(page.Upload());
+    EXPECT_EQ(prompts.Texts(), QStringList{LoadResString(41006)});
+    EXPECT_EQ(page.m_rows.At(0)->nMaster, 381);
+    EXPECT_FALSE(page.CopyEnabled());
+}
+
+TEST_F(GantryStepsTest, UnitRuleOfTheLists)
+{
+    CDBPARAMETER& mode = codes.Edit("P0001");
+    CDBPARAMETER& speed = codes.Edit("P0107");
+    CGantryParamRows rows;
+    rows.Add("P0107", 0, 0);
+    CellContext context;
+    CGantryParamListModel rotary(rows, &codes, context, {});
+    EXPECT_EQ(rotary.CellText(0, CGantryParamListModel::ColUnit), "rpm");
+    context.linearMotor = true;
+    CGantryParamListModel linear(rows, &codes, context, {});
+    EXPECT_EQ(linear.CellText(0, CGantryParamListModel::ColUnit), "mm/s");
+    // A unit that names a select parameter: the text of its chosen entry after the first "-".
+    CParamMap map;
+    mode.m_nInput = 1;
+    mode.m_arrSelects = {{0, "0-rpm"}, {1, "1-mm/s"}};
+    mode.m_strValue = "1";
+    map.SetAt("P0001", mode);
+    speed.m_strUnit = "P0001";
+    context.linearMotor = false;
+    context.map = &map;
+    CGantryParamListModel named(rows, &codes, context, {});
+    EXPECT_EQ(named.CellText(0, CGantryParamListModel::ColUnit), "mm/s");
+    EXPECT_EQ(named.CellBackground(0, CGantryParamListModel::ColMaster), QColor(228, 250, 245));
+}
+
+} // namespace
