@@ -41,14 +41,18 @@ std::atomic<BOOL>& JogServoOn(const MotionEnv& env)
     return env.jogServoOn ? *env.jogServoOn : g_bPositionJogActive;
 }
 
+QString NotReadyText(const MotionEnv& env, int state)
+{
+    return env.texts && env.texts->notReady ? env.texts->notReady(state)
+                                            : LoadResString(ServoRefusalTextId(state));
+}
+
 BOOL CheckServoReady(const MotionEnv& env)
 {
     const int state = ReadServoState(env.link, 10);
     if (state == 1)
         return TRUE;
-    const QString text = env.texts && env.texts->notReady ? env.texts->notReady(state)
-                                                          : LoadResString(ServoRefusalTextId(state));
-    platform::MessageBox(env.owner, text, QString(), MB_OK);
+    platform::MessageBox(env.owner, NotReadyText(env, state), QString(), MB_OK);
     return FALSE;
 }
 

@@ -93,6 +93,8 @@ bool HasParam(const MotionEnv& env, const QString& code);
 QString MotionText(const MotionEnv& env, UINT id);
 QString AlarmText(const MotionEnv& env, int code);
 QString CommandFailedText(const MotionEnv& env);
+// The readiness refusal of a servo state (2 enabled, 3 fault, 4 not ready, anything else no answer).
+QString NotReadyText(const MotionEnv& env, int state);
 // The flag the jog windows set while they hold the servo.
 std::atomic<BOOL>& JogServoOn(const MotionEnv& env);
 

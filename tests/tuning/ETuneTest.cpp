@@ -200,7 +200,7 @@ TEST_F(ETuneTest, StartProgressDoneAndAbort)
     page->m_nAccDec = 100;
     page->m_nScenario = 1;
     page->m_nLevel = 2;
-    page->ResultTable().OnGroupChange(0);
+    page->ResultTable()->OnGroupChange(0);
     ASSERT_TRUE(clock.WaitSleeps(1));
     page->OnBnClickedStart();
     ASSERT_EQ(page->m_nRunState, 1);
@@ -211,7 +211,7 @@ TEST_F(ETuneTest, StartProgressDoneAndAbort)
     EXPECT_EQ(page->m_nStartText, 38212u);
     EXPECT_TRUE(page->IsCtrlShown(CETune::IDC_ANIMATION));
     EXPECT_FALSE(page->IsCtrlEnabled(CETune::IDC_LIMIT_SETTING));
-    EXPECT_EQ(page->ResultTable().CellText(0, 4), "10.0"); // raw values read before the start
+    EXPECT_EQ(page->ResultTable()->CellText(0, 4), "10.0"); // raw values read before the start
     ASSERT_TRUE(posts.WaitFor(WM_TUNE_PROGRESS));
 
     struct Step
@@ -230,7 +230,7 @@ TEST_F(ETuneTest, StartProgressDoneAndAbort)
     EXPECT_TRUE(page->IsCtrlEnabled(CETune::IDC_RESULT));
     EXPECT_TRUE(page->IsCtrlEnabled(CETune::IDC_SLIDER));
     EXPECT_FALSE(page->IsCtrlShown(CETune::IDC_ANIMATION));
-    EXPECT_EQ(page->ResultTable().CellText(0, 3), "14.0");
+    EXPECT_EQ(page->ResultTable()->CellText(0, 3), "14.0");
 
     page->OnPlus();
     EXPECT_TRUE(page->OnBnClickedSetCoefficient());

@@ -21,8 +21,11 @@ namespace {
 constexpr int kAccCap = 5000;
 } // namespace
 
-CETune::CETune(MotionEnv env)
-    : m_env(std::move(env)), m_result(std::make_unique<CTuneResultTable>(m_env.link, m_env.codes)),
+CETune::CETune(MotionEnv env) : CETune(std::move(env), true) {}
+
+CETune::CETune(MotionEnv env, bool resultTable)
+    : m_env(std::move(env)),
+      m_result(resultTable ? std::make_unique<CTuneResultTable>(m_env.link, m_env.codes) : nullptr),
       m_positionThread(m_env.sleep), m_tuneThread(m_env.sleep)
 {
     m_currentFault = m_env.faultText ? m_env.faultText : [] { return QString(); };
@@ -35,8 +38,8 @@ CETune::~CETune()
 
 void CETune::Say(UINT id, const QStringList& args) const
 {
-    platform::MessageBox(m_env.owner,
-                         args.isEmpty() ? LoadResString(id) : FormatText(LoadResString(id), args));
+    const QString text = MotionText(m_env, id);
+    platform::MessageBox(m_env.owner, args.isEmpty() ? text : FormatText(text, args));
 }
 
 bool CETune::IsCtrlEnabled(int id) const
@@ -172,22 +175,18 @@ void CETune::OnBnClickedStart()
         Show(IDC_ANIMATION, false);
         link->WriteReg16(0x3023, 2, 10);
         EnableScenarioControls(true);
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        if (m_nFinishPauseMs > 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(m_nFinishPauseMs));
         return;
     }
-    if (!ValidateRunParams() || !CheckServoReady(m_env.owner, link) || link->CheckPoleIdentify() != 0)
+    if (!ValidateRunParams() || !CheckServoReady(m_env) || link->CheckPoleIdentify() != 0)
         return;
     if (m_currentFault && !m_currentFault().isEmpty()) {
-        Say(6283);
+        platform::MessageBox(m_env.owner, FaultRefusalText());
         return;
     }
-    const UINT ramp = static_cast<UINT>(std::trunc(static_cast<double>(m_nAccDec) * 1000.0 / m_nSpeed));
-    const UINT scenarioLevel =
-        (static_cast<UINT>(m_nScenario & 0xF) + (static_cast<UINT>(m_nLevel) << 6)) & 0xFFFF;
-    if (!link->WriteReg16(0x3020, 0, 10) || !link->WriteReg16(0x301E, static_cast<UINT>(m_nSpeed), 10) ||
-        !link->WriteReg16(0x301F, ramp, 10) || !m_result->ReadRawValues() ||
-        !link->WriteReg16(0x3022, scenarioLevel, 10)) {
-        Say(6277);
+    if (!WriteRunSettings()) {
+        platform::MessageBox(m_env.owner, CommandFailedText(m_env));
         return;
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
@@ -197,13 +196,32 @@ void CETune::OnBnClickedStart()
     if (!link->WriteReg16(0x3023, 1, 10)) {
         // the drive did not take the start: back to idle rather than "running" on nothing
         StopTuneThread();
-        Say(6277);
+        platform::MessageBox(m_env.owner, CommandFailedText(m_env));
         return;
     }
     Show(IDC_ANIMATION, true);
     SetRunState(1);
     m_nRunState = 1;
     EnableScenarioControls(false);
+}
+
+UINT CETune::ScenarioLevelWord() const
+{
+    return (static_cast<UINT>(m_nScenario & 0xF) + (static_cast<UINT>(m_nLevel) << 6)) & 0xFFFF;
+}
+
+BOOL CETune::WriteRunSettings()
+{
+    CInterfaceModbusRtu* link = m_env.link;
+    const UINT ramp = static_cast<UINT>(std::trunc(static_cast<double>(m_nAccDec) * 1000.0 / m_nSpeed));
+    return link->WriteReg16(0x3020, 0, 10) && link->WriteReg16(0x301E, static_cast<UINT>(m_nSpeed), 10) &&
+           link->WriteReg16(0x301F, ramp, 10) && (!m_result || m_result->ReadRawValues()) &&
+           link->WriteReg16(0x3022, ScenarioLevelWord(), 10);
+}
+
+QString CETune::FaultRefusalText() const
+{
+    return MotionText(m_env, 6283);
 }
 
 bool CETune::TuneCycle()
@@ -259,7 +277,8 @@ void CETune::OnTuneState(WPARAM value)
         SetRunState(2);
         m_nRunState = 2;
         Show(IDC_ANIMATION, false);
-        m_result->ReadTunedValues();
+        if (m_result)
+            m_result->ReadTunedValues();
         return;
     }
     if (state == 3)
@@ -268,7 +287,8 @@ void CETune::OnTuneState(WPARAM value)
         m_nProgress = 50;
     else if (state == 5)
         m_nProgress = 80;
-    m_result->ResetTunedValues();
+    if (m_result)
+        m_result->ResetTunedValues();
     SetRunState(1);
     m_nRunState = 1;
     Show(IDC_ANIMATION, true);
@@ -276,7 +296,7 @@ void CETune::OnTuneState(WPARAM value)
 
 void CETune::OnTuneAlarm(int code)
 {
-    Say(AlarmTextId(code));
+    platform::MessageBox(m_env.owner, AlarmText(m_env, code));
     StopTuneThread();
     m_nRunState = 0;
     SetRunState(0);
@@ -313,7 +333,7 @@ BOOL CETune::OnBnClickedSetCoefficient()
 
 BOOL CETune::CanOpenLimitSetting()
 {
-    if (g_bPositionJogActive.load()) {
+    if (JogServoOn(m_env).load()) {
         Say(38210);
         return FALSE;
     }

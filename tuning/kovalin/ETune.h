@@ -54,11 +54,11 @@ public:
     };
 
     explicit CETune(MotionEnv env);
-    ~CETune();
+    virtual ~CETune();
 
-    void OnInitDialog();
-    void UpdateAccLimit();
-    BOOL ValidateRunParams();
+    virtual void OnInitDialog();
+    virtual void UpdateAccLimit();
+    virtual BOOL ValidateRunParams();
     // The one tuning button: start, abort or done by run state.
     void OnBnClickedStart();
     void OnTuneState(WPARAM value);
@@ -79,8 +79,9 @@ public:
     bool IsCtrlEnabled(int id) const;
     bool IsCtrlShown(int id) const;
     QString SpeedRangeText() const;
-    QString AccRangeText() const;
-    CTuneResultTable& ResultTable() { return *m_result; }
+    virtual QString AccRangeText() const;
+    // Null when this page keeps no result table.
+    CTuneResultTable* ResultTable() { return m_result.get(); }
 
     int m_nCoefficient = 16;
     int m_nScenario = 0; // 0 point-to-point, 1 trajectory
@@ -101,19 +102,34 @@ public:
     // The drive's current fault as the status display keeps it.
     std::function<QString()> m_currentFault;
 
+protected:
+    // With `resultTable` the page reads the gains before and after a run for its result table.
+    CETune(MotionEnv env, bool resultTable);
+    // The run settings before the start command: 0x3020, 0x301E, 0x301F and 0x3022.
+    virtual BOOL WriteRunSettings();
+    // The refusal while the drive reports a fault.
+    virtual QString FaultRefusalText() const;
+    void Show(int id, bool shown);
+    void Say(UINT id, const QStringList& args = {}) const;
+    UINT ScenarioLevelWord() const;
+
+    // How long the finish waits after its command (ms).
+    int m_nFinishPauseMs = 200;
+
 private:
     bool TuneCycle();
     bool PositionCycle();
     void StopTuneThread();
-    void Show(int id, bool shown);
-    void Say(UINT id, const QStringList& args = {}) const;
 
+protected:
     MotionEnv m_env;
     std::unique_ptr<CTuneResultTable> m_result;
     CMotionMonitor m_positionThread;
     CMotionMonitor m_tuneThread;
     std::map<int, bool> m_ctrl;
     std::map<int, bool> m_shown;
+
+private:
     bool m_bDestroyed = false;
 };
 

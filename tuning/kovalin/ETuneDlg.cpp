@@ -25,8 +25,8 @@
 
 namespace kovalin {
 
-CETuneDlg::CETuneDlg(QWidget* parent, std::optional<MotionEnv> env)
-    : TCard(parent), platform::MessageReceiver(this), m_envGiven(env)
+CETuneDlg::CETuneDlg(QWidget* parent, std::optional<MotionEnv> env, const TuneEdition* edition)
+    : TCard(parent), platform::MessageReceiver(this), m_envGiven(env), m_edition(edition)
 {
 }
 
@@ -40,10 +40,9 @@ BOOL CETuneDlg::OnInitDialog()
 {
     using E = CETune;
     TCard::OnInitDialog();
-    m_env = m_envGiven ? *m_envGiven : MotionEnv::ForProgram(this, GetSafeHwnd());
-    if (!m_env.owner)
-        m_env.owner = this;
-    m_tune = std::make_unique<CETune>(m_env);
+    m_env = TuneWindowEnv(m_edition, m_envGiven, this, GetSafeHwnd());
+    m_tune = m_edition && m_edition->makeEasy ? m_edition->makeEasy(m_env) : std::make_unique<CETune>(m_env);
+    const bool resultTable = !m_edition || m_edition->resultTable;
 
     const auto add = [this](QWidget* w, int id) {
         SetDlgCtrlID(w, id);
@@ -150,8 +149,11 @@ BOOL CETuneDlg::OnInitDialog()
     fb->addWidget(add(plus, E::IDC_PLUS));
     auto* set = new QPushButton(Tr("设定", "Setting"), fine);
     fb->addWidget(add(set, E::IDC_SET));
-    auto* result = new QPushButton(Tr("查看调谐结果>>", "Tuning Result>>"), fine);
-    fb->addWidget(add(result, E::IDC_RESULT));
+    QPushButton* result = nullptr;
+    if (resultTable) {
+        result = new QPushButton(Tr("查看调谐结果>>", "Tuning Result>>"), fine);
+        fb->addWidget(add(result, E::IDC_RESULT));
+    }
     column->addWidget(fine);
     column->addWidget(
         add(new QLabel(Tr("注：调整完成时，可通过调整微调系数继续调整增益",
@@ -193,12 +195,15 @@ BOOL CETuneDlg::OnInitDialog()
         m_tune->OnBnClickedSetCoefficient();
         ShowState();
     });
-    connect(result, &QPushButton::clicked, this, [this] { OnBnClickedShowResult(); });
+    if (result)
+        connect(result, &QPushButton::clicked, this, [this] { OnBnClickedShowResult(); });
     m_speed->installEventFilter(this);
 
     // the result table: modeless, without a parent, hidden until asked for
-    m_resultDlg = new CAutoTuneParamResultDialog(m_tune->ResultTable());
-    m_resultDlg->hide();
+    if (resultTable && m_tune->ResultTable()) {
+        m_resultDlg = new CAutoTuneParamResultDialog(*m_tune->ResultTable());
+        m_resultDlg->hide();
+    }
     m_tune->OnInitDialog();
     static_cast<QRadioButton*>(m_ctrls[E::IDC_P2P])->setChecked(true);
     static_cast<QRadioButton*>(m_ctrls[E::IDC_MID])->setChecked(true);
@@ -246,7 +251,7 @@ void CETuneDlg::ShowState()
                                                          : m_tune->m_nStartIcon == 6112
                                                              ? QStyle::SP_MediaStop
                                                              : QStyle::SP_DialogApplyButton));
-    m_start->setText(LoadResString(m_tune->m_nStartText));
+    m_start->setText(TuneText(m_edition, m_tune->m_nStartText));
     m_slider->setValue(std::clamp(m_tune->m_nCoefficient, 50, 100));
     m_coefficient->setText(QString::number(m_tune->m_nCoefficient));
     m_showing = false;
@@ -290,7 +295,7 @@ void CETuneDlg::OnBnClickedLimitSetting()
         return;
     MotionEnv env = m_env;
     env.owner = nullptr; // the dialog's own
-    CTuneLimitSettingDlg dlg(this, m_envGiven ? std::optional<MotionEnv>(env) : std::nullopt);
+    CTuneLimitSettingDlg dlg(this, m_envGiven ? std::optional<MotionEnv>(env) : std::nullopt, m_edition);
     if (dlg.exec() == QDialog::Accepted)
         m_tune->SetLimits(dlg.m_nPosLimit, dlg.m_nNegLimit);
     ShowState();

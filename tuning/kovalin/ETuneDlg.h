@@ -3,6 +3,7 @@
 // drive reports, the response coefficient and the result table.
 #include "shell/controls/TCard.h"
 #include "tuning/kovalin/ETune.h"
+#include "tuning/kovalin/TuneEdition.h"
 
 #include <map>
 #include <memory>
@@ -24,7 +25,8 @@ class CETuneDlg : public TCard, public platform::MessageReceiver
 public:
     static constexpr UINT IDD = 6806;
 
-    explicit CETuneDlg(QWidget* parent = nullptr, std::optional<MotionEnv> env = std::nullopt);
+    explicit CETuneDlg(QWidget* parent = nullptr, std::optional<MotionEnv> env = std::nullopt,
+                       const TuneEdition* edition = nullptr);
     ~CETuneDlg() override;
 
     BOOL OnInitDialog() override;
@@ -37,11 +39,14 @@ public:
     void OnBnClickedShowResult();
 
 private:
+    QString Tr(const char* zh, const char* en) const { return TuneTr(m_edition, zh, en); }
     bool UpdateData(bool fromControls);
     void ShowState();
     bool eventFilter(QObject* watched, QEvent* event) override;
 
     std::optional<MotionEnv> m_envGiven;
+    const TuneEdition* m_edition = nullptr;
+
     MotionEnv m_env;
     std::unique_ptr<CETune> m_tune;
     CAutoTuneParamResultDialog* m_resultDlg = nullptr;

@@ -11,10 +11,8 @@ namespace kovalin {
 namespace {
 void Say(const MotionEnv& env, UINT id)
 {
-    platform::MessageBox(env.owner, LoadResString(id));
+    platform::MessageBox(env.owner, MotionText(env, id));
 }
-// The value 0x0400 takes for a test of each control-mode choice.
-constexpr UINT kModeRegisterValue[3] = {1, 0, 2};
 
 double Number(const QString& text)
 {
@@ -65,7 +63,7 @@ void CManualTune::OnInitDialog()
 BOOL CManualTune::ReadModeRegisters()
 {
     if (m_env.connected && !m_env.connected()) {
-        Say(m_env, 6277);
+        platform::MessageBox(m_env.owner, OfflineText());
         return FALSE;
     }
     if (!HasFactoryAccessCode(m_env)) {
@@ -73,7 +71,7 @@ BOOL CManualTune::ReadModeRegisters()
         return FALSE;
     }
     if (!WriteFactoryAccess(m_env)) {
-        Say(m_env, 6277);
+        platform::MessageBox(m_env.owner, CommandFailedText(m_env));
         return FALSE;
     }
     UINT value = 0;
@@ -150,24 +148,12 @@ void CManualTune::OnBnClickedRun()
         return;
     }
     // Without the drive's own mode values nothing could be put back after the test.
-    if (!m_saved0400 || !m_saved0507) {
+    if (m_bRunNeedsSavedModes && (!m_saved0400 || !m_saved0507)) {
         Say(m_env, 6277);
         return;
     }
-    switch (m_servoState ? m_servoState() : 0) {
-    case 1:
-        break;
-    case 2:
-        Say(m_env, 6282);
-        return;
-    case 3:
-        Say(m_env, 6283);
-        return;
-    case 4:
-        Say(m_env, 6281);
-        return;
-    default:
-        Say(m_env, 6277);
+    if (const int state = m_servoState ? m_servoState() : 0; state != 1) {
+        platform::MessageBox(m_env.owner, NotReadyText(m_env, state));
         return;
     }
     if (m_env.link->CheckPoleIdentify() != 0)
@@ -176,14 +162,29 @@ void CManualTune::OnBnClickedRun()
         return;
     m_nMode = m_nModeChoice + 1;
     if (!WriteCommand()) {
-        Say(m_env, 6277);
+        platform::MessageBox(m_env.owner, DownloadFailedText());
         return;
     }
-    m_bRunning = true;
+    m_bRunning = StartTestCommand() != FALSE;
+    UpdateRunButton();
+}
+
+BOOL CManualTune::StartTestCommand()
+{
     m_env.link->WriteReg16(0x0400, kModeRegisterValue[m_nModeChoice], 10);
     m_env.link->WriteReg16(0x0507, 1, 10);
     m_env.link->WriteReg16(0x0532, static_cast<UINT>(m_nMode), 10);
-    UpdateRunButton();
+    return TRUE;
+}
+
+QString CManualTune::OfflineText() const
+{
+    return MotionText(m_env, 6277);
+}
+
+QString CManualTune::DownloadFailedText() const
+{
+    return MotionText(m_env, 6277);
 }
 
 void CManualTune::OnApply()

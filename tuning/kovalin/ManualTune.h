@@ -28,9 +28,11 @@ public:
     static constexpr int kTimerMs = 800;
     // The gain pages by control-mode choice.
     static constexpr UINT kPageOfMode[3] = {6138, 6136, 6137};
+    // The value 0x0400 takes for a test of each control-mode choice.
+    static constexpr UINT kModeRegisterValue[3] = {1, 0, 2};
 
     explicit CManualTune(MotionEnv env);
-    ~CManualTune();
+    virtual ~CManualTune();
 
     // Reads the mode registers to be restored; Position and Sin chosen.
     void OnInitDialog();
@@ -65,11 +67,20 @@ public:
     // The servo state of the last status poll (GetServoState coding).
     std::function<int()> m_servoState;
 
+protected:
+    // The test's mode and command after the download: 0x0400, 0x0507 = 1, 0x0532; TRUE when the
+    // test runs.
+    virtual BOOL StartTestCommand();
+    virtual QString OfflineText() const;
+    virtual QString DownloadFailedText() const;
+    // A run needs both mode registers read, so that they can be put back.
+    bool m_bRunNeedsSavedModes = true;
+    MotionEnv m_env;
+
 private:
     void UpdateRunButton();
     UINT Scaled(const QString& text) const;
 
-    MotionEnv m_env;
     std::map<int, bool> m_ctrl;
     bool m_bRunning = false;
     bool m_bDestroyed = false;

@@ -20,7 +20,8 @@ namespace {
 constexpr QSize kPageSize(900, 330);
 } // namespace
 
-CManualTuneDlg::CManualTuneDlg(QWidget* parent, std::optional<MotionEnv> env) : TCard(parent), m_envGiven(env)
+CManualTuneDlg::CManualTuneDlg(QWidget* parent, std::optional<MotionEnv> env, const TuneEdition* edition)
+    : TCard(parent), m_envGiven(env), m_edition(edition)
 {
 }
 
@@ -32,10 +33,9 @@ CManualTuneDlg::~CManualTuneDlg()
 BOOL CManualTuneDlg::OnInitDialog()
 {
     TCard::OnInitDialog();
-    MotionEnv e = m_envGiven ? *m_envGiven : MotionEnv::ForProgram(this, 0);
-    if (!e.owner)
-        e.owner = this;
-    m_tune = std::make_unique<CManualTune>(std::move(e));
+    MotionEnv e = TuneWindowEnv(m_edition, m_envGiven, this, 0);
+    m_tune = m_edition && m_edition->makeManual ? m_edition->makeManual(std::move(e))
+                                                : std::make_unique<CManualTune>(std::move(e));
 
     auto* column = new QVBoxLayout(this);
     auto* grid = new QGridLayout;
@@ -121,9 +121,16 @@ BOOL CManualTuneDlg::OnInitDialog()
 
 void CManualTuneDlg::CreatePages()
 {
-    m_host->AddPage(CTuneCurrentLoopSettingDlg::IDD, new CTuneCurrentLoopSettingDlg(nullptr, m_envGiven));
-    m_host->AddPage(CTuneSpeedLoopSettingDlg::IDD, new CTuneSpeedLoopSettingDlg(nullptr, m_envGiven));
-    m_host->AddPage(CTunePositionLoopSettingDlg::IDD, new CTunePositionLoopSettingDlg(nullptr, m_envGiven));
+    if (m_edition && m_edition->makeLoopPage) {
+        for (UINT id : {CTuneCurrentLoopSettingDlg::IDD, CTuneSpeedLoopSettingDlg::IDD,
+                        CTunePositionLoopSettingDlg::IDD})
+            m_host->AddPage(id, m_edition->makeLoopPage(id, m_envGiven));
+    } else {
+        m_host->AddPage(CTuneCurrentLoopSettingDlg::IDD, new CTuneCurrentLoopSettingDlg(nullptr, m_envGiven));
+        m_host->AddPage(CTuneSpeedLoopSettingDlg::IDD, new CTuneSpeedLoopSettingDlg(nullptr, m_envGiven));
+        m_host->AddPage(CTunePositionLoopSettingDlg::IDD,
+                        new CTunePositionLoopSettingDlg(nullptr, m_envGiven));
+    }
     FitPages();
     m_host->show();
 }
@@ -173,7 +180,7 @@ void CManualTuneDlg::ShowState()
     m_run->setProperty("iconId", running ? 6112 : 6110);
     m_run->setIcon(
         QApplication::style()->standardIcon(running ? QStyle::SP_MediaStop : QStyle::SP_MediaPlay));
-    m_run->setText(LoadResString(running ? 38204 : 38205));
+    m_run->setText(TuneText(m_edition, running ? 38204 : 38205));
     m_mode->setEnabled(m_tune->IsCtrlEnabled(CManualTune::IDC_MODE));
     m_frequency->setEnabled(m_tune->IsCtrlEnabled(CManualTune::IDC_FREQUENCY));
     m_offset->setEnabled(m_tune->IsCtrlEnabled(CManualTune::IDC_OFFSET));

@@ -3,6 +3,7 @@
 // the gain page of the chosen control mode.
 #include "shell/controls/TCard.h"
 #include "tuning/kovalin/ManualTune.h"
+#include "tuning/kovalin/TuneEdition.h"
 
 #include <QTimer>
 
@@ -24,7 +25,8 @@ class CManualTuneDlg : public TCard
 public:
     static constexpr UINT IDD = 6135;
 
-    explicit CManualTuneDlg(QWidget* parent = nullptr, std::optional<MotionEnv> env = std::nullopt);
+    explicit CManualTuneDlg(QWidget* parent = nullptr, std::optional<MotionEnv> env = std::nullopt,
+                            const TuneEdition* edition = nullptr);
     ~CManualTuneDlg() override;
 
     BOOL OnInitDialog() override;
@@ -37,12 +39,14 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    QString Tr(const char* zh, const char* en) const { return TuneTr(m_edition, zh, en); }
     void CreatePages();
     void FitPages();
     void UpdateData(bool fromControls);
     void ShowState();
 
     std::optional<MotionEnv> m_envGiven;
+    const TuneEdition* m_edition = nullptr;
     std::unique_ptr<CManualTune> m_tune;
     TStackedDialog* m_host = nullptr;
     QComboBox* m_mode = nullptr;

@@ -11,7 +11,11 @@ namespace kovalin {
 namespace {
 void Say(const MotionEnv& env, UINT id)
 {
-    platform::MessageBox(env.owner, LoadResString(id));
+    platform::MessageBox(env.owner, MotionText(env, id));
+}
+void SayCommandFailed(const MotionEnv& env)
+{
+    platform::MessageBox(env.owner, CommandFailedText(env));
 }
 } // namespace
 
@@ -78,7 +82,7 @@ void CSTune::OnScenarioChange(int radio)
     if (m_env.link->WriteReg16(0x1A00, radio == IDC_P2P ? 7 : 5, 10))
         EnableLevelControls(true);
     else
-        Say(m_env, 6277);
+        SayCommandFailed(m_env);
 }
 
 void CSTune::OnCommandSource(bool local)
@@ -90,7 +94,7 @@ void CSTune::OnCommandSource(bool local)
 BOOL CSTune::OnBnClickedSetLevel()
 {
     if (!m_env.link->WriteReg16(0x1A00, m_nScenario == IDC_P2P ? 7 : 5, 10)) {
-        Say(m_env, 6277);
+        SayCommandFailed(m_env);
         return FALSE;
     }
     const BOOL ok = m_env.link->WriteReg16(0x1A01, static_cast<UINT>(m_nLevel), 10);
@@ -101,7 +105,7 @@ BOOL CSTune::OnBnClickedSetLevel()
 BOOL CSTune::OnBnClickedFinish()
 {
     if (!m_env.link->WriteReg16(0x1A00, 0, 10)) {
-        Say(m_env, 6277);
+        SayCommandFailed(m_env);
         return FALSE;
     }
     Say(m_env, 38218);

@@ -28,8 +28,8 @@ void RunPositionJogCommand(const QWidget* from)
 }
 } // namespace
 
-CSTuneDlg::CSTuneDlg(QWidget* parent, std::optional<MotionEnv> env)
-    : TCard(parent), platform::MessageReceiver(this), m_envGiven(env)
+CSTuneDlg::CSTuneDlg(QWidget* parent, std::optional<MotionEnv> env, const TuneEdition* edition)
+    : TCard(parent), platform::MessageReceiver(this), m_envGiven(env), m_edition(edition)
 {
 }
 
@@ -43,10 +43,7 @@ BOOL CSTuneDlg::OnInitDialog()
 {
     using S = CSTune;
     TCard::OnInitDialog();
-    MotionEnv e = m_envGiven ? *m_envGiven : MotionEnv::ForProgram(this, GetSafeHwnd());
-    if (!e.owner)
-        e.owner = this;
-    m_tune = std::make_unique<CSTune>(std::move(e));
+    m_tune = std::make_unique<CSTune>(TuneWindowEnv(m_edition, m_envGiven, this, GetSafeHwnd()));
 
     const auto add = [this](QWidget* w, int id) {
         SetDlgCtrlID(w, id);

@@ -3,6 +3,7 @@
 // set, and the level the drive uses is shown live.
 #include "shell/controls/TCard.h"
 #include "tuning/kovalin/STune.h"
+#include "tuning/kovalin/TuneEdition.h"
 
 #include <map>
 #include <memory>
@@ -20,7 +21,8 @@ class CSTuneDlg : public TCard, public platform::MessageReceiver
 public:
     static constexpr UINT IDD = 6805;
 
-    explicit CSTuneDlg(QWidget* parent = nullptr, std::optional<MotionEnv> env = std::nullopt);
+    explicit CSTuneDlg(QWidget* parent = nullptr, std::optional<MotionEnv> env = std::nullopt,
+                       const TuneEdition* edition = nullptr);
     ~CSTuneDlg() override;
 
     BOOL OnInitDialog() override;
@@ -29,10 +31,13 @@ public:
     CSTune& Tune() { return *m_tune; }
 
 private:
+    QString Tr(const char* zh, const char* en) const { return TuneTr(m_edition, zh, en); }
     bool UpdateData(bool fromControls);
     void ShowState();
 
     std::optional<MotionEnv> m_envGiven;
+    const TuneEdition* m_edition = nullptr;
+
     std::unique_ptr<CSTune> m_tune;
     std::map<int, QWidget*> m_ctrls;
     QSlider* m_slider = nullptr;

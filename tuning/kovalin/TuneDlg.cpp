@@ -31,7 +31,10 @@ QTabWidget* MakeTabs(QWidget* host)
 }
 } // namespace
 
-CAutoTuneDlg::CAutoTuneDlg(QWidget* parent, std::optional<MotionEnv> env) : TCard(parent), m_envGiven(env) {}
+CAutoTuneDlg::CAutoTuneDlg(QWidget* parent, std::optional<MotionEnv> env, const TuneEdition* edition)
+    : TCard(parent), m_envGiven(env), m_edition(edition)
+{
+}
 
 CAutoTuneDlg::~CAutoTuneDlg()
 {
@@ -48,12 +51,12 @@ BOOL CAutoTuneDlg::OnInitDialog()
 void CAutoTuneDlg::CreateTabs()
 {
     m_tabs = MakeTabs(this);
-    m_first = new CSTuneDlg(nullptr, m_envGiven);
+    m_first = new CSTuneDlg(nullptr, m_envGiven, m_edition);
     m_first->Create(CSTuneDlg::IDD, m_tabs);
-    m_tabs->addTab(m_first, LoadResString(38202));
-    m_second = new CETuneDlg(nullptr, m_envGiven);
+    m_tabs->addTab(m_first, TuneText(m_edition, 38202));
+    m_second = new CETuneDlg(nullptr, m_envGiven, m_edition);
     m_second->Create(CETuneDlg::IDD, m_tabs);
-    m_tabs->addTab(m_second, LoadResString(38203));
+    m_tabs->addTab(m_second, TuneText(m_edition, 38203));
 }
 
 void CAutoTuneDlg::OnDestroy()
@@ -64,10 +67,11 @@ void CAutoTuneDlg::OnDestroy()
         m_second->DestroyWindow();
 }
 
-CTuneDlg::CTuneDlg(QWidget* parent, std::optional<MotionEnv> env) : QDialog(parent), m_envGiven(env)
+CTuneDlg::CTuneDlg(QWidget* parent, std::optional<MotionEnv> env, const TuneEdition* edition)
+    : QDialog(parent), m_envGiven(env), m_edition(edition)
 {
     setObjectName(QString::number(IDD));
-    setWindowTitle(QString::fromUtf8(GetUILanguage() == LANG_CHINESE_SIMPLIFIED ? "增益调整" : "Tuning"));
+    setWindowTitle(TuneTr(m_edition, "增益调整", "Tuning"));
     CreateTabs();
 }
 
@@ -79,12 +83,12 @@ CTuneDlg::~CTuneDlg()
 void CTuneDlg::CreateTabs()
 {
     m_tabs = MakeTabs(this);
-    m_first = new CAutoTuneDlg(nullptr, m_envGiven);
+    m_first = new CAutoTuneDlg(nullptr, m_envGiven, m_edition);
     m_first->Create(CAutoTuneDlg::IDD, m_tabs);
-    m_tabs->addTab(m_first, LoadResString(38200));
-    m_second = new CManualTuneDlg(nullptr, m_envGiven);
+    m_tabs->addTab(m_first, TuneText(m_edition, 38200));
+    m_second = new CManualTuneDlg(nullptr, m_envGiven, m_edition);
     m_second->Create(CManualTuneDlg::IDD, m_tabs);
-    m_tabs->addTab(m_second, LoadResString(38201));
+    m_tabs->addTab(m_second, TuneText(m_edition, 38201));
 }
 
 void CTuneDlg::SelectPage(int page)

@@ -4,6 +4,7 @@
 #include "motion/kovalin/MotionKit.h"
 #include "shell/FrameRegistry.h"
 #include "shell/controls/TCard.h"
+#include "tuning/kovalin/TuneEdition.h"
 
 #include <QDialog>
 
@@ -23,7 +24,8 @@ class CAutoTuneDlg : public TCard
 public:
     static constexpr UINT IDD = 6134;
 
-    explicit CAutoTuneDlg(QWidget* parent = nullptr, std::optional<MotionEnv> env = std::nullopt);
+    explicit CAutoTuneDlg(QWidget* parent = nullptr, std::optional<MotionEnv> env = std::nullopt,
+                          const TuneEdition* edition = nullptr);
     ~CAutoTuneDlg() override;
     BOOL OnInitDialog() override;
     void OnDestroy() override;
@@ -34,6 +36,7 @@ public:
 
 private:
     std::optional<MotionEnv> m_envGiven;
+    const TuneEdition* m_edition = nullptr;
     QTabWidget* m_tabs = nullptr;
     CSTuneDlg* m_first = nullptr;
     CETuneDlg* m_second = nullptr;
@@ -45,8 +48,10 @@ class CTuneDlg : public QDialog, public shell::IPageSelector
 public:
     static constexpr int IDD = 6120;
 
-    // Without `env` the pages take the program's link and settings.
-    explicit CTuneDlg(QWidget* parent = nullptr, std::optional<MotionEnv> env = std::nullopt);
+    // Without `env` the pages take the program's link and settings; `edition`: another edition's
+    // controllers and texts.
+    explicit CTuneDlg(QWidget* parent = nullptr, std::optional<MotionEnv> env = std::nullopt,
+                      const TuneEdition* edition = nullptr);
     ~CTuneDlg() override;
 
     // 0, 1: the auto tab and its inner tab; any other page: the manual tab and its loop page.
@@ -63,6 +68,8 @@ private:
     void DestroyPages();
 
     std::optional<MotionEnv> m_envGiven;
+    const TuneEdition* m_edition = nullptr;
+
     QTabWidget* m_tabs = nullptr;
     CAutoTuneDlg* m_first = nullptr;
     CManualTuneDlg* m_second = nullptr;

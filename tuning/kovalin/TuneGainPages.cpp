@@ -11,8 +11,18 @@ namespace kovalin {
 
 CTuneGainPage::CTuneGainPage(std::vector<Group> groups, BOOL factoryAccess, QWidget* parent,
                              std::optional<MotionEnv> env)
-    : TCard(parent), m_groups(std::move(groups)), m_bFactoryAccess(factoryAccess), m_envGiven(std::move(env))
+    : TCard(parent), m_bFactoryAccess(factoryAccess), m_envGiven(std::move(env)), m_groups(std::move(groups))
 {
+}
+
+CFuncodeLedBase* CTuneGainPage::MakeDisplay(QWidget* parent)
+{
+    return new CFuncodeLedCtrl(parent);
+}
+
+void CTuneGainPage::BindDisplay(CFuncodeLedBase* display, const QString& code)
+{
+    static_cast<CFuncodeLedCtrl*>(display)->BindFuncodeLed(code, m_bFactoryAccess);
 }
 
 BOOL CTuneGainPage::OnInitDialog()
@@ -28,7 +38,7 @@ BOOL CTuneGainPage::OnInitDialog()
         auto* grid = new QGridLayout(box);
         int i = 0;
         for (const Display& d : g.displays) {
-            auto* led = new CFuncodeLedCtrl(box);
+            CFuncodeLedBase* led = MakeDisplay(box);
             SetDlgCtrlID(led, d.id);
             led->setMinimumSize(210, 76);
             grid->addWidget(led, i / 4, i % 4);
@@ -42,13 +52,13 @@ BOOL CTuneGainPage::OnInitDialog()
     size_t n = 0;
     for (const Group& g : m_groups)
         for (const Display& d : g.displays)
-            m_leds[n++]->BindFuncodeLed(QString::fromLatin1(d.code), m_bFactoryAccess);
+            BindDisplay(m_leds[n++], QString::fromLatin1(d.code));
     return TRUE;
 }
 
-CFuncodeLedCtrl* CTuneGainPage::Led(int id) const
+CFuncodeLedBase* CTuneGainPage::Led(int id) const
 {
-    for (CFuncodeLedCtrl* led : m_leds)
+    for (CFuncodeLedBase* led : m_leds)
         if (GetDlgCtrlID(led) == id)
             return led;
     return nullptr;

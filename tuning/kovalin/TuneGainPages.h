@@ -28,17 +28,22 @@ public:
     };
 
     BOOL OnInitDialog() override;
-    CFuncodeLedCtrl* Led(int id) const;
+    CFuncodeLedBase* Led(int id) const;
 
 protected:
     CTuneGainPage(std::vector<Group> groups, BOOL factoryAccess, QWidget* parent,
                   std::optional<MotionEnv> env);
+    // One display and its binding to a code (Kovalin's over the settings object's map).
+    virtual CFuncodeLedBase* MakeDisplay(QWidget* parent);
+    virtual void BindDisplay(CFuncodeLedBase* display, const QString& code);
+
+    // The page writes the factory access code before it reads its gains.
+    BOOL m_bFactoryAccess;
+    std::optional<MotionEnv> m_envGiven;
 
 private:
     std::vector<Group> m_groups;
-    BOOL m_bFactoryAccess;
-    std::optional<MotionEnv> m_envGiven;
-    std::vector<CFuncodeLedCtrl*> m_leds;
+    std::vector<CFuncodeLedBase*> m_leds;
 };
 
 class CTuneCurrentLoopSettingDlg : public CTuneGainPage

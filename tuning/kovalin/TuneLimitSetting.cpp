@@ -16,7 +16,8 @@ constexpr int kAccCap = 5000;
 
 void Say(const MotionEnv& env, UINT id, const QStringList& args = {})
 {
-    platform::MessageBox(env.owner, args.isEmpty() ? LoadResString(id) : FormatText(LoadResString(id), args));
+    const QString text = MotionText(env, id);
+    platform::MessageBox(env.owner, args.isEmpty() ? text : FormatText(text, args));
 }
 
 int AccLimitFor(int speed)
@@ -39,10 +40,15 @@ bool CTuneLimitSetting::IsCtrlEnabled(int id) const
     return it == m_ctrl.end() || it->second;
 }
 
-void CTuneLimitSetting::OnInitDialog()
+void CTuneLimitSetting::ReadSpeedLimit()
 {
     UINT limit = 0;
     m_nSpeedLimit = m_env.link->ReadReg16(0x0011, &limit, 10) ? static_cast<int>(limit) : 1000;
+}
+
+void CTuneLimitSetting::OnInitDialog()
+{
+    ReadSpeedLimit();
     if (m_env.ddrMotor)
         m_nJogSpeed = 20;
     ShowEnabled(false);
@@ -111,11 +117,9 @@ BOOL CTuneLimitSetting::Enable()
         m_nPosLimit = static_cast<std::int32_t>(value);
     if (link->ReadReg32(0x3010, &value, m_env.lowWordFirst, 1))
         m_nNegLimit = static_cast<std::int32_t>(value);
-    const UINT ramp = static_cast<UINT>(std::trunc(m_nJogAcc * 1000.0 / m_nJogSpeed));
-    bool ok = link->WriteReg16(0x3009, static_cast<UINT>(m_nJogSpeed), 10) &&
-              link->WriteReg16(0x300A, ramp, 10) && link->WriteReg16(0x300B, 0, 10) &&
-              link->WriteReg16(0x300C, 0, 10) && link->WriteReg16(0x301D, 1, 10) &&
-              link->WriteReg16(0x3001, 1, 10) && link->WriteReg16(0x3000, 60, 10);
+    bool ok = WriteJogSettings() && link->WriteReg16(0x300B, 0, 10) && link->WriteReg16(0x300C, 0, 10) &&
+              link->WriteReg16(0x301D, 1, 10) && link->WriteReg16(0x3001, 1, 10) &&
+              link->WriteReg16(0x3000, 60, 10);
     if (ok) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
         ok = link->WriteReg16(0x3008, 1, 10);
@@ -126,9 +130,16 @@ BOOL CTuneLimitSetting::Enable()
     }
     m_bEnabled = true;
     m_monitor.Start([this] { return MonitorCycle(); });
-    g_bPositionJogActive.store(TRUE);
+    JogServoOn(m_env).store(TRUE);
     ShowEnabled(true);
     return TRUE;
+}
+
+BOOL CTuneLimitSetting::WriteJogSettings()
+{
+    const UINT ramp = static_cast<UINT>(std::trunc(m_nJogAcc * 1000.0 / m_nJogSpeed));
+    return m_env.link->WriteReg16(0x3009, static_cast<UINT>(m_nJogSpeed), 10) &&
+           m_env.link->WriteReg16(0x300A, ramp, 10);
 }
 
 void CTuneLimitSetting::DisableServo()
@@ -139,7 +150,7 @@ void CTuneLimitSetting::DisableServo()
     m_env.link->WriteReg16(0x3008, 0, 10);
     m_env.link->WriteReg16(0x3000, 40, 10);
     m_nJogDir.store(0);
-    g_bPositionJogActive.store(FALSE);
+    JogServoOn(m_env).store(FALSE);
     ShowEnabled(false);
 }
 
@@ -206,7 +217,7 @@ BOOL CTuneLimitSetting::OnApply(bool positive)
 {
     const UINT low = static_cast<UINT>(static_cast<std::uint64_t>(m_nCurPos) & 0xFFFFFFFFu);
     if (!m_env.link->WriteReg32(positive ? 0x300E : 0x3010, low, m_env.lowWordFirst, 1)) {
-        Say(m_env, 6277);
+        platform::MessageBox(m_env.owner, CommandFailedText(m_env));
         return FALSE;
     }
     const QString text = QString::number(static_cast<std::int32_t>(low));
@@ -241,7 +252,7 @@ void CTuneLimitSetting::OnDestroy()
     if (m_bDestroyed)
         return;
     m_bDestroyed = true;
-    g_bPositionJogActive.store(FALSE);
+    JogServoOn(m_env).store(FALSE);
     m_monitor.Stop();
     m_bEnabled = false;
     ReleaseDrive();

@@ -34,12 +34,12 @@ public:
     };
 
     explicit CTuneLimitSetting(MotionEnv env);
-    ~CTuneLimitSetting();
+    virtual ~CTuneLimitSetting();
 
-    void OnInitDialog();
+    virtual void OnInitDialog();
     // limit = jog speed × 5 (integers), capped at 5000; a longer acc-dec time comes down to it.
-    void UpdateJogAccLimit();
-    BOOL ValidateJogParams();
+    virtual void UpdateJogAccLimit();
+    virtual BOOL ValidateJogParams();
     // Enable while disabled, else disable.
     void OnEnableButton();
     BOOL Enable();
@@ -56,8 +56,9 @@ public:
     void OnDestroy();
 
     bool IsCtrlEnabled(int id) const;
+    const MotionEnv& Env() const { return m_env; }
     QString SpeedRangeText() const;
-    QString AccRangeText() const;
+    virtual QString AccRangeText() const;
 
     bool m_bEnabled = false;
     std::atomic<int> m_nJogDir{0};
@@ -71,12 +72,19 @@ public:
     // What edits 6721 / 6722 / 6723 show; the limits only once applied.
     QString m_strPosLimit, m_strNegLimit, m_strCurPos;
 
-private:
-    bool MonitorCycle();
+protected:
+    // The jog settings of the enable, before the common 0x300B..0x3008 sequence.
+    virtual BOOL WriteJogSettings();
+    // The writes that give the drive back when the window goes.
+    virtual void ReleaseDrive();
     void ShowEnabled(bool enabled);
-    void ReleaseDrive();
+    void ReadSpeedLimit();
 
     MotionEnv m_env;
+
+private:
+    bool MonitorCycle();
+
     CMotionMonitor m_monitor;
     std::map<int, bool> m_ctrl;
     bool m_bDestroyed = false;

@@ -15,16 +15,16 @@
 
 namespace kovalin {
 
-CTuneLimitSettingDlg::CTuneLimitSettingDlg(QWidget* parent, std::optional<MotionEnv> env)
-    : QDialog(parent), platform::MessageReceiver(this)
+CTuneLimitSettingDlg::CTuneLimitSettingDlg(QWidget* parent, std::optional<MotionEnv> env,
+                                           const TuneEdition* edition)
+    : QDialog(parent), platform::MessageReceiver(this), m_edition(edition)
 {
     using C = CTuneLimitSetting;
     setObjectName(QString::number(IDD));
     setWindowTitle(Tr("极限位置", "Limit Position Setting"));
-    MotionEnv e = env ? *env : MotionEnv::ForProgram(this, GetSafeHwnd());
-    if (!e.owner)
-        e.owner = this;
-    m_limits = std::make_unique<CTuneLimitSetting>(std::move(e));
+    MotionEnv e = TuneWindowEnv(m_edition, env, this, GetSafeHwnd());
+    m_limits = m_edition && m_edition->makeLimits ? m_edition->makeLimits(std::move(e))
+                                                  : std::make_unique<CTuneLimitSetting>(std::move(e));
 
     auto* grid = new QGridLayout(this);
     const auto add = [this](QWidget* w, int id) {
@@ -34,7 +34,7 @@ CTuneLimitSettingDlg::CTuneLimitSettingDlg(QWidget* parent, std::optional<Motion
     };
     m_enable = new QPushButton(this);
     add(m_enable, C::IDC_ENABLE);
-    SetEnableButtonLook(m_enable, false);
+    SetEnableButtonLook(m_enable, false, m_limits->Env().texts);
     grid->addWidget(m_enable, 0, 0, 1, 3);
     grid->addWidget(new QLabel(Tr("位置指令速度", "speed"), this), 1, 0);
     m_speed = new QLineEdit(this);
@@ -122,7 +122,7 @@ bool CTuneLimitSettingDlg::UpdateData(bool fromControls)
 
 void CTuneLimitSettingDlg::ShowState()
 {
-    SetEnableButtonLook(m_enable, m_limits->m_bEnabled);
+    SetEnableButtonLook(m_enable, m_limits->m_bEnabled, m_limits->Env().texts);
     for (const auto& [id, w] : m_ctrls)
         if (id != CTuneLimitSetting::IDC_ENABLE)
             w->setEnabled(m_limits->IsCtrlEnabled(id));

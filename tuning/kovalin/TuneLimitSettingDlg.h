@@ -1,6 +1,7 @@
 #pragma once
 // Dialog 6807 "极限位置": jog the axis and store its positive and negative limit positions in the
 // drive; run modally by the easy tuning.
+#include "tuning/kovalin/TuneEdition.h"
 #include "tuning/kovalin/TuneLimitSetting.h"
 
 #include <QDialog>
@@ -21,7 +22,8 @@ class CTuneLimitSettingDlg : public QDialog, public platform::MessageReceiver
 public:
     static constexpr int IDD = 6807;
 
-    explicit CTuneLimitSettingDlg(QWidget* parent = nullptr, std::optional<MotionEnv> env = std::nullopt);
+    explicit CTuneLimitSettingDlg(QWidget* parent = nullptr, std::optional<MotionEnv> env = std::nullopt,
+                                  const TuneEdition* edition = nullptr);
     ~CTuneLimitSettingDlg() override;
 
     LRESULT OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
@@ -35,10 +37,12 @@ public slots:
     void done(int result) override;
 
 private:
+    QString Tr(const char* zh, const char* en) const { return TuneTr(m_edition, zh, en); }
     bool UpdateData(bool fromControls);
     void ShowState();
     bool eventFilter(QObject* watched, QEvent* event) override;
 
+    const TuneEdition* m_edition = nullptr;
     std::unique_ptr<CTuneLimitSetting> m_limits;
     std::map<int, QWidget*> m_ctrls;
     QPushButton* m_enable = nullptr;
