@@ -6,6 +6,7 @@
 #include "sim/ethercat/EcatDriveHook.h"
 #include "sim/ethercat/EcatDriveModel.h"
 #include "sim/ethercat/EcatMotion.h"
+#include "sim/ethercat/EcatResponders.h"
 #include "sim/ethercat/EcatSegment.h"
 
 #include <csignal>
@@ -26,7 +27,8 @@ void Usage()
                  "  --model     model database (SQLite): every parameter at its default and the\n"
                  "              status registers of a ready drive, in every slave, which restarts\n"
                  "              on 0x2020:05 = 1, clears a resettable fault on 0x2020:04 = 1 and\n"
-                 "              moves as the PC's jogs, runs and speed jog command it\n"
+                 "              moves as the PC's jogs, runs and speed jog command it and\n"
+                 "              answers the gain tuning\n"
                  "  --foreign   positions of slaves of another maker (no CoE, no registers)\n"
                  "  --scope-points  a trigger capture of N 16-bit words a pass in every CoE\n"
                  "              slave (64..240000), uploaded as objects 0x5000 + block\n");
@@ -142,6 +144,7 @@ int main(int argc, char** argv)
         if (!model.empty()) { // a drive's restart takes about two seconds
             sim::EcatDriveCommands::Attach(segment.Slave(pos), *hooks.back(), 2000000);
             sim::EcatMotion::Attach(segment.Slave(pos), *hooks.back());
+            sim::AttachTuneResponder(segment.Slave(pos), *hooks.back());
         }
     }
     if (!capture.empty() && !segment.SetCaptureFile(capture)) {

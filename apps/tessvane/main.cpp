@@ -4,6 +4,7 @@
 #include "link/ethercat/Transport.h"
 #include "motion/tessvane/MotionRegistration.h"
 #include "shell/tessvane/DravelinApp.h"
+#include "tuning/tessvane/TuningRegistration.h"
 
 #include <QStringList>
 
@@ -31,6 +32,7 @@ tessvane::CMainFrameRegistry RegisterAreaWindows()
 {
     tessvane::CMainFrameRegistry windows;
     tessvane::RegisterMotionWindows(windows);
+    tessvane::RegisterTuningWindows(windows);
     return windows;
 }
 

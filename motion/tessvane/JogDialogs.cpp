@@ -7,17 +7,6 @@
 
 namespace tessvane {
 
-namespace {
-// Escape would only hide the window, leaving the servo held: it closes it instead.
-bool ClosedByEscape(QDialog* dialog, QKeyEvent* event)
-{
-    if (event->key() != Qt::Key_Escape || event->modifiers() != Qt::NoModifier)
-        return false;
-    dialog->close();
-    return true;
-}
-} // namespace
-
 kovalin::CPositionJogDlg::Look CPositionJogDlg::TessvaneLook()
 {
     kovalin::CPositionJogDlg::Look look;

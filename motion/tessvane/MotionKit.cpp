@@ -3,18 +3,17 @@
 #include "link/tessvane/SlaveLink.h"
 #include "params/tessvane/SlaveCodes.h"
 #include "params/tessvane/SysParam.h"
+#include "platform/UserPrompt.h"
 #include "platform/kovalin/LangText.h"
+
+#include <QDialog>
+#include <QKeyEvent>
 
 #include <cmath>
 
 namespace tessvane {
 
 namespace {
-
-QString Text(UINT id)
-{
-    return kovalin::LoadResString(id, kovalin::LANG_CHINESE_SIMPLIFIED);
-}
 
 QString Alarm(int code)
 {
@@ -45,6 +44,17 @@ QString NotReady(int state)
 QString CommandFailed()
 {
     return QStringLiteral("通信失败");
+}
+
+// Kovalin's text of the id, or Tessvane's where its dialogs word it differently.
+QString Text(UINT id)
+{
+    switch (id) {
+    case 38218:
+        return QStringLiteral("自调整结束");
+    default:
+        return kovalin::LoadResString(id, kovalin::LANG_CHINESE_SIMPLIFIED);
+    }
 }
 
 // What the environment's pointers point into.
@@ -103,6 +113,27 @@ MotionEnv ProgramMotionEnv(QWidget* owner, platform::HWND receiver)
 BOOL CheckDeviceReady(const MotionEnv& env)
 {
     return kovalin::CheckServoReady(env);
+}
+
+BOOL CheckJogSettings(const MotionEnv& env, int speed, int maxSpeed, int timeMs)
+{
+    if (speed < 1 || speed > maxSpeed) {
+        platform::MessageBox(env.owner, QStringLiteral("JOG速度超限[1, %1]").arg(maxSpeed));
+        return FALSE;
+    }
+    if (timeMs < 1 || timeMs > 5000) {
+        platform::MessageBox(env.owner, QStringLiteral("JOG加减速时间超限[1, 5000]"));
+        return FALSE;
+    }
+    return TRUE;
+}
+
+bool ClosedByEscape(QDialog* dialog, QKeyEvent* event)
+{
+    if (event->key() != Qt::Key_Escape || event->modifiers() != Qt::NoModifier)
+        return false;
+    dialog->close();
+    return true;
 }
 
 std::int64_t RampValue(std::int64_t accMs, std::int64_t speed)

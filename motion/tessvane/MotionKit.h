@@ -6,6 +6,9 @@
 
 #include <cstdint>
 
+class QDialog;
+class QKeyEvent;
+
 namespace tessvane {
 
 class CInterfaceModbusRtu;
@@ -26,6 +29,14 @@ MotionEnv ProgramMotionEnv(QWidget* owner, platform::HWND receiver);
 
 // The servo state over the environment's link: ready gives TRUE, anything else its message.
 BOOL CheckDeviceReady(const MotionEnv& env);
+
+// The PC jog's speed (1 to `maxSpeed`) and acc-dec time (1 to 5000 ms): FALSE with the message of
+// the first one out of range.
+BOOL CheckJogSettings(const MotionEnv& env, int speed, int maxSpeed, int timeMs);
+
+// A modeless window that holds the servo: Escape closes it as the close button does (the default
+// would only hide it, the servo still held). TRUE when the key was Escape.
+bool ClosedByEscape(QDialog* dialog, QKeyEvent* event);
 
 // The acceleration value of a move: trunc(accMs × 1000 / speed); speed above 0.
 std::int64_t RampValue(std::int64_t accMs, std::int64_t speed);

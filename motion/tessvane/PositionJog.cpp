@@ -62,15 +62,7 @@ void CPositionJog::OnInitDialog()
 
 BOOL CPositionJog::ValidateJogParams()
 {
-    if (m_nJogSpeed < 1 || m_nJogSpeed > m_nSpeedLimit) {
-        platform::MessageBox(m_env.owner, QStringLiteral("JOG速度超限[1, %1]").arg(m_nSpeedLimit));
-        return FALSE;
-    }
-    if (m_nJogAcc < 1 || m_nJogAcc > kJogTimeMax) {
-        platform::MessageBox(m_env.owner, QStringLiteral("JOG加减速时间超限[1, 5000]"));
-        return FALSE;
-    }
-    return TRUE;
+    return CheckJogSettings(m_env, m_nJogSpeed, m_nSpeedLimit, m_nJogAcc);
 }
 
 BOOL CPositionJog::ValidateRunParams()

@@ -22,6 +22,13 @@ bool EcatDriveModel::Load(const std::string& path, std::string* error)
     return true;
 }
 
+void EcatDriveModel::SeedMissing(EcatSlave& slave, const std::vector<StatusRegister>& regs)
+{
+    for (const StatusRegister& r : regs)
+        if (!slave.Object(ObjectIndex(r.address), ObjectSubindex(r.address)))
+            PutRegister(slave, r.address, r.value, r.wide);
+}
+
 void EcatDriveModel::Seed(EcatSlave& slave, uint16_t firmwareVersion) const
 {
     if (!slave.HasCoE())

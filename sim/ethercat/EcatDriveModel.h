@@ -22,6 +22,9 @@ public:
     // version (register 0x0200, version times ten). A foreign slave (no CoE) is left without them.
     void Seed(EcatSlave& slave, uint16_t firmwareVersion) const;
 
+    // Gives the slave each register of `regs` it lacks, at its width (what it has keeps its own).
+    static void SeedMissing(EcatSlave& slave, const std::vector<StatusRegister>& regs);
+
     static uint16_t ObjectIndex(uint16_t reg) { return uint16_t(0x2000 + (reg >> 8)); }
     static uint8_t ObjectSubindex(uint16_t reg) { return uint8_t((reg & 0xFF) + 1); }
 

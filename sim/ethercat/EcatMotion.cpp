@@ -5,67 +5,30 @@
 namespace sim {
 
 namespace {
-// The registers the model moves, 32-bit ones as one 4-byte object (their high words are no objects).
-bool Wide(uint16_t reg)
+// The registers the model moves and what a drive the model database does not describe holds there:
+// ready, 3000 rpm, identified; 32-bit ones as one 4-byte object (their high words are no objects).
+std::vector<StatusRegister> MotionRegisters()
 {
-    switch (reg) {
-    case 0x0105:
-    case 0x0924:
-    case 0x2203:
-    case 0x2212:
-    case 0x300E:
-    case 0x3010:
-    case 0x3014:
-        return true;
-    default:
-        return false;
-    }
-}
-
-// What a drive that the model database does not describe holds: ready, 3000 rpm, identified.
-uint16_t Default16(uint16_t reg)
-{
-    switch (reg) {
-    case 0x0011:
-        return 3000;
-    case 0x0031:
-        return 1000;
-    case 0x0100:
-        return 2000;
-    case 0x2028:
-        return 0x1000;
-    case 0x3044:
-        return 1;
-    default:
-        return 0;
-    }
-}
-
-std::vector<uint16_t> MotionRegisters()
-{
-    std::vector<uint16_t> regs = {0x0011, 0x0031, 0x0100, 0x0105, 0x0924, 0x2000, 0x2002,
-                                  0x2028, 0x2200, 0x2203, 0x2212, 0x3041, 0x3044};
+    std::vector<StatusRegister> regs = {{0x0011, 3000, false}, {0x0031, 1000, false},
+                                        {0x0100, 2000, false}, {0x0105, MotionModel::kCountsPerRev, true},
+                                        {0x0924, 0, true},     {0x2000, 0, false},
+                                        {0x2002, 0, false},    {0x2028, 0x1000, false},
+                                        {0x2200, 0, false},    {0x2203, MotionModel::kCountsPerRev, true},
+                                        {0x2212, 0, true},     {0x300E, 0, true},
+                                        {0x3010, 0, true},     {0x3014, 0, true},
+                                        {0x3041, 0, false},    {0x3044, 1, false}};
     for (uint16_t a = 0x1406; a <= 0x1409; ++a)
-        regs.push_back(a);
+        regs.push_back({a, 0, false});
     for (uint16_t a = 0x3000; a <= 0x301F; ++a)
-        if (a != 0x300F && a != 0x3011 && a != 0x3015)
-            regs.push_back(a);
+        if (a != 0x300E && a != 0x300F && a != 0x3010 && a != 0x3011 && a != 0x3014 && a != 0x3015)
+            regs.push_back({a, 0, false});
     return regs;
 }
 } // namespace
 
 std::shared_ptr<EcatMotion> EcatMotion::Attach(EcatSlave& slave, EcatDriveHook& hook)
 {
-    for (uint16_t reg : MotionRegisters()) {
-        const uint16_t index = EcatDriveModel::ObjectIndex(reg);
-        const uint8_t sub = EcatDriveModel::ObjectSubindex(reg);
-        if (slave.Object(index, sub))
-            continue; // the model database's own value and width
-        if (Wide(reg))
-            slave.SetObject32(index, sub, reg == 0x0105 || reg == 0x2203 ? MotionModel::kCountsPerRev : 0);
-        else
-            slave.SetObject16(index, sub, Default16(reg));
-    }
+    EcatDriveModel::SeedMissing(slave, MotionRegisters());
     auto motion = std::make_shared<EcatMotion>();
     hook.AddBehaviour(motion);
     return motion;

@@ -5,19 +5,12 @@
 #include "motion/tessvane/JogDialogs.h"
 #include "motion/tessvane/MotionRegistration.h"
 
-#include "link/ethercat/Master.h"
-#include "link/tessvane/ECATMaster.h"
+#include "motion/TvSegmentFixture.h"
 #include "motion/tessvane/SingleWaveChart.h"
-#include "params/tessvane/SysParam.h"
 #include "platform/UserPrompt.h"
 #include "shell/controls/JOGButton.h"
 #include "shell/tessvane/CommandIds.h"
 #include "shell/tessvane/MainFrame.h"
-#include "sim/ethercat/EcatDriveHook.h"
-#include "sim/ethercat/EcatDriveModel.h"
-#include "sim/ethercat/EcatMotion.h"
-#include "support/TestEnv.h"
-#include "tests/ethercat/EcatTestUtil.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -27,42 +20,14 @@
 
 #include <memory>
 
-namespace {
-const QString kDesc = QStringLiteral("sim0 (simulated)");
-
-// The writes slave 2 took, as (register, value), in order.
-std::vector<std::pair<uint16_t, uint32_t>> Writes(const sim::EcatSlave& slave)
-{
-    std::vector<std::pair<uint16_t, uint32_t>> out;
-    for (const sim::EcatSlave::SdoRequest& r : slave.Requests()) {
-        if (r.upload)
-            continue;
-        uint32_t v = 0;
-        for (size_t i = 0; i < r.data.size() && i < 4; ++i)
-            v |= uint32_t(r.data[i]) << (8 * i);
-        out.emplace_back(sim::EcatDriveHook::RegisterOf(r.index, r.subindex), v);
-    }
-    return out;
-}
-} // namespace
-
 class TvJogSegmentTest : public QObject
 {
     Q_OBJECT
-    std::unique_ptr<ecattest::InProcessLine> m_line;
-    std::unique_ptr<tessvane::CECATMaster> m_master;
-    std::shared_ptr<sim::EcatMotion> m_motion;
+    tvtest::TvSegment m_seg;
     QStringList m_prompts;
 
-    sim::EcatSlave& Slave() { return m_line->segment.Slave(2); }
-    uint32_t Object(uint16_t reg)
-    {
-        const auto b = Slave().Object(tessvane::RegisterIndex(reg), tessvane::RegisterSubindex(reg));
-        uint32_t v = 0;
-        for (size_t i = 0; b && i < b->size(); ++i)
-            v |= uint32_t((*b)[i]) << (8 * i);
-        return v;
-    }
+    sim::EcatSlave& Slave() { return m_seg.Slave(); }
+    uint32_t Object(uint16_t reg) { return m_seg.Object(reg); }
     int32_t Position() { return int32_t(Object(0x0924)); }
     bool WaitObject(uint16_t reg, uint32_t value)
     {
@@ -81,37 +46,12 @@ private slots:
             m_prompts.append(r.text);
             return platform::DefaultAnswer(r);
         });
-        m_line = std::make_unique<ecattest::InProcessLine>(2);
-        sim::EcatDriveModel model;
         std::string error;
-        const QString db = testenv::BinDir() + QStringLiteral("/tessvane/RoruZiza/Devices/KV620E_2.1.mdb");
-        QVERIFY2(model.Load(db.toStdString(), &error), error.c_str());
-        for (int pos = 1; pos <= 2; ++pos)
-            model.Seed(m_line->segment.Slave(pos), 21);
-        auto hook = sim::EcatDriveHook::Attach(Slave());
-        m_motion = sim::EcatMotion::Attach(Slave(), *hook);
-        ecat::SetSimulatedAdapters({{ecattest::kSimAdapter, kDesc.toStdString()}});
-        m_master = std::make_unique<tessvane::CECATMaster>(kDesc);
-        QVERIFY(m_master->Open());
-        tessvane::CSysParam& sys = tessvane::GetSysParam();
-        sys.m_pLink = m_master.get();
-        sys.m_nSlaveAddr = 2;
-        sys.m_bDeviceInfoValid = 1;
-        m_line->segment.Slave(1).ClearRequests();
+        QVERIFY2(m_seg.Open(&error), error.c_str());
     }
     void cleanup()
     {
-        tessvane::CSysParam& sys = tessvane::GetSysParam();
-        sys.m_pLink = nullptr;
-        sys.m_bDeviceInfoValid = 0;
-        sys.m_nSlaveAddr = 1;
-        // the other slave never heard of any of it
-        QVERIFY(m_line->segment.Slave(1).Requests().empty());
-        m_master->CloseLink();
-        m_master.reset();
-        m_motion.reset();
-        m_line.reset();
-        ecat::SetSimulatedAdapters({});
+        QVERIFY(m_seg.Close()); // the other slave never heard of any of it
         platform::SetPromptHandler({});
     }
 
@@ -178,7 +118,7 @@ private slots:
 
         Slave().ClearRequests();
         dlg.close();
-        const auto writes = Writes(Slave());
+        const auto writes = m_seg.Writes();
         QVERIFY(writes.size() >= 3);
         QCOMPARE(std::vector(writes.end() - 3, writes.end()),
                  (std::vector<std::pair<uint16_t, uint32_t>>{{0x3000, 0}, {0x3008, 0}, {0x301D, 0}}));
@@ -211,7 +151,7 @@ private slots:
         QTest::mouseRelease(reverse, Qt::LeftButton);
         QVERIFY(WaitObject(0x2000, 0x01));
         QCOMPARE(Object(0x1406), 0u);
-        QVERIFY(QTest::qWaitFor([&] { return !m_motion->Moving(); }, 3000));
+        QVERIFY(QTest::qWaitFor([&] { return !m_seg.motion->Moving(); }, 3000));
         QVERIFY(dlg.grab().save(testenv::ShotPath("tessvane-speed-jog-dialog.png"), "PNG"));
         dlg.close();
         QCOMPARE(Object(0x2000), 0x41u);
@@ -237,11 +177,11 @@ private slots:
         QVERIFY2(m_prompts.isEmpty(), qPrintable(m_prompts.join('|')));
         const auto soon = std::chrono::steady_clock::now() + std::chrono::milliseconds(250);
         if (kind == 0)
-            m_motion->Schedule(sim::MotionModel::Strike::Fault, soon);
+            m_seg.motion->Schedule(sim::MotionModel::Strike::Fault, soon);
         else if (kind == 1)
-            m_motion->Schedule(sim::MotionModel::Strike::EmergencyStop, soon);
+            m_seg.motion->Schedule(sim::MotionModel::Strike::EmergencyStop, soon);
         else
-            m_line->segment.PullCableAfter(1);
+            m_seg.Segment().PullCableAfter(1);
         QVERIFY(WaitPrompt());
         QCOMPARE(m_prompts, QStringList{text});
         QCOMPARE(enable->text(), QStringLiteral("使能ON"));
@@ -249,7 +189,7 @@ private slots:
         QVERIFY(!dlg.findChild<QPushButton*>("6716")->isEnabled());
         QTest::qWait(300); // a few cycles more: no second message
         QCOMPARE(m_prompts.size(), 1);
-        m_line->segment.PullCableAfter(-1);
+        m_seg.Segment().PullCableAfter(-1);
         dlg.close();
     }
 
@@ -295,7 +235,7 @@ private slots:
         QVERIFY(Slave().Requests().size() <= 5);
         Slave().SetSilentMailbox(false);
         UINT state = 0;
-        QVERIFY(m_master->ReadReg16(2, 0x2028, &state, 10));
+        QVERIFY(m_seg.master->ReadReg16(2, 0x2028, &state, 10));
         QCOMPARE(state & 0x3000, 0x1000u);
     }
 };

@@ -1,56 +1,26 @@
 // Tessvane's position and speed jogs over one slave of the drive-link fake's EtherCAT face, with a
 // stepped clock: what they write and in which order, their checks, texts and alarms.
-#include "motion/tessvane/MotionKit.h"
 #include "motion/tessvane/PositionJog.h"
 #include "motion/tessvane/SpeedJog.h"
 
-#include "motion/MotionFake.h"
-#include "params/tessvane/SysParam.h"
-#include "platform/UserPrompt.h"
+#include "motion/TvSlaveFixture.h"
 
-#include <gtest/gtest.h>
-
-using kovalin::MotionEnv;
-using motiontest::Posts;
-using motiontest::StepClock;
-using testsupport::FakeDriveLink;
-using testsupport::FakeSlaveLine;
-using Write = FakeDriveLink::Write;
+using tvtest::Write;
 
 namespace {
 
 constexpr UINT kRev = 1048576;
 
-class TvJogTest : public ::testing::Test
+class TvJogTest : public tvtest::TvSlaveTest
 {
 protected:
     TvJogTest()
     {
-        platform::SetPromptHandler([this](const platform::PromptRequest& r) {
-            prompts.push_back(r.text);
-            platform::PromptAnswer a;
-            a.button = (r.style & MB_YESNO) == MB_YESNO ? answer : IDOK;
-            return a;
-        });
-        drive.SeedReadyDrive();
-        drive.MapOnWrite(true);
         drive.Set(0x0011, 3000);
         drive.Set(0x2200, 0);
         drive.Set32(0x0105, kRev);
         drive.Set32(0x0924, 0);
         drive.Set(0x3041, 0);
-    }
-    ~TvJogTest() override { platform::SetPromptHandler({}); }
-
-    MotionEnv Env()
-    {
-        MotionEnv env = tessvane::SlaveMotionEnv(&line, settings, 1, nullptr, 0);
-        env.sleep = [this](int ms, const std::atomic<bool>& quit) { clock.Sleep(ms, quit); };
-        env.post = [this](UINT msg, WPARAM w, LPARAM l) { posts.Post(msg, w, l); };
-        const auto linkUp = env.connected;
-        env.connected = [this, linkUp] { return online.load() && linkUp(); };
-        env.jogServoOn = &settings.m_bJogServoOn;
-        return env;
     }
     std::unique_ptr<tessvane::CPositionJog> OpenJog()
     {
@@ -62,33 +32,20 @@ protected:
     std::unique_ptr<tessvane::CPositionJog> Armed()
     {
         auto jog = OpenJog();
+        const int sleeps = clock.Sleeps();
         EXPECT_TRUE(jog->Enable());
         for (bool positive : {true, false}) {
             jog->OnJogPosition(static_cast<UINT>((positive ? 10 : -10) * std::int64_t(kRev)));
             jog->OnApplyLimit(positive);
         }
         jog->OnJogPosition(0);
-        EXPECT_TRUE(clock.WaitSleeps(1));
+        EXPECT_TRUE(clock.WaitSleeps(sleeps + 1)); // this monitor's first cycle is over
         drive.ClearLog();
         prompts.clear();
         return jog;
     }
     // The landed writes without the monitor's keep-alive.
-    std::vector<Write> Commands() const
-    {
-        std::vector<Write> log = drive.Log();
-        log.erase(std::remove(log.begin(), log.end(), Write{0x3000, 60}), log.end());
-        return log;
-    }
-
-    FakeDriveLink drive;
-    FakeSlaveLine line{{&drive}};
-    tessvane::CSysParam settings;
-    StepClock clock;
-    Posts posts;
-    std::atomic<bool> online{true};
-    std::vector<QString> prompts;
-    int answer = IDYES;
+    std::vector<Write> Commands() const { return WritesWithout(0x3000, 60); }
 };
 
 TEST_F(TvJogTest, OpeningTakesTessvanesDefaultsAndScale)
@@ -404,9 +361,8 @@ TEST_F(TvJogTest, SpeedJogWritesTheTimesAndTheCommandWordByState)
     jog.m_nAccDec = 0;
     drive.ClearLog();
     ASSERT_TRUE(jog.Enable());
-    EXPECT_EQ(drive.Log(), (std::vector<Write>{{0x1406, 100}, {0x1408, 0}, {0x1409, 0}}));
-    ASSERT_TRUE(clock.WaitSleeps(1));
-    EXPECT_EQ(drive.Reg(0x2000), 0x01u);
+    ASSERT_TRUE(clock.WaitSleeps(1)); // the monitor's first cycle: the idle word
+    EXPECT_EQ(drive.Log(), (std::vector<Write>{{0x1406, 100}, {0x1408, 0}, {0x1409, 0}, {0x2000, 0x01}}));
     jog.OnJogButton(tessvane::CSpeedJog::kReverseButton, 0x0201);
     clock.Advance(100);
     ASSERT_TRUE(clock.WaitSleeps(2));

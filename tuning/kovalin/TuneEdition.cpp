@@ -7,9 +7,9 @@ namespace kovalin {
 MotionEnv TuneWindowEnv(const TuneEdition* edition, const std::optional<MotionEnv>& given, QWidget* owner,
                         platform::HWND receiver)
 {
-    MotionEnv env = given                                   ? *given
-                    : edition && edition->programEnv        ? edition->programEnv(owner, receiver)
-                                                            : MotionEnv::ForProgram(owner, receiver);
+    MotionEnv env = given                            ? *given
+                    : edition && edition->programEnv ? edition->programEnv(owner, receiver)
+                                                     : MotionEnv::ForProgram(owner, receiver);
     if (!env.owner)
         env.owner = owner;
     return env;
