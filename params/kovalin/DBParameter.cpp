@@ -54,6 +54,18 @@ QString FormatParamRangeText(const CDBPARAMETER& param)
     return unit + QLatin1Char(' ') + range;
 }
 
+BOOL CheckParamValueRange(const CDBPARAMETER& param, double value, QString& text)
+{
+    text.clear();
+    const double minValue = param.RawToValue(param.m_nMin);
+    const double maxValue = param.RawToValue(param.m_nMax);
+    if (minValue <= value && value <= maxValue)
+        return TRUE;
+    text = QStringLiteral("%1超出设定范围[%2, %3]")
+               .arg(param.m_strName, param.FormatValue(minValue), param.FormatValue(maxValue));
+    return FALSE;
+}
+
 bool WithinLiteralLimits(const CDBPARAMETER& param, std::int64_t raw)
 {
     return (param.m_nLowerLmtFlag == 1 || raw >= param.m_nMin) &&

@@ -71,6 +71,10 @@ public:
 // Unit and range of a parameter: "<plain unit> [<min>, <max>]"; a unit "-" counts as none.
 QString FormatParamRangeText(const CDBPARAMETER& param);
 
+// TRUE when `value` lies in [min, max] of the record; else FALSE and `text` =
+// "<name>超出设定范围[<min>, <max>]".
+BOOL CheckParamValueRange(const CDBPARAMETER& param, double value, QString& text);
+
 // raw lies within the record's own limits. A limit that names another parameter (its flag 1, the
 // stored limit 0) is not checked here.
 bool WithinLiteralLimits(const CDBPARAMETER& param, std::int64_t raw);

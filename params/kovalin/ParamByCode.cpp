@@ -97,4 +97,21 @@ BOOL ReadParamToRecord(const CCodeResolver* codes, CDBPARAMETER* record, CModbus
     return TRUE;
 }
 
+BOOL CheckParamRangeByCode(const CCodeResolver* codes, const QString& code, double value, QString& text)
+{
+    text.clear();
+    CDBPARAMETER record;
+    if (!codes || !codes->ResolveCode(code, record))
+        return TRUE;
+    return CheckParamValueRange(record, value, text);
+}
+
+QString ParamRangeTextByCode(const CCodeResolver* codes, const QString& code)
+{
+    CDBPARAMETER record;
+    if (!codes || !codes->ResolveCode(code, record))
+        return QString();
+    return FormatParamRangeText(record);
+}
+
 } // namespace kovalin

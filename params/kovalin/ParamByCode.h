@@ -38,4 +38,10 @@ BOOL WriteParamByCode(const CCodeResolver* codes, const QString& code, CInterfac
 // up while they hold the bus lock, so holding the map's lock across the read can deadlock.
 BOOL ReadParamToRecord(const CCodeResolver* codes, CDBPARAMETER* record, CModbusRTUOper* oper, int retries);
 
+// TRUE when `value` lies in [min, max] of the code's definition, or the code (or the resolver) is
+// unknown; else FALSE and `text` = "<name>超出设定范围[<min>, <max>]".
+BOOL CheckParamRangeByCode(const CCodeResolver* codes, const QString& code, double value, QString& text);
+// "<unit> [<min>, <max>]" of the code's definition; empty for an unknown code.
+QString ParamRangeTextByCode(const CCodeResolver* codes, const QString& code);
+
 } // namespace kovalin

@@ -44,15 +44,7 @@ BOOL CSysParam::CheckParamRange(const QString& code, const double* value, QStrin
     CDBPARAMETER record;
     if (!GetParam(code, record))
         return TRUE;
-    if (!value)
-        return FALSE;
-    const double minValue = record.RawToValue(record.m_nMin);
-    const double maxValue = record.RawToValue(record.m_nMax);
-    if (minValue <= *value && *value <= maxValue)
-        return TRUE;
-    text = QStringLiteral("%1超出设定范围[%2, %3]")
-               .arg(record.m_strName, record.FormatValue(minValue), record.FormatValue(maxValue));
-    return FALSE;
+    return value ? CheckParamValueRange(record, *value, text) : FALSE;
 }
 
 BOOL CSysParam::HasParamP2268() const

@@ -15,6 +15,7 @@ constexpr uint16_t kRegHall = 0x1E05, kRegSequence = 0x0115, kRegSequenceStatus 
 constexpr uint16_t kRegSaveTaken = 0x303D, kRegPoleState = 0x3044, kRegUvwRequest = 0x3045;
 constexpr uint16_t kRegOffset = 0x0107, kRegZAngle = 0x0109, kRegHallInputs = 0x2102;
 constexpr uint16_t kRegElectricAngle = 0x0911; // P0917, 0.1 degree
+constexpr uint16_t kRegResistance = 0x2011, kRegState = 0x2028;
 constexpr auto kTick = 50ms;
 
 uint16_t Reg(DriveBehaviour::Memory& m, uint16_t address)
@@ -42,7 +43,7 @@ std::shared_ptr<IdentifyResponder> IdentifyResponder::Attach(DriveSim& drive)
     mapIfMissing(0x060A, 100);
     // current loop, poles, UVW and Hall
     for (uint16_t reg : {kRegMethod, kRegUvw, kRegHall, kRegTune, kRegPole, kRegSequenceStatus,
-                         kRegUvwRequest, kRegElectricAngle, kRegZAngle})
+                         kRegResistance, kRegUvwRequest, kRegElectricAngle, kRegZAngle})
         mapIfMissing(reg, 0);
     mapIfMissing(kRegHallInputs, 0xA000); // U and W high: the sector of electrical angle 0
     mapIfMissing(0x1E03, 1);
@@ -98,6 +99,22 @@ void IdentifyResponder::SetSaveNeverTaken(bool never)
     m_saveNever = never;
 }
 
+void IdentifyResponder::SetResistanceResult(uint16_t resistanceReg, uint16_t resistance,
+                                            uint16_t inductanceReg, uint16_t inductance)
+{
+    std::lock_guard lock(m_mutex);
+    m_rReg = resistanceReg;
+    m_rValue = resistance;
+    m_lReg = inductanceReg;
+    m_lValue = inductance;
+}
+
+void IdentifyResponder::SetResistanceFault(bool fault)
+{
+    std::lock_guard lock(m_mutex);
+    m_rlFault = fault;
+}
+
 void IdentifyResponder::SetRestartSilence(std::chrono::milliseconds silence)
 {
     std::lock_guard lock(m_mutex);
@@ -151,6 +168,10 @@ void IdentifyResponder::OnWritten(Memory& m, uint16_t address, uint16_t value, T
         if (value == 1)
             m_uvwEnd = now + m_time;
         break;
+    case kRegResistance:
+        if (value == 2)
+            m_rlEnd = now + m_time;
+        break;
     case kRegSequence:
         m.regs[kRegSaveTaken] = 0;
         m_saveTaken = m_saveNever ? std::nullopt : std::optional<TimePoint>(now + 200ms);
@@ -162,6 +183,7 @@ void IdentifyResponder::OnWritten(Memory& m, uint16_t address, uint16_t value, T
             m_tuneEnd.reset();
             m_poleEnd.reset();
             m_uvwEnd.reset();
+            m_rlEnd.reset();
         }
         break;
     case kRegEstop:
@@ -204,7 +226,7 @@ std::optional<IdentifyResponder::TimePoint> IdentifyResponder::NextDeadline() co
     std::optional<TimePoint> next;
     if (m_hallChanged)
         return TimePoint::min();
-    for (const auto& t : {m_tuneEnd, m_poleEnd, m_uvwEnd, m_saveTaken, m_restartEnd, m_nextTick})
+    for (const auto& t : {m_tuneEnd, m_poleEnd, m_uvwEnd, m_rlEnd, m_saveTaken, m_restartEnd, m_nextTick})
         if (t && (!next || *t < *next))
             next = t;
     return next;
@@ -245,6 +267,16 @@ void IdentifyResponder::OnTimer(Memory& m, TimePoint now)
         m.regs[kRegUvw] = 0;
         m.regs[kRegUvwRequest] = SequenceRight(m) ? 1 : 0;
     }
+    if (m_rlEnd && now >= *m_rlEnd) {
+        m_rlEnd.reset();
+        if (m_rlFault) {
+            m.regs[kRegState] = static_cast<uint16_t>((Reg(m, kRegState) & ~0x3000) | 0x3000);
+        } else {
+            m.regs[kRegResistance] = 0;
+            m.regs[m_rReg] = m_rValue;
+            m.regs[m_lReg] = m_lValue;
+        }
+    }
     if (m_saveTaken && now >= *m_saveTaken) {
         m_saveTaken.reset();
         m.regs[kRegSaveTaken] = 1;
@@ -260,6 +292,7 @@ void IdentifyResponder::EndRestart(Memory& m)
     m.regs[kRegPole] = 0;
     m.regs[kRegTune] = 0;
     m.regs[kRegUvw] = 0;
+    m.regs[kRegResistance] = 0;
     m.regs[kRegEstop] = 0;
     m.regs[kRegSequenceStatus] = SequenceRight(m) ? 1 : 0;
     if (Reg(m, kRegMethod) == 2)

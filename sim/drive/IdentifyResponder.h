@@ -4,7 +4,8 @@
 // (0x200B = 1, with the offset 0x0107 and Z angle 0x0109 moving), the UVW phase-sequence
 // identification (P1E02 = 1 with 0x3045 = 1), the Hall identification (P1E05 = 1), the Hall
 // inputs (0x2102 bits 13-15 from the electrical angle P0917), the parameter-save state 0x303D
-// after a phase-sequence change (0x0115 bit 4) and the restart (0x2004 = 1), during which the
+// after a phase-sequence change (0x0115 bit 4), the resistance/inductance measurement (0x2011 = 2,
+// which puts its phase values into P0022/P0023) and the restart (0x2004 = 1), during which the
 // drive does not answer.
 #include "sim/drive/DriveSim.h"
 
@@ -32,6 +33,11 @@ public:
     void SetHallUnplugged(bool unplugged);
     // 0x303D never reads 1 after a phase-sequence change.
     void SetSaveNeverTaken(bool never);
+    // What the resistance/inductance measurement ends with: the raw phase values it puts into the
+    // registers of P0022 and P0023, or a servo fault (0x2028 bits 12-13 = 3, 0x2011 stays set).
+    void SetResistanceResult(uint16_t resistanceReg, uint16_t resistance, uint16_t inductanceReg,
+                             uint16_t inductance);
+    void SetResistanceFault(bool fault);
     // How long the drive is silent after 0x2004 = 1.
     void SetRestartSilence(std::chrono::milliseconds silence);
     int Restarts() const;
@@ -62,10 +68,12 @@ private:
     bool m_saveNever = false;
     std::chrono::milliseconds m_restartSilence{300};
     bool m_lowWordFirst = true;
+    uint16_t m_rReg = 0x0016, m_rValue = 617, m_lReg = 0x0017, m_lValue = 215;
+    bool m_rlFault = false;
     int m_restarts = 0;
 
     double m_angle = 0; // electrical angle, degrees
-    std::optional<TimePoint> m_tuneEnd, m_poleEnd, m_uvwEnd, m_saveTaken, m_restartEnd, m_nextTick;
+    std::optional<TimePoint> m_tuneEnd, m_poleEnd, m_uvwEnd, m_rlEnd, m_saveTaken, m_restartEnd, m_nextTick;
 };
 
 } // namespace sim

@@ -35,8 +35,8 @@ TEST(ShippedData, CatalogueHoldsTheSampleModels)
         {"KV620R", 0, 3, 3, DRIVE_TYPE_NORMAL, COMM_TYPE_485, FALSE, FALSE},
         {"KV620A", 0, 4, 4, DRIVE_TYPE_NORMAL, COMM_TYPE_PULSE, TRUE, FALSE},
         {"KV620C", 0, 5, 5, DRIVE_TYPE_NORMAL, COMM_TYPE_CANOPEN, FALSE, FALSE},
-        {"KV810L", 1, 11, 11, DRIVE_TYPE_DDL, COMM_TYPE_485, FALSE, FALSE},
-        {"KV810R", 1, 12, 12, DRIVE_TYPE_DDR, COMM_TYPE_485, FALSE, FALSE},
+        {"KV810L", 1, 11, 20, DRIVE_TYPE_DDL, COMM_TYPE_485, FALSE, FALSE},
+        {"KV810R", 1, 12, 10, DRIVE_TYPE_DDR, COMM_TYPE_485, FALSE, FALSE},
     };
     int total = 0;
     for (Series* s : cat.m_SeriesList)

@@ -101,11 +101,11 @@ private slots:
         m_sim.SetRegister(768, 1); // DI1's function (P0300) is on
         CDlgParamUpload dialog(GetSysParam());
         dialog.m_arrParams = {Param("P0101", 3), Param("P1A00", 0), Param("P0001", 1),    Param("P0512", 600),
-                              Param("P0301", 1), Param("P0303", 0), Param("P0012", 70000)};
+                              Param("P0301", 1), Param("P0303", 0), Param("P0044", 70000)};
         QVERIFY(RunsToItsEnd(dialog));
         QVERIFY(!dialog.Failed());
-        QCOMPARE(Written(), (QList<int>{0x1A00, 1292, 257, 1, 12, 771, 769}));
-        QCOMPARE(m_sim.GetRegister32(12), std::optional<uint32_t>(70000));
+        QCOMPARE(Written(), (QList<int>{0x1A00, 1292, 257, 1, 44, 771, 769}));
+        QCOMPARE(m_sim.GetRegister32(44), std::optional<uint32_t>(70000));
         QCOMPARE(m_sim.GetRegister(1292), std::optional<uint16_t>(600));
         QCOMPARE(dialog.m_progress->value(), 7);
     }

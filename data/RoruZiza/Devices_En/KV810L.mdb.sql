@@ -6,7 +6,11 @@ DELETE FROM parameter WHERE NUM IN ('P0356', 'P0357', 'P0358', 'P0359', 'P0360',
     'P2223', 'P2224', 'P2230', 'P2231', 'P2233', 'P2234', 'P2235', 'P2236',
     'P2242', 'P2248', 'P2249', 'P2259', 'P2268');
 DELETE FROM parameter WHERE NUM = 'P0A10' AND Name <> 'Communication time-out';
-UPDATE parameter SET CurValue = 14111, DefaultValue = 14111 WHERE NUM = 'P0100';
+UPDATE parameter SET CurValue = 31120, DefaultValue = 31120 WHERE NUM = 'P0100';
+UPDATE parameter SET CurValue = 250, DefaultValue = 250 WHERE NUM = 'P0011';
+UPDATE parameter SET Unit = '0.01N' WHERE NUM IN ('P0013');
+UPDATE parameter SET Unit = '0.01V/(m/s)' WHERE NUM IN ('P0025');
+UPDATE parameter SET Unit = '0.01kg' WHERE NUM IN ('P0019');
 UPDATE parameter SET Unit = 'mm/s' WHERE NUM IN ('P0017', 'P0018', 'P0020', 'P0107', 'P0123', 'P0362', 'P0515', 'P0608',
     'P0609', 'P0610', 'P0611', 'P0614', 'P0615', 'P0618', 'P0619', 'P0620',
     'P0704', 'P0900', 'P0904', 'P0923', 'P0B02', 'P0C02', 'P0E04', 'P0E08',

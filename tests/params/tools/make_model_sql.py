@@ -76,31 +76,36 @@ par("P0003", "绝对值系统选择", "Absolute system", "-", 0, 2, 0, sel=[
     (0, "增量模式", "Incremental"), (1, "绝对位置线性模式", "Absolute linear"), (2, "绝对位置旋转模式", "Absolute rotary")], rw=1, eff=1)
 par("P0004", "停机方式", "Stop method", "-", 0, 2, 0, sel=[
     (0, "自由停机", "Coast"), (1, "零速停机", "Zero speed"), (2, "急停转矩停机", "Emergency torque")])
-par("P0005", "制动电阻设置", "Braking resistor", "-", 0, 3, 0, sel=[
-    (0, "内置电阻", "Built-in"), (1, "外接电阻自然冷却", "External, natural"),
-    (2, "外接电阻强制风冷", "External, forced"), (3, "不用电阻", "None")])
+# the motor temperature sensor of the direct-drive motor wizard
+par("P0005", "电机温度传感器", "Motor temperature sensor", "-", 0, 3, 0, sel=[
+    (0, "无", "None"), (1, "PTC", "PTC"), (2, "KTY84-130", "KTY84-130"), (3, "PT1000", "PT1000")], motor=1)
 par("P0006", "外接制动电阻功率", "External resistor power", "W", 0, 65535, 40)
 par("P0007", "外接制动电阻阻值", "External resistor value", "Ω", 1, 1000, 50)
 par("P0008", "刚性等级", "Rigidity level", "-", 0, 31, 12)
 par("P0009", "惯量比", "Load inertia ratio", "0.01", 0, 120.00, 1.00, dec=2)
 par("P0010", "前馈模式", "Feedforward mode", "-", 0, 1, 0, sel=SEL_ONOFF)
-par("P0011", "脉冲输入形态", "Pulse input form", "-", 0, 3, 0, sel=[
-    (0, "方向+脉冲正逻辑", "Pulse+direction, positive"), (1, "方向+脉冲负逻辑", "Pulse+direction, negative"),
-    (2, "A相+B相正交", "A/B quadrature"), (3, "CW+CCW", "CW+CCW")], rw=1, eff=1)
-par("P0012", "电机每转脉冲数", "Pulses per revolution", "p/r", 0, 1048576, 10000, w=32, rw=1)
-par("P0014", "电子齿轮比分母", "Gear ratio denominator", "-", 1, 1073741824, 10000, w=32)
-par("P0016", "转矩限制", "Torque limit", "0.1%", 0, 500.0, 300.0, dec=1)
-# register 0x0011: the speed limit the jogs and the easy tuning read
-par("P0017", "速度限制", "Speed limit", "rpm", 0, 6000, 3000, linear="mm/s")
-# register 0x0012: the speed limit of the offline inertia identification
-par("P0018", "惯量辨识最大速度", "Inertia identification max speed", "rpm", 0, 1000, 1000, linear="mm/s")
-par("P0021", "电子齿轮比分子", "Gear ratio numerator", "-", 1, 1073741824, 8388608, w=32)
-par("P0019", "电机额定转矩", "Motor rated torque", "0.01N.m", 0, 655.35, 2.39, dec=2, motor=1)
+# The motor's nameplate data the motor dialogs and the direct-drive motor wizard bind (P0022 and
+# P0023/P0024 are phase values: the wizard shows twice them, the line values). P0017 is register
+# 0x0011, the speed limit the jogs and the easy tuning read; P0018 is register 0x0012, the speed
+# limit of the offline inertia identification.
+par("P0011", "连续电流", "Continuous current", "0.01A", 0, 655.35, 4.70, dec=2, motor=1)
+par("P0012", "电机额定功率", "Motor rated power", "0.01kW", 0, 655.35, 0.75, dec=2, motor=1)
+par("P0013", "连续转矩", "Continuous torque", "0.01N.m", 0, 655.35, 2.39, dec=2, motor=1, linear="0.01N")
+par("P0015", "峰值电流", "Peak current", "0.01A", 0, 655.35, 14.10, dec=2, motor=1)
+par("P0017", "额定转速", "Rated speed", "rpm", 0, 6000, 3000, motor=1, linear="mm/s")
+par("P0018", "最大转速", "Maximum speed", "rpm", 0, 10000, 1000, motor=1, linear="mm/s")
+par("P0019", "转动惯量", "Moment of inertia", "0.01kgcm2", 0, 655.35, 2.39, dec=2, motor=1, linear="0.01kg")
 par("P0020", "最大转速限制", "Maximum speed", "rpm", 0, 10000, 6000, linear="mm/s")
-par("P0023", "系统参数初始化", "Restore defaults", "-", 0, 2, 0, sel=[
-    (0, "无操作", "None"), (1, "恢复出厂设定", "Restore factory"), (2, "清除故障记录", "Clear fault log")], rw=1)
-par("P0029", "默认运行距离", "Default run distance", "mm", 0, 10000, 10, only="linear")
-par("P0030", "光栅尺分辨率", "Linear scale resolution", "um", 0, 65535, 1, only="linear")
+par("P0021", "极对数", "Pole pairs", "-", 1, 360, 5, motor=1)
+par("P0022", "相电阻", "Phase resistance", "0.001Ω", 0, 65.535, 0.360, dec=3, motor=1)
+par("P0023", "相电感", "Phase inductance", "0.01mH", 0, 655.35, 1.42, dec=2, motor=1)
+par("P0024", "q轴相电感", "Phase inductance (q axis)", "0.01mH", 0, 655.35, 1.42, dec=2, motor=1)
+par("P0025", "反电势常数", "Back EMF constant", "0.01V/krpm", 0, 655.35, 32.50, dec=2, motor=1,
+    linear="0.01V/(m/s)")
+par("P0026", "转矩常数", "Torque constant", "0.01N.m/A", 0, 655.35, 0.51, dec=2, motor=1)
+# the pole distance, also the position jog's default run distance
+par("P0029", "电机极距N-N", "Motor pole distance N-N", "0.01mm", 0, 655.35, 32.00, dec=2, motor=1, only="linear")
+par("P0030", "光栅尺分辨率", "Linear scale resolution", "um", 0, 65535, 1, motor=1, only="linear")
 # the current loop's two gain sets (the tuning page writes them behind the factory access code)
 for first, prefix, en in (("P0034", "", ""), ("P0038", "第二", "Second ")):
     n = int(first[3:])
@@ -111,8 +116,16 @@ for first, prefix, en in (("P0034", "", ""), ("P0038", "第二", "Second ")):
     par("P00%02d" % (n + 3), prefix + "电流指令滤波", en + "Current reference filter", "0.01ms", 0, 20.00, 0.10,
         dec=2)
 
+# the pulse count per revolution and the torque limit
+par("P0044", "电机每转脉冲数", "Pulses per revolution", "p/r", 0, 1048576, 10000, w=32, rw=1)
+par("P0048", "转矩限制", "Torque limit", "0.1%", 0, 500.0, 300.0, dec=1)
+par("P0052", "系统参数初始化", "Restore defaults", "-", 0, 2, 0, sel=[
+    (0, "无操作", "None"), (1, "恢复出厂设定", "Restore factory"), (2, "清除故障记录", "Clear fault log")], rw=1)
+
 # 01 motor parameters
-par("P0100", "电机编号", "Motor code", "-", 0, 65535, 14000, motor=1, rw=1, eff=1)
+# the feedback code: ten-thousands 1 rotary servo motor, 2 rotary direct drive, 3 linear; hundreds
+# 1 incremental (the motor needs pole identification), 2 absolute; tens the signal; units the bits
+par("P0100", "反馈类型", "Feedback code", "-", 0, 65535, 14000, motor=1, rw=1, eff=1)
 par("P0101", "额定电压", "Rated voltage", "V", 0, 65535, 220, motor=1, rw=1)
 par("P0102", "额定功率", "Rated power", "0.01kW", 0, 655.35, 0.75, dec=2, motor=1, rw=1)
 par("P0103", "额定电流", "Rated current", "0.01A", 0, 655.35, 4.70, dec=2, motor=1, rw=1)
@@ -138,6 +151,9 @@ par("P0119", "初始角度", "Initial angle", "0.1°", 0, 360.0, 0, dec=1, motor
 par("P0121", "电机选项", "Motor options", "-", 0, 65535, 8, hex=1, motor=1, rw=1)
 par("P0122", "最大转矩", "Maximum torque", "0.01Nm", 0, 655.35, 7.16, dec=2, motor=1, rw=1)
 par("P0123", "额定转速", "Rated speed", "rpm", 0, 10000, 3000, motor=1, rw=1, linear="mm/s")
+par("P0124", "磁栅栅距", "Magnetic scale pitch", "um", 0, 65535, 1000, motor=1, only="linear")
+par("P0125", "栅尺类型", "Scale type", "-", 0, 1, 0, sel=[(0, "光栅", "Optical"), (1, "磁栅", "Magnetic")], motor=1,
+    only="linear")
 
 # 02 drive information (read-only)
 par("P0200", "产品软件版本", "Firmware version", "-", 0, 65535, 1203, rw=2)
@@ -267,6 +283,9 @@ par("P0706", "转矩到达阈值", "Torque reached level", "0.1%", 0, 300.0, 100
 par("P0806", "增益切换模式", "Gain switching", "-", 0, 10, 0)
 par("P0808", "转矩前馈增益", "Torque feedforward", "0.1%", 0, 200.0, 0, dec=1)
 par("P0809", "电流环带宽", "Current loop bandwidth", "Hz", 100, 4000, 1500, rw=1)
+# the overload protection: register 0x080E the gain, 0x0817 the current compression multiple
+par("P0814", "过载保护增益", "Overload protection gain", "%", 25, 400, 100)
+par("P0823", "电机过载电流压缩倍数", "Overload current compression multiple", "%", 25, 400, 100)
 # the temperature protection page
 par("P0821", "驱动器过温报警阈值", "Drive overheat warning level", "℃", 40, 100, 85)
 par("P0831", "电机温度传感器类型", "Motor temperature sensor", "-", 0, 3, 0, sel=[
@@ -550,8 +569,8 @@ MODELS = [
     ("KV620R", "485", False, False, False, {"tuning", "gantry", "offline", "homingtype"}, {"P0100": 14003}),
     ("KV620A", "Pulse", False, True, False, set(), {"P0100": 14004}),
     ("KV620C", "CANopen", False, False, False, {"tuning", "gantry"}, {"P0100": 14005}),
-    ("KV810L", "485", True, False, False, {"tuning", "offline", "homingtype"}, {"P0100": 14111}),
-    ("KV810R", "485", False, False, False, {"tuning", "gantry"}, {"P0100": 14312}),
+    ("KV810L", "485", True, False, False, {"tuning", "offline", "homingtype"}, {"P0100": 31120, "P0011": 2.50}),
+    ("KV810R", "485", False, False, False, {"tuning", "gantry"}, {"P0100": 21110}),
     ("KV620R-NS01", "485", False, False, False, {"tuning", "gantry"}, {"P0100": 14003, "P0202": 1}),
 ]
 
