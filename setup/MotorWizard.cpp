@@ -212,7 +212,8 @@ BOOL COverloadPageModel::OnWizardNext()
         Tell(m_texts.notAnInteger);
         return FALSE;
     }
-    return InRange(QStringLiteral("P0814"), gain) && InRange(QStringLiteral("P0823"), multiple) ? TRUE : FALSE;
+    return InRange(QStringLiteral("P0814"), gain) && InRange(QStringLiteral("P0823"), multiple) ? TRUE
+                                                                                                : FALSE;
 }
 
 BOOL COverloadPageModel::OnSetActive(int)
@@ -246,8 +247,8 @@ void CMotorDataPageModel::Init()
     if (m_online) {
         for (int field : m_desc.textReads) {
             QString text;
-            if (ReadParamTextByCode(m_env.codes, m_desc.fields[static_cast<size_t>(field)].code, m_env.link, &text,
-                                    10))
+            if (ReadParamTextByCode(m_env.codes, m_desc.fields[static_cast<size_t>(field)].code, m_env.link,
+                                    &text, 10))
                 SetText(field, text);
         }
         ReadLineFields();

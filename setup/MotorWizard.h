@@ -102,11 +102,11 @@ bool ParseFieldNumber(const QString& text, bool integer, double* value);
 // The texts the page models show; each edition gives its own.
 struct WizardTexts
 {
-    QString next;           // Next's caption on the first two pages
-    QString done;           // its caption on the last page
-    QString notANumber;     // a field that must hold a number does not
-    QString notAnInteger;   // one that must hold an integer does not
-    QString startFailed;    // a link failure while starting the identification; empty: silent
+    QString next;         // Next's caption on the first two pages
+    QString done;         // its caption on the last page
+    QString notANumber;   // a field that must hold a number does not
+    QString notAnInteger; // one that must hold an integer does not
+    QString startFailed;  // a link failure while starting the identification; empty: silent
     QString notReady = QString::fromUtf8("伺服处于非Rdy状态，无法启动辨识！");
     QString identifyFailed = QString::fromUtf8("电阻电感辨识失败");
 };
@@ -161,8 +161,8 @@ class COverloadPageModel : public CWizardPageModel
 public:
     enum Preset
     {
-        kFlat = 0, // linear "平板型", rotary "内转子": 100
-        kU = 1,    // linear "U型", rotary "外转子": 90
+        kFlat = 0,   // linear "平板型", rotary "内转子": 100
+        kU = 1,      // linear "U型", rotary "外转子": 90
         kBarrel = 2, // linear "桶型": 85
         kCustom = 3,
     };
@@ -216,9 +216,12 @@ struct FieldCode
 struct MotorDataDesc
 {
     int templateId = 0;
+    QString frame;
     QString warning;
     QString note;
+    QString phaseUnknown; // check box 6270
     QString identifyCaption;
+    QString lineRadio, phaseRadio; // the rotary pages' back-EMF radios 6875 and 6876
     std::vector<MotorField> fields;
     std::vector<int> textReads; // fields read as display text when the page opens, in this order
     std::vector<FieldCode> checks;
@@ -270,7 +273,7 @@ public:
     void SetBackEmfLineMode(bool line);
     bool BackEmfLineMode() const { return m_bBackEmfLine; }
 
-    bool m_bPhaseUnknown = false;       // check box 6270
+    bool m_bPhaseUnknown = false;        // check box 6270
     bool m_bPhaseUnknownEnabled = false; // 6270 is enabled only while the link is up
     bool m_bIdentifyEnabled = true;      // button 6554
 

@@ -4,3 +4,6 @@
 add_library(kv_motorwizard_model STATIC ${CMAKE_CURRENT_LIST_DIR}/MotorWizard.cpp ${CMAKE_CURRENT_LIST_DIR}/MotorWizard.h)
 target_include_directories(kv_motorwizard_model PUBLIC ${CMAKE_SOURCE_DIR})
 target_link_libraries(kv_motorwizard_model PUBLIC kv_identify kv_setup_model kv_params platform Qt6::Core)
+add_library(kv_motorwizard STATIC ${CMAKE_CURRENT_LIST_DIR}/MotorWizardDialog.cpp ${CMAKE_CURRENT_LIST_DIR}/MotorWizardDialog.h)
+target_include_directories(kv_motorwizard PUBLIC ${CMAKE_SOURCE_DIR})
+target_link_libraries(kv_motorwizard PUBLIC kv_motorwizard_model kv_controls Qt6::Widgets)

@@ -39,9 +39,12 @@ FieldCode Code(const char* code, int field, bool halve = false, bool unlessPhase
 MotorDataDesc CommonDesc()
 {
     MotorDataDesc d;
-    d.warning = Tr("初次安装， 请务必按照本向导正确设置相关电机参数，否则会导致飞车等故障。",
-                   "For the first installation, please be sure to follow this wizard to set the relevant motor "
-                   "parameters correctly, otherwise it will cause failures such as flying cars.");
+    d.frame = Tr("电机参数配置", "Motor Parameter Configuration");
+    d.phaseUnknown = Tr("相电阻\\相电感未知", "Phase Resistance  Phase Inductance Unknown");
+    d.warning =
+        Tr("初次安装， 请务必按照本向导正确设置相关电机参数，否则会导致飞车等故障。",
+           "For the first installation, please be sure to follow this wizard to set the relevant motor "
+           "parameters correctly, otherwise it will cause failures such as flying cars.");
     d.note = Tr("注：线电阻 = 2 * P0022; 线电感 = 2 * P0023 = 2 * P0024",
                 "Note: Line Resistance = 2 * P0022; Line inductance = 2 * P0023 = 2 * P0024");
     return d;
@@ -68,12 +71,14 @@ const MotorDataDesc& LinearMotorDataDesc()
             Field(6504, 6765, "P0029", "电机极距N-N", "Motor pole distance N-N"),
         };
         d.textReads = {0, 2, 1, 3, 4, 5, 6, 9};
-        d.checks = {Code("P0011", 0), Code("P0013", 1),        Code("P0015", 2),
-                    Code("P0018", 3), Code("P0019", 6),        Code("P0022", 7, true),
-                    Code("P0023", 8, true), Code("P0017", 4), Code("P0025", 5),
-                    Code("P0024", 8, true, true), Code("P0029", 9)};
-        d.collect = {Code("P0011", 0), Code("P0013", 1),       Code("P0015", 2),       Code("P0018", 3),
-                     Code("P0017", 4), Code("P0025", 5),       Code("P0019", 6),       Code("P0022", 7, true),
+        d.checks = {Code("P0011", 0),       Code("P0013", 1),
+                    Code("P0015", 2),       Code("P0018", 3),
+                    Code("P0019", 6),       Code("P0022", 7, true),
+                    Code("P0023", 8, true), Code("P0017", 4),
+                    Code("P0025", 5),       Code("P0024", 8, true, true),
+                    Code("P0029", 9)};
+        d.collect = {Code("P0011", 0),       Code("P0013", 1),       Code("P0015", 2), Code("P0018", 3),
+                     Code("P0017", 4),       Code("P0025", 5),       Code("P0019", 6), Code("P0022", 7, true),
                      Code("P0023", 8, true), Code("P0024", 8, true), Code("P0029", 9)};
         d.identifyChecks = {Code("P0011", 0), Code("P0015", 2)};
         d.identifyWrites = d.identifyChecks;
@@ -95,19 +100,22 @@ const MotorDataDesc& RotaryMotorDataDesc()
             Field(6816, 6824, "P0017", "额定转速", "Rated speed"),
             Field(6817, 6825, "P0018", "最大转速", "Max RPM"),
             Field(6507, 6774, "P0025", "反电势常数(线)", "Back EMF Constant (Line)"),
-            Field(6508, 0, "", "反电势常数(相)", "Back EMF Constant (Phase)"),
+            Field(6508, 0, "", "Vrms/(rad/s)", "Vrms/(rad/s)"),
             Field(6818, 6826, "P0021", "极对数", "pole logarithms"),
             Field(6505, 6770, "P0019", "转动惯量", "Moment of Inertia"),
             Field(6819, 6827, "P0022", "相间电阻(线电阻)", "Phase-to-Phase Resistance (Line Resistance)", 3),
             Field(6820, 6828, "P0023", "相间电感(线电感)", "Phase-to-Phase Inductance (Line Inductance)", 2),
         };
         d.textReads = {0, 1, 2, 3, 4, 5, 7, 8};
-        d.checks = {Code("P0011", 0), Code("P0013", 1), Code("P0015", 2), Code("P0017", 3),       Code("P0018", 4),
-                    Code("P0025", 5), Code("P0021", 7), Code("P0019", 8), Code("P0022", 9, true), Code("P0023", 10, true)};
+        d.checks = {Code("P0011", 0),       Code("P0013", 1),       Code("P0015", 2), Code("P0017", 3),
+                    Code("P0018", 4),       Code("P0025", 5),       Code("P0021", 7), Code("P0019", 8),
+                    Code("P0022", 9, true), Code("P0023", 10, true)};
         d.collect = d.checks;
         d.collect.push_back(Code("P0024", 10, true));
         d.identifyChecks = {Code("P0011", 0), Code("P0013", 1), Code("P0015", 2)};
         d.identifyWrites = d.checks;
+        d.lineRadio = Tr("反电势常数(线)", "Back EMF Constant (Line)");
+        d.phaseRadio = Tr("反电势常数(相)", "Back EMF Constant (Phase)");
         d.backEmfLine = 5;
         d.backEmfPhase = 6;
         return d;

@@ -55,11 +55,11 @@ public:
     void ChooseTemperature(int entry);
 
     FeedbackChoice m_choice;
-    QStringList m_signals;     // 6784
-    bool m_bBitsShown = false; // 6350
+    QStringList m_signals;                         // 6784
+    bool m_bBitsShown = false;                     // 6350
     QString m_strResolution = QStringLiteral("0"); // 6503 (P0030) linear, 6830 (P0105) rotary
     // linear only
-    bool m_bMagnetic = false; // 6571; else 6570 optical
+    bool m_bMagnetic = false;                 // 6571; else 6570 optical
     QString m_strPitch = QStringLiteral("0"); // 6609 (P0124), enabled for a magnetic scale
     bool m_bHasTemperature = false;
     QStringList m_temperatures; // 6785 from P0005's choices

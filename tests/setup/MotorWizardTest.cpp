@@ -56,8 +56,8 @@ public:
     void Seed(testsupport::FakeDriveLink& link) const
     {
         std::vector<sim::ModelParameter> rows;
-        ASSERT_TRUE(sim::ReadModelParameters(
-            (m_sys.m_strDatabaseDir + m_sys.m_strDatabase).toStdString(), rows, nullptr));
+        ASSERT_TRUE(sim::ReadModelParameters((m_sys.m_strDatabaseDir + m_sys.m_strDatabase).toStdString(),
+                                             rows, nullptr));
         for (const auto& row : rows) {
             if (row.width == 16)
                 link.Set(row.address, UINT(row.raw));
@@ -180,18 +180,19 @@ TEST(FeedbackCode, ComposedFromTheChoices)
         FeedbackChoice choice;
         int code;
     } cases[] = {
-        {false, {0, 1, -1}, 31120}, // incremental sine/cosine
-        {false, {0, 0, -1}, 31110}, // incremental ABZ
-        {false, {1, 0, 1}, 31227},  // absolute, BISS, 26 bit
-        {true, {1, 0, 0}, 21221},   // rotary absolute 17 bit
-        {true, {1, 0, 5}, 21229},   // rotary absolute 32 bit
-        {false, {-1, 0, 0}, 0},     // no type: 0
+        {false, {0, 1, -1}, 31120},  // incremental sine/cosine
+        {false, {0, 0, -1}, 31110},  // incremental ABZ
+        {false, {1, 0, 1}, 31227},   // absolute, BISS, 26 bit
+        {true, {1, 0, 0}, 21221},    // rotary absolute 17 bit
+        {true, {1, 0, 5}, 21229},    // rotary absolute 32 bit
+        {false, {-1, 0, 0}, 0},      // no type: 0
         {false, {0, -1, -1}, 31100}, // no signal: tens 0
         {false, {1, 0, -1}, 31220},  // no bit count: units 0
         {false, {1, -1, 1}, 31207},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(ComposeFeedbackCode(c.rotary, c.choice, c.rotary ? RotaryBitCounts() : LinearBitCounts()), c.code)
+        EXPECT_EQ(ComposeFeedbackCode(c.rotary, c.choice, c.rotary ? RotaryBitCounts() : LinearBitCounts()),
+                  c.code)
             << c.code;
 }
 
@@ -204,7 +205,7 @@ TEST_F(MotorWizardTest, FeedbackCodeOfTheDriveIsShownAndKept)
     EXPECT_EQ(page.m_choice.signal, 0);
     EXPECT_TRUE(page.m_bBitsShown);
     EXPECT_EQ(page.m_choice.bits, 1); // 26 bit
-    page.Decode(31520);                // hundreds neither 1 nor 2: absolute
+    page.Decode(31520);               // hundreds neither 1 nor 2: absolute
     EXPECT_EQ(page.m_choice.type, 1);
     EXPECT_EQ(page.m_choice.bits, -1); // no bit count has item data 0
     page.Decode(31120);
@@ -256,9 +257,9 @@ TEST_F(MotorWizardTest, PagingAndTheResultMap)
 
     // every page's codes, with what was loaded where nothing was typed
     const WizardValues& v = pages.paging.Values();
-    const QStringList codes = {"P0011", "P0013", "P0015", "P0017", "P0018", "P0019", "P0022", "P0023",
-                               "P0024", "P0025", "P0029", "P0030", "P0005", "P0100", "P0124", "P0125",
-                               "P0814", "P0823"};
+    const QStringList codes = {"P0011", "P0013", "P0015", "P0017", "P0018", "P0019",
+                               "P0022", "P0023", "P0024", "P0025", "P0029", "P0030",
+                               "P0005", "P0100", "P0124", "P0125", "P0814", "P0823"};
     for (const QString& c : codes)
         EXPECT_EQ(v.count(c), 1u) << c.toStdString();
     EXPECT_EQ(v.size(), size_t(codes.size()));
@@ -360,7 +361,8 @@ TEST_F(MotorWizardTest, IdentificationSequenceAndResult)
 {
     setup::CMotorDataPageModel page(Env(linear), MotorWizardTexts(), LinearMotorDataDesc());
     std::vector<std::pair<int, std::function<void()>>> scheduled;
-    page.SetScheduler([&](int ms, std::function<void()> step) { scheduled.emplace_back(ms, std::move(step)); });
+    page.SetScheduler(
+        [&](int ms, std::function<void()> step) { scheduled.emplace_back(ms, std::move(step)); });
     page.Attach(&host, 0, true);
     page.Init();
     link.Set(0x2028, 1u << 12);
@@ -390,7 +392,7 @@ TEST_F(MotorWizardTest, IdentificationSequenceAndResult)
     ASSERT_TRUE(posts.WaitFor(setup::WM_RL_IDENTIFY_RESULT));
     EXPECT_EQ(posts.All().back(), (std::pair<UINT, WPARAM>{1026, 1}));
     const std::vector<std::string> watch = {"W 0x2011=2", "R 0x2011", "R 0x2028", "R 0x2011",
-                                            "R 0x2028", "R 0x2011", "R 0x2028"};
+                                            "R 0x2028",   "R 0x2011", "R 0x2028"};
     EXPECT_EQ(Sleeps(), (std::vector<int>{500, 500}));
     EXPECT_EQ(Wire(), watch);
 
@@ -478,7 +480,8 @@ TEST_F(MotorWizardTest, RotaryPageBackEmfAndIdentificationWrites)
     for (const auto& w : link.Log())
         written.push_back(w.first);
     std::vector<UINT> expected = {0x0500};
-    for (const char* code : {"P0011", "P0013", "P0015", "P0017", "P0018", "P0025", "P0021", "P0019", "P0022", "P0023"})
+    for (const char* code :
+         {"P0011", "P0013", "P0015", "P0017", "P0018", "P0025", "P0021", "P0019", "P0022", "P0023"})
         expected.push_back(UINT(rotary.Record(code).m_nAddress));
     expected.push_back(0x2004);
     EXPECT_EQ(written, expected);
