@@ -71,11 +71,10 @@ CWizardPaging::Step CWizardPaging::Next()
 
 void WriteAccessCodeIfConfigured(const MotionEnv& env, const QString& who)
 {
-    if (!HasFactoryAccessCode(env)) {
+    if (!HasFactoryAccessCode(env))
         platform::LogWarning(who + QStringLiteral(": no factory access code configured; 0x0500 not written"));
-        return;
-    }
-    env.link->WriteReg16(0x0500, env.accessCode.trimmed().toUInt(), 10);
+    else
+        WriteAccessCode(env);
 }
 
 bool PreparePageOnline(const MotionEnv& env, const QString& who)
@@ -445,7 +444,7 @@ void CMotorDataPageModel::OnIdentifyResult(WPARAM result)
     } else if (!HasFactoryAccessCode(m_env)) {
         WriteAccessCodeIfConfigured(m_env, QStringLiteral("resistance/inductance identification"));
         ReadLineFields();
-    } else if (m_env.link->WriteReg16(0x0500, m_env.accessCode.trimmed().toUInt(), 10)) {
+    } else if (WriteAccessCode(m_env)) {
         ReadLineFields();
     }
     m_bIdentifyEnabled = true;

@@ -62,7 +62,9 @@ void ShowText(QLineEdit* edit, const QString& text)
 
 // ---- page base ----
 
-CBaseDialog::CBaseDialog(std::unique_ptr<CWizardPageModel> model) : TCard(nullptr), m_model(std::move(model)) {}
+CBaseDialog::CBaseDialog(std::unique_ptr<CWizardPageModel> model) : TCard(nullptr), m_model(std::move(model))
+{
+}
 
 CBaseDialog::~CBaseDialog()
 {
@@ -308,7 +310,8 @@ void CMotorDataPage::BuildControls()
         auto* edit = new QLineEdit(frame);
         SetDlgCtrlID(edit, f.edit);
         m_edits.push_back(edit);
-        connect(edit, &QLineEdit::textEdited, this, [this, row](const QString& text) { Model().SetText(row, text); });
+        connect(edit, &QLineEdit::textEdited, this,
+                [this, row](const QString& text) { Model().SetText(row, text); });
         QLabel* range = nullptr;
         if (row == d.backEmfLine || row == d.backEmfPhase) {
             auto* radio = new QRadioButton(row == d.backEmfLine ? d.lineRadio : d.phaseRadio, frame);
@@ -332,7 +335,8 @@ void CMotorDataPage::BuildControls()
         auto* group = new QButtonGroup(this);
         group->addButton(m_lineRadio);
         group->addButton(m_phaseRadio);
-        connect(m_lineRadio, &QRadioButton::toggled, this, [this](bool on) { Model().SetBackEmfLineMode(on); });
+        connect(m_lineRadio, &QRadioButton::toggled, this,
+                [this](bool on) { Model().SetBackEmfLineMode(on); });
     }
     layout->addWidget(frame);
     layout->addWidget(new QLabel(d.note, this));
@@ -398,7 +402,8 @@ void COverloadPage::BuildControls()
         connect(m_presets[i], &QRadioButton::clicked, this, [this, i] { Model().ChoosePreset(i); });
     }
     grid->addLayout(presets, 0, 0, 1, 3);
-    const auto addValue = [&](int row, const QString& caption, int id, QLineEdit*& edit, QString COverloadPageModel::*text) {
+    const auto addValue = [&](int row, const QString& caption, int id, QLineEdit*& edit,
+                              QString COverloadPageModel::*text) {
         grid->addWidget(new QLabel(caption, frame), row, 0);
         edit = new QLineEdit(frame);
         SetDlgCtrlID(edit, id);

@@ -27,8 +27,9 @@ setup::OverloadPageDesc OverloadDesc(int templateId, bool linear)
     d.frame = Tr("过载保护设定", "Overload Protection Settings");
     d.gain = Tr("过载保护增益：", "Overload Protection Gain:");
     d.multiple = Tr("电机过载电流压缩倍数：", "Motor Overload Current Compression Multiple:");
-    d.note = QString::fromUtf8("注：若电机过载能力较弱，请根据实际情况降低上述两个系数。过载保护系数越小，则驱动器过载保护"
-                               "报警越灵敏");
+    d.note = QString::fromUtf8(
+        "注：若电机过载能力较弱，请根据实际情况降低上述两个系数。过载保护系数越小，则驱动器过载保护"
+        "报警越灵敏");
     if (linear) {
         d.presets[0] = Tr("平板型", "Tablet");
         d.presets[1] = Tr("U型", "U-shaped");
@@ -152,7 +153,8 @@ void CDDFeedbackPage::BuildControls()
     connect(m_type, &QComboBox::activated, this, [this](int i) { Model().ChooseType(i); });
     connect(m_signal, &QComboBox::activated, this, [this](int i) { Model().ChooseSignal(i); });
     connect(m_bits, &QComboBox::activated, this, [this](int i) { Model().ChooseBits(i); });
-    connect(m_resolution, &QLineEdit::textEdited, this, [this](const QString& t) { Model().m_strResolution = t; });
+    connect(m_resolution, &QLineEdit::textEdited, this,
+            [this](const QString& t) { Model().m_strResolution = t; });
 }
 
 void CDDFeedbackPage::ShowModel()
@@ -183,11 +185,13 @@ void CDDFeedbackPage::ShowModel()
 // ---- host ----
 
 CMotorSetupWizardDialog::CMotorSetupWizardDialog(MotionEnv env, QWidget* parent)
-    : CMotorWizardDialog(std::move(env),
-                         setup::WizardHostTexts{Tr("电机安装", "Motor Mounting"), Tr("上一步", "Pre"),
-                                                LoadResString(38703),
-                                                {LoadResString(38700), LoadResString(38701), LoadResString(38702)}},
-                         parent)
+    : CMotorWizardDialog(
+          std::move(env),
+          setup::WizardHostTexts{Tr("电机安装", "Motor Mounting"),
+                                 Tr("上一步", "Pre"),
+                                 LoadResString(38703),
+                                 {LoadResString(38700), LoadResString(38701), LoadResString(38702)}},
+          parent)
 {
 }
 

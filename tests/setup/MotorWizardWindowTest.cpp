@@ -14,9 +14,9 @@
 
 #include <QComboBox>
 #include <QLabel>
-#include <QRadioButton>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QtTest>
 
 using namespace kovalin;
@@ -40,7 +40,10 @@ class MotorWizardWindowTest : public QObject
     {
         return w.Steps()->Diagram().Box(step).fill;
     }
-    static void Save(QWidget* w, const char* name) { QVERIFY(w->grab().save(testenv::ShotPath(name), "PNG")); }
+    static void Save(QWidget* w, const char* name)
+    {
+        QVERIFY(w->grab().save(testenv::ShotPath(name), "PNG"));
+    }
     std::vector<std::string> Wire() const
     {
         std::vector<std::string> out;
@@ -181,8 +184,8 @@ private slots:
         for (const std::string& r : Wire())
             if (r[0] == 'W')
                 writes.push_back(r);
-        const std::vector<std::string> expected = {"W 0x0500=9052", "W 0x000B=250", "W 0x000F=1410", "W 0x2004=1",
-                                                   "W 0x2011=2",    "W 0x0500=9052"};
+        const std::vector<std::string> expected = {"W 0x0500=9052", "W 0x000B=250", "W 0x000F=1410",
+                                                   "W 0x2004=1",    "W 0x2011=2",   "W 0x0500=9052"};
         QCOMPARE(writes, expected);
         const std::vector<std::string> wire = Wire();
         QCOMPARE(wire.front(), std::string("R 0x2028"));
