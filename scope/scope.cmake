@@ -4,6 +4,8 @@ add_library(scope_common STATIC
   ${CMAKE_CURRENT_LIST_DIR}/BitmapFile.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ChannelScale.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ScopeGeometry.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ScopeIniFile.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/WaveFile.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TraceDrawing.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FFT.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FFTCurve.cpp)

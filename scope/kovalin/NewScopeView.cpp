@@ -1,4 +1,5 @@
 #include "scope/kovalin/NewScopeView.h"
+#include "scope/ScopeIniFile.h"
 
 #include "link/kovalin/ModbusRTU2.h"
 #include "params/kovalin/IniHelpers.h"
@@ -456,38 +457,21 @@ void CNewScopeView::OnScopeViewChanged()
 
 QString CNewScopeView::ScopeIniPath()
 {
-    return GetExeDirectory() + QStringLiteral("config/scope.ini");
+    return scope::ScopeIniPath(GetExeDirectory());
 }
 
 void CNewScopeView::LoadScopeSettings()
 {
     m_wndScope->InvalidatePlot();
     const QString ini = ScopeIniPath();
-    g_nScopePoints = ValidScopePoints(
-        platform::GetPrivateProfileInt(QStringLiteral("NewScopePoints"), QStringLiteral("count"), 4096, ini));
-    m_strWaveFolder =
-        GetIniString(ini, QStringLiteral("NewScopeFilePath"), QStringLiteral("path"), QStringLiteral("C:\\"));
-    if (m_strWaveFolder.isEmpty() || !QFileInfo(m_strWaveFolder).isDir()) {
-        m_strWaveFolder = GetExeDirectory() + QStringLiteral("WaveFiles");
-        if (!QDir().mkpath(m_strWaveFolder)) {
-            // A read-only installation: the files go to the user's data folder.
-            const QString data = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-            m_strWaveFolder = data + QStringLiteral("/WaveFiles");
-            QDir().mkpath(m_strWaveFolder);
-        }
-    }
-    m_strChannelFolder =
-        GetIniString(ini, QStringLiteral("NewScopeChannelFilePath"), QStringLiteral("path"), QString());
+    g_nScopePoints = ValidScopePoints(scope::ReadScopePoints(ini));
+    m_strWaveFolder = scope::ReadWaveFolder(ini, GetExeDirectory());
+    m_strChannelFolder = scope::ReadChannelFolder(ini);
 }
 
 void CNewScopeView::SaveScopeSettings()
 {
-    if (m_strChannelFolder.isEmpty() || !QFileInfo::exists(m_strChannelFolder))
-        return;
-    const QString ini = ScopeIniPath();
-    QDir().mkpath(QFileInfo(ini).absolutePath());
-    platform::WritePrivateProfileString(QStringLiteral("NewScopeChannelFilePath"), QStringLiteral("path"),
-                                        m_strChannelFolder, ini);
+    scope::WriteChannelFolder(ScopeIniPath(), m_strChannelFolder);
 }
 
 // ---- layout ----

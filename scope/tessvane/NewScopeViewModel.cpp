@@ -443,7 +443,7 @@ void CNewScopeViewModel::AppendStreamSamples(BOOL decoded, int lost, const koval
     if (room < need) {
         const QDateTime now = m_now ? m_now() : QDateTime::currentDateTime();
         if (m_saveWave)
-            m_saveWave(kovalin::AutoSaveWaveName(m_strContinuousFolder, now, QStringLiteral(".csv")));
+            m_saveWave(scope::AutoSaveWaveName(m_strContinuousFolder, now, QStringLiteral(".csv")));
         ClearTraces();
         for (Pending& p : pending) {
             write(p, SIZE_MAX);
