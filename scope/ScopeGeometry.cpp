@@ -243,6 +243,52 @@ bool PickSamples(const RECT& plot, bool zoom, int first, int last, double zoomFi
     return s1 - s0 >= 2;
 }
 
+ScrollMove ScrollBarMove(int code, int p, int m, int d, int track, bool pageToEnd)
+{
+    const int page = 5 * d;
+    ScrollMove r;
+    r.moved = true;
+    switch (code) {
+    case SB_LINELEFT:
+        r.shift = p > d ? -d : -p;
+        r.position = p + r.shift;
+        break;
+    case SB_LINERIGHT:
+        r.shift = p > m - d ? m - p : d;
+        r.position = p + r.shift;
+        break;
+    case SB_PAGELEFT:
+        if (p >= page)
+            r.shift = -page;
+        else if (p > 0)
+            r.shift = -p;
+        else
+            r.moved = false;
+        r.position = p + r.shift;
+        break;
+    case SB_PAGERIGHT:
+        if (m - p > page || (!pageToEnd && m - p == page))
+            r.shift = m - p > page ? page : 0;
+        else if (p < m)
+            r.shift = m - p;
+        if (r.shift == 0)
+            r.moved = false;
+        r.position = p + r.shift;
+        break;
+    case SB_THUMBPOSITION:
+    case SB_THUMBTRACK:
+        r.absolute = true;
+        r.position = track;
+        break;
+    default:
+        r.moved = false;
+        break;
+    }
+    if (!r.moved)
+        r.position = p;
+    return r;
+}
+
 RECT TipBoxRect(int mx, int my, int cx, int h, int plotRight, int plotBottom, int clientRight)
 {
     int x = mx;

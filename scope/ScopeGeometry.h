@@ -100,6 +100,30 @@ double ZoomGridShift(double span, double offset, double refSpan, double refOffse
 bool PickSamples(const RECT& plot, bool zoom, int first, int last, double zoomFirst, double zoomLast,
                  const RECT& r, int count, int& s0, int& s1);
 
+// Scroll codes of a horizontal scroll bar.
+enum ScrollCode
+{
+    SB_LINELEFT = 0,
+    SB_LINERIGHT = 1,
+    SB_PAGELEFT = 2,
+    SB_PAGERIGHT = 3,
+    SB_THUMBPOSITION = 4,
+    SB_THUMBTRACK = 5
+};
+// What a scroll code does to a bar at `position` (largest position `limit`) over a window of
+// `division` samples per grid division: a line is one division, a page five. `moved` false for a
+// code that does nothing; `absolute` for the thumb (the window starts at `position`), else the
+// window moves by `shift`. A page right with exactly one page left moves to the end when
+// `pageToEnd`, and does nothing otherwise.
+struct ScrollMove
+{
+    bool moved = false;
+    bool absolute = false;
+    int position = 0;
+    int shift = 0;
+};
+ScrollMove ScrollBarMove(int code, int position, int limit, int division, int track, bool pageToEnd);
+
 // Where the read-out box goes for the mouse at (mx, my), a text block cx wide and h high: right of
 // the mouse unless it would pass the plot's right edge, below it unless it would pass the plot's
 // bottom, never beyond the client's right edge.

@@ -3,6 +3,7 @@
 // with their enabling, the trigger capture (set-up, owned upload worker, progress, display), the
 // cursor and locate-time dialogs, the control/status word monitor and config/scope.ini.
 #include "platform/WindowMessage.h"
+#include "scope/ScopeCursorDlg.h"
 #include "scope/kovalin/SampleParamBlock.h"
 #include "scope/kovalin/StreamSession.h"
 #include "scope/kovalin/TriggerSampler.h"
@@ -33,8 +34,8 @@ struct SelectedFunctions;
 
 constexpr int IDC_SCOPE_CONTROL = 48059;
 constexpr int IDC_SCOPE_PROGRESS = 255;
-constexpr UINT WM_SCOPE_CURSOR_REFRESH = 6144;
-constexpr UINT WM_SCOPE_CURSOR_CLOSED = 6145;
+using scope::WM_SCOPE_CURSOR_CLOSED;
+using scope::WM_SCOPE_CURSOR_REFRESH;
 constexpr UINT WM_SCOPE_STREAM_DATA = 6076;
 // The sampling interval is above what its register holds.
 constexpr UINT IDS_SCOPE_INTERVAL_RANGE = 37139;

@@ -346,70 +346,19 @@ void CScopeModel::ApplyDivision(int n)
 
 bool CScopeModel::HScroll(int code, int trackPosition)
 {
-    int p = m_scroll.nPos;
-    const int m = m_scroll.Limit();
-    const int d = (m_nLast - m_nFirst) / 10;
-    const int page = 5 * d;
-    int shift = 0;
-    bool moved = true;
-    switch (code) {
-    case SB_LINELEFT:
-        if (p > d) {
-            p -= d;
-            shift = -d;
-        } else {
-            shift = -p;
-            p = 0;
-        }
-        break;
-    case SB_LINERIGHT:
-        if (p > m - d) {
-            shift = m - p;
-            p = m;
-        } else {
-            p += d;
-            shift = d;
-        }
-        break;
-    case SB_PAGELEFT:
-        if (p >= page) {
-            p -= page;
-            shift = -page;
-        } else if (p > 0) {
-            shift = -p;
-            p = 0;
-        } else {
-            moved = false;
-        }
-        break;
-    case SB_PAGERIGHT:
-        if (m - p < page && p < m) {
-            shift = m - p;
-            p = m;
-        } else if (m - p >= page) {
-            p += page;
-            shift = page;
-        } else {
-            moved = false;
-        }
-        break;
-    case SB_THUMBPOSITION:
-    case SB_THUMBTRACK: {
-        const int width = m_nLast - m_nFirst;
-        p = trackPosition;
-        m_nFirst = trackPosition;
-        m_nLast = trackPosition + width;
-        break;
-    }
-    default:
-        moved = false;
-        break;
-    }
-    if (!moved)
+    const scope::ScrollMove move = scope::ScrollBarMove(code, m_scroll.nPos, m_scroll.Limit(),
+                                                        (m_nLast - m_nFirst) / 10, trackPosition, true);
+    if (!move.moved)
         return false;
-    m_nFirst += shift;
-    m_nLast += shift;
-    SetScroll(m_scroll.nMin, m_scroll.nMax, m_scroll.nPage, p);
+    if (move.absolute) {
+        const int width = m_nLast - m_nFirst;
+        m_nFirst = move.position;
+        m_nLast = move.position + width;
+    } else {
+        m_nFirst += move.shift;
+        m_nLast += move.shift;
+    }
+    SetScroll(m_scroll.nMin, m_scroll.nMax, m_scroll.nPage, move.position);
     return true;
 }
 

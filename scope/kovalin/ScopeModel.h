@@ -24,16 +24,13 @@ extern const int kDivisionSteps[kDivisionStepCount];
 // The scroll page that stands for "ALL".
 constexpr int kAllSamplesPage = 655350;
 
-// Scroll codes of the horizontal scroll bar.
-enum ScrollCode
-{
-    SB_LINELEFT = 0,
-    SB_LINERIGHT = 1,
-    SB_PAGELEFT = 2,
-    SB_PAGERIGHT = 3,
-    SB_THUMBPOSITION = 4,
-    SB_THUMBTRACK = 5
-};
+using scope::SB_LINELEFT;
+using scope::SB_LINERIGHT;
+using scope::SB_PAGELEFT;
+using scope::SB_PAGERIGHT;
+using scope::SB_THUMBPOSITION;
+using scope::SB_THUMBTRACK;
+using scope::ScrollCode;
 
 // The scroll bar as Win32 keeps it: range nMin..nMax, page, position; the largest position is
 // nMax - nPage + 1.

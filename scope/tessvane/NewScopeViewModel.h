@@ -26,6 +26,7 @@
 namespace tessvane {
 
 class CSysParam;
+class CProjectModule;
 
 constexpr UINT WM_SCOPE_STREAM_FRAME = 6076;
 
@@ -48,6 +49,39 @@ enum : int
     IDC_SCOPE_SINGLE = 1240,
     IDC_SCOPE_CONTINUOUS = 1241
 };
+
+// More controls of the scope view.
+enum : int
+{
+    IDC_SCOPE_SCROLL = 1179,
+    IDC_SCOPE_CH1_AUTO = 1188,
+    IDC_SCOPE_CH1_SCALE = 1189,
+    IDC_SCOPE_CH2_AUTO = 1199,
+    IDC_SCOPE_CH2_SCALE = 1200,
+    IDC_SCOPE_CH3_AUTO = 1211,
+    IDC_SCOPE_CH3_SCALE = 1212,
+    IDC_SCOPE_CH4_AUTO = 1220,
+    IDC_SCOPE_CH4_SCALE = 1221,
+    IDC_SCOPE_TIME_BASE = 1236
+};
+
+// The six layout texts, by layout index.
+extern const char* const kLayoutTexts[6];
+// The per-division choices the scale combos start with.
+constexpr int kScaleChoiceCount = 32;
+extern const char* const kScaleChoices[kScaleChoiceCount];
+// The page of the scroll bar that shows the whole record.
+constexpr int kWholeRecordPage = 655350;
+
+// Whether a layout enables the slot's controls (CH1 always).
+bool LayoutEnablesSlot(int layout, int slot);
+
+// The repeated sampling's file writer: the four value sequences, the two bit-word sequences (the
+// CH3 and CH4 slots), the sampling record, the slots, the periods of the view and the time.
+BOOL SaveRepeatSampleFile(const std::vector<double> (&values)[4], const QString& path, const QDateTime& time,
+                          const ScopeSamplingRecord& record, const CChannelInfo (&channels)[4],
+                          const std::vector<UINT>& di, const std::vector<UINT>& dout, double samplePeriod,
+                          double basePeriod);
 
 // Scope registers of the continuous set-up and of the layout check.
 constexpr UINT kRegScopeFrequency = 0x3109;
@@ -137,6 +171,33 @@ public:
     // Frames longer than a record, dropped when they arrived.
     std::atomic<long long> m_nFramesDropped{0};
 
+    QString m_strChannelFolder;        // "NewScopeChannelFilePath"
+    QDateTime m_tCaptureStart;         // the recording time of the shown waveform
+    int m_nTriggerIndex = 0;           // the shown capture's trigger index
+    std::vector<int> m_TimeDivSamples; // samples per division of each time-per-division entry
+    std::vector<WORD> m_DataControls;
+
+    // --- start-up and settings ---
+    // The scope channels of the slave's parameter database; FALSE, the table unchanged, without a
+    // module.
+    BOOL BuildChannelTable(const CProjectModule* module);
+    // The monitored words of the language's file below the program folder; FALSE, the list
+    // unchanged, for another language or a file that cannot be read.
+    BOOL LoadMonitoredWords(const QString& exeDir, int languageId);
+    // The texts of a slot's channel combo: the table less "DI" and "DO" (CH1, CH2), less "DO" and
+    // with the monitored words (CH3), less "DI" and with them (CH4).
+    QStringList ChannelComboEntries(int slot) const;
+    // "config/scope.ini": colours, interval, layout, selections and points into the view and the
+    // program's settings, the background white, the save folders.
+    void LoadScopeSettings(const QString& exeDir);
+    void SaveScopeSettings(const QString& exeDir) const;
+    // The controls' choices into the program's settings.
+    void CollectChannelSelection(const std::array<int, 4>& selections);
+    void LoadChannelBitMasks(const QString& exeDir);
+    void SaveChannelBitMasks(const QString& exeDir) const;
+    // The layout setting; a change clears the six trigger settings. -1 changes nothing.
+    void SetLayout(int layout);
+
     // --- lookups ---
     int FindChannelIndex(const QString& name) const;
     int FindMonitoredWord(const QString& name) const;
@@ -144,6 +205,42 @@ public:
     int GetChannelAddress(const QString& name) const;
     // The four combo texts, "NULL" for the slots the layout does not carry.
     std::array<QString, 4> LayoutChannelNames() const;
+    // The table's name of the address, replaced by a monitored word's of that id; "NULL" for none.
+    QString GetChannelNameByAddress(int address) const;
+    // The table's name of the address, empty for none.
+    QString GetTableChannelName(int address) const;
+    // The display decimals of the named table entry, 0 when it is not there.
+    int GetChannelDecimals(const QString& name) const;
+
+    // --- scales, time base and scrolling ---
+    // Every value trace -10000..10000, aligned to zero.
+    void InitScaleRanges();
+    // Ten divisions of `perDivision` around the trace's centre; aligned to zero when the maximum is
+    // not negative.
+    void ApplyScaleChoice(int channel, double perDivision);
+    // The entries of the time-per-division combo for the shown record (the whole-record entry,
+    // then k x period x m / 10 for k from 100 or 99 down to 1), the whole record shown.
+    void FillTimeDivCombo();
+    // Entry `index` of the combo: the whole record, or the last 10 x s samples with the scroll bar
+    // at their start.
+    void SelectTimeDiv(int index);
+    // The scroll bar 1179; true when the window moved.
+    bool HScroll(int code, int trackPosition);
+    // The interval edit left: 0 becomes 1 ("IDS_NewScopeView_110"), above 9999 (a negative entry
+    // too) 9999 ("IDS_NewScopeView_111"), each with its message.
+    UINT CheckIntervalEdit(long long value);
+    void CollectDataControls();
+    void EnableDataControls(BOOL enable);
+
+    // --- waveform files ---
+    // Writes the traces as a file of `kind`; FALSE after a file error (shown under
+    // "IDS_NewScopeView_90").
+    BOOL SaveWaveFile(const QString& path, int kind);
+    // Replaces the record, the layout, the slots and the traces with the file's; FALSE, nothing
+    // changed, when it is refused (with its message).
+    BOOL LoadWaveFile(const QString& path);
+    // Lays the file's values over the traces as the comparison waveform.
+    BOOL LoadCompareWaveFile(const QString& path);
 
     // --- capture parameters ---
     // Register 0x3109 (8000 Hz when the read fails) gives the base period and its label; only while

@@ -56,8 +56,18 @@ struct CHBit
     QStringList bitNames;
 };
 
+// The scope settings of the process ("config/scope.ini"), kept between scope views.
+struct ScopeSettings
+{
+    int layout = 0;
+    int interval = 0;
+    std::array<int, 4> selections{}; // combo indexes of CH1..CH4
+    int points = 4096;               // samples of one capture pass
+};
+
 struct ScopeProgramState
 {
+    ScopeSettings settings;
     ScopeCaptureParams captureParams; // the trigger capture's, handed to its worker
     ScopeTriggerSettings trigger;
     ScopeBitSelection diSelection;

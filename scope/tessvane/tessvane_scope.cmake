@@ -5,7 +5,10 @@ add_library(tv_scope_model STATIC
   ${CMAKE_CURRENT_LIST_DIR}/SampleDecoding.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ScopeState.cpp
   ${CMAKE_CURRENT_LIST_DIR}/NewScopeViewModel.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/ScopeModel.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/ScopeModel.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/NewScopeViewFiles.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ScopeFiles.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ScopeWaveFile.cpp)
 target_include_directories(tv_scope_model PUBLIC ${CMAKE_SOURCE_DIR})
 target_link_libraries(tv_scope_model PUBLIC kv_scope_model kv_scope_bits kv_scope_capture kv_scope_stream scope_common
   tv_link tv_parammodel tv_langtext platform Qt6::Gui)
