@@ -4,6 +4,7 @@
 // span also RMS, minimum and maximum), refreshed when the view says a cursor moved. Each edition
 // gives the control behind ICursorScope and its own texts.
 #include "platform/WindowMessage.h"
+#include "scope/CursorReadout.h"
 
 #include <QDialog>
 #include <QList>
@@ -27,23 +28,6 @@ constexpr int IDC_CURSOR_GROUP = 1507;
 // The view to the dialog: a cursor moved; the dialog to the view: it went.
 constexpr UINT WM_SCOPE_CURSOR_REFRESH = 6144;
 constexpr UINT WM_SCOPE_CURSOR_CLOSED = 6145;
-
-// One analog trace's measurements between the cursors.
-struct CursorTrace
-{
-    QString name;
-    double a = 0;
-    double b = 0;
-    double rms = 0;
-    double min = 0;
-    double max = 0;
-};
-// The time row (caption, a x T, b x T, (b - a) x T, "--" three times) and one row per trace,
-// "%.5f"; nothing when a cursor is off the samples (a or b negative).
-QList<QStringList> CursorTimeRows(const QString& caption, int a, int b, double period,
-                                  const std::vector<CursorTrace>& traces);
-// One row per trace: its values at level cursors A and B and B - A.
-QList<QStringList> CursorLevelRows(const std::vector<CursorTrace>& traces);
 
 // What the dialog asks of the trace control.
 class ICursorScope

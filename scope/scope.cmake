@@ -3,6 +3,7 @@
 add_library(scope_common STATIC
   ${CMAKE_CURRENT_LIST_DIR}/BitmapFile.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ChannelScale.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/CursorReadout.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ScopeGeometry.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ScopeIniFile.cpp
   ${CMAKE_CURRENT_LIST_DIR}/WaveFile.cpp

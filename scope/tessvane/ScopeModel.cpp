@@ -1,6 +1,7 @@
 #include "scope/tessvane/ScopeModel.h"
 
 #include "platform/tessvane/LangText.h"
+#include "scope/CursorReadout.h"
 #include "scope/TraceDrawing.h"
 #include "shell/InterfaceWordDataAgent.h"
 
@@ -275,6 +276,39 @@ bool CScopeModel::CollectFftPick(const RECT& r, FftPick& out) const
     }
     out.period = m_dSamplePeriod;
     return !out.names.isEmpty();
+}
+
+QList<QStringList> CScopeModel::CursorTimeRows() const
+{
+    int a = -1, b = -1;
+    GetCursorIndexes(a, b);
+    std::vector<scope::CursorTrace> traces;
+    if (a >= 0 && b >= 0) {
+        const int lo = std::min(a, b), hi = std::max(a, b);
+        for (const CChannel& c : m_Channels) {
+            if (c.m_nCount < 1)
+                continue;
+            const auto at = [&c](int i) { return i <= LastReadable(c) ? c.m_Samples.GetData()[i] : 0.0; };
+            traces.push_back(
+                {c.m_strName, at(a), at(b), c.GetRms(lo, hi), c.GetMin(lo, hi), c.GetMax(lo, hi)});
+        }
+    }
+    return scope::CursorTimeRows(GetLangString(QStringLiteral("IDS_NewScopeCursorDlg_1")), a, b,
+                                 m_dSamplePeriod, traces);
+}
+
+QList<QStringList> CScopeModel::CursorLevelRows() const
+{
+    std::vector<scope::CursorTrace> traces;
+    for (int k = 0; k < 4; ++k) {
+        if (m_Channels[k].m_nCount < 1)
+            continue;
+        scope::CursorTrace t;
+        t.name = m_Channels[k].m_strName;
+        GetLevelValues(k, t.a, t.b);
+        traces.push_back(t);
+    }
+    return scope::CursorLevelRows(traces);
 }
 
 bool CScopeModel::CrosshairSample(int& i) const

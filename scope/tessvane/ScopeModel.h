@@ -129,6 +129,11 @@ public:
     // The drawn channels' samples under a pick rectangle; false when nothing was taken.
     bool CollectFftPick(const RECT& r, FftPick& out) const;
 
+    // The cursor dialog's rows: the time row with each analog trace with samples between the time
+    // cursors, or each trace's values at the level cursors.
+    QList<QStringList> CursorTimeRows() const;
+    QList<QStringList> CursorLevelRows() const;
+
     // The sample under the crosshair, and whether the read-out shows it.
     bool CrosshairSample(int& i) const;
     // The read-out's lines for sample i (the time, then each drawn channel and its comparison);

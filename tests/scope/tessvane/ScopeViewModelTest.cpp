@@ -366,3 +366,27 @@ TEST(TvScopeView, LockedControlsAreTheEnabledOnes)
     model.EnableRecordingLockedControls(TRUE);
     EXPECT_EQ(disabled, (std::set<int>{IDC_SCOPE_CH2, IDC_SCOPE_DO_BITS})) << "what was disabled stays so";
 }
+
+TEST_F(ScopeLine, TimeBaseFromTheSamplingFrequency)
+{
+    struct Case
+    {
+        uint16_t hz;
+        const char* label;
+        double base;
+    };
+    for (const Case& c : {Case{10000, "*100.0us", 0.1}, Case{8000, "*125us", 0.125},
+                          Case{4000, "*250us", 0.25}, Case{0, "Unknow", 0.25}}) {
+        SetRegister(kRegScopeFrequency, c.hz);
+        model.RefreshTimeBase();
+        EXPECT_EQ(model.m_strTimeBase, c.label);
+        EXPECT_DOUBLE_EQ(model.m_dBasePeriod, c.base); // 0 Hz keeps the base it had
+    }
+    // Not connected: nothing is read, nothing changes.
+    connected = false;
+    slave().ClearRequests();
+    SetRegister(kRegScopeFrequency, 16000);
+    model.RefreshTimeBase();
+    EXPECT_EQ(model.m_strTimeBase, "Unknow");
+    EXPECT_TRUE(Accesses().empty());
+}

@@ -1,6 +1,7 @@
 kv_add_gtest(tv_scope_model_tests SOURCES ${CMAKE_CURRENT_LIST_DIR}/ChannelTest.cpp ${CMAKE_CURRENT_LIST_DIR}/SampleDecodingTest.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/ScopeModelTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ScopeModelTest.cpp ${CMAKE_CURRENT_LIST_DIR}/ScopeFilesTest.cpp
   LIBS tv_scope_model testsupport)
+add_dependencies(tv_scope_model_tests kv_data)
 kv_add_gtest(tv_scope_view_model_tests SOURCES ${CMAKE_CURRENT_LIST_DIR}/ScopeViewModelTest.cpp
   LIBS tv_scope_model kv_ecatsim testsupport_drive)
 add_dependencies(tv_scope_view_model_tests kv_data)
