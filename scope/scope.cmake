@@ -14,5 +14,6 @@ target_include_directories(scope_common PUBLIC ${CMAKE_SOURCE_DIR})
 target_link_libraries(scope_common PUBLIC platform Qt6::Gui)
 
 add_library(scope_ui STATIC ${CMAKE_CURRENT_LIST_DIR}/FFTGraph.cpp ${CMAKE_CURRENT_LIST_DIR}/FFTGraph.h
-  ${CMAKE_CURRENT_LIST_DIR}/ScopeCursorDlg.cpp ${CMAKE_CURRENT_LIST_DIR}/ScopeCursorDlg.h)
+  ${CMAKE_CURRENT_LIST_DIR}/ScopeCursorDlg.cpp ${CMAKE_CURRENT_LIST_DIR}/ScopeCursorDlg.h
+  ${CMAKE_CURRENT_LIST_DIR}/ToolGlyph.cpp ${CMAKE_CURRENT_LIST_DIR}/ToolGlyph.h)
 target_link_libraries(scope_ui PUBLIC scope_common Qt6::Widgets)

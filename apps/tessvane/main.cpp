@@ -3,6 +3,7 @@
 #include "link/ethercat/Master.h"
 #include "link/ethercat/Transport.h"
 #include "motion/tessvane/MotionRegistration.h"
+#include "scope/tessvane/ScopeRegistration.h"
 #include "shell/tessvane/DravelinApp.h"
 #include "tuning/tessvane/TuningRegistration.h"
 
@@ -33,6 +34,7 @@ tessvane::CMainFrameRegistry RegisterAreaWindows()
     tessvane::CMainFrameRegistry windows;
     tessvane::RegisterMotionWindows(windows);
     tessvane::RegisterTuningWindows(windows);
+    tessvane::RegisterScopeWindows(windows);
     return windows;
 }
 

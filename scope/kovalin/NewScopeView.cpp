@@ -1,5 +1,6 @@
 #include "scope/kovalin/NewScopeView.h"
 #include "scope/ScopeIniFile.h"
+#include "scope/ToolGlyph.h"
 
 #include "link/kovalin/ModbusRTU2.h"
 #include "params/kovalin/IniHelpers.h"
@@ -55,25 +56,6 @@ bool IsWaveCommand(int id)
 {
     return id == ID_SCOPE_OPEN_WAVE || id == ID_SCOPE_SAVE_WAVE || id == ID_SCOPE_COMPARE ||
            id == ID_SCOPE_CANCEL_COMPARE;
-}
-
-// A 24 x 24 button face: a short mark on a tinted square.
-QIcon GlyphIcon(const QString& mark, QColor tint)
-{
-    QPixmap pixmap(24, 24);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(tint.darker(140));
-    p.setBrush(tint.lighter(170));
-    p.drawRoundedRect(QRectF(1.5, 1.5, 21, 21), 4, 4);
-    QFont font = p.font();
-    font.setPixelSize(mark.size() > 2 ? 8 : 11);
-    font.setBold(true);
-    p.setFont(font);
-    p.setPen(tint.darker(200));
-    p.drawText(QRect(0, 0, 24, 24), Qt::AlignCenter, mark);
-    return QIcon(pixmap);
 }
 
 struct ButtonFace
@@ -208,7 +190,7 @@ void CNewScopeView::CreateToolBar(QMainWindow* frame)
     m_wndToolBar->setMovable(true);
     int index = 0;
     for (const ButtonFace& face : kFaces) {
-        auto* action = new QAction(GlyphIcon(QString::fromUtf8(face.mark), QColor(face.tint)),
+        auto* action = new QAction(scope::ToolGlyphIcon(QString::fromUtf8(face.mark), QColor(face.tint)),
                                    LoadResString(static_cast<UINT>(face.id)), m_wndToolBar);
         action->setObjectName(QString::number(face.id));
         action->setToolTip(LoadResString(static_cast<UINT>(face.id)));

@@ -75,6 +75,29 @@ const char* const kScaleChoices[kScaleChoiceCount] = {
     "1000000.000",   "2000000.000",  "5000000.000", "10000000.000", "20000000.000", "50000000.000",
     "100000000.000", "200000000.000"};
 
+namespace {
+int MulDiv(int a, int b, int c)
+{
+    return c == 0 ? -1 : int(std::lround(double(a) * b / c));
+}
+} // namespace
+
+int ScopePanelWidth(int dpi)
+{
+    return MulDiv(275, dpi, 100);
+}
+
+RECT ScopePlotRect(const RECT& client, int dpi, int scrollHeight)
+{
+    RECT r{client.left + 10, client.top, client.right - ScopePanelWidth(dpi),
+           client.bottom - MulDiv(scrollHeight + 10, dpi, 96)};
+    if (r.right > r.left)
+        r.right -= (r.right - r.left) % 10;
+    if (r.bottom > r.top)
+        r.bottom -= (r.bottom - r.top) % 10;
+    return r;
+}
+
 bool LayoutEnablesSlot(int layout, int slot)
 {
     if (slot == 0)

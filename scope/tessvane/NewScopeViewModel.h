@@ -73,6 +73,12 @@ extern const char* const kScaleChoices[kScaleChoiceCount];
 // The page of the scroll bar that shows the whole record.
 constexpr int kWholeRecordPage = 655350;
 
+// The panel's width right of the plot at `dpi` (MulDiv(275, dpi, 100)) and the plot: from 10 pixels
+// in at the client's left to the panel, above the scroll bar row (its height `scrollHeight` and 10
+// pixels, at `dpi`), width and height cut to multiples of 10.
+int ScopePanelWidth(int dpi);
+RECT ScopePlotRect(const RECT& client, int dpi, int scrollHeight);
+
 // Whether a layout enables the slot's controls (CH1 always).
 bool LayoutEnablesSlot(int layout, int slot);
 

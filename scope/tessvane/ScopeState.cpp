@@ -8,6 +8,12 @@ ScopeProgramState& GetScopeProgramState()
     return state;
 }
 
+std::atomic<int>& ScopeCaptureRunFlag()
+{
+    static std::atomic<int> flag{0};
+    return flag;
+}
+
 int GetSavedBitMask(const std::vector<BitSetCh>& masks, int id)
 {
     for (const BitSetCh& m : masks)

@@ -11,6 +11,7 @@
 #include <QStringList>
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <vector>
 
@@ -74,6 +75,9 @@ struct ScopeProgramState
     ScopeBitSelection doSelection;
     std::vector<BitSetCh> savedMasks; // ScopeSavedBitMasks
 };
+
+// Set while a trigger capture may go on.
+std::atomic<int>& ScopeCaptureRunFlag();
 
 // The process's one set, used from the user-interface thread.
 ScopeProgramState& GetScopeProgramState();

@@ -19,3 +19,20 @@ add_library(tv_scope STATIC
   ${CMAKE_CURRENT_LIST_DIR}/VScope.h
   ${CMAKE_CURRENT_LIST_DIR}/VScopeDraw.cpp)
 target_link_libraries(tv_scope PUBLIC tv_scope_model scope_common kv_controls platform Qt6::Widgets)
+
+# The scope window: the frame with its toolbar, the view and its dialogs.
+add_library(tv_scope_view STATIC
+  ${CMAKE_CURRENT_LIST_DIR}/NewScopeView.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/NewScopeView.h
+  ${CMAKE_CURRENT_LIST_DIR}/NewScopeFrame.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/NewScopeFrame.h
+  ${CMAKE_CURRENT_LIST_DIR}/NewScopeCursorDlg.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/NewScopeCursorDlg.h
+  ${CMAKE_CURRENT_LIST_DIR}/NewScopeContiPathDlg.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/NewScopeContiPathDlg.h)
+target_link_libraries(tv_scope_view PUBLIC tv_scope scope_ui tv_controls kv_controls kv_wordbitmonitor kv_shell
+  tv_parammodel platform_ui Qt6::Widgets)
+
+# The registration with the main frame.
+add_library(tv_scope_windows STATIC ${CMAKE_CURRENT_LIST_DIR}/ScopeRegistration.cpp)
+target_link_libraries(tv_scope_windows PUBLIC tv_scope_view tv_shell_app)

@@ -12,3 +12,6 @@ kv_add_gtest(tv_scope_upload_tests SOURCES ${CMAKE_CURRENT_LIST_DIR}/ScopeUpload
 add_dependencies(tv_scope_upload_tests ecatsim)
 kv_add_qtest(tv_vscope_tests SOURCES ${CMAKE_CURRENT_LIST_DIR}/VScopeTest.cpp LIBS tv_scope testsupport)
 add_dependencies(tv_vscope_tests kv_data)
+kv_add_qtest(tv_scope_window_tests SOURCES ${CMAKE_CURRENT_LIST_DIR}/NewScopeViewTest.cpp
+  LIBS tv_scope_windows kv_ecatsim testsupport)
+add_dependencies(tv_scope_window_tests kv_data)
