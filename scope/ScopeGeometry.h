@@ -2,6 +2,7 @@
 // The arithmetic both editions' trace controls share: the layout of plot and bit rows, the mapping
 // of samples and values to pixels, the grid lines, the cursor pairs, the zoom rectangle, the grid
 // alignment of zoomed channels and where the read-out box goes. No widgets.
+#include "platform/ScrollCodes.h"
 #include "platform/WinGeometry.h"
 
 #include <QString>
@@ -100,16 +101,13 @@ double ZoomGridShift(double span, double offset, double refSpan, double refOffse
 bool PickSamples(const RECT& plot, bool zoom, int first, int last, double zoomFirst, double zoomLast,
                  const RECT& r, int count, int& s0, int& s1);
 
-// Scroll codes of a horizontal scroll bar.
-enum ScrollCode
-{
-    SB_LINELEFT = 0,
-    SB_LINERIGHT = 1,
-    SB_PAGELEFT = 2,
-    SB_PAGERIGHT = 3,
-    SB_THUMBPOSITION = 4,
-    SB_THUMBTRACK = 5
-};
+using platform::SB_LINELEFT;
+using platform::SB_LINERIGHT;
+using platform::SB_PAGELEFT;
+using platform::SB_PAGERIGHT;
+using platform::SB_THUMBPOSITION;
+using platform::SB_THUMBTRACK;
+using platform::ScrollCode;
 // What a scroll code does to a bar at `position` (largest position `limit`) over a window of
 // `division` samples per grid division: a line is one division, a page five. `moved` false for a
 // code that does nothing; `absolute` for the thumb (the window starts at `position`), else the

@@ -2,6 +2,7 @@
 // The trace window's model without widgets: one time axis shared by every curve, the curve list
 // (comparison curves last), the visible time span, the y ranges with their automatic choices and
 // the transforms between times, values and pixels. The window owns one and draws from it.
+#include "platform/ScrollCodes.h"
 #include "platform/WinTypes.h"
 #include "platform/WindowMessage.h"
 #include "trace/Curve.h"
@@ -47,19 +48,16 @@ struct ScrollState
 };
 constexpr int kScrollUnit = 20;
 
-// Scroll-bar requests, numbered as the Windows bar sends them.
-enum ScrollCode
-{
-    SB_LINELEFT = 0,
-    SB_LINERIGHT = 1,
-    SB_PAGELEFT = 2,
-    SB_PAGERIGHT = 3,
-    SB_THUMBPOSITION = 4,
-    SB_THUMBTRACK = 5,
-    SB_LEFT = 6,
-    SB_RIGHT = 7,
-    SB_ENDSCROLL = 8
-};
+using platform::SB_ENDSCROLL;
+using platform::SB_LEFT;
+using platform::SB_LINELEFT;
+using platform::SB_LINERIGHT;
+using platform::SB_PAGELEFT;
+using platform::SB_PAGERIGHT;
+using platform::SB_RIGHT;
+using platform::SB_THUMBPOSITION;
+using platform::SB_THUMBTRACK;
+using platform::ScrollCode;
 
 // Drag states of the left button.
 enum DragState
