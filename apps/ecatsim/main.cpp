@@ -2,6 +2,7 @@
 // socket, so the EtherCAT programs can be tried without drives. Each slave answers 0x2002:01 with its
 // firmware version times ten; with a model database each holds a drive's register file, and with
 // --scope-points the scope capture of the simulated drive, its memory served as block objects.
+#include "sim/ethercat/EcatControl.h"
 #include "sim/ethercat/EcatDriveCommands.h"
 #include "sim/ethercat/EcatDriveHook.h"
 #include "sim/ethercat/EcatDriveModel.h"
@@ -22,16 +23,19 @@ void Usage()
     std::fprintf(stderr,
                  "usage: ecatsim (--interface IF | --socket PATH) [--slaves N] [--versions V1,V2,...]\n"
                  "               [--model DB] [--foreign P1,P2,...] [--scope-points N] [--capture FILE]\n"
+                 "               [--control PATH]\n"
                  "  --socket    serve on a Unix seqpacket socket instead of an interface\n"
                  "  --versions  firmware version x10 per slave (default 21 for each)\n"
                  "  --model     model database (SQLite): every parameter at its default and the\n"
                  "              status registers of a ready drive, in every slave, which restarts\n"
                  "              on 0x2020:05 = 1, clears a resettable fault on 0x2020:04 = 1 and\n"
-                 "              moves as the PC's jogs, runs and speed jog command it and\n"
-                 "              answers the gain tuning\n"
+                 "              moves as the PC's jogs, runs and speed jog command it,\n"
+                 "              answers the gain tuning and has DI/DO that can be forced\n"
                  "  --foreign   positions of slaves of another maker (no CoE, no registers)\n"
                  "  --scope-points  a trigger capture of N 16-bit words a pass in every CoE\n"
-                 "              slave (64..240000), uploaded as objects 0x5000 + block\n");
+                 "              slave (64..240000), uploaded as objects 0x5000 + block\n"
+                 "  --control   a Unix socket taking one command a line (with --model):\n"
+                 "              fault <slave> <code> [fixed], di <slave> <word>, do <slave> <word>\n");
 }
 
 bool ParseList(const std::string& text, std::vector<int>& out)
@@ -57,7 +61,7 @@ bool ParseList(const std::string& text, std::vector<int>& out)
 
 int main(int argc, char** argv)
 {
-    std::string ifname, socketPath, capture;
+    std::string ifname, socketPath, capture, controlPath;
     int slaves = 1;
     std::vector<int> versions, foreign;
     std::string model;
@@ -91,6 +95,8 @@ int main(int argc, char** argv)
             }
         } else if (a == "--capture" && hasValue) {
             capture = argv[++i];
+        } else if (a == "--control" && hasValue) {
+            controlPath = argv[++i];
         } else {
             Usage();
             return 2;
@@ -135,6 +141,9 @@ int main(int argc, char** argv)
             segment.Slave(pos).SetObject16(0x2002, 0x01, version);
     }
     std::vector<std::shared_ptr<sim::EcatDriveHook>> hooks;
+    // By position (index 0 unused); null where the slave is no drive.
+    std::vector<std::shared_ptr<sim::EcatDriveCommands>> commands(size_t(slaves) + 1);
+    std::vector<std::shared_ptr<sim::DIDOResponder>> dido(size_t(slaves) + 1);
     for (int pos = 1; pos <= slaves && (scopePoints > 0 || !model.empty()); ++pos) {
         if (!segment.Slave(pos).HasCoE())
             continue;
@@ -142,9 +151,11 @@ int main(int argc, char** argv)
         if (scopePoints > 0)
             sim::AttachScopeCapture(segment.Slave(pos), *hooks.back(), scopePoints);
         if (!model.empty()) { // a drive's restart takes about two seconds
-            sim::EcatDriveCommands::Attach(segment.Slave(pos), *hooks.back(), 2000000);
+            commands[size_t(pos)] =
+                sim::EcatDriveCommands::Attach(segment.Slave(pos), *hooks.back(), 2000000);
             sim::EcatMotion::Attach(segment.Slave(pos), *hooks.back());
             sim::AttachTuneResponder(segment.Slave(pos), *hooks.back());
+            dido[size_t(pos)] = sim::AttachDIDO(segment.Slave(pos), *hooks.back());
         }
     }
     if (!capture.empty() && !segment.SetCaptureFile(capture)) {
@@ -158,11 +169,32 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "ecatsim: %s\n", reason.c_str());
         return 1;
     }
+    sim::ControlServer control;
+    if (!controlPath.empty()) {
+        const auto apply = [&](const sim::ControlCommand& c) -> std::string {
+            const auto at = size_t(c.slave);
+            if (at >= commands.size() || !commands[at])
+                return "slave " + std::to_string(c.slave) + " is no simulated drive (--model)";
+            if (c.kind == sim::ControlCommand::Fault)
+                commands[at]->RaiseFault(segment.Slave(c.slave), c.value, c.resettable);
+            else if (c.kind == sim::ControlCommand::Inputs)
+                dido[at]->SetInputs(uint16_t(c.value));
+            else
+                dido[at]->SetOutputs(uint16_t(c.value));
+            return {};
+        };
+        if (!control.Serve(controlPath, apply, &reason)) {
+            std::fprintf(stderr, "ecatsim: %s\n", reason.c_str());
+            segment.Stop();
+            return 1;
+        }
+    }
     std::printf("ecatsim: %d slave(s) on %s\n", slaves,
                 socketPath.empty() ? ifname.c_str() : socketPath.c_str());
     std::fflush(stdout);
     int sig = 0;
     sigwait(&set, &sig);
+    control.Stop();
     segment.Stop();
     return 0;
 }

@@ -5,6 +5,7 @@
 #include "motion/tessvane/MotionRegistration.h"
 #include "scope/tessvane/ScopeRegistration.h"
 #include "shell/tessvane/DravelinApp.h"
+#include "shell/tessvane/ShellRegistration.h"
 #include "tuning/tessvane/TuningRegistration.h"
 
 #include <QStringList>
@@ -32,6 +33,7 @@ void UseSocketLine(const QStringList& arguments)
 tessvane::CMainFrameRegistry RegisterAreaWindows()
 {
     tessvane::CMainFrameRegistry windows;
+    tessvane::RegisterShellWindows(windows);
     tessvane::RegisterMotionWindows(windows);
     tessvane::RegisterTuningWindows(windows);
     tessvane::RegisterScopeWindows(windows);

@@ -4,6 +4,7 @@
 #include "params/kovalin/SysParam.h"
 #include "platform/kovalin/LangText.h"
 #include "shell/FrameRegistry.h"
+#include "shell/Lamp.h"
 #include "shell/controls/ControlTarget.h"
 #include "shell/controls/FlowDiagramCtrl.h"
 #include "shell/controls/xStatic.h"
@@ -64,14 +65,7 @@ private:
 
 QPixmap StatusIcon(bool on)
 {
-    QPixmap pixmap(16, 16);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::darkGray);
-    p.setBrush(on ? QColor(0, 200, 64) : QColor(200, 200, 200));
-    p.drawEllipse(2, 2, 12, 12);
-    return pixmap;
+    return shell::LampPixmap(on ? QColor(0, 200, 64) : QColor(200, 200, 200));
 }
 
 } // namespace

@@ -69,6 +69,9 @@ void CSysParam::Load(const QString& exeDir)
         ReadIniString(access, QStringLiteral("Access"), QStringLiteral("DatabasePassword"), QString());
     m_bEnableReconnect =
         platform::GetPrivateProfileInt(QStringLiteral("Setting"), QStringLiteral("EnableReconnect"), 1, ini);
+    // Nothing on the link tells the series; this edition serves EtherCAT drives unless set.
+    m_nDriveSeries =
+        platform::GetPrivateProfileInt(QStringLiteral("Setting"), QStringLiteral("DriveSeries"), 1, ini);
     // From here on the link takes its flags and each slave's definitions from these settings.
     SetLinkSettings(this);
 }

@@ -34,6 +34,7 @@ public:
     void Load();
     void SaveConfig();
     BOOL ReadDeviceInfo();
+    BOOL IsEtherCATSeries() const { return m_nDriveSeries >= 1 && m_nDriveSeries <= 3; }
     QString GetParamRangeText(const QString& code) const;
     BOOL CheckParamRange(const QString& code, const double* value, QString* message) const;
     // Replaces the link (owned); the old one is deleted, which closes the master.
@@ -54,7 +55,8 @@ public:
     QString m_strDatabase;
     std::atomic<int> m_bLinearMotor{0};
     std::atomic<int> m_bDDRMotor{0};
-    int m_nDriveSeries = 0;
+    // [Setting] DriveSeries of config.ini; 1 to 3 are the EtherCAT drive series.
+    int m_nDriveSeries = 1;
     CInterfaceModbusRtu* m_pLink = nullptr;
     int m_nComPort = 1;
     std::atomic<BYTE> m_nSlaveAddr{1};

@@ -2,10 +2,11 @@
 add_library(tv_parammodel STATIC ${CMAKE_CURRENT_LIST_DIR}/GlobalVariable.cpp ${CMAKE_CURRENT_LIST_DIR}/GlobalModule.cpp
                                  ${CMAKE_CURRENT_LIST_DIR}/SysParam.cpp ${CMAKE_CURRENT_LIST_DIR}/ParamDatabase.cpp
                                  ${CMAKE_CURRENT_LIST_DIR}/ProjectModule.cpp ${CMAKE_CURRENT_LIST_DIR}/IniFunctions.cpp
-                                 ${CMAKE_CURRENT_LIST_DIR}/SlaveCodes.cpp)
+                                 ${CMAKE_CURRENT_LIST_DIR}/SlaveCodes.cpp
+                                 ${CMAKE_CURRENT_LIST_DIR}/FaultHistory.cpp ${CMAKE_CURRENT_LIST_DIR}/DIDOStatus.cpp)
 target_include_directories(tv_parammodel PUBLIC ${CMAKE_SOURCE_DIR})
 target_link_libraries(tv_parammodel PUBLIC tv_link kv_ado kv_paramscaling kv_templatelist platform Qt6::Core)
 # The fault dictionary is the one both editions share; the INI helpers are Kovalin's.
-target_link_libraries(tv_parammodel PUBLIC kv_faultdictionary kv_inihelpers)
+target_link_libraries(tv_parammodel PUBLIC kv_faultdictionary kv_faulthistory_core kv_inihelpers)
 # Each slave's definitions as Kovalin's parameter records (the by-code access both editions share).
 target_link_libraries(tv_parammodel PUBLIC kv_parammodel)

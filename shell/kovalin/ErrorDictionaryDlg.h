@@ -1,35 +1,16 @@
 #pragma once
-// The fault dictionary: the faults a device can raise, one shown in full.
-#include "params/kovalin/DeviceErrorTable.h"
-
-#include <QDialog>
-
-#include <vector>
-
-class QComboBox;
+// Kovalin's fault dictionary: the faults a device can raise, one shown in full; a modal dialog of
+// its own.
+#include "shell/kovalin/ErrorManagerDlg.h"
 
 namespace kovalin {
 
-class CErrorDetailChildDlg;
+using params::CDeviceErrorTable;
 
-class CErrorDictionaryDlg : public QDialog
+class CErrorDictionaryDlg : public shell::CErrorDictionaryDlg
 {
-    Q_OBJECT
 public:
-    static constexpr int IDD = 6133;
-    CErrorDictionaryDlg(const CDeviceErrorTable& errors, QWidget* parent = nullptr);
-    void OnDeviceSelected();
-    void OnFaultSelected();
-    QComboBox* DeviceBox() const { return m_devices; }
-    QComboBox* FaultBox() const { return m_faults; }
-    CErrorDetailChildDlg* Detail() const { return m_pDetail; }
-
-private:
-    const CDeviceErrorTable& m_errors;
-    CErrorDetailChildDlg* m_pDetail = nullptr;
-    QComboBox* m_devices = nullptr; // 6350
-    QComboBox* m_faults = nullptr;  // 6360; item data: index into m_entries
-    std::vector<CErrorItem> m_entries;
+    explicit CErrorDictionaryDlg(const CDeviceErrorTable& errors, QWidget* parent = nullptr);
 };
 
 } // namespace kovalin

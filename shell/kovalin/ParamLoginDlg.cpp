@@ -67,44 +67,13 @@ void CDlgParamUserLogin::OnLogin()
                          GetLangString(QStringLiteral("IDS_DlgParamUserLogin_4")));
 }
 
-CFactoryLoginDlg::CFactoryLoginDlg(const QString& code, QWidget* parent) : QDialog(parent), m_strCode(code)
-{
-    setObjectName(QString::number(IDD));
-    setWindowTitle(Chinese() ? QString::fromUtf8("厂家权限切换") : QStringLiteral("Factory Access"));
-    auto* form = new QFormLayout(this);
-    m_editCode = new QLineEdit(this);
-    m_editCode->setObjectName(QStringLiteral("6688"));
-    m_editCode->setEchoMode(QLineEdit::Password);
-    form->addRow(Chinese() ? QString::fromUtf8("厂家密码") : QStringLiteral("Factory password"), m_editCode);
-    auto* box = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    box->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("1"));
-    box->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("2"));
-    form->addRow(box);
-    connect(box, &QDialogButtonBox::accepted, this, &CFactoryLoginDlg::OnOK);
-    connect(box, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    shell::TranslateDialog(this, IDD);
-    m_editCode->setFocus();
-}
-
-void CFactoryLoginDlg::OnOK()
-{
-    const QString typed = m_editCode->text();
-    m_editCode->clear();
-    // No configured code opens nothing.
-    if (!m_strCode.isEmpty() && typed == m_strCode) {
-        accept();
-        return;
-    }
-    platform::MessageBox(this, QString::fromUtf8("厂家密码错误！"));
-}
-
 CFactoryParamLoginDlg::CFactoryParamLoginDlg(CSysParam& settings, QWidget* parent)
-    : CFactoryLoginDlg(settings.m_Access.m_strFactoryParamCode, parent)
+    : CFactoryLoginDlg(settings.m_Access.m_strFactoryParamCode, Chinese(), parent)
 {
 }
 
 CFactoryPasswordLoginDlg::CFactoryPasswordLoginDlg(CSysParam& settings, QWidget* parent)
-    : CFactoryLoginDlg(settings.m_Access.m_strFactoryPassword, parent)
+    : CFactoryLoginDlg(settings.m_Access.m_strFactoryPassword, Chinese(), parent)
 {
 }
 

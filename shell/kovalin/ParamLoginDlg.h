@@ -2,6 +2,7 @@
 // The guards of the parameter work: the user login, which sets CSysParam::m_bUserLogin, and the two
 // factory access dialogs, each accepting one configured code. Nothing typed is logged or kept.
 #include "platform/WinTypes.h"
+#include "shell/FactoryLoginDlg.h"
 
 #include <QDialog>
 
@@ -28,21 +29,7 @@ private:
     CSysParam& m_settings;
 };
 
-// Dialog 6103 with the code edit 6688; OK ends the dialog only for the exact configured code.
-class CFactoryLoginDlg : public QDialog
-{
-    Q_OBJECT
-public:
-    static constexpr int IDD = 6103;
-    QLineEdit* m_editCode = nullptr; // 6688
-    void OnOK();
-
-protected:
-    CFactoryLoginDlg(const QString& code, QWidget* parent);
-
-private:
-    QString m_strCode;
-};
+using shell::CFactoryLoginDlg;
 
 // Guards the factory parameters of the parameter view (the factory-parameter code).
 class CFactoryParamLoginDlg : public CFactoryLoginDlg

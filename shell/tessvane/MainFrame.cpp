@@ -505,13 +505,14 @@ void CMainFrame::Shutdown()
     m_shutDown = true;
     if (m_registry.shutdown)
         m_registry.shutdown(this);
+    // The dialogs go while the link is open: their last writes (a force released, say) still land.
+    for (QPointer<QDialog>& dialog : m_tools)
+        delete dialog;
+    m_tools.clear();
     if (CInterfaceModbusRtu* link = m_settings.m_pLink)
         link->CloseLink();
     m_settings.m_onPoleIdentify = nullptr;
     m_children.DeleteAll();
-    for (QPointer<QDialog>& dialog : m_tools)
-        delete dialog;
-    m_tools.clear();
     delete m_slaveSelector;
     m_slaveSelector = nullptr;
     setProperty("special string", QVariant());

@@ -73,6 +73,8 @@ void MotionModel::Seed(Registers& regs, bool lowWordFirst)
     regs.try_emplace(0x3044, 1);
     m_position = 0;
     PutPosition(regs, lowWordFirst);
+    // A fault the drive reports already (raised before the first request) stays.
+    m_fault = (Get(regs, kState) & 0x3000) == 0x3000;
     UpdateState(regs);
 }
 

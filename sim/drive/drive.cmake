@@ -7,3 +7,5 @@ target_link_libraries(kv_drivesim PUBLIC platform Threads::Threads PRIVATE PkgCo
 target_sources(kv_drivesim PRIVATE ${CMAKE_CURRENT_LIST_DIR}/ScopeCapture.cpp ${CMAKE_CURRENT_LIST_DIR}/RequestLog.cpp)
 # The behaviours outside the serial simulator (the in-process link, the EtherCAT slaves).
 target_sources(kv_drivesim PRIVATE ${CMAKE_CURRENT_LIST_DIR}/BehaviourHost.cpp)
+# The digital inputs and outputs with their forcing.
+target_sources(kv_drivesim PRIVATE ${CMAKE_CURRENT_LIST_DIR}/DIDOResponder.cpp)

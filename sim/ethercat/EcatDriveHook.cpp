@@ -149,4 +149,15 @@ std::shared_ptr<ScopeCapture> AttachScopeCapture(EcatSlave& slave, EcatDriveHook
     return capture;
 }
 
+std::shared_ptr<DIDOResponder> AttachDIDO(EcatSlave& slave, EcatDriveHook& hook)
+{
+    for (uint16_t reg :
+         {DIDOResponder::kRegMode, DIDOResponder::kRegInputForce, DIDOResponder::kRegOutputForce,
+          DIDOResponder::kRegInputs, DIDOResponder::kRegOutputs})
+        slave.SetObject16(uint16_t(0x2000 + (reg >> 8)), uint8_t((reg & 0xFF) + 1), 0);
+    auto dido = std::make_shared<DIDOResponder>();
+    hook.AddBehaviour(dido);
+    return dido;
+}
+
 } // namespace sim

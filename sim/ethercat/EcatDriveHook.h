@@ -8,6 +8,7 @@
 // capture memory the behaviours fill is served as objects 0x5000 + i, subindex 1: block i
 // (128 bytes) of the pass register 0x3107 selects.
 #include "sim/drive/BehaviourHost.h"
+#include "sim/drive/DIDOResponder.h"
 #include "sim/drive/ScopeCapture.h"
 #include "sim/ethercat/EcatSlave.h"
 
@@ -54,5 +55,9 @@ private:
 // with bit 2, 0x3107..0x311A, 0x3109 = 8000 Hz unless set), the capture of `points` 16-bit words a
 // pass on `hook`, which serves its memory as the block objects. The capture's knobs stay with it.
 std::shared_ptr<ScopeCapture> AttachScopeCapture(EcatSlave& slave, EcatDriveHook& hook, int points);
+
+// The drive's digital inputs and outputs behind a slave: the forcing registers as objects at 0
+// (0x2003:1F-21) and the state words (0x2009:13, 0x2009:15) as the responder keeps them.
+std::shared_ptr<DIDOResponder> AttachDIDO(EcatSlave& slave, EcatDriveHook& hook);
 
 } // namespace sim

@@ -160,26 +160,34 @@ bool EcatSegment::ServeInterface(const std::string& ifname, std::string* reason)
     return true;
 }
 
-bool EcatSegment::ServeUnixSocket(const std::string& path, std::string* reason)
+int ListenOnUnixSocket(const std::string& path, int type, std::string* reason)
 {
     sockaddr_un addr{};
     if (path.empty() || path.size() >= sizeof addr.sun_path) {
         *reason = "socket path empty or too long: " + path;
-        return false;
+        return -1;
     }
-    const int fd = ::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
+    const int fd = ::socket(AF_UNIX, type | SOCK_CLOEXEC, 0);
     if (fd < 0) {
         *reason = std::string("socket: ") + std::strerror(errno);
-        return false;
+        return -1;
     }
     addr.sun_family = AF_UNIX;
     std::memcpy(addr.sun_path, path.c_str(), path.size());
     ::unlink(path.c_str()); // a socket left by an earlier run
-    if (::bind(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) != 0 || ::listen(fd, 1) != 0) {
+    if (::bind(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) != 0 || ::listen(fd, 4) != 0) {
         *reason = path + ": " + std::strerror(errno);
         ::close(fd);
-        return false;
+        return -1;
     }
+    return fd;
+}
+
+bool EcatSegment::ServeUnixSocket(const std::string& path, std::string* reason)
+{
+    const int fd = ListenOnUnixSocket(path, SOCK_SEQPACKET, reason);
+    if (fd < 0)
+        return false;
     Stop();
     m_stopFd = ::eventfd(0, EFD_CLOEXEC);
     if (m_stopFd < 0) {

@@ -16,6 +16,10 @@
 
 namespace sim {
 
+// A Unix socket of `type` (SOCK_SEQPACKET, SOCK_STREAM) listening at `path`, one left there by an
+// earlier run replaced; -1 with *reason set when it cannot be made.
+int ListenOnUnixSocket(const std::string& path, int type, std::string* reason);
+
 class EcatSegment
 {
 public:

@@ -2,6 +2,7 @@
 // in INIT, a fault reset clears only a resettable fault; and a segment served on a Unix socket.
 #include "link/ethercat/Master.h"
 #include "link/ethercat/Transport.h"
+#include "sim/ethercat/EcatControl.h"
 #include "sim/ethercat/EcatDriveCommands.h"
 #include "tests/ethercat/EcatTestUtil.h"
 #include "tests/support/TestEnv.h"
@@ -9,9 +10,13 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstring>
 #include <spawn.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 
 extern char** environ;
 
@@ -31,7 +36,96 @@ bool Write16(uint16_t slave, uint16_t index, uint8_t sub, uint16_t value)
     const uint8_t data[2] = {uint8_t(value), uint8_t(value >> 8)};
     return ec_SDOwrite(slave, index, sub, false, 2, data, kTimeout) > 0;
 }
+uint32_t Read32(uint16_t slave, uint16_t index, uint8_t sub)
+{
+    uint8_t buf[9] = {};
+    int size = sizeof buf;
+    if (ec_SDOread(slave, index, sub, false, &size, buf, kTimeout) <= 0)
+        return 0xFFFFFFFF;
+    return uint32_t(buf[0] | (buf[1] << 8) | (buf[2] << 16) | (uint32_t(buf[3]) << 24));
+}
+
+// A connection to ecatsim's control socket: a line out, the answer line back.
+class Control
+{
+public:
+    explicit Control(const std::string& path)
+    {
+        sockaddr_un addr{};
+        addr.sun_family = AF_UNIX;
+        std::memcpy(addr.sun_path, path.c_str(), path.size());
+        for (int i = 0; i < 200; ++i) { // until the program listens
+            m_fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+            if (::connect(m_fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) == 0)
+                return;
+            ::close(m_fd);
+            m_fd = -1;
+            std::this_thread::sleep_for(std::chrono::milliseconds(25));
+        }
+    }
+    ~Control()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    bool Connected() const { return m_fd >= 0; }
+    std::string Say(const std::string& line)
+    {
+        const std::string out = line + "\n";
+        if (::send(m_fd, out.data(), out.size(), MSG_NOSIGNAL) < 0)
+            return "send failed";
+        std::string answer;
+        char c = 0;
+        while (::recv(m_fd, &c, 1, 0) == 1 && c != '\n')
+            answer += c;
+        return answer;
+    }
+
+private:
+    int m_fd = -1;
+};
 } // namespace
+
+TEST(DriveCommands, ControlLinesParseOrSayWhyNot)
+{
+    const struct
+    {
+        const char* line;
+        bool ok;
+        sim::ControlCommand::Kind kind;
+        int slave;
+        uint32_t value;
+        bool resettable;
+    } cases[] = {
+        {"fault 2 0x12012000", true, sim::ControlCommand::Fault, 2, 0x12012000, true},
+        {"  fault 1 305 fixed\r", true, sim::ControlCommand::Fault, 1, 305, false},
+        {"di 3 0x01FE", true, sim::ControlCommand::Inputs, 3, 0x01FE, true},
+        {"do 1 7", true, sim::ControlCommand::Outputs, 1, 7, true},
+        {"", false, {}, 0, 0, true},
+        {"reset 1", false, {}, 0, 0, true},
+        {"fault 0 1", false, {}, 0, 0, true},
+        {"fault 1 -1", false, {}, 0, 0, true},
+        {"fault 1 0x100000000", false, {}, 0, 0, true},
+        {"di 1 0x10000", false, {}, 0, 0, true},
+        {"di 1 5 fixed", false, {}, 0, 0, true},
+        {"fault 1 5 later", false, {}, 0, 0, true},
+        {"do 1 0x", false, {}, 0, 0, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        std::string error;
+        const auto command = sim::ParseControlLine(c.line, &error);
+        ASSERT_EQ(command.has_value(), c.ok);
+        if (!c.ok) {
+            EXPECT_FALSE(error.empty());
+            continue;
+        }
+        EXPECT_EQ(command->kind, c.kind);
+        EXPECT_EQ(command->slave, c.slave);
+        EXPECT_EQ(command->value, c.value);
+        EXPECT_EQ(command->resettable, c.resettable);
+    }
+}
 
 TEST(DriveCommands, RestartAnswersThenIsSilentThenBackInInit)
 {
@@ -147,6 +241,42 @@ TEST(DriveCommands, EcatsimServesTheModelOnASocket)
     EXPECT_EQ(Read16(2, 0x2020, 0x29), -1);
     ec_close();
     SetTransportFactory(nullptr);
+    ::kill(pid, SIGTERM);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+TEST(DriveCommands, EcatsimControlSocketRaisesFaultsAndSetsInputs)
+{
+    const std::string program = testenv::BinDir().toStdString() + "/ecatsim";
+    const std::string model = testenv::BinDir().toStdString() + "/tessvane/RoruZiza/Devices/KV620E_2.1.mdb";
+    const std::string dir = testenv::ScratchDir("ecatsim_control").toStdString();
+    const std::string path = dir + "/line", control = dir + "/control";
+    const char* argv[] = {program.c_str(), "--socket",    path.c_str(), "--versions",    "21,21",
+                          "--model",       model.c_str(), "--control",  control.c_str(), nullptr};
+    pid_t pid = 0;
+    ASSERT_EQ(posix_spawn(&pid, program.c_str(), nullptr, nullptr, const_cast<char**>(argv), environ), 0);
+    {
+        Control talk(control);
+        ASSERT_TRUE(talk.Connected());
+        SetTransportFactory(
+            [&path](const std::string&, std::string* why) { return ConnectSocket(path, why); });
+        ASSERT_GT(ec_init("ecatsim"), 0);
+        ASSERT_EQ(ec_config_init(false), 2);
+        EXPECT_EQ(talk.Say("fault 2 0x12012000"), "ok");
+        EXPECT_EQ(Read32(2, 0x2030, 0x40), 0x12012000u);
+        EXPECT_EQ(Read16(2, 0x2020, 0x29), 0x3000);
+        EXPECT_EQ(Read16(1, 0x2020, 0x29), 0x1000);
+        EXPECT_TRUE(Write16(2, 0x2020, 0x04, 1)); // the fault reset clears it
+        EXPECT_EQ(Read16(2, 0x2020, 0x29), 0x1000);
+        EXPECT_EQ(talk.Say("di 1 0x01FE"), "ok");
+        EXPECT_EQ(Read16(1, 0x2009, 0x13), 0x01FE);
+        EXPECT_EQ(talk.Say("fault 3 1").rfind("error: ", 0), 0u);
+        EXPECT_EQ(talk.Say("reset 1").rfind("error: ", 0), 0u);
+        ec_close();
+        SetTransportFactory(nullptr);
+    }
     ::kill(pid, SIGTERM);
     int status = 0;
     ::waitpid(pid, &status, 0);

@@ -102,3 +102,42 @@ TEST(FaultHistory, AFileThatTakesNothingOrTooLittleIsAnError)
         EXPECT_FALSE(error.isEmpty());
     }
 }
+
+TEST(FaultHistory, CoERecordsAreLowByteFirst)
+{
+    BYTE data[2 * kHistoryWords] = {};
+    data[0] = 0x01; // word 0: 0x1201
+    data[1] = 0x12;
+    data[2] = 0x11; // word 1: 0x2011
+    data[3] = 0x20;
+    const CHistoryRecord r = CHistoryRecord::FromBytes(data, params::RegisterBytes::LowFirst);
+    EXPECT_EQ(r.SwappedFaultValue(), 0x1201);
+    EXPECT_EQ(r.FaultValue(), 0x2011);
+}
+
+TEST(FaultHistory, ReadingStopsAtTheFirstFailedOrShortBlock)
+{
+    std::vector<UINT> asked;
+    const auto rows = params::ReadFaultHistory(
+        [&asked](UINT start, UINT count, BYTE* out, int* length) {
+            asked.push_back(start);
+            EXPECT_EQ(count, 22u);
+            out[2] = BYTE(start); // word 1's high byte, high first
+            *length = start == 0xFF03 ? 43 : 44;
+            return TRUE;
+        },
+        params::RegisterBytes::HighFirst);
+    EXPECT_EQ(asked, (std::vector<UINT>{0xFF01, 0xFF02, 0xFF03}));
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[1].nIndex, 1);
+    EXPECT_EQ(rows[1].record.FaultValue(), 0x0200);
+}
+
+TEST(FaultHistory, QuotedFieldsOnlyWhereTheyNeedIt)
+{
+    const CDeviceErrorTable errors;
+    const QList<HistoryEntry> rows{HistoryEntry{0, Words({{1, 0x2011}})}};
+    const QString plain = params::HistoryCsvText(rows, errors, params::CsvQuoting::Rfc4180);
+    EXPECT_EQ(plain, params::HistoryCsvText(rows, errors, params::CsvQuoting::None));
+    EXPECT_TRUE(plain.split(u'\n')[1].startsWith("201.1,,0.0,"));
+}

@@ -21,3 +21,4 @@ kv_add_gtest(params_viewmodel_tests
   LIBS kv_paramviewmodel testsupport)
 kv_add_gtest(params_faulthistory_tests SOURCES ${CMAKE_CURRENT_LIST_DIR}/FaultHistoryTest.cpp LIBS kv_faulthistory)
 kv_add_gtest(params_scaling_tests SOURCES ${kv_params_test_dir}/ParamScalingTest.cpp LIBS kv_paramscaling)
+kv_add_gtest(params_didoforce_tests SOURCES ${kv_params_test_dir}/DIDOForceTest.cpp LIBS kv_didoforce testsupport_drive)

@@ -3,11 +3,11 @@
 #include "shell/kovalin/ErrorManagerDlg.h"
 
 #include "link/kovalin/ModbusRTUOper.h"
+#include "params/kovalin/FaultHistory.h"
 #include "params/kovalin/IniHelpers.h"
 #include "params/kovalin/SysParam.h"
 #include "platform/UserPrompt.h"
 #include "platform/kovalin/LangText.h"
-#include "shell/kovalin/ErrorDetailChildDlg.h"
 #include "shell/kovalin/ErrorDictionaryDlg.h"
 #include "sim/drive/DriveSim.h"
 #include "support/ConnectedProgram.h"
@@ -234,7 +234,7 @@ private slots:
         CSysParam& settings = GetSysParam();
         DeviceModel* saved = settings.m_pDeviceModel;
         settings.m_pDeviceModel = settings.m_Catalogue.FindModelByName("KV620E");
-        CErrorHistoryDlg page(settings, nullptr);
+        CErrorHistoryDlg page(FaultEnv(settings), nullptr);
         QCOMPARE(page.DetailList()->rowCount(), 18);
         QCOMPARE(page.DetailList()->item(17, 0)->text(), LoadResString(35427));
         settings.m_pDeviceModel = saved;
@@ -246,7 +246,7 @@ private slots:
         m_drive.SetHistoryRecord(0, Record(0x2011, 10));
         m_drive.SetRegister(0x052A, 0x0010);
         m_drive.SetRegister(0x0500, 0);
-        CErrorHistoryDlg page(settings, nullptr);
+        CErrorHistoryDlg page(FaultEnv(settings), nullptr);
         page.OnQuery();
         QVERIFY(page.FilteredCount() > 0);
         m_drive.ClearRequests();

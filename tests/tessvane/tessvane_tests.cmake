@@ -26,3 +26,10 @@ add_test(NAME tv_app_tests COMMAND tv_app_tests WORKING_DIRECTORY ${CMAKE_BINARY
 add_dependencies(kv_tests_tessvane tv_app_tests)
 set_tests_properties(tv_app_tests PROPERTIES LABELS tessvane ENVIRONMENT
   "QT_QPA_PLATFORM=offscreen;KV_BIN_DIR=${CMAKE_BINARY_DIR}/bin;KV_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+# The fault manager and the DI/DO monitor on the in-process segment (the history through a double).
+kv_add_qtest(tv_faultviews_tests SOURCES ${kv_tessvane_test_dir}/FaultViewsTest.cpp
+  LIBS tv_shell_windows kv_ecatsim testsupport_drive testsupport)
+add_dependencies(tv_faultviews_tests kv_data)
+kv_add_qtest(tv_dido_tests SOURCES ${kv_tessvane_test_dir}/DIDOStatusTest.cpp
+  LIBS tv_shell_windows kv_ecatsim testsupport)
+add_dependencies(tv_dido_tests kv_data)

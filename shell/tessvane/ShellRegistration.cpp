@@ -1,0 +1,22 @@
+#include "shell/tessvane/ShellRegistration.h"
+
+#include "params/tessvane/SysParam.h"
+#include "shell/tessvane/DIDOStatusDlg.h"
+#include "shell/tessvane/ErrorManagerDlg.h"
+
+namespace tessvane {
+
+void RegisterShellWindows(CMainFrameRegistry& windows)
+{
+    windows.SetToolDialog(
+        ID_SERVO_ERRHELP, [](CMainFrame* frame) { return new CErrorManagerDlg(frame->Settings(), frame); },
+        true);
+    windows.SetToolDialog(ID_DIDO_STATUS, [](CMainFrame* frame) -> QDialog* {
+        CSysParam& settings = frame->Settings();
+        if (settings.IsEtherCATSeries())
+            return new CDIDOStatusDlg(settings, frame);
+        return new CDIDOStatusPDlg(settings, frame);
+    });
+}
+
+} // namespace tessvane

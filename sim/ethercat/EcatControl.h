@@ -1,0 +1,57 @@
+#pragma once
+// The control socket of the simulated slaves (ecatsim --control PATH): a person or a test changes
+// the drives while the program runs, one command a line, each answered "ok" or "error: <why>".
+//   fault <slave> <code> [fixed]  the drive reports the fault (32-bit code); "fixed": no reset clears it
+//   di <slave> <word>             the inputs' state word as the drive reads its terminals
+//   do <slave> <word>             the outputs' state word
+// Numbers are decimal or hexadecimal after "0x".
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <thread>
+
+namespace sim {
+
+struct ControlCommand
+{
+    enum Kind
+    {
+        Fault,
+        Inputs,
+        Outputs
+    };
+    Kind kind = Fault;
+    int slave = 0;
+    uint32_t value = 0;
+    bool resettable = true;
+};
+
+// Null with *error set for a line that is no command.
+std::optional<ControlCommand> ParseControlLine(const std::string& line, std::string* error);
+
+// Serves the socket on a thread of its own; `apply` runs there, one command at a time, and gives
+// the error text of a command it cannot carry out (empty: done).
+class ControlServer
+{
+public:
+    using Apply = std::function<std::string(const ControlCommand&)>;
+    ~ControlServer();
+    bool Serve(const std::string& path, Apply apply, std::string* reason);
+    void Stop();
+
+private:
+    // Until `fd` can be read; false once the server stops.
+    bool WaitFor(int fd) const;
+    void Run();
+    void Talk(int conn);
+
+    Apply m_apply;
+    std::string m_path;
+    int m_fd = -1;
+    int m_stopFd = -1;
+    std::thread m_thread;
+};
+
+} // namespace sim
