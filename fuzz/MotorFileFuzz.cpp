@@ -1,6 +1,7 @@
 // Motor parameter files (.motor and .lmotor): any bytes are refused whole or read; a refusal
 // changes no row; what is read, written again and read back gives the same values.
 #include "fuzz/FuzzSupport.h"
+#include "params/kovalin/ParamByCode.h"
 #include "setup/kovalin/MotorParams.h"
 
 #include <QMap>
