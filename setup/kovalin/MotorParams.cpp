@@ -44,23 +44,24 @@ QStringList Codes(std::initializer_list<const char*> codes)
 const QStringList& LinearMotorCodes()
 {
     static const QStringList codes =
-        Codes({"P0011", "P0013", "P0015", "P0017", "P0018", "P0019", "P0022", "P0023", "P0025", "P0024", "P0029",
-               "P0814", "P0823", "P0121", "P0005", "P0124", "P0125", "P0030", "P0100"});
+        Codes({"P0011", "P0013", "P0015", "P0017", "P0018", "P0019", "P0022", "P0023", "P0025", "P0024",
+               "P0029", "P0814", "P0823", "P0121", "P0005", "P0124", "P0125", "P0030", "P0100"});
     return codes;
 }
 
 const QStringList& RotaryDirectDriveCodes()
 {
     static const QStringList codes =
-        Codes({"P0011", "P0013", "P0015", "P0017", "P0018", "P0025", "P0021", "P0019", "P0022", "P0023", "P0024",
-               "P0026", "P0105", "P0100", "P0814", "P0823"});
+        Codes({"P0011", "P0013", "P0015", "P0017", "P0018", "P0025", "P0021", "P0019", "P0022", "P0023",
+               "P0024", "P0026", "P0105", "P0100", "P0814", "P0823"});
     return codes;
 }
 
 QString MotorFileFilter(CMotorParamList::Kind kind)
 {
-    return kind == CMotorParamList::Kind::Motor ? QStringLiteral("Motor Parameters(*.motor);;All Files(*.*)")
-                                                : QStringLiteral("Line Motor Parameters(*.lmotor);;All Files(*.*)");
+    return kind == CMotorParamList::Kind::Motor
+               ? QStringLiteral("Motor Parameters(*.motor);;All Files(*.*)")
+               : QStringLiteral("Line Motor Parameters(*.lmotor);;All Files(*.*)");
 }
 
 QString MotorFileExtension(CMotorParamList::Kind kind)
@@ -117,8 +118,8 @@ QString CMotorParamList::CellText(int row, int column) const
     case kUnit:
         return r.GetPlainUnit();
     case kRange:
-        return QStringLiteral("[%1, %2]").arg(r.FormatValue(r.RawToValue(r.m_nMin)),
-                                              r.FormatValue(r.RawToValue(r.m_nMax)));
+        return QStringLiteral("[%1, %2]")
+            .arg(r.FormatValue(r.RawToValue(r.m_nMin)), r.FormatValue(r.RawToValue(r.m_nMax)));
     default:
         return QString();
     }
@@ -260,7 +261,8 @@ void CMotorParamList::DownloadChecked()
         return;
     }
     if (!m_env.link->WriteReg16(kRegSave, 1, 10)) {
-        platform::MessageBox(nullptr, QString::fromUtf8("操作失败，可能原因：需停机状态设定；设备通信失败。"));
+        platform::MessageBox(nullptr,
+                             QString::fromUtf8("操作失败，可能原因：需停机状态设定；设备通信失败。"));
         return;
     }
     if (m_env.saveMotorParams)
@@ -278,13 +280,15 @@ void CMotorParamList::FinishLineWrite()
     request.doneValue = 1;
     request.timeLimitMs = kTakenWaitMs;
     if (RunProgress(request).button != IDOK) {
-        platform::MessageBox(m_env.owner,
-                             Tr("驱动器未在10秒内确认电机参数，未重新上电。",
-                                "The drive did not confirm the motor parameters within 10 s; it was not restarted."),
-                             QString(), MB_OK | MB_ICONWARNING);
+        platform::MessageBox(
+            m_env.owner,
+            Tr("驱动器未在10秒内确认电机参数，未重新上电。",
+               "The drive did not confirm the motor parameters within 10 s; it was not restarted."),
+            QString(), MB_OK | MB_ICONWARNING);
         return;
     }
-    if (platform::MessageBox(m_env.owner, LoadResString(35321), QString(), MB_YESNO | MB_ICONQUESTION) == IDYES)
+    if (platform::MessageBox(m_env.owner, LoadResString(35321), QString(), MB_YESNO | MB_ICONQUESTION) ==
+        IDYES)
         m_env.link->WriteReg16(kRegRestart, 1, 10);
 }
 
@@ -369,7 +373,8 @@ BOOL CMotorParamList::ParseFile(const QByteArray& bytes, std::vector<std::pair<Q
     const setup::MotorFilePairs file = setup::ReadMotorParamPairs(bytes);
     const auto refuse = [problem](int line, const QString& why) {
         if (problem)
-            *problem = Tr("电机参数文件第%1行：%2，文件未读入。", "Motor parameter file, line %1: %2; the file was not read.")
+            *problem = Tr("电机参数文件第%1行：%2，文件未读入。",
+                          "Motor parameter file, line %1: %2; the file was not read.")
                            .arg(line)
                            .arg(why);
         return FALSE;
@@ -377,9 +382,12 @@ BOOL CMotorParamList::ParseFile(const QByteArray& bytes, std::vector<std::pair<Q
     for (const setup::MotorFilePair& pair : file.pairs) {
         switch (setup::CheckMotorPair(pair)) {
         case setup::MotorPairFault::BadCode:
-            return refuse(pair.line, Tr("\"%1\"不是参数代码", "\"%1\" is not a parameter code").arg(pair.code.left(32)));
+            return refuse(pair.line,
+                          Tr("\"%1\"不是参数代码", "\"%1\" is not a parameter code").arg(pair.code.left(32)));
         case setup::MotorPairFault::LongValue:
-            return refuse(pair.line, Tr("%1的数值超过19个字符", "the value of %1 is longer than 19 characters").arg(pair.code));
+            return refuse(
+                pair.line,
+                Tr("%1的数值超过19个字符", "the value of %1 is longer than 19 characters").arg(pair.code));
         default:
             break;
         }
@@ -400,12 +408,15 @@ BOOL CMotorParamList::ParseFile(const QByteArray& bytes, std::vector<std::pair<Q
             v.mid(2).toULongLong(&ok, 16);
         }
         if (!ok)
-            return refuse(pair.line, Tr("\"%1\"不是%2的数值", "\"%1\" is not a value of %2").arg(v, pair.code));
+            return refuse(pair.line,
+                          Tr("\"%1\"不是%2的数值", "\"%1\" is not a value of %2").arg(v, pair.code));
         if (known)
             out.emplace_back(r.m_strCode, raw);
     }
     if (file.odd)
-        return refuse(file.oddLine, Tr("参数代码\"%1\"缺少数值", "the code \"%1\" has no value").arg(file.oddToken.left(32)));
+        return refuse(
+            file.oddLine,
+            Tr("参数代码\"%1\"缺少数值", "the code \"%1\" has no value").arg(file.oddToken.left(32)));
     return TRUE;
 }
 

@@ -57,7 +57,8 @@ QVariant CMotorParamTableModel::data(const QModelIndex& index, int role) const
     case Qt::ForegroundRole:
         return QColor(Qt::black);
     case Qt::TextAlignmentRole:
-        return column == CMotorParamList::kName ? int(Qt::AlignLeft | Qt::AlignVCenter) : int(Qt::AlignCenter);
+        return column == CMotorParamList::kName ? int(Qt::AlignLeft | Qt::AlignVCenter)
+                                                : int(Qt::AlignCenter);
     default:
         return {};
     }
@@ -167,8 +168,13 @@ void CMotorParamDialog::AddButton(int id, const QString& text, int iconId)
     button->setAutoDefault(false);
     button->setProperty("iconId", iconId);
     const QStyle::StandardPixmap icons[] = {QStyle::SP_DialogSaveButton, QStyle::SP_DialogOpenButton,
-                                            QStyle::SP_ArrowUp, QStyle::SP_ArrowDown, QStyle::SP_ComputerIcon};
-    const int which = id == IDC_SAVE ? 0 : id == IDC_OPEN ? 1 : id == IDC_UPLOAD ? 2 : id == IDC_DOWNLOAD ? 3 : 4;
+                                            QStyle::SP_ArrowUp, QStyle::SP_ArrowDown,
+                                            QStyle::SP_ComputerIcon};
+    const int which = id == IDC_SAVE       ? 0
+                      : id == IDC_OPEN     ? 1
+                      : id == IDC_UPLOAD   ? 2
+                      : id == IDC_DOWNLOAD ? 3
+                                           : 4;
     button->setIcon(QApplication::style()->standardIcon(icons[which]));
     button->setIconSize(QSize(32, 32));
     m_buttons->addWidget(button);
@@ -179,7 +185,8 @@ void CMotorParamDialog::OnInitDialog()
     const bool line = m_list.GetKind() == CMotorParamList::Kind::Line;
     if (line) {
         AddButton(CMotorLineDlg::IDC_MOUNTING, Tr("电机安装", "Motor Mounting"), 6150);
-        connect(Button(CMotorLineDlg::IDC_MOUNTING), &QPushButton::clicked, this, [this] { OnMotorMounting(); });
+        connect(Button(CMotorLineDlg::IDC_MOUNTING), &QPushButton::clicked, this,
+                [this] { OnMotorMounting(); });
     }
     AddButton(IDC_SAVE, Tr("保存文件", "Save File"), 6105);
     AddButton(IDC_OPEN, Tr("打开文件", "Open File"), 6104);
@@ -205,7 +212,8 @@ void CMotorParamDialog::OnSaveFile()
 {
     const CMotorParamList::Kind kind = m_list.GetKind();
     QDir().mkpath(MotorFileFolder());
-    QString path = platform::GetSaveFileName(this, LoadResString(38301), MotorFileFilter(kind), MotorFileFolder());
+    QString path =
+        platform::GetSaveFileName(this, LoadResString(38301), MotorFileFilter(kind), MotorFileFolder());
     if (path.isEmpty())
         return;
     if (QFileInfo(path).suffix().isEmpty())

@@ -357,10 +357,10 @@ TEST_F(MotorParamsTest, MalformedFilesChangeNothing)
         const char* bytes;
         const char* line;
     } cases[] = {
-        {"P0011 12.5\r\nP0101 abc\r\n", "2"},  // not a number
-        {"P0011 12.5\r\nP0101\r\n", "2"},      // an odd token count
-        {"P0011 0x10\r\n", "1"},               // hexadecimal for a decimal parameter
-        {"P00111 1\r\n", "1"},                 // no parameter code
+        {"P0011 12.5\r\nP0101 abc\r\n", "2"},    // not a number
+        {"P0011 12.5\r\nP0101\r\n", "2"},        // an odd token count
+        {"P0011 0x10\r\n", "1"},                 // hexadecimal for a decimal parameter
+        {"P00111 1\r\n", "1"},                   // no parameter code
         {"P0011 12345678901234567890\r\n", "1"}, // too long
     };
     for (const auto& c : cases) {

@@ -43,7 +43,10 @@ class MotorParamsWindowTest : public QObject
             qWarning("%s", qPrintable(error));
         return error.isEmpty();
     }
-    static void Save(QWidget* w, const char* name) { QVERIFY(w->grab().save(testenv::ShotPath(name), "PNG")); }
+    static void Save(QWidget* w, const char* name)
+    {
+        QVERIFY(w->grab().save(testenv::ShotPath(name), "PNG"));
+    }
     std::vector<std::string> Writes() const
     {
         std::vector<std::string> out;
@@ -112,7 +115,11 @@ private slots:
         QCOMPARE(list.Row(voltage).value, 230);
         QVERIFY(list.Row(voltage).checked);
         QVERIFY(list.IsGrey(voltage));
-        QCOMPARE(dialog.ListCtrl()->model()->index(voltage, CMotorParamList::kValue).data(Qt::BackgroundRole).value<QColor>(),
+        QCOMPARE(dialog.ListCtrl()
+                     ->model()
+                     ->index(voltage, CMotorParamList::kValue)
+                     .data(Qt::BackgroundRole)
+                     .value<QColor>(),
                  QColor(168, 168, 168));
         dialog.ListCtrl()->scrollTo(dialog.ListCtrl()->model()->index(voltage, CMotorParamList::kValue));
         Save(&dialog, "kovalin-motor-parameters.png");
@@ -120,7 +127,8 @@ private slots:
         m_program.drive.ClearRequests();
         m_answers = {IDYES};
         dialog.Button(CMotorParamDialog::IDC_DOWNLOAD)->click();
-        const std::vector<std::string> expected = {"W 0x0500=9052", "W 0x0101=230", "W 0x2006=1", "W 0x2004=1"};
+        const std::vector<std::string> expected = {"W 0x0500=9052", "W 0x0101=230", "W 0x2006=1",
+                                                   "W 0x2004=1"};
         QCOMPARE(Writes(), expected);
         QCOMPARE(m_prompts, QStringList{LoadResString(35321)});
 
@@ -150,8 +158,9 @@ private slots:
         dialog.OnOpenFile();
         QVERIFY(list.Row(voltage).checked && list.Row(current).checked);
         QCOMPARE(list.Row(voltage).value, 230);
-        QVERIFY(m_prompts.contains(QString::fromUtf8("电机配方保存|Motor Parameters(*.motor);;All Files(*.*)|") +
-                                   GetExeDirectory() + "MotorParameter"));
+        QVERIFY(
+            m_prompts.contains(QString::fromUtf8("电机配方保存|Motor Parameters(*.motor);;All Files(*.*)|") +
+                               GetExeDirectory() + "MotorParameter"));
     }
 
     void lineDialogMotorMounting()
