@@ -213,6 +213,21 @@ BOOL WriteRegisterBytes(CModbusRTUOper* oper, UINT start, int byteCount, const B
     });
 }
 
+BOOL CModbusRTUOper::ReadRegisters(UINT start, UINT count, BYTE* out, int* outLength)
+{
+    return kovalin::ReadRegisters(this, start, count, out, outLength);
+}
+
+BOOL CModbusRTUOper::WriteRegisters(UINT start, int count, const WORD* words)
+{
+    return kovalin::WriteRegisters(this, start, count, words);
+}
+
+BOOL CModbusRTUOper::WriteRegisterBytes(UINT start, int byteCount, const BYTE* bytes)
+{
+    return kovalin::WriteRegisterBytes(this, start, byteCount, bytes);
+}
+
 BOOL IsLinkOpen(CModbusRTUOper* oper)
 {
     if (!oper)

@@ -5,6 +5,7 @@
 // Lock order: bus lock, then the master's port lock.
 #include "link/kovalin/InterfaceModbusRtu.h"
 #include "link/kovalin/LinkSettings.h"
+#include "link/kovalin/RegisterBlocks.h"
 #include "platform/Sync.h"
 
 #include <QString>
@@ -15,7 +16,7 @@ namespace kovalin {
 
 class CModbusRTU2;
 
-class CModbusRTUOper : public CInterfaceModbusRtu
+class CModbusRTUOper : public CInterfaceModbusRtu, public CRegisterBlocks
 {
 public:
     static constexpr DWORD kAttemptPauseMs = 10;
@@ -30,6 +31,10 @@ public:
     BOOL ReadScopeBlock(WORD block, BYTE* out) override;
     BOOL IsLinearMotor() override;
     BOOL CheckPoleIdentify() override;
+    // CRegisterBlocks: the free functions below.
+    BOOL ReadRegisters(UINT start, UINT count, BYTE* out, int* outLength) override;
+    BOOL WriteRegisters(UINT start, int count, const WORD* words) override;
+    BOOL WriteRegisterBytes(UINT start, int byteCount, const BYTE* bytes) override;
 
     // Set once, before any request, by the owner of the settings.
     void SetSettings(const CLinkSettings* settings) { m_pSettings = settings; }

@@ -1,14 +1,14 @@
 #include "params/kovalin/FaultHistory.h"
 
-#include "link/kovalin/ModbusRTUOper.h"
+#include "link/kovalin/RegisterBlocks.h"
 
 namespace kovalin {
 
-QList<HistoryEntry> ReadFaultHistory(CModbusRTUOper* oper)
+QList<HistoryEntry> ReadFaultHistory(CRegisterBlocks* blocks)
 {
     return params::ReadFaultHistory(
-        [oper](UINT start, UINT count, BYTE* out, int* length) {
-            return ReadRegisters(oper, start, count, out, length);
+        [blocks](UINT start, UINT count, BYTE* out, int* length) {
+            return blocks && blocks->ReadRegisters(start, count, out, length);
         },
         params::RegisterBytes::HighFirst);
 }

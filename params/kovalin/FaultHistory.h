@@ -19,10 +19,10 @@ using params::kHistoryBase;
 using params::kHistoryRecords;
 using params::kHistoryWords;
 using params::WriteHistoryFile;
-class CModbusRTUOper;
+class CRegisterBlocks;
 
 // Reads records 0..9 until the first failed read; the rows read so far stay.
-QList<HistoryEntry> ReadFaultHistory(CModbusRTUOper* oper);
+QList<HistoryEntry> ReadFaultHistory(CRegisterBlocks* blocks);
 
 // The export file's bytes for every row read.
 QByteArray HistoryCsv(const QList<HistoryEntry>& rows, const CDeviceErrorTable& errors);

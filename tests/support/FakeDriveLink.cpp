@@ -220,6 +220,66 @@ bool FakeDriveLink::ReadWords(uint16_t reg, size_t count, bool lowWordFirst, std
     return m_host.Read(reg, count, words);
 }
 
+bool FakeDriveLink::WriteBlockWords(UINT start, const std::vector<uint16_t>& wire)
+{
+    std::lock_guard lock(m_mutex);
+    const auto now = Tick();
+    sim::DecodedRequest r;
+    r.function = 0x10;
+    r.address = static_cast<uint16_t>(start);
+    r.count = static_cast<uint16_t>(wire.size());
+    r.values = wire;
+    m_log.push_back(r);
+    if (m_dead || m_failWrite == start || wire.empty() || wire.size() > 123)
+        return false;
+    return m_host.WriteBlock(static_cast<uint16_t>(start), wire, now, m_mapOnWrite);
+}
+
+BOOL FakeDriveLink::WriteRegisters(UINT start, int count, const WORD* words)
+{
+    if (count < 1 || !words)
+        return FALSE;
+    std::vector<uint16_t> wire;
+    for (int i = 0; i < count; ++i)
+        wire.push_back(static_cast<uint16_t>(words[i] << 8 | words[i] >> 8));
+    return WriteBlockWords(start, wire);
+}
+
+BOOL FakeDriveLink::WriteRegisterBytes(UINT start, int byteCount, const BYTE* bytes)
+{
+    if (byteCount < 2 || byteCount % 2 || !bytes)
+        return FALSE;
+    std::vector<uint16_t> wire;
+    for (int i = 0; i + 1 < byteCount; i += 2)
+        wire.push_back(static_cast<uint16_t>(bytes[i] << 8 | bytes[i + 1]));
+    return WriteBlockWords(start, wire);
+}
+
+BOOL FakeDriveLink::ReadRegisters(UINT start, UINT count, BYTE* out, int* outLength)
+{
+    if (count < 1 || count > 127)
+        return FALSE;
+    std::lock_guard lock(m_mutex);
+    Tick();
+    sim::DecodedRequest r;
+    r.function = 0x03;
+    r.address = static_cast<uint16_t>(start);
+    r.count = static_cast<uint16_t>(count);
+    m_log.push_back(r);
+    std::vector<uint16_t> words;
+    if (m_dead || m_failRead.count(start) || !m_host.ReadBlock(static_cast<uint16_t>(start), count, words))
+        return FALSE;
+    for (size_t i = 0; i < words.size(); ++i) {
+        if (out) {
+            out[2 * i] = static_cast<BYTE>(words[i] >> 8);
+            out[2 * i + 1] = static_cast<BYTE>(words[i] & 0xFF);
+        }
+    }
+    if (outLength)
+        *outLength = static_cast<int>(2 * words.size());
+    return TRUE;
+}
+
 BOOL FakeDriveLink::WriteReg16(UINT reg, UINT value, int)
 {
     return WriteWords({static_cast<uint16_t>(value)}, static_cast<uint16_t>(reg), 0x06, value & 0xFFFF);

@@ -6,6 +6,7 @@
 // replies, and a switch that makes every request fail. FakeSlaveLine puts several of them behind
 // Tessvane's drive-link interface with the EtherCAT rules. Thread-safe.
 #include "link/kovalin/InterfaceModbusRtu.h"
+#include "link/kovalin/RegisterBlocks.h"
 #include "link/tessvane/InterfaceModbusRtu.h"
 #include "sim/drive/BehaviourHost.h"
 #include "sim/drive/RequestLog.h"
@@ -23,7 +24,7 @@
 
 namespace testsupport {
 
-class FakeDriveLink : public kovalin::CInterfaceModbusRtu
+class FakeDriveLink : public kovalin::CInterfaceModbusRtu, public kovalin::CRegisterBlocks
 {
 public:
     using Clock = std::chrono::steady_clock;
@@ -91,7 +92,22 @@ public:
     BOOL IsLinearMotor() override { return m_linear; }
     BOOL CheckPoleIdentify() override { return m_poleAnswer; }
 
+    // --- CRegisterBlocks: logged as functions 03 and 16 with the registers as on the line (a word
+    // written goes out low byte first); the behaviours' own tables first (sim::DriveBehaviour::
+    // WriteBlock). Block writes are not in Log(). FailWrite / FailRead of the start register and
+    // SetDead apply.
+    BOOL ReadRegisters(UINT start, UINT count, BYTE* out, int* outLength) override;
+    BOOL WriteRegisters(UINT start, int count, const WORD* words) override;
+    BOOL WriteRegisterBytes(UINT start, int byteCount, const BYTE* bytes) override;
+    // The register map itself (a responder seeds it).
+    template <class F> void WithRegisters(F&& f)
+    {
+        std::lock_guard lock(m_mutex);
+        f(m_host.Regs());
+    }
+
 private:
+    bool WriteBlockWords(UINT start, const std::vector<uint16_t>& wire);
     Clock::time_point Tick(); // under the lock: the time of this request, timers run
     bool WriteWords(const std::vector<uint16_t>& words, uint16_t reg, uint8_t function, UINT value);
     bool ReadWords(uint16_t reg, size_t count, bool lowWordFirst, std::vector<uint16_t>& words);
