@@ -58,6 +58,25 @@ bool BehaviourHost::Read(uint16_t reg, size_t count, std::vector<uint16_t>& word
     return true;
 }
 
+bool BehaviourHost::WriteBlock(uint16_t reg, const std::vector<uint16_t>& words, Clock::time_point now,
+                               bool mapNew)
+{
+    DriveBehaviour::Memory memory{m_regs, m_scope};
+    for (auto& b : m_behaviours)
+        if (auto served = b->WriteBlock(memory, reg, words, now))
+            return *served;
+    return Write(reg, words, now, mapNew);
+}
+
+bool BehaviourHost::ReadBlock(uint16_t reg, size_t count, std::vector<uint16_t>& words)
+{
+    DriveBehaviour::Memory memory{m_regs, m_scope};
+    for (auto& b : m_behaviours)
+        if (auto served = b->ReadBlock(memory, reg, static_cast<uint16_t>(count), words))
+            return *served && words.size() == count;
+    return Read(reg, count, words);
+}
+
 bool BehaviourHost::ReadScopeBlock(uint16_t block, uint8_t* out)
 {
     const auto pageReg = m_regs.find(DriveSim::kRegScopePage);

@@ -33,6 +33,10 @@ public:
     bool Write(uint16_t reg, const std::vector<uint16_t>& words, Clock::time_point now, bool mapNew = false);
     // False when one of the registers is unmapped.
     bool Read(uint16_t reg, size_t count, std::vector<uint16_t>& words) const;
+    // A block request: a behaviour's own table when one serves it, else Write / Read.
+    bool WriteBlock(uint16_t reg, const std::vector<uint16_t>& words, Clock::time_point now,
+                    bool mapNew = false);
+    bool ReadBlock(uint16_t reg, size_t count, std::vector<uint16_t>& words);
     // A scope block request of the page 0x3107 selects: its 128 bytes (zero past the page's
     // end); false when a behaviour fails it.
     bool ReadScopeBlock(uint16_t block, uint8_t* out);

@@ -875,6 +875,20 @@ Bytes DriveSim::ReadRegisters(const Bytes& f)
     uint16_t start = Word(f, 2), count = Word(f, 4);
     if (count < 1 || count > 125)
         return Exception(0x03, 3);
+    {
+        DriveBehaviour::Memory memory{m_regs, m_scope};
+        std::vector<uint16_t> words;
+        for (auto& b : m_behaviours)
+            if (auto served = b->ReadBlock(memory, start, count, words)) {
+                if (!*served || words.size() != count)
+                    return Exception(0x03, 2);
+                Bytes r{m_slave, 0x03, static_cast<uint8_t>(2 * count)};
+                for (uint16_t w : words)
+                    PutWord(r, w);
+                AppendCrc(r);
+                return r;
+            }
+    }
     if (count == 22 && start >= kRegHistory && start < kRegHistory + 10) {
         Bytes r{m_slave, 0x03, 44};
         for (uint16_t w : m_history[static_cast<size_t>(start - kRegHistory)])
@@ -912,6 +926,20 @@ Bytes DriveSim::WriteMultiple(const Bytes& f)
     uint16_t start = Word(f, 2), count = Word(f, 4);
     if (count < 1 || count > 123 || f[6] != 2 * count || f.size() != 9u + f[6])
         return Exception(0x10, 3);
+    {
+        DriveBehaviour::Memory memory{m_regs, m_scope};
+        std::vector<uint16_t> words;
+        for (unsigned i = 0; i < count; ++i)
+            words.push_back(Word(f, 7 + 2 * i));
+        for (auto& b : m_behaviours)
+            if (auto served = b->WriteBlock(memory, start, words, m_requestTime)) {
+                if (!*served)
+                    return Exception(0x10, 2);
+                Bytes r(f.begin(), f.begin() + 6);
+                AppendCrc(r);
+                return r;
+            }
+    }
     for (unsigned i = 0; i < count; ++i)
         if (!IsMappedLocked(static_cast<uint16_t>(start + i)))
             return Exception(0x10, 2);

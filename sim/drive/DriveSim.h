@@ -86,6 +86,20 @@ public:
     virtual bool FailScopeBlock(uint16_t /*page*/, uint16_t /*block*/) { return false; }
     // True: a request arriving now goes unanswered (a drive restarting, say).
     virtual bool Silent(std::chrono::steady_clock::time_point) { return false; }
+    // A block request (function 16 or 03) that the behaviour serves from a table of its own, such
+    // as a window of numbered blocks: nullopt when the request is not its, else whether it was
+    // served (false answers exception 2). Words as on the line.
+    virtual std::optional<bool> WriteBlock(Memory&, uint16_t /*start*/,
+                                           const std::vector<uint16_t>& /*words*/,
+                                           std::chrono::steady_clock::time_point)
+    {
+        return std::nullopt;
+    }
+    virtual std::optional<bool> ReadBlock(Memory&, uint16_t /*start*/, uint16_t /*count*/,
+                                          std::vector<uint16_t>& /*words*/)
+    {
+        return std::nullopt;
+    }
 };
 
 // One register of the status table: a 32-bit value (`wide`) takes two registers on the serial line
