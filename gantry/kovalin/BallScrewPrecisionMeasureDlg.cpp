@@ -1,5 +1,6 @@
 #include "gantry/kovalin/BallScrewPrecisionMeasureDlg.h"
 
+#include "gantry/kovalin/PrecisionLamp.h"
 #include "motion/kovalin/ZeroDlg.h"
 #include "params/kovalin/IniHelpers.h"
 #include "platform/UserPrompt.h"
@@ -16,7 +17,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
@@ -27,19 +27,6 @@ namespace kovalin {
 namespace {
 
 using M = CPrecisionMeasure;
-
-// Icons 217 (homed) and 218 (not homed): a lamp, 32 x 32.
-QPixmap HomeLamp(int icon)
-{
-    QPixmap pm(32, 32);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(QColor(60, 60, 60), 2));
-    p.setBrush(icon == M::kIconHomed ? QColor(40, 190, 60) : QColor(170, 170, 170));
-    p.drawEllipse(QRectF(3, 3, 26, 26));
-    return pm;
-}
 
 // The edits whose values DoDataExchange moves, each with its field.
 struct RealField
@@ -417,7 +404,7 @@ void CBallScrewPrecisionMeasureDlg::RefreshTexts()
     auto* lamp = static_cast<QLabel*>(m_ctrls[M::IDC_HOME_STATE]);
     if (lamp->property("iconId").toInt() != p.m_nHomeIcon) {
         lamp->setProperty("iconId", p.m_nHomeIcon);
-        lamp->setPixmap(HomeLamp(p.m_nHomeIcon));
+        lamp->setPixmap(PrecisionLamp(p.m_nHomeIcon == M::kIconHomed));
     }
 }
 

@@ -8,6 +8,13 @@ add_library(kv_precision STATIC
   ${CMAKE_CURRENT_LIST_DIR}/MeasureRun.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PrecisionMeasure.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BallScrewPrecisionMeasureDlg.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/BallScrewPrecisionMeasureDlg.h)
+  ${CMAKE_CURRENT_LIST_DIR}/BallScrewPrecisionMeasureDlg.h
+  ${CMAKE_CURRENT_LIST_DIR}/CompensationTransfer.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PrecisionCompensate.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PrecisionCompensateDlg.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PrecisionCompensateDlg.h
+  ${CMAKE_CURRENT_LIST_DIR}/PrecisionLamp.cpp)
 target_include_directories(kv_precision PUBLIC ${CMAKE_SOURCE_DIR})
-target_link_libraries(kv_precision PUBLIC kv_measuresettings kv_motion kv_paramscaling)
+find_package(QCustomPlotQt6 REQUIRED)
+target_link_libraries(kv_precision PUBLIC kv_measuresettings kv_compensation kv_motion kv_paramscaling kv_shell
+  Qt6::PrintSupport QCustomPlotQt6::QCustomPlotQt6)

@@ -4,3 +4,13 @@ kv_add_gtest(kv_precision_sim_tests SOURCES ${CMAKE_CURRENT_LIST_DIR}/MeasureRun
   LIBS kv_precision testsupport_drive)
 kv_add_qtest(kv_precision_measure_dlg_tests SOURCES ${CMAKE_CURRENT_LIST_DIR}/PrecisionMeasureDlgTest.cpp
   LIBS kv_precision kv_drivesim testsupport_drive)
+kv_add_gtest(kv_compensation_tests SOURCES ${CMAKE_CURRENT_LIST_DIR}/CompensationTableTest.cpp
+  LIBS kv_compensation testsupport)
+kv_add_gtest(kv_compensation_transfer_tests SOURCES ${CMAKE_CURRENT_LIST_DIR}/CompensationTransferTest.cpp
+  LIBS kv_precision testsupport_drive)
+if(TARGET PkgConfig::LIBMODBUS)
+  kv_add_gtest(kv_compensation_libmodbus_tests SOURCES ${CMAKE_CURRENT_LIST_DIR}/CompensationLibmodbusTest.cpp
+    LIBS kv_precision testsupport PkgConfig::LIBMODBUS)
+endif()
+kv_add_qtest(kv_precision_compensate_dlg_tests SOURCES ${CMAKE_CURRENT_LIST_DIR}/PrecisionCompensateDlgTest.cpp
+  LIBS kv_precision kv_drivesim testsupport)

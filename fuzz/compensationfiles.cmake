@@ -1,0 +1,1 @@
+kv_add_fuzzer(compensation_files SOURCES ${CMAKE_CURRENT_LIST_DIR}/CompensationFilesFuzz.cpp LIBS kv_compensation kv_fuzzsupport)
