@@ -82,15 +82,18 @@ DownloadResult DownloadCompensation(CInterfaceModbusRtu* link, BOOL lowWordFirst
             return DownloadResult::Failed;
         words[static_cast<size_t>(i)] = static_cast<WORD>(static_cast<std::uint16_t>(*w));
     }
-    if (!link->WriteReg32(kRegStart, static_cast<UINT>(static_cast<std::uint32_t>(*start)), lowWordFirst, 10) ||
+    if (!link->WriteReg32(kRegStart, static_cast<UINT>(static_cast<std::uint32_t>(*start)), lowWordFirst,
+                          10) ||
         !link->WriteReg16(kRegCount, static_cast<UINT>(s.count), 10) ||
         !link->WriteReg16(kRegInterval, static_cast<UINT>(*interval) & 0xFFFF, 10))
         return DownloadResult::Failed;
-    if (axis == CompensationAxis::BallScrew && !link->WriteReg16(kRegBacklash, static_cast<UINT>(*backlash), 10))
+    if (axis == CompensationAxis::BallScrew &&
+        !link->WriteReg16(kRegBacklash, static_cast<UINT>(*backlash), 10))
         return DownloadResult::Failed;
     for (int b = 0; b * kBlockWords < n; ++b) {
         const int count = std::min(kBlockWords, n - b * kBlockWords);
-        if (!blocks->WriteRegisters(kTableWindow + static_cast<UINT>(b), count, words.data() + b * kBlockWords))
+        if (!blocks->WriteRegisters(kTableWindow + static_cast<UINT>(b), count,
+                                    words.data() + b * kBlockWords))
             return DownloadResult::Failed;
     }
     return DownloadResult::Done;
@@ -101,8 +104,8 @@ BOOL UploadCompensation(CInterfaceModbusRtu* link, BOOL lowWordFirst, Compensati
 {
     CRegisterBlocks* blocks = RegisterBlocksOf(link);
     UINT start = 0, count = 0, interval = 0;
-    if (!blocks || !link->ReadReg32(kRegStart, &start, lowWordFirst, 10) || !link->ReadReg16(kRegCount, &count, 10) ||
-        !link->ReadReg16(kRegInterval, &interval, 10))
+    if (!blocks || !link->ReadReg32(kRegStart, &start, lowWordFirst, 10) ||
+        !link->ReadReg16(kRegCount, &count, 10) || !link->ReadReg16(kRegInterval, &interval, 10))
         return FALSE;
     const int limit = axis == CompensationAxis::BallScrew ? kCompensationWords / 2 : kCompensationWords;
     if (count == 0 || count > static_cast<UINT>(limit))
@@ -113,7 +116,8 @@ BOOL UploadCompensation(CInterfaceModbusRtu* link, BOOL lowWordFirst, Compensati
         const int wanted = std::min(kBlockWords, n - b * kBlockWords);
         BYTE data[2 * kBlockWords] = {};
         int length = 0;
-        if (!blocks->ReadRegisters(kTableWindow + static_cast<UINT>(b), static_cast<UINT>(wanted), data, &length) ||
+        if (!blocks->ReadRegisters(kTableWindow + static_cast<UINT>(b), static_cast<UINT>(wanted), data,
+                                   &length) ||
             length != 2 * wanted)
             return FALSE;
         for (int i = 0; i < wanted; ++i) // each word came low byte first
@@ -127,7 +131,8 @@ BOOL UploadCompensation(CInterfaceModbusRtu* link, BOOL lowWordFirst, Compensati
         read.push_back({i + 1, s0 + i * step, DecodeCompensation(words[static_cast<size_t>(i)], axis)});
     if (axis == CompensationAxis::BallScrew)
         for (int m = 0; m < c; ++m)
-            read.push_back({c - m, s0 + (c - 1 - m) * step, DecodeCompensation(words[static_cast<size_t>(2 * c - 1 - m)], axis)});
+            read.push_back({c - m, s0 + (c - 1 - m) * step,
+                            DecodeCompensation(words[static_cast<size_t>(2 * c - 1 - m)], axis)});
     table = std::move(read);
     settings.start = s0;
     settings.count = c;
@@ -183,7 +188,7 @@ std::optional<CompensationReport> ReadCompensationReport(CInterfaceModbusRtu* li
         return report;
     const auto e = static_cast<std::int16_t>(error & 0xFFFF);
     report.error = QString::asprintf("%.2f", axis == CompensationAxis::Rotary ? e * kPi * 3600.0 / 144000000.0
-                                                                             : e / 100.0);
+                                                                              : e / 100.0);
     if (point != 0)
         report.position =
             QString::asprintf("%.2f", static_cast<std::int32_t>(start) / 100.0 +

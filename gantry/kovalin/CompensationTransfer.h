@@ -46,7 +46,8 @@ enum class DownloadResult
 // Start (32 bits), count, interval (and the ball screw's backlash), then the words in blocks of 100
 // to 0xFFE0 + b. Every value is checked before the first write.
 DownloadResult DownloadCompensation(CInterfaceModbusRtu* link, BOOL lowWordFirst, CompensationAxis axis,
-                                    const gantry::CompensationTable& table, const CompensationSettings& settings);
+                                    const gantry::CompensationTable& table,
+                                    const CompensationSettings& settings);
 // The drive's start, count, interval and words as a table (indices from 1; a two-way table's
 // reverse half numbered back down). FALSE on a count of 0 or beyond the 2000 words, or a failed
 // request; `table` and `settings` change only on success.

@@ -124,7 +124,8 @@ bool CPrecisionCompensate::Load(const QString& path)
 {
     gantry::CompensationTable table;
     if (!gantry::LoadCompensationFile(path, ShapeOf(m_axis), table)) {
-        Say(IsBallScrew() ? Tr("无法打开文件！", "The file cannot be opened!") : QString::fromUtf8("无法打开文件！"));
+        Say(IsBallScrew() ? Tr("无法打开文件！", "The file cannot be opened!")
+                          : QString::fromUtf8("无法打开文件！"));
         return false;
     }
     if (table.empty()) {
@@ -144,7 +145,8 @@ bool CPrecisionCompensate::Save(const QString& path)
         file += QStringLiteral(".cps");
     if (gantry::WriteCompensationFile(file, Table()))
         return true;
-    Say(IsBallScrew() ? Tr("无法保存文件！", "The file cannot be saved!") : QString::fromUtf8("无法保存文件！"));
+    Say(IsBallScrew() ? Tr("无法保存文件！", "The file cannot be saved!")
+                      : QString::fromUtf8("无法保存文件！"));
     return false;
 }
 

@@ -47,7 +47,10 @@ public:
     CPrecisionCompensate& operator=(const CPrecisionCompensate&) = delete;
 
     // Drive work that would block: the window runs it off its thread while it stays responsive.
-    void SetBusyRunner(std::function<void(const std::function<void()>&)> runner) { m_runBusy = std::move(runner); }
+    void SetBusyRunner(std::function<void(const std::function<void()>&)> runner)
+    {
+        m_runBusy = std::move(runner);
+    }
 
     // Page start: the drive's mode for the activate box, the texts, the status watch.
     void OnInitDialog();

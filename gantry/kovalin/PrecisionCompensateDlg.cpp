@@ -28,7 +28,6 @@ namespace kovalin {
 
 using C = CPrecisionCompensate;
 
-
 // The list's rows, supplied on demand from a copy of the page's table.
 class CCompensationTableModel : public QAbstractTableModel
 {
@@ -103,7 +102,8 @@ CPrecisionCompensatePage::CPrecisionCompensatePage(CompensationAxis axis, int te
     if (!e.sleep)
         e.sleep = &MotionEnv::RealSleep;
     m_page = std::make_unique<CPrecisionCompensate>(axis, e);
-    m_page->SetBusyRunner([this](const std::function<void()>& work) { shell::RunWhileResponsive(this, work); });
+    m_page->SetBusyRunner(
+        [this](const std::function<void()>& work) { shell::RunWhileResponsive(this, work); });
     const bool ball = axis == CompensationAxis::BallScrew;
     const bool rotary = axis == CompensationAxis::Rotary;
     // the ball screw's template exists in English too; the direct drives' in Chinese only
@@ -187,7 +187,8 @@ CPrecisionCompensatePage::CPrecisionCompensatePage(CompensationAxis axis, int te
         ge->addWidget(new QLabel(L("杆螺距补偿方式", "Rod pitch compensation"), this), row, 0);
         m_pitchMode = new QComboBox(this);
         SetDlgCtrlID(m_pitchMode, C::IDC_PITCH_MODE);
-        m_pitchMode->addItems({L("0-不补偿", "0 - no compensation"), L("1-单向螺距补偿", "1-one-way pitch compensation"),
+        m_pitchMode->addItems({L("0-不补偿", "0 - no compensation"),
+                               L("1-单向螺距补偿", "1-one-way pitch compensation"),
                                L("2-双向螺距补偿", "2-two-way pitch compensation")});
         m_ctrls[C::IDC_PITCH_MODE] = m_pitchMode;
         ge->addWidget(m_pitchMode, row++, 1, 1, 2);
@@ -228,21 +229,29 @@ CPrecisionCompensatePage::CPrecisionCompensatePage(CompensationAxis axis, int te
 
     // events
     auto click = [this](int id, auto fn, bool takeValues) {
-        connect(static_cast<QAbstractButton*>(m_ctrls[id]), &QAbstractButton::clicked, this, [this, fn, takeValues] {
-            if (takeValues && !UpdateData(true))
-                return;
-            fn();
-            Refresh();
-        });
+        connect(static_cast<QAbstractButton*>(m_ctrls[id]), &QAbstractButton::clicked, this,
+                [this, fn, takeValues] {
+                    if (takeValues && !UpdateData(true))
+                        return;
+                    fn();
+                    Refresh();
+                });
     };
-    click(C::IDC_LOAD, [this] { OnLoad(); }, false);
-    click(C::IDC_SAVE, [this] { OnSave(); }, false);
-    click(C::IDC_DOWNLOAD, [this] { m_page->Download(); }, true);
-    click(C::IDC_UPLOAD, [this] { m_page->Upload(); }, false);
-    click(C::IDC_ACTIVATE, [this] { m_page->OnActivate(m_activate->isChecked()); }, false);
+    click(
+        C::IDC_LOAD, [this] { OnLoad(); }, false);
+    click(
+        C::IDC_SAVE, [this] { OnSave(); }, false);
+    click(
+        C::IDC_DOWNLOAD, [this] { m_page->Download(); }, true);
+    click(
+        C::IDC_UPLOAD, [this] { m_page->Upload(); }, false);
+    click(
+        C::IDC_ACTIVATE, [this] { m_page->OnActivate(m_activate->isChecked()); }, false);
     if (ball) {
-        click(C::IDC_INVERT, [this] { m_page->OnBacklashOption(C::IDC_INVERT, m_invert->isChecked()); }, false);
-        click(C::IDC_SWAP, [this] { m_page->OnBacklashOption(C::IDC_SWAP, m_swap->isChecked()); }, false);
+        click(
+            C::IDC_INVERT, [this] { m_page->OnBacklashOption(C::IDC_INVERT, m_invert->isChecked()); }, false);
+        click(
+            C::IDC_SWAP, [this] { m_page->OnBacklashOption(C::IDC_SWAP, m_swap->isChecked()); }, false);
         connect(m_pitchMode, &QComboBox::activated, this, [this](int i) { m_page->m_nPitchEntry = i; });
         connect(m_backlashMode, &QComboBox::activated, this, [this](int i) { m_page->m_nBacklashEntry = i; });
     }

@@ -27,7 +27,8 @@ class CPrecisionCompensatePage : public QDialog, public platform::MessageReceive
     Q_OBJECT
 public:
     // Without an environment: the program's drive link and settings.
-    CPrecisionCompensatePage(CompensationAxis axis, int templateId, QWidget* parent, std::optional<MotionEnv> env);
+    CPrecisionCompensatePage(CompensationAxis axis, int templateId, QWidget* parent,
+                             std::optional<MotionEnv> env);
     ~CPrecisionCompensatePage() override;
 
     LRESULT OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
@@ -70,7 +71,8 @@ class CBallScrewPrecisionCompensateDialog : public CPrecisionCompensatePage
     Q_OBJECT
 public:
     static constexpr int IDD = 6816;
-    explicit CBallScrewPrecisionCompensateDialog(QWidget* parent = nullptr, std::optional<MotionEnv> env = std::nullopt)
+    explicit CBallScrewPrecisionCompensateDialog(QWidget* parent = nullptr,
+                                                 std::optional<MotionEnv> env = std::nullopt)
         : CPrecisionCompensatePage(CompensationAxis::BallScrew, IDD, parent, std::move(env))
     {
     }
@@ -81,7 +83,8 @@ class CPrecisionCompensateDialog : public CPrecisionCompensatePage
     Q_OBJECT
 public:
     static constexpr int IDD = 6083;
-    explicit CPrecisionCompensateDialog(QWidget* parent = nullptr, std::optional<MotionEnv> env = std::nullopt)
+    explicit CPrecisionCompensateDialog(QWidget* parent = nullptr,
+                                        std::optional<MotionEnv> env = std::nullopt)
         : CPrecisionCompensatePage(CompensationAxis::Linear, IDD, parent, std::move(env))
     {
     }
@@ -92,7 +95,8 @@ class CDDRPrecisionCompensateDialog : public CPrecisionCompensatePage
     Q_OBJECT
 public:
     static constexpr int IDD = 6864;
-    explicit CDDRPrecisionCompensateDialog(QWidget* parent = nullptr, std::optional<MotionEnv> env = std::nullopt)
+    explicit CDDRPrecisionCompensateDialog(QWidget* parent = nullptr,
+                                           std::optional<MotionEnv> env = std::nullopt)
         : CPrecisionCompensatePage(CompensationAxis::Rotary, IDD, parent, std::move(env))
     {
     }

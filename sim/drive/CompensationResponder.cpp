@@ -29,15 +29,17 @@ uint32_t Get32(const std::map<uint16_t, uint16_t>& regs, bool lowWordFirst, uint
 
 void CompensationResponder::Seed(std::map<uint16_t, uint16_t>& regs)
 {
-    for (uint16_t a : {kRegMode, kRegCount, kRegStart, static_cast<uint16_t>(kRegStart + 1), kRegInterval,
-                       kRegPoint, kRegError, kRegBacklash, uint16_t(0x1A53), uint16_t(0x1A54), uint16_t(0x2004)})
+    for (uint16_t a :
+         {kRegMode, kRegCount, kRegStart, static_cast<uint16_t>(kRegStart + 1), kRegInterval, kRegPoint,
+          kRegError, kRegBacklash, uint16_t(0x1A53), uint16_t(0x1A54), uint16_t(0x2004)})
         regs.try_emplace(a, 0);
 }
 
 std::shared_ptr<CompensationResponder> CompensationResponder::Attach(DriveSim& drive)
 {
-    for (uint16_t a : {kRegMode, kRegCount, kRegStart, static_cast<uint16_t>(kRegStart + 1), kRegInterval,
-                       kRegPoint, kRegError, kRegBacklash, uint16_t(0x1A53), uint16_t(0x1A54), uint16_t(0x2004)})
+    for (uint16_t a :
+         {kRegMode, kRegCount, kRegStart, static_cast<uint16_t>(kRegStart + 1), kRegInterval, kRegPoint,
+          kRegError, kRegBacklash, uint16_t(0x1A53), uint16_t(0x1A54), uint16_t(0x2004)})
         if (!drive.GetRegister(a))
             drive.SetRegister(a, 0);
     auto responder = std::make_shared<CompensationResponder>(drive.LowWordFirst());
@@ -74,7 +76,8 @@ std::optional<size_t> CompensationResponder::Block(uint16_t start)
     return size_t{static_cast<uint16_t>(start - kTableWindow)} * kBlockWords;
 }
 
-std::optional<bool> CompensationResponder::WriteBlock(Memory&, uint16_t start, const std::vector<uint16_t>& words,
+std::optional<bool> CompensationResponder::WriteBlock(Memory&, uint16_t start,
+                                                      const std::vector<uint16_t>& words,
                                                       std::chrono::steady_clock::time_point)
 {
     const auto first = Block(start);

@@ -40,8 +40,10 @@ public:
 
     std::optional<bool> WriteBlock(Memory& m, uint16_t start, const std::vector<uint16_t>& words,
                                    std::chrono::steady_clock::time_point now) override;
-    std::optional<bool> ReadBlock(Memory& m, uint16_t start, uint16_t count, std::vector<uint16_t>& words) override;
-    void OnWritten(Memory& m, uint16_t address, uint16_t value, std::chrono::steady_clock::time_point now) override;
+    std::optional<bool> ReadBlock(Memory& m, uint16_t start, uint16_t count,
+                                  std::vector<uint16_t>& words) override;
+    void OnWritten(Memory& m, uint16_t address, uint16_t value,
+                   std::chrono::steady_clock::time_point now) override;
     std::optional<std::chrono::steady_clock::time_point> NextDeadline() const override;
     void OnTimer(Memory& m, std::chrono::steady_clock::time_point now) override;
 

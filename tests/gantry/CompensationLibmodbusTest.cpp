@@ -29,7 +29,8 @@ protected:
         ASSERT_TRUE(slave.Ok());
         CSysParam& sys = GetSysParam();
         sys.m_bLowWordFirst = TRUE;
-        ASSERT_TRUE(sys.m_pModbus->OpenPort(QString::fromStdString(slave.Path()), 115200, NOPARITY, ONESTOPBIT));
+        ASSERT_TRUE(
+            sys.m_pModbus->OpenPort(QString::fromStdString(slave.Path()), 115200, NOPARITY, ONESTOPBIT));
         sys.m_bConnected = TRUE;
     }
     void TearDown() override

@@ -56,7 +56,8 @@ TEST(CompensationTableTest, ReadersOnTheFixtures)
     // the ball screw's reader adds the reverse run, which the data fill in the order travelled
     EXPECT_EQ(Load("two_way.rtl", TableShape::TwoWay),
               (CompensationTable{P{1, 1, 1}, P{2, 2, 2}, P{3, 3, 3}, P{3, 3, 6}, P{2, 2, 5}, P{1, 1, 4}}));
-    EXPECT_EQ(Load("two_way.rtl", TableShape::OneWay), (CompensationTable{P{1, 1, 1}, P{2, 2, 2}, P{3, 3, 3}}));
+    EXPECT_EQ(Load("two_way.rtl", TableShape::OneWay),
+              (CompensationTable{P{1, 1, 1}, P{2, 2, 2}, P{3, 3, 3}}));
     // a data line of two fields ends the data: the rest keeps 0
     EXPECT_EQ(Load("rtl_short_data.rtl", TableShape::OneWay),
               (CompensationTable{P{1, 1, 0.5}, P{0, 2, 0}, P{0, 3, 0}}));
@@ -102,7 +103,8 @@ TEST(CompensationTableTest, MarkersCountOnlyAtTheStartOfALine)
     t.clear();
     ReadTargetData("Run Target Data\nTargets\n1 2\nFlags\nRun Target Data\nr 1 5\n", TableShape::OneWay, t);
     EXPECT_TRUE(t.empty());
-    ReadTargetData("Targets\r\n1 2\r\nFlags\nRun Target Data\r\nr 1 5\r\nr 2 6\r\nr 3 7\n", TableShape::OneWay, t);
+    ReadTargetData("Targets\r\n1 2\r\nFlags\nRun Target Data\r\nr 1 5\r\nr 2 6\r\nr 3 7\n",
+                   TableShape::OneWay, t);
     EXPECT_EQ(t, (CompensationTable{{1, 1, 5}, {2, 2, 6}}));
     // numbers are their C prefixes
     t.clear();
@@ -113,13 +115,15 @@ TEST(CompensationTableTest, MarkersCountOnlyAtTheStartOfALine)
 TEST(CompensationTableTest, WriterMatchesByteForByteAndReadsBack)
 {
     const CompensationTable table{{7, 1, -2.5}, {9, 2, 3}};
-    EXPECT_EQ(CompensationFileBytes(table), QByteArray("Run Target Data\r\n1.000000 -2.500000\r\n2.000000 3.000000\r\n"));
+    EXPECT_EQ(CompensationFileBytes(table),
+              QByteArray("Run Target Data\r\n1.000000 -2.500000\r\n2.000000 3.000000\r\n"));
     const QString path = testenv::ScratchDir("compensation-table") + "/t.cps";
     ASSERT_TRUE(WriteCompensationFile(path, table));
     CompensationTable back;
     ASSERT_TRUE(LoadCompensationFile(path, TableShape::TwoWay, back));
     EXPECT_EQ(back, (CompensationTable{{1, 1, -2.5}, {2, 2, 3}})); // numbered from 1
-    EXPECT_FALSE(WriteCompensationFile(testenv::ScratchDir("compensation-table") + "/no/such/dir/t.cps", table));
+    EXPECT_FALSE(
+        WriteCompensationFile(testenv::ScratchDir("compensation-table") + "/no/such/dir/t.cps", table));
     EXPECT_EQ(DefaultCompensationFileName(QDateTime(QDate(2024, 3, 7), QTime(9, 5, 2))), "20240307090502");
 }
 
@@ -162,7 +166,7 @@ TEST(CompensationTableTest, BacklashIsTheMeanGap)
     } cases[] = {
         {{{1, 0, 1}, {2, 10, 2}, {3, 20, 3}, {3, 20, 6}, {2, 10, 5}, {1, 0, 4}}, 3},
         {{{1, 0, 2}, {2, 10, -2}, {2, 10, 0}, {1, 0, 0}}, 0}, // +2 and -2 cancel
-        {{{1, 0, 5}}, 0},                                    // no pair
+        {{{1, 0, 5}}, 0},                                     // no pair
         {{}, 0},
     };
     for (const auto& c : cases)

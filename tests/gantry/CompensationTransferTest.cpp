@@ -30,7 +30,8 @@ protected:
         ASSERT_TRUE(sim.Start());
         CSysParam& sys = GetSysParam();
         sys.m_bLowWordFirst = TRUE;
-        ASSERT_TRUE(sys.m_pModbus->OpenPort(QString::fromStdString(sim.SlavePath()), 115200, NOPARITY, TWOSTOPBITS));
+        ASSERT_TRUE(
+            sys.m_pModbus->OpenPort(QString::fromStdString(sim.SlavePath()), 115200, NOPARITY, TWOSTOPBITS));
         sys.m_bConnected = TRUE;
     }
     void TearDown() override
@@ -51,7 +52,8 @@ protected:
         for (const auto& r : sim::DecodeRequests(sim))
             if (r.IsWrite())
                 texts.push_back(r.function == 0x10 && r.address >= 0xFFE0
-                                    ? "B " + std::to_string(r.address - 0xFFE0) + "x" + std::to_string(r.count)
+                                    ? "B " + std::to_string(r.address - 0xFFE0) + "x" +
+                                          std::to_string(r.count)
                                     : r.Text());
         return texts;
     }
@@ -101,7 +103,8 @@ TEST_F(CompensationTransferTest, TwoWayTableAndItsUpload)
     CompensationTable back{{9, 9, 9}};
     CompensationSettings read;
     ASSERT_TRUE(UploadCompensation(Link(), TRUE, CompensationAxis::BallScrew, back, read));
-    EXPECT_EQ(back, (CompensationTable{{1, 0, 1}, {2, 10, 2}, {3, 20, 3}, {3, 20, 6}, {2, 10, 5}, {1, 0, 4}}));
+    EXPECT_EQ(back,
+              (CompensationTable{{1, 0, 1}, {2, 10, 2}, {3, 20, 3}, {3, 20, 6}, {2, 10, 5}, {1, 0, 4}}));
     EXPECT_EQ(read.count, 3);
     EXPECT_EQ(read.interval, 10);
 }
@@ -114,9 +117,10 @@ TEST_F(CompensationTransferTest, ValuesTheDriveCannotHoldChangeNothing)
         double comp;
         bool ok;
         int16_t word;
-    } cases[] = {{CompensationAxis::Linear, 400, false, 0},     {CompensationAxis::Linear, -400, false, 0},
-                 {CompensationAxis::Linear, 327.67, true, 32767}, {CompensationAxis::Linear, -327.68, true, -32768},
-                 {CompensationAxis::Rotary, 1, false, 0},       {CompensationAxis::Rotary, 0.5, true, 22918}};
+    } cases[] = {
+        {CompensationAxis::Linear, 400, false, 0},       {CompensationAxis::Linear, -400, false, 0},
+        {CompensationAxis::Linear, 327.67, true, 32767}, {CompensationAxis::Linear, -327.68, true, -32768},
+        {CompensationAxis::Rotary, 1, false, 0},         {CompensationAxis::Rotary, 0.5, true, 22918}};
     for (const auto& c : cases) {
         const auto result = Download(c.axis, OneWay(2, c.comp), Settings(2));
         EXPECT_EQ(result, c.ok ? DownloadResult::Done : DownloadResult::Failed) << c.comp;
@@ -143,7 +147,8 @@ TEST_F(CompensationTransferTest, StartAndIntervalInHundredths)
         int16_t intervalRaw;
     } cases[] = {{12.345, 2.345, 1234, 234}, {0.29, 1, 29, 100}, {-0.29, -1.5, -29, -150}};
     for (const auto& c : cases) {
-        ASSERT_EQ(Download(CompensationAxis::Linear, OneWay(2), Settings(2, c.start, c.interval)), DownloadResult::Done);
+        ASSERT_EQ(Download(CompensationAxis::Linear, OneWay(2), Settings(2, c.start, c.interval)),
+                  DownloadResult::Done);
         EXPECT_EQ(static_cast<int32_t>(*sim.GetRegister32(0x1A4A)), c.startRaw) << c.start;
         EXPECT_EQ(static_cast<int16_t>(*sim.GetRegister(0x1A4C)), c.intervalRaw) << c.interval;
     }
@@ -158,8 +163,10 @@ TEST_F(CompensationTransferTest, UploadRefusesWhatTheBufferCannotHold)
         CompensationAxis axis;
         uint16_t count;
         bool ok;
-    } cases[] = {{CompensationAxis::Linear, 0, false},   {CompensationAxis::BallScrew, 1001, false},
-                 {CompensationAxis::BallScrew, 1000, true}, {CompensationAxis::Linear, 2000, true},
+    } cases[] = {{CompensationAxis::Linear, 0, false},
+                 {CompensationAxis::BallScrew, 1001, false},
+                 {CompensationAxis::BallScrew, 1000, true},
+                 {CompensationAxis::Linear, 2000, true},
                  {CompensationAxis::Linear, 2001, false}};
     for (const auto& c : cases) {
         sim.SetRegister(0x1A49, c.count);

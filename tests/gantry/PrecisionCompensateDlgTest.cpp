@@ -109,7 +109,8 @@ private slots:
         QVERIFY(m_sim.Start());
         CSysParam& sys = GetSysParam();
         sys.m_bLowWordFirst = TRUE;
-        QVERIFY(sys.m_pModbus->OpenPort(QString::fromStdString(m_sim.SlavePath()), 115200, NOPARITY, TWOSTOPBITS));
+        QVERIFY(sys.m_pModbus->OpenPort(QString::fromStdString(m_sim.SlavePath()), 115200, NOPARITY,
+                                        TWOSTOPBITS));
         sys.m_bConnected = TRUE;
     }
     void cleanupTestCase()
@@ -164,9 +165,9 @@ private slots:
         QCOMPARE(m_prompts, QStringList{LoadResString(38519)});
         QCOMPARE(resetsAtMessage, 0);
         QCOMPARE(m_table->Resets(), 1);
-        QCOMPARE(Writes(), (std::vector<std::string>{"W 0x1A4A=0x0064,0x0000", "W 0x1A49=3", "W 0x1A4C=100",
-                                                     "W 0x1A52=300", "W 0xFFE0=0x6400,0xC800,0x2C01,0x9001,0xF401,0x5802",
-                                                     "W 0x2004=1"}));
+        QCOMPARE(Writes(), (std::vector<std::string>{
+                               "W 0x1A4A=0x0064,0x0000", "W 0x1A49=3", "W 0x1A4C=100", "W 0x1A52=300",
+                               "W 0xFFE0=0x6400,0xC800,0x2C01,0x9001,0xF401,0x5802", "W 0x2004=1"}));
         // read back: the same table
         Type(page, C::IDC_COUNT, "9");
         page.Page().m_settings.count = 9;
@@ -210,7 +211,8 @@ private slots:
         // Save adds ".cps"
         m_savePath = testenv::ScratchDir("compensate-dlg") + "/saved";
         Click(page, C::IDC_SAVE);
-        QVERIFY(testenv::ReadFile(m_savePath + ".cps").startsWith("Run Target Data\r\n1.000000 1.000000\r\n"));
+        QVERIFY(
+            testenv::ReadFile(m_savePath + ".cps").startsWith("Run Target Data\r\n1.000000 1.000000\r\n"));
     }
 
     void servoOnRefusesEverythingAndWritesNothing()
