@@ -22,6 +22,8 @@ inline kovalin::CParamMap RecipeFuzzModel()
         p.m_nShowType = r.showType;
         p.m_nSign = r.sign;
         p.m_nWidth = r.width;
+        // the register by the code: group byte, decimal index
+        p.m_nAddress = QString(r.code).mid(1, 2).toInt(nullptr, 16) * 256 + QString(r.code).mid(3).toInt();
         if (p.m_strCode == QLatin1String("P0705")) {
             p.m_nInput = 1;
             p.m_arrSelects = {{0, QStringLiteral("off")}, {200, QStringLiteral("on")}};

@@ -11,7 +11,6 @@
 #include "motion/kovalin/ZeroDlg.h"
 #include "params/kovalin/SysParam.h"
 #include "scope/kovalin/NewScopeFrame.h"
-#include "setup/kovalin/MtDlg.h"
 #include "setup/kovalin/SetupPages.h"
 #include "shell/kovalin/DravelinApp.h"
 #include "shell/kovalin/FunctionDiagramView.h"
@@ -41,8 +40,7 @@ void RegisterAreaWindows(kovalin::CMainFrameRegistry& windows)
     windows.Pages().Register(kovalin::CMultiPreSpeedChildDialog::IDD,
                              [](QWidget* host) { return new kovalin::CMultiPreSpeedChildDialog(host); });
 
-    kovalin::RegisterSetupPages(windows.Pages());
-    kovalin::RegisterMotorWindows(windows);
+    kovalin::RegisterSetupWindows(windows);
 
     windows.SetChildFactory(kovalin::ChildKind::Scope,
                             [](CMainFrame* frame) -> QWidget* { return new kovalin::CNewScopeFrame(frame); });

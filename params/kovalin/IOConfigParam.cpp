@@ -57,6 +57,14 @@ QString IOConfigPath(const QString& programDir, const DeviceModel& model)
     return QDir(programDir).filePath(QStringLiteral("RoruZiza/IOConfig/%1.xml").arg(model.m_nModelID));
 }
 
+const IOConfigParam* FindDIDefinition(const QString& code, const IOConfigArray& inputs)
+{
+    for (const IOConfigParam& input : inputs)
+        if (code.compare(input.m_strPolarityName, Qt::CaseInsensitive) == 0)
+            return &input;
+    return nullptr;
+}
+
 bool LoadModelIOConfig(const QString& programDir, const DeviceModel* model, IOConfigArray& arrDIs,
                        IOConfigArray& arrDOs)
 {

@@ -26,6 +26,9 @@ bool LoadIOConfigFile(const QString& path, IOConfigArray& arrDIs, IOConfigArray&
 // The same over the file's bytes in memory; LoadIOConfigFile reads the file and calls it.
 bool ParseIOConfig(const QByteArray& bytes, IOConfigArray& arrDIs, IOConfigArray& arrDOs);
 
+// The first input whose polarity parameter is `code` (case ignored); null when none is.
+const IOConfigParam* FindDIDefinition(const QString& code, const IOConfigArray& inputs);
+
 // program folder + "RoruZiza/IOConfig/<ModelID>.xml"
 QString IOConfigPath(const QString& programDir, const DeviceModel& model);
 

@@ -68,16 +68,11 @@ BOOL WriteParamByCode(const CCodeResolver* codes, const QString& code, CInterfac
     return link->WriteReg32(static_cast<UINT>(rec.m_nAddress), raw, codes->ResolveLowWordFirst(), 10);
 }
 
-BOOL ReadParamToRecord(const CCodeResolver* codes, CDBPARAMETER* record, CModbusRTUOper* oper, int retries)
+namespace {
+
+// The record's value text after its read: the select text of select items, else the number.
+BOOL StoreRecordText(CDBPARAMETER* record, BOOL ok, UINT raw)
 {
-    if (!record || !oper || !codes)
-        return FALSE;
-    UINT raw = 0;
-    // The oper's own register reads (not a replaced slot): exchanges straight on the master.
-    const UINT reg = static_cast<UINT>(record->m_nAddress);
-    const BOOL ok = record->m_nWidth == 16
-                        ? oper->CModbusRTUOper::ReadReg16(reg, &raw, retries)
-                        : oper->CModbusRTUOper::ReadReg32(reg, &raw, codes->ResolveLowWordFirst(), retries);
     if (!ok) {
         record->m_strValue = QStringLiteral("--");
         return FALSE;
@@ -95,6 +90,34 @@ BOOL ReadParamToRecord(const CCodeResolver* codes, CDBPARAMETER* record, CModbus
         record->m_strValue = record->FormatValue(record->RawToValue(value));
     }
     return TRUE;
+}
+
+} // namespace
+
+BOOL ReadParamToRecord(const CCodeResolver* codes, CDBPARAMETER* record, CModbusRTUOper* oper, int retries)
+{
+    if (!record || !oper || !codes)
+        return FALSE;
+    UINT raw = 0;
+    // The oper's own register reads (not a replaced slot): exchanges straight on the master.
+    const UINT reg = static_cast<UINT>(record->m_nAddress);
+    const BOOL ok = record->m_nWidth == 16
+                        ? oper->CModbusRTUOper::ReadReg16(reg, &raw, retries)
+                        : oper->CModbusRTUOper::ReadReg32(reg, &raw, codes->ResolveLowWordFirst(), retries);
+    return StoreRecordText(record, ok, raw);
+}
+
+BOOL ReadParamToRecord(const CCodeResolver* codes, CDBPARAMETER* record, CInterfaceModbusRtu* link,
+                       int retries)
+{
+    if (!record || !link || !codes)
+        return FALSE;
+    UINT raw = 0;
+    const UINT reg = static_cast<UINT>(record->m_nAddress);
+    const BOOL ok = record->m_nWidth == 16
+                        ? link->ReadReg16(reg, &raw, retries)
+                        : link->ReadReg32(reg, &raw, codes->ResolveLowWordFirst(), retries);
+    return StoreRecordText(record, ok, raw);
 }
 
 BOOL CheckParamRangeByCode(const CCodeResolver* codes, const QString& code, double value, QString& text)

@@ -37,6 +37,9 @@ BOOL WriteParamByCode(const CCodeResolver* codes, const QString& code, CInterfac
 // a record held through a CParamMap::Ref: the read takes the bus lock, and workers look records
 // up while they hold the bus lock, so holding the map's lock across the read can deadlock.
 BOOL ReadParamToRecord(const CCodeResolver* codes, CDBPARAMETER* record, CModbusRTUOper* oper, int retries);
+// The same through any drive link (the fake, a slave's link).
+BOOL ReadParamToRecord(const CCodeResolver* codes, CDBPARAMETER* record, CInterfaceModbusRtu* link,
+                       int retries);
 
 // TRUE when `value` lies in [min, max] of the code's definition, or the code (or the resolver) is
 // unknown; else FALSE and `text` = "<name>超出设定范围[<min>, <max>]".

@@ -12,12 +12,7 @@ constexpr int kAttempts = 10;
 
 const IOConfigParam* PolarityInput(const CDBPARAMETER& p, const IOConfigArray& inputs)
 {
-    if (!p.m_strCode.contains(QLatin1String("P03")))
-        return nullptr;
-    for (const IOConfigParam& input : inputs)
-        if (p.m_strCode.compare(input.m_strPolarityName, Qt::CaseInsensitive) == 0)
-            return &input;
-    return nullptr;
+    return p.m_strCode.contains(QLatin1String("P03")) ? FindDIDefinition(p.m_strCode, inputs) : nullptr;
 }
 
 BOOL Write16(const TransferLink& link, const CDBPARAMETER& p)

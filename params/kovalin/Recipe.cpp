@@ -1,6 +1,7 @@
 #include "params/kovalin/Recipe.h"
 #include "params/kovalin/ParamMap.h"
 #include "params/kovalin/SysParam.h"
+#include "platform/kovalin/LangText.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -40,6 +41,13 @@ QByteArray BuildRecipeText(RecipeKind kind, const QString& database, const Recip
     for (const QString& line : lines)
         out += QByteArray(encoder.encode(line)) + "\r\n";
     return out;
+}
+
+QString RecipeFileFilter()
+{
+    const QStringList parts = LoadResString(6340).split(QLatin1Char('|'), Qt::SkipEmptyParts);
+    return parts.size() >= 2 ? parts[0] + QStringLiteral(" (") + parts[1] + QLatin1Char(')')
+                             : QStringLiteral("Recipe file (*.txt)");
 }
 
 QString DefaultRecipeName(const QString& database, const QDateTime& now)

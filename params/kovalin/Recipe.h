@@ -39,6 +39,8 @@ QString RecipeValueText(const CDBPARAMETER& param, std::int64_t raw);
 // The whole file. P0500 (any case) is never written.
 QByteArray BuildRecipeText(RecipeKind kind, const QString& database, const RecipeHeader& header,
                            const QList<CDBPARAMETER>& params);
+// The file dialogs' filter of recipe files (string 6340 as a Qt filter).
+QString RecipeFileFilter();
 // "yyyyMMddhhmmss[<database without its extension>]"
 QString DefaultRecipeName(const QString& database, const QDateTime& now);
 // Writes a temporary file beside the target and renames it over the target, so a failure leaves

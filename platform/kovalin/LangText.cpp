@@ -100,11 +100,6 @@ QString LoadResString(UINT id)
     return LoadResString(id, GetUILanguage());
 }
 
-QString UiText(const char* zh, const char* en)
-{
-    return QString::fromUtf8(GetUILanguage() == LANG_CHINESE_SIMPLIFIED ? zh : en);
-}
-
 QString LanguageTextFileFor(const QString& programFolder, LANGID language)
 {
     QString folder = programFolder;

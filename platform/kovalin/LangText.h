@@ -23,8 +23,6 @@ QString Tr(const char* zh, const char* en);
 
 // The string-table text of `id` in the UI language; empty when the table has no such id.
 QString LoadResString(UINT id);
-// The text given inline in both languages (UTF-8), in the UI language.
-QString UiText(const char* zh, const char* en);
 QString LoadResString(UINT id, LANGID language);
 
 // The language text file the look-ups read ("RoruZiza/Language/CHS.ini" or "EN.ini" below the

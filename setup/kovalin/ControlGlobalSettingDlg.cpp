@@ -33,7 +33,7 @@ BOOL CControlGlobalSettingDlg::OnInitDialog()
 {
     if (!TCard::OnInitDialog())
         return FALSE;
-    auto* label = new QLabel(UiText("控制模式", "Control mode"), this);
+    auto* label = new QLabel(Tr("控制模式", "Control mode"), this);
     label->setGeometry(10, 10, 80, 24);
     // made from the template's data, and nothing more: the page neither fills nor answers it
     auto* mode = new QComboBox(this);

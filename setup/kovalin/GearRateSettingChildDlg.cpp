@@ -38,7 +38,7 @@ bool TakeUnsigned(QWidget* owner, QLineEdit* edit, DWORD& out)
 {
     if (ParseGearUnsigned(edit->text(), out))
         return true;
-    platform::MessageBox(owner, UiText("请输入一个整数。", "Please enter an integer."));
+    platform::MessageBox(owner, Tr("请输入一个整数。", "Please enter an integer."));
     edit->setFocus();
     return false;
 }
@@ -47,7 +47,7 @@ bool TakeReal(QWidget* owner, QLineEdit* edit, double& out)
 {
     if (ParseGearReal(edit->text(), out))
         return true;
-    platform::MessageBox(owner, UiText("请输入一个数字。", "Please enter a number."));
+    platform::MessageBox(owner, Tr("请输入一个数字。", "Please enter a number."));
     edit->setFocus();
     return false;
 }
@@ -65,36 +65,36 @@ BOOL CGearCalcChildDlg::OnInitDialog()
         return FALSE;
     const GearCalcFields f = GearCalcFields::Defaults(m_mechanism);
     const bool disc = m_mechanism == Mechanism::Disc;
-    auto* group = new QGroupBox(UiText("传动机构参数设置", "Transmission mechanism parameter setting"), this);
+    auto* group = new QGroupBox(Tr("传动机构参数设置", "Transmission mechanism parameter setting"), this);
     group->setGeometry(4, 4, 740, 250);
     auto* picture = new CPictureCtrl(this);
     SetDlgCtrlID(picture, IDC_PICTURE);
     picture->setGeometry(16, 28, 300, 210);
     picture->LoadPngResource(m_nPicture);
-    Label(this, UiText("机械齿轮比：", "Mechanical gear ratio："), QRect(336, 32, 130, 22));
+    Label(this, Tr("机械齿轮比：", "Mechanical gear ratio："), QRect(336, 32, 130, 22));
     m_n = Edit(this, IDC_N, QRect(470, 30, 80, 22));
     Label(this, QStringLiteral("/"), QRect(556, 32, 10, 22));
     m_m = Edit(this, IDC_M, QRect(570, 30, 80, 22));
     m_n->setText(QString::number(f.n));
     m_m->setText(QString::number(f.m));
     if (!disc) {
-        Label(this, UiText("螺距 P：", "P："), QRect(336, 70, 130, 22));
+        Label(this, Tr("螺距 P：", "P："), QRect(336, 70, 130, 22));
         m_p = Edit(this, IDC_P, QRect(470, 68, 100, 22));
         m_p->setText(FormatGearNumber(f.p));
         Label(this, QStringLiteral("mm"), QRect(576, 70, 40, 22));
     }
-    m_incrementMode = new QRadioButton(UiText("每个脉冲位移增量", "Increment Positon per pulse"), this);
+    m_incrementMode = new QRadioButton(Tr("每个脉冲位移增量", "Increment Positon per pulse"), this);
     SetDlgCtrlID(m_incrementMode, IDC_INCREMENT_MODE);
     m_incrementMode->setGeometry(336, 110, 220, 22);
     m_increment = Edit(this, IDC_INCREMENT, QRect(560, 110, 100, 22));
     m_increment->setText(FormatGearNumber(f.increment));
     Label(this, QString::fromUtf8(disc ? "°/p" : "mm/p"), QRect(666, 112, 40, 22));
-    m_directMode = new QRadioButton(UiText("负载轴每旋转一圈需要", "load run one lap need"), this);
+    m_directMode = new QRadioButton(Tr("负载轴每旋转一圈需要", "load run one lap need"), this);
     SetDlgCtrlID(m_directMode, IDC_DIRECT_MODE);
     m_directMode->setGeometry(336, 150, 220, 22);
     m_loadUnits = Edit(this, IDC_LOAD_UNITS, QRect(560, 150, 100, 22));
     m_loadUnits->setText(QString::number(f.loadUnits));
-    Label(this, UiText("指令单位", "Instruction units"), QRect(666, 152, 70, 22));
+    Label(this, Tr("指令单位", "Instruction units"), QRect(666, 152, 70, 22));
     m_incrementMode->setChecked(true);
     connect(m_incrementMode, &QRadioButton::toggled, this, [this] { ApplyEnableRule(); });
     ApplyEnableRule();
@@ -147,25 +147,25 @@ BOOL CGearRateSettingChildDlg::OnInitDialog()
 {
     if (!TCard::OnInitDialog())
         return FALSE;
-    m_manual = new QRadioButton(UiText("手动设置齿轮比", "Manually"), this);
+    m_manual = new QRadioButton(Tr("手动设置齿轮比", "Manually"), this);
     SetDlgCtrlID(m_manual, IDC_MANUAL);
     m_manual->setGeometry(20, 8, 300, 22);
-    const QString ratioLabel = UiText("电子齿轮比  =", "Elec gear ratio =");
+    const QString ratioLabel = Tr("电子齿轮比  =", "Elec gear ratio =");
     Label(this, ratioLabel, QRect(40, 48, 110, 22));
     m_edits[0] = Edit(this, IDC_MANUAL_NUM, QRect(150, 34, 110, 22));
     m_edits[1] = Edit(this, IDC_MANUAL_DEN, QRect(150, 62, 110, 22));
     Label(this, QStringLiteral("="), QRect(268, 48, 12, 22));
     m_edits[2] = Edit(this, IDC_MANUAL_RATIO, QRect(284, 48, 110, 22), false);
     m_calculated =
-        new QRadioButton(UiText("根据机械结构推算电子齿轮比",
-                                "The electronic gear ratio is calculated based on the mechanical structure"),
+        new QRadioButton(Tr("根据机械结构推算电子齿轮比",
+                            "The electronic gear ratio is calculated based on the mechanical structure"),
                          this);
     SetDlgCtrlID(m_calculated, IDC_CALCULATED);
     m_calculated->setGeometry(20, 96, 520, 22);
     m_mechanism = new QComboBox(this);
     SetDlgCtrlID(m_mechanism, IDC_MECHANISM);
     m_mechanism->setGeometry(40, 134, 150, 24);
-    m_calc = new QPushButton(UiText("计算 >>", "Calc >>"), this);
+    m_calc = new QPushButton(Tr("计算 >>", "Calc >>"), this);
     SetDlgCtrlID(m_calc, IDC_CALC);
     m_calc->setAutoDefault(false);
     m_calc->setGeometry(200, 133, 90, 26);
@@ -193,7 +193,7 @@ BOOL CGearRateSettingChildDlg::OnInitDialog()
                        {"辊式带", "roller belts", CRoolSettingChildDlg::IDD, new CRoolSettingChildDlg}};
     for (const auto& c : calculators) {
         TCard* page = m_host->AddPage(c.id, c.page);
-        m_mechanism->addItem(UiText(c.zh, c.en), QVariant::fromValue(static_cast<void*>(page)));
+        m_mechanism->addItem(Tr(c.zh, c.en), QVariant::fromValue(static_cast<void*>(page)));
     }
     m_mechanism->setCurrentIndex(0);
     m_host->show();

@@ -92,8 +92,8 @@ void CGearRatioModel::SetManual(DWORD numerator, DWORD denominator)
 bool CGearRatioModel::ApplyUnits(double units, QString& refusal)
 {
     if (!(units >= 1.0 && units <= 4294967295.0)) {
-        refusal = FormatText(UiText("计算得到的指令单位数为%s，须在1到4294967295之间。",
-                                    "The calculated command units (%s) must lie between 1 and 4294967295."),
+        refusal = FormatText(Tr("计算得到的指令单位数为%s，须在1到4294967295之间。",
+                                "The calculated command units (%s) must lie between 1 and 4294967295."),
                              {FormatGearNumber(units)});
         return false;
     }
@@ -146,7 +146,7 @@ BOOL CGearRatioModel::WriteToDrive(QString& error)
     const DWORD numerator = m_bManual ? m_nManualNumerator : m_nCalcNumerator;
     const DWORD denominator = m_bManual ? m_nManualDenominator : m_nCalcDenominator;
     if (denominator == 0) {
-        error = UiText("电子齿轮比分母不能为0。", "The gear ratio denominator must not be 0.");
+        error = Tr("电子齿轮比分母不能为0。", "The gear ratio denominator must not be 0.");
         return FALSE;
     }
     if (!WriteParamByCode(m_codes, QStringLiteral("P1303"), m_link, numerator)) {

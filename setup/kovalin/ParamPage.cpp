@@ -73,8 +73,15 @@ CParamPageModel::CParamPageModel(const SettingPageDesc& desc, CInterfaceModbusRt
     for (const PageControlDesc& c : desc.controls) {
         auto value = std::make_unique<CParamValue>(c.kind, link, codes);
         value->BindParameter(QString::fromLatin1(c.code));
+        m_items.push_back(value.get());
         m_values.push_back(std::move(value));
     }
+}
+
+void CParamPageModel::AddItem(std::unique_ptr<IPageItem> item)
+{
+    m_items.push_back(item.get());
+    m_extra.push_back(std::move(item));
 }
 
 CParamPageModel::~CParamPageModel() = default;
@@ -97,8 +104,8 @@ BOOL CParamPageModel::ReadFromDrive(QString& error)
     case Gate::Continue:
         break;
     }
-    for (const auto& value : m_values)
-        if (!value->ReadFromDrive(error))
+    for (IPageItem* item : m_items)
+        if (!item->ReadFromDrive(error))
             return FALSE;
     return TRUE;
 }
@@ -113,16 +120,16 @@ BOOL CParamPageModel::WriteToDrive(QString& error)
     case Gate::Continue:
         break;
     }
-    for (const auto& value : m_values)
-        if (WritesValue(*value) && !value->WriteToDrive(error))
+    for (IPageItem* item : m_items)
+        if (WritesItem(*item) && !item->WriteToDrive(error))
             return FALSE;
     return TRUE;
 }
 
 void CParamPageModel::ShowDefaultValues()
 {
-    for (const auto& value : m_values)
-        value->ShowDefaultValue();
+    for (IPageItem* item : m_items)
+        item->ShowDefaultValue();
 }
 
 void CParamPageModel::OnWrite(QWidget* owner)

@@ -118,8 +118,10 @@ public:
     CParamPageModel& operator=(const CParamPageModel&) = delete;
 
     const SettingPageDesc& Desc() const { return m_desc; }
-    // In creation order, the order of every pass; one per control of the description.
+    // One per control of the description, in its order.
     const std::vector<std::unique_ptr<CParamValue>>& Values() const { return m_values; }
+    // What the passes run over, in creation order: the values, then the items the page added.
+    const std::vector<IPageItem*>& Items() const { return m_items; }
     CParamValue* Value(const QString& code) const;
 
     virtual BOOL ReadFromDrive(QString& error);
@@ -140,8 +142,10 @@ protected:
     };
     virtual Gate BeforeRead(QString&) { return Gate::Continue; }
     virtual Gate BeforeWrite(QString&) { return Gate::Continue; }
-    // The values a write pass sends.
-    virtual bool WritesValue(const CParamValue&) const { return true; }
+    // The items a write pass sends.
+    virtual bool WritesItem(const IPageItem&) const { return true; }
+    // Appends an item of the page's own kind to the passes.
+    void AddItem(std::unique_ptr<IPageItem> item);
 
     CInterfaceModbusRtu* Link() const { return m_link; }
     const CCodeResolver* Codes() const { return m_codes; }
@@ -151,6 +155,8 @@ private:
     CInterfaceModbusRtu* const m_link;
     const CCodeResolver* const m_codes;
     std::vector<std::unique_ptr<CParamValue>> m_values;
+    std::vector<std::unique_ptr<IPageItem>> m_extra;
+    std::vector<IPageItem*> m_items;
 };
 
 // The holding brake: P0512 (1 = on) is the check box that gates P0513-P0516.

@@ -57,7 +57,7 @@ BOOL CParamSettingPage::OnInitDialog()
         m_geometry.line = line->geometry();
     }
     for (const PageGroupDesc& g : desc.groups) {
-        auto* box = new QGroupBox(UiText(g.zh, g.en), this);
+        auto* box = new QGroupBox(Tr(g.zh, g.en), this);
         SetDlgCtrlID(box, g.id);
         box->setGeometry(g.rect);
         m_geometry.groups.push_back(g.rect);
@@ -66,7 +66,7 @@ BOOL CParamSettingPage::OnInitDialog()
         auto* bar = new CxStatic(this, CxStatic::SS_CENTERIMAGE);
         SetDlgCtrlID(bar, t.id);
         bar->SetBkColor(QColor(224, 239, 239), QColor(224, 239, 239));
-        bar->SetText(UiText(t.zh, t.en));
+        bar->SetText(Tr(t.zh, t.en));
         const int width = t.pictureIndex < static_cast<int>(m_geometry.pictures.size())
                               ? m_geometry.pictures[static_cast<size_t>(t.pictureIndex)].width()
                               : 0;
@@ -108,7 +108,7 @@ void CParamSettingPage::PlaceButtons()
                    {IDC_RESET, "重置本页参数", "Reset Current Page", nullptr}};
     int x = 10;
     for (const auto& b : buttons) {
-        auto* button = new QPushButton(UiText(b.zh, b.en), this);
+        auto* button = new QPushButton(Tr(b.zh, b.en), this);
         SetDlgCtrlID(button, b.id);
         button->setAutoDefault(false);
         button->setGeometry(x, 2, 112, 28);

@@ -20,7 +20,17 @@ class CInterfaceModbusRtu;
 // character that is no part of it, and no number gives 0.
 double ParseParamValueText(const QString& text, const CDBPARAMETER& param);
 
-class CParamValue
+// One entry of a page's passes: a bound value, or a row of the page's own kind.
+class IPageItem
+{
+public:
+    virtual ~IPageItem() = default;
+    virtual BOOL WriteToDrive(QString& error) = 0;
+    virtual BOOL ReadFromDrive(QString& error) = 0;
+    virtual void ShowDefaultValue() = 0;
+};
+
+class CParamValue : public IPageItem
 {
 public:
     enum Kind
@@ -64,9 +74,9 @@ public:
     void SetValue(double value);
 
     // The drive passes; a failure gives the parameter's "download/upload failed" text.
-    BOOL WriteToDrive(QString& error);
-    BOOL ReadFromDrive(QString& error);
-    void ShowDefaultValue();
+    BOOL WriteToDrive(QString& error) override;
+    BOOL ReadFromDrive(QString& error) override;
+    void ShowDefaultValue() override;
 
     // Only the input box of the control follows this.
     bool IsEnabled() const { return m_bEnabled; }

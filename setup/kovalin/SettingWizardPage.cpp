@@ -131,7 +131,7 @@ BOOL CSettingWizardPage::OnInitDialog()
                    {IDC_RESET, "重置本页参数", "Reset Current Page", &CSettingWizardPage::OnReset}};
     int x = 10;
     for (const auto& b : buttons) {
-        auto* button = new QPushButton(UiText(b.zh, b.en), this);
+        auto* button = new QPushButton(Tr(b.zh, b.en), this);
         SetDlgCtrlID(button, b.id);
         button->setAutoDefault(false);
         button->setGeometry(x, buttonsTop, 112, 28);

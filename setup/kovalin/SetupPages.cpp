@@ -1,6 +1,8 @@
 #include "setup/kovalin/SetupPages.h"
 
+#include "setup/kovalin/BackAndRestoryChildDlg.h"
 #include "setup/kovalin/ControlGlobalSettingDlg.h"
+#include "setup/kovalin/DigitalIOPages.h"
 #include "setup/kovalin/GearRateSettingChildDlg.h"
 #include "setup/kovalin/SettingWizardPage.h"
 #include "setup/kovalin/SourceSettingPages.h"
@@ -8,6 +10,7 @@
 #include "params/kovalin/SysParam.h"
 #include "platform/kovalin/LangText.h"
 #include "shell/controls/ControlTarget.h"
+#include "shell/kovalin/MainFrame.h"
 
 #include <QCheckBox>
 
@@ -21,7 +24,7 @@ CBrakeSettingChildDlg::CBrakeSettingChildDlg(CInterfaceModbusRtu* link, const CC
 
 void CBrakeSettingChildDlg::OnInitControls()
 {
-    m_check = new QCheckBox(UiText("开启抱闸", "Open Brake"), this);
+    m_check = new QCheckBox(Tr("开启抱闸", "Open Brake"), this);
     SetDlgCtrlID(m_check, IDC_OPEN_BRAKE);
     m_check->setGeometry(20, 10, 200, 24);
     m_check->setChecked(Brake().BrakeOn());
@@ -64,6 +67,22 @@ void RegisterSetupPages(shell::CSettingPages& pages)
     RegisterPage<CTorqueSettingWizardChildDlg>(pages);
     pages.Register(CControlGlobalSettingDlg::IDD,
                    [](QWidget* host) { return new CControlGlobalSettingDlg(host); });
+    pages.Register(CDigitalSettingChildDlg::IDD, [](QWidget* host) -> TCard* {
+        CSysParam& sys = GetSysParam();
+        return new CDigitalSettingChildDlg(&sys.m_ModbusOper, &sys, sys.m_arrDIs, sys.m_arrDOs, host);
+    });
+    pages.Register(CBackAndRestoryChildDlg::IDD, [](QWidget* host) -> TCard* {
+        return new CBackAndRestoryChildDlg(GetSysParam(), nullptr, host);
+    });
+}
+
+void RegisterSetupWindows(CMainFrameRegistry& windows)
+{
+    RegisterSetupPages(windows.Pages());
+    windows.SetToolDialog(ID_DIDO_STATUS, [](CMainFrame* frame) -> QDialog* {
+        CSysParam& sys = GetSysParam();
+        return new CDIDOStatusDlg(&sys.m_ModbusOper, &sys, sys.m_arrDIs, sys.m_arrDOs, frame);
+    });
 }
 
 } // namespace kovalin

@@ -91,4 +91,8 @@ private:
 // the wizards 6872, 6863, 6877, 6886, and 6197 and 6829, which no tree item shows.
 void RegisterSetupPages(shell::CSettingPages& pages);
 
+struct CMainFrameRegistry;
+// The pages, and the main frame's windows of this area (the DI/DO monitor of command 32859).
+void RegisterSetupWindows(CMainFrameRegistry& windows);
+
 } // namespace kovalin

@@ -56,7 +56,12 @@ public:
 protected:
     Gate BeforeRead(QString& error) override;
     Gate BeforeWrite(QString& error) override;
-    bool WritesValue(const CParamValue& value) const override { return value.IsEnabled(); }
+    // only what the chosen sources use
+    bool WritesItem(const IPageItem& item) const override
+    {
+        const auto* value = dynamic_cast<const CParamValue*>(&item);
+        return !value || value->IsEnabled();
+    }
 
 private:
     void SetButtons(bool preset, bool analog);

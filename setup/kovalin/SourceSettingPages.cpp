@@ -17,7 +17,7 @@ namespace {
 
 QPushButton* Button(QWidget* parent, int id, const char* zh, const char* en, const QRect& rect)
 {
-    auto* button = new QPushButton(UiText(zh, en), parent);
+    auto* button = new QPushButton(Tr(zh, en), parent);
     SetDlgCtrlID(button, id);
     button->setAutoDefault(false);
     button->setGeometry(rect);
@@ -26,7 +26,7 @@ QPushButton* Button(QWidget* parent, int id, const char* zh, const char* en, con
 
 void Label(QWidget* parent, const char* zh, const char* en, const QRect& rect, int id = 0)
 {
-    auto* label = new QLabel(UiText(zh, en), parent);
+    auto* label = new QLabel(Tr(zh, en), parent);
     if (id)
         SetDlgCtrlID(label, id);
     label->setGeometry(rect);
@@ -157,7 +157,7 @@ void CPulseSourceSettingChildDlg::OnInitControls()
 {
     m_list = new QComboBox(this);
     SetDlgCtrlID(m_list, IDC_SOURCE);
-    m_list->addItems({UiText("脉冲指令", "Pulse Command"), UiText("预设脉冲指令", "Preset multi-pos")});
+    m_list->addItems({Tr("脉冲指令", "Pulse Command"), Tr("预设脉冲指令", "Preset multi-pos")});
     m_list->setGeometry(20, 8, 200, 24);
     connect(m_list, &QComboBox::currentIndexChanged, this, [this](int index) {
         Pulse().SetSource(index);

@@ -4,9 +4,10 @@ target_include_directories(kv_setup_groups PUBLIC ${CMAKE_SOURCE_DIR})
 target_link_libraries(kv_setup_groups PUBLIC kv_inihelpers platform Qt6::Core)
 # The setting pages without windows: bound values, page descriptions and page models.
 add_library(kv_setup_model STATIC ${CMAKE_CURRENT_LIST_DIR}/ParamValue.cpp ${CMAKE_CURRENT_LIST_DIR}/ParamPage.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/SourcePages.cpp ${CMAKE_CURRENT_LIST_DIR}/GearRatio.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/SourcePages.cpp ${CMAKE_CURRENT_LIST_DIR}/GearRatio.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/DigitalIO.cpp ${CMAKE_CURRENT_LIST_DIR}/BackupRestore.cpp)
 target_include_directories(kv_setup_model PUBLIC ${CMAKE_SOURCE_DIR})
-target_link_libraries(kv_setup_model PUBLIC kv_params kv_langtext platform Qt6::Core)
+target_link_libraries(kv_setup_model PUBLIC kv_params kv_recipe kv_langtext platform Qt6::Core)
 # The value controls of the setting pages (widgets).
 add_library(kv_setup_controls STATIC ${CMAKE_CURRENT_LIST_DIR}/BaseVariableControl.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BaseVariableControl.h)
@@ -19,6 +20,8 @@ add_library(kv_setup STATIC ${CMAKE_CURRENT_LIST_DIR}/ParamSettingPage.cpp ${CMA
   ${CMAKE_CURRENT_LIST_DIR}/GearRateSettingChildDlg.cpp ${CMAKE_CURRENT_LIST_DIR}/GearRateSettingChildDlg.h
   ${CMAKE_CURRENT_LIST_DIR}/WizardPictures.cpp ${CMAKE_CURRENT_LIST_DIR}/WizardPictures.h
   ${CMAKE_CURRENT_LIST_DIR}/SettingWizardPage.cpp ${CMAKE_CURRENT_LIST_DIR}/SettingWizardPage.h
-  ${CMAKE_CURRENT_LIST_DIR}/ControlGlobalSettingDlg.cpp ${CMAKE_CURRENT_LIST_DIR}/ControlGlobalSettingDlg.h)
+  ${CMAKE_CURRENT_LIST_DIR}/ControlGlobalSettingDlg.cpp ${CMAKE_CURRENT_LIST_DIR}/ControlGlobalSettingDlg.h
+  ${CMAKE_CURRENT_LIST_DIR}/DigitalIOPages.cpp ${CMAKE_CURRENT_LIST_DIR}/DigitalIOPages.h
+  ${CMAKE_CURRENT_LIST_DIR}/BackAndRestoryChildDlg.cpp ${CMAKE_CURRENT_LIST_DIR}/BackAndRestoryChildDlg.h)
 target_include_directories(kv_setup PUBLIC ${CMAKE_SOURCE_DIR})
 target_link_libraries(kv_setup PUBLIC kv_setup_controls kv_controls kv_functionview kv_params Qt6::Widgets)

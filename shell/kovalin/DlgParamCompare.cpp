@@ -1,4 +1,6 @@
 #include "shell/kovalin/DlgParamCompare.h"
+
+#include "params/kovalin/Recipe.h"
 #include "params/kovalin/SysParam.h"
 #include "platform/UserPrompt.h"
 #include "platform/kovalin/LangText.h"
@@ -20,13 +22,6 @@ namespace {
 bool Chinese()
 {
     return GetUILanguage() == LANG_CHINESE_SIMPLIFIED;
-}
-
-QString RecipeFilter()
-{
-    const QStringList parts = LoadResString(6340).split(QLatin1Char('|'), Qt::SkipEmptyParts);
-    return parts.size() >= 2 ? parts[0] + QStringLiteral(" (") + parts[1] + QLatin1Char(')')
-                             : QStringLiteral("Recipe file (*.txt)");
 }
 
 } // namespace
@@ -74,7 +69,7 @@ CDlgParamCompare::CDlgParamCompare(CSysParam& settings, QWidget* parent)
 void CDlgParamCompare::OnBrowse(QLineEdit* edit)
 {
     const QString path =
-        platform::GetOpenFileName(this, QString(), RecipeFilter(), m_settings.m_strRecipeFolder);
+        platform::GetOpenFileName(this, QString(), RecipeFileFilter(), m_settings.m_strRecipeFolder);
     if (!path.isEmpty())
         edit->setText(path);
 }

@@ -32,12 +32,6 @@ constexpr UINT kRegAccess = 0x0500;
 constexpr UINT kRegSave = 0x2006;
 
 // "配方文件(*.txt)|*.txt||" -> "配方文件(*.txt) (*.txt)"
-QString RecipeFilter()
-{
-    const QStringList parts = LoadResString(6340).split(QLatin1Char('|'), Qt::SkipEmptyParts);
-    return parts.size() >= 2 ? parts[0] + QStringLiteral(" (") + parts[1] + QLatin1Char(')')
-                             : QStringLiteral("Recipe file (*.txt)");
-}
 
 QString FolderOf(const QString& path)
 {
@@ -360,7 +354,7 @@ bool CParaView::WriteRecipe(RecipeKind kind, const QList<CDBPARAMETER>& all)
     const QString initial = m_settings.m_strRecipeFolder.isEmpty()
                                 ? name
                                 : m_settings.m_strRecipeFolder + QLatin1Char('/') + name;
-    QString path = platform::GetSaveFileName(this, QString(), RecipeFilter(), initial);
+    QString path = platform::GetSaveFileName(this, QString(), RecipeFileFilter(), initial);
     if (path.isEmpty())
         return false;
     if (QFileInfo(path).suffix().isEmpty())
@@ -394,7 +388,7 @@ bool CParaView::WriteRecipe(RecipeKind kind, const QList<CDBPARAMETER>& all)
 void CParaView::OnOpenRecipe()
 {
     const QString path =
-        platform::GetOpenFileName(this, QString(), RecipeFilter(), m_settings.m_strRecipeFolder);
+        platform::GetOpenFileName(this, QString(), RecipeFileFilter(), m_settings.m_strRecipeFolder);
     if (path.isEmpty())
         return;
     m_settings.m_strRecipeFolder = FolderOf(path);

@@ -16,6 +16,7 @@
 #include "shell/kovalin/CommandIds.h"
 #include "shell/kovalin/FunctionDiagramView.h"
 #include "sim/drive/DriveSim.h"
+#include "support/ConnectedProgram.h"
 #include "support/FakeDriveLink.h"
 #include "support/TestEnv.h"
 
@@ -212,24 +213,12 @@ private slots:
     // The program's link on a pty; the function view makes the wizards; the IO box switches it.
     void wizardsOverTheSimulatedDrive()
     {
-        const QString install = testenv::ScratchDir("settingwizard");
-        QVERIFY(testenv::CopyTree(testenv::BinDir() + "/RoruZiza", install + "/RoruZiza"));
-        SetExeDirectory(install);
-        sim::DriveSim drive;
-        QVERIFY(drive.Start());
-        drive.SetLowWordFirst(true);
-        QVERIFY(drive.SeedFromModelDatabase((install + "/RoruZiza/Devices/KV620R.mdb").toStdString()) > 100);
-        drive.SeedStatusRegisters();
+        testsupport::ConnectedProgram program;
+        QVERIFY(program.Install("settingwizard"));
         CSysParam& sys = GetSysParam();
         sys.m_Settings.m_strLanguage = "CHS";
-        sys.InitDeviceFolders();
-        sys.m_strPortName = QString::fromStdString(drive.SlavePath());
-        sys.m_strDatabase = "KV620R.mdb";
-        sys.m_nBaud = 57600;
-        sys.m_strProtocol = "8-N-2";
-        QVERIFY(sys.OpenParamDatabase());
-        QVERIFY(sys.LoadParameters());
-        QVERIFY(sys.Connect());
+        QVERIFY(program.Connect({QStringLiteral("KV620R")}));
+        sim::DriveSim& drive = program.drive;
         sys.m_pDeviceModel = sys.m_Catalogue.FindModelByName("KV620R");
         QVERIFY(sys.m_pDeviceModel);
         shell::CSettingPages pages;
@@ -267,8 +256,7 @@ private slots:
             QCOMPARE(view->PageHost()->GetActivePage()->GetTemplateId(), 6821u);
             QCOMPARE(view->Tree()->currentItem(), view->HandleItem(HandleIOConfig));
         }
-        CloseLink(&sys.m_ModbusOper);
-        drive.Stop();
+        program.Stop();
     }
 };
 

@@ -12,6 +12,7 @@
 #include "shell/controls/CardContainerDlg.h"
 #include "shell/kovalin/FunctionDiagramView.h"
 #include "sim/drive/DriveSim.h"
+#include "support/ConnectedProgram.h"
 #include "support/FakeDriveLink.h"
 #include "support/TestEnv.h"
 
@@ -184,24 +185,12 @@ private slots:
     // The program's link on a pty to the simulated drive; the function view makes the four pages.
     void functionViewPagesOverTheSimulatedDrive()
     {
-        const QString install = testenv::ScratchDir("setuppages");
-        QVERIFY(testenv::CopyTree(testenv::BinDir() + "/RoruZiza", install + "/RoruZiza"));
-        SetExeDirectory(install);
-        sim::DriveSim drive;
-        QVERIFY(drive.Start());
-        QVERIFY(drive.SeedFromModelDatabase((install + "/RoruZiza/Devices/KV620P.mdb").toStdString()) > 100);
-        drive.SeedStatusRegisters();
-        drive.SetLowWordFirst(true);
+        testsupport::ConnectedProgram program;
+        QVERIFY(program.Install("setuppages"));
         CSysParam& sys = GetSysParam();
         sys.m_Settings.m_strLanguage = "CHS";
-        sys.InitDeviceFolders();
-        sys.m_strPortName = QString::fromStdString(drive.SlavePath());
-        sys.m_strDatabase = "KV620P.mdb";
-        sys.m_nBaud = 57600;
-        sys.m_strProtocol = "8-N-2";
-        QVERIFY(sys.OpenParamDatabase());
-        QVERIFY(sys.LoadParameters());
-        QVERIFY(sys.Connect());
+        QVERIFY(program.Connect({QStringLiteral("KV620P")}));
+        sim::DriveSim& drive = program.drive;
         sys.m_pDeviceModel = sys.m_Catalogue.FindModelByName("KV620P");
         QVERIFY(sys.m_pDeviceModel && sys.m_pDeviceModel->m_bAO);
         shell::CSettingPages pages;
@@ -241,8 +230,7 @@ private slots:
             QCOMPARE(host->GetActivePage(), static_cast<TCard*>(output));
             Save(&holder, "kovalin-function-view-analog-output.png");
         }
-        CloseLink(&sys.m_ModbusOper);
-        drive.Stop();
+        program.Stop();
     }
 };
 

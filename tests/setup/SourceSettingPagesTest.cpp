@@ -16,6 +16,7 @@
 #include "shell/kovalin/FunctionDiagramView.h"
 #include "sim/drive/DriveSim.h"
 #include "sim/drive/SetupResponder.h"
+#include "support/ConnectedProgram.h"
 #include "support/FakeDriveLink.h"
 #include "support/TestEnv.h"
 
@@ -226,24 +227,14 @@ private slots:
     // reads and writes, both as the function view made them.
     void gearAndAnalogInputOverTheSimulatedDrive()
     {
-        const QString install = testenv::ScratchDir("sourcepages");
-        QVERIFY(testenv::CopyTree(testenv::BinDir() + "/RoruZiza", install + "/RoruZiza"));
-        SetExeDirectory(install);
-        sim::DriveSim drive;
-        QVERIFY(drive.Start());
-        drive.SetLowWordFirst(true); // before the 32-bit values are seeded
-        QVERIFY(drive.SeedFromModelDatabase((install + "/RoruZiza/Devices/KV620A.mdb").toStdString()) > 100);
-        drive.SeedStatusRegisters();
-        drive.EnableMotion();
-        const auto setup = sim::SetupResponder::Attach(drive);
+        testsupport::ConnectedProgram program;
+        QVERIFY(program.Install("sourcepages"));
         CSysParam& sys = GetSysParam();
         sys.m_Settings.m_strLanguage = "CHS";
-        sys.InitDeviceFolders();
-        sys.m_strPortName = QString::fromStdString(drive.SlavePath());
-        sys.m_nBaud = 57600;
-        sys.m_strProtocol = "8-N-2";
-        LoadModel(sys, install);
-        QVERIFY(sys.Connect());
+        QVERIFY(program.Connect({QStringLiteral("KV620A")}));
+        sim::DriveSim& drive = program.drive;
+        drive.EnableMotion();
+        const auto setup = sim::SetupResponder::Attach(drive);
         sys.m_pDeviceModel = sys.m_Catalogue.FindModelByName("KV620A");
         shell::CSettingPages pages;
         RegisterSetupPages(pages);
@@ -283,8 +274,7 @@ private slots:
             QCOMPARE(drive.GetRegister32(0x1303), std::optional<uint32_t>(4194304));
             QCOMPARE(drive.GetRegister32(0x1305), std::optional<uint32_t>(10000));
         }
-        CloseLink(&sys.m_ModbusOper);
-        drive.Stop();
+        program.Stop();
     }
 };
 

@@ -31,10 +31,11 @@ bool ConnectedProgram::Connect(const Options& options, QString* error)
         return fail("starting the simulated drive");
     kovalin::CSysParam& settings = kovalin::GetSysParam();
     settings.InitDeviceFolders();
+    // the word order first: the seeding puts 32-bit values in it
+    drive.SetLowWordFirst(true);
     if (!options.model.isEmpty())
         drive.SeedFromModelDatabase((settings.m_strDatabaseDir + "/" + options.model + ".mdb").toStdString());
     drive.SeedStatusRegisters();
-    drive.SetLowWordFirst(true);
     drive.SetRegister(0x0100, 2003);
     settings.m_strPortName = QString::fromStdString(drive.SlavePath());
     settings.m_nBaud = 57600;

@@ -147,7 +147,6 @@ par("P0115", "编码器类型", "Encoder type", "-", 0, 3, 1, sel=[
 par("P0116", "编码器分辨率", "Encoder resolution", "p/r", 0, 2147483647, 8388608, w=32, motor=1, rw=1)
 par("P0118", "极距", "Pole pitch", "0.01mm", 0, 655.35, 32.00, dec=2, motor=1, rw=1, only="linear")
 par("P0119", "初始角度", "Initial angle", "0.1°", 0, 360.0, 0, dec=1, motor=1, rw=1)
-par("P0120", "编码器零点偏移", "Encoder zero offset", "p", -32768, 32767, 0, s=1, motor=1)
 # bit 3: Hall sensors fitted; bit 4: phase sequence reversed
 par("P0121", "电机选项", "Motor options", "-", 0, 65535, 8, hex=1, motor=1, rw=1)
 par("P0122", "最大转矩", "Maximum torque", "0.01Nm", 0, 655.35, 7.16, dec=2, motor=1, rw=1)
@@ -185,6 +184,12 @@ for n in range(1, 6):
     par("P03%02d" % (18 + 2 * n), "DO%d端子功能选择" % n, "DO%d function" % n, "-", 0, 12,
         [1, 2, 5, 11, 12][n - 1], sel=DO_FUNCS, rw=1)
     par("P03%02d" % (19 + 2 * n), "DO%d端子逻辑选择" % n, "DO%d polarity" % n, "-", 0, 1, 0, sel=SEL_POL, rw=1)
+# forcing of the terminals (registers 798-800): the mode, the DI force word (its default is what a
+# release restores) and the DO force word
+par("P0330", "DI/DO强制模式", "DI/DO force mode", "-", 0, 3, 0, sel=[
+    (0, "关闭强制", "Off"), (1, "强制DI", "DI forced"), (2, "强制DO", "DO forced"), (3, "强制DI/DO", "DI and DO forced")])
+par("P0331", "DI强制输入字", "DI force word", "-", 0, 65535, 0, hex=1)
+par("P0332", "DO强制输出字", "DO force word", "-", 0, 65535, 0, hex=1)
 par("P0340", "DI滤波时间", "DI filter time", "0.1ms", 0, 50.0, 2.0, dec=1)
 par("P0344", "AI1偏置", "AI1 offset", "0.01V", -10.00, 10.00, 0, dec=2, s=1)
 par("P0346", "AI1增益", "AI1 gain", "0.01", -100.00, 100.00, 1.00, dec=2, s=1)
