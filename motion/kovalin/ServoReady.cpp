@@ -43,25 +43,26 @@ BOOL CheckServoReady(QWidget* owner, CInterfaceModbusRtu* link)
     return FALSE;
 }
 
+QString DeviceReadyRefusalText(int state)
+{
+    switch (state) {
+    case 2:
+        return QStringLiteral("设备使能冲突！");
+    case 3:
+        return QStringLiteral("设备故障！");
+    case 4:
+        return QStringLiteral("设备未准备好！");
+    default:
+        return QStringLiteral("设备通信已断开！");
+    }
+}
+
 BOOL CheckDeviceReady(QWidget* owner, CInterfaceModbusRtu* link)
 {
-    const char* text = "设备通信已断开！";
-    switch (ReadServoState(link, 10)) {
-    case 1:
+    const int state = ReadServoState(link, 10);
+    if (state == 1)
         return TRUE;
-    case 2:
-        text = "设备使能冲突！";
-        break;
-    case 3:
-        text = "设备故障！";
-        break;
-    case 4:
-        text = "设备未准备好！";
-        break;
-    default:
-        break;
-    }
-    platform::MessageBox(owner, QString::fromUtf8(text), QString(), MB_OK);
+    platform::MessageBox(owner, DeviceReadyRefusalText(state), QString(), MB_OK);
     return FALSE;
 }
 

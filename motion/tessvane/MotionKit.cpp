@@ -1,6 +1,7 @@
 #include "motion/tessvane/MotionKit.h"
 
 #include "link/tessvane/SlaveLink.h"
+#include "motion/kovalin/ServoReady.h"
 #include "params/tessvane/SlaveCodes.h"
 #include "params/tessvane/SysParam.h"
 #include "platform/UserPrompt.h"
@@ -24,20 +25,6 @@ QString Alarm(int code)
         return QStringLiteral("设备急停");
     default:
         return QStringLiteral("通信已断开");
-    }
-}
-
-QString NotReady(int state)
-{
-    switch (state) {
-    case 2:
-        return QStringLiteral("设备使能冲突！");
-    case 3:
-        return QStringLiteral("设备故障！");
-    case 4:
-        return QStringLiteral("设备未准备好！");
-    default:
-        return QStringLiteral("设备通信已断开！");
     }
 }
 
@@ -73,7 +60,7 @@ struct SlaveAccess
 
 const kovalin::MotionTexts& MotionTexts()
 {
-    static const kovalin::MotionTexts texts{&Text, &Alarm, &NotReady, &CommandFailed};
+    static const kovalin::MotionTexts texts{&Text, &Alarm, &kovalin::DeviceReadyRefusalText, &CommandFailed};
     return texts;
 }
 
