@@ -44,33 +44,18 @@ BOOL CCurrentLoopTune::Start()
 {
     m_worker.Stop();
     CInterfaceModbusRtu* link = m_env.link;
-    if (!CheckServoReady(m_env.owner, link))
+    if (!CheckServoReady(m_env))
         return FALSE;
     const auto failed = [this] {
-        platform::MessageBox(m_env.owner, LoadResString(6277));
+        platform::MessageBox(m_env.owner, CommandFailedText(m_env));
         return FALSE;
     };
     if (!WriteAccessCode(m_env))
         return failed();
-    UINT motor = 0, poles = 0;
-    if (link->ReadReg16(0x0100, &motor, 10) && CSysParam::NeedsPoleIdentify(&motor) &&
-        link->ReadReg16(0x3044, &poles, 10) && poles == 0) {
-        platform::MessageBox(m_env.owner, LoadResString(35002));
+    if (!CheckBeforeTuning())
         return FALSE;
-    }
-    if (m_env.linearMotor) {
-        UINT method = 0;
-        if (link->ReadReg16(0x1E00, &method, 10) && method == 2) {
-            UINT state = method; // a failed read keeps the 2 and passes
-            link->ReadReg16(0x3044, &state, 10);
-            if (state != 2) {
-                platform::MessageBox(m_env.owner, LoadResString(35003));
-                return FALSE;
-            }
-        }
-    }
     m_nLevel = std::clamp(m_nLevel, 0, kMaxLevel);
-    if (!link->WriteReg16(0x1E16, static_cast<UINT>(kMaxLevel - m_nLevel), 10))
+    if (!WriteLevelRegister(static_cast<UINT>(kMaxLevel - m_nLevel)))
         return failed();
     if (!link->WriteReg16(0x2010, 3, 10))
         return failed();
@@ -82,6 +67,39 @@ BOOL CCurrentLoopTune::Start()
     m_worker.Start([this] { return WorkerCycle(); });
     SetCurrentLoopTuning(m_env, true);
     return TRUE;
+}
+
+BOOL CCurrentLoopTune::CheckBeforeTuning()
+{
+    CInterfaceModbusRtu* link = m_env.link;
+    UINT motor = 0, poles = 0;
+    if (link->ReadReg16(0x0100, &motor, 10) && CSysParam::NeedsPoleIdentify(&motor) &&
+        link->ReadReg16(0x3044, &poles, 10) && poles == 0) {
+        platform::MessageBox(m_env.owner, MotionText(m_env, 35002));
+        return FALSE;
+    }
+    if (m_env.linearMotor) {
+        UINT method = 0;
+        if (link->ReadReg16(0x1E00, &method, 10) && method == 2) {
+            UINT state = method; // a failed read keeps the 2 and passes
+            link->ReadReg16(0x3044, &state, 10);
+            if (state != 2) {
+                platform::MessageBox(m_env.owner, MotionText(m_env, 35003));
+                return FALSE;
+            }
+        }
+    }
+    return TRUE;
+}
+
+BOOL CCurrentLoopTune::WriteLevelRegister(UINT value)
+{
+    return m_env.link->WriteReg16(0x1E16, value, 10);
+}
+
+BOOL CCurrentLoopTune::ReadLevelRegister(UINT* value)
+{
+    return m_env.link->ReadReg16(0x1E16, value, 10);
 }
 
 int CCurrentLoopTune::WorkerCycle()
@@ -96,16 +114,16 @@ void CCurrentLoopTune::OnResult(int code)
         m_lamp = Lamp::Success;
         m_bResultShown = true;
         UINT value = 0;
-        if (m_env.link->ReadReg16(0x1E16, &value, 10))
+        if (ReadLevelRegister(&value))
             m_strResult =
-                FormatText(LoadResString(35000), {QString::number(kMaxLevel - static_cast<int>(value))});
+                FormatText(MotionText(m_env, 35000), {QString::number(kMaxLevel - static_cast<int>(value))});
         Finish();
-        platform::MessageBox(m_env.owner, LoadResString(35001));
+        platform::MessageBox(m_env.owner, MotionText(m_env, 35001));
         return;
     }
     m_lamp = Lamp::Failure;
     Finish();
-    platform::MessageBox(m_env.owner, LoadResString(AlarmTextId(code)));
+    platform::MessageBox(m_env.owner, AlarmText(m_env, code));
 }
 
 void CCurrentLoopTune::Finish()

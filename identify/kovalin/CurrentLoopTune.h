@@ -21,7 +21,7 @@ public:
     };
 
     explicit CCurrentLoopTune(MotionEnv env);
-    ~CCurrentLoopTune();
+    virtual ~CCurrentLoopTune();
 
     // Opening: the level from 0x1E16 (kept when the read fails).
     void Open();
@@ -45,11 +45,19 @@ public:
     bool m_bResultShown = true;
     QString m_strResult;
 
+protected:
+    // After the access code: whether the drive may be tuned now (the pole identification done, and
+    // for a linear motor with the Hall method a jog made); FALSE with its message.
+    virtual BOOL CheckBeforeTuning();
+    // The drive's identification level register (99 minus the level shown).
+    virtual BOOL WriteLevelRegister(UINT value);
+    virtual BOOL ReadLevelRegister(UINT* value);
+    MotionEnv m_env;
+
 private:
     int WorkerCycle();
     void Finish();
 
-    MotionEnv m_env;
     CIdentifyWorker m_worker;
     bool m_bRunning = false;
 };

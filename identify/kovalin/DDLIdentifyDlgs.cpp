@@ -45,11 +45,11 @@ QGroupBox* Frame(int id, QWidget* parent)
 
 // ---- 6077 UVW phase sequence ----
 
-CUVWIdentifyDlg::CUVWIdentifyDlg(QWidget* parent, std::optional<MotionEnv> given)
-    : TCard(nullptr), platform::MessageReceiver(this)
+CUVWIdentifyDlg::CUVWIdentifyDlg(QWidget* parent, std::optional<MotionEnv> given, const IdentifyEdition* edition)
+    : TCard(nullptr), platform::MessageReceiver(this), m_edition(edition)
 {
-    MotionEnv env = given ? *given : MotionEnv::ForProgram(this, GetSafeHwnd());
-    m_id = std::make_unique<CUVWIdentify>(env);
+    m_id = MakeIdentify<CUVWIdentify>(edition ? edition->makeUvw : nullptr,
+                                      WindowEnv(edition, given, this, GetSafeHwnd()));
     auto* layout = new QVBoxLayout(this);
     m_start = new QPushButton(Tr("UVW相序辨识", "UVW  identification"), this);
     SetDlgCtrlID(m_start, 6600);
@@ -57,6 +57,7 @@ CUVWIdentifyDlg::CUVWIdentifyDlg(QWidget* parent, std::optional<MotionEnv> given
     SetDlgCtrlID(m_status, 6757);
     layout->addWidget(m_start);
     layout->addWidget(m_status);
+    m_status->setVisible(!edition || edition->phaseStatus);
     layout->addWidget(Notice(Tr("初次安装，请务必先进行相序辨识！",
                                 "First installation, please be sure to identify the phase sequence first!"),
                              this));
@@ -209,11 +210,11 @@ void CDDLHallIdentifyDlg::closeEvent(QCloseEvent* event)
 
 // ---- 6161 magnetic poles ----
 
-CDDLIdentifyDlg::CDDLIdentifyDlg(QWidget* parent, std::optional<MotionEnv> given)
-    : TCard(nullptr), platform::MessageReceiver(this), m_envGiven(given)
+CDDLIdentifyDlg::CDDLIdentifyDlg(QWidget* parent, std::optional<MotionEnv> given, const IdentifyEdition* edition)
+    : TCard(nullptr), platform::MessageReceiver(this), m_envGiven(given), m_edition(edition)
 {
-    MotionEnv env = given ? *given : MotionEnv::ForProgram(this, GetSafeHwnd());
-    m_id = std::make_unique<CDDLIdentify>(env);
+    m_id = MakeIdentify<CDDLIdentify>(edition ? edition->makePole : nullptr,
+                                      WindowEnv(edition, given, this, GetSafeHwnd()));
     m_runHall = [](CDDLHallIdentifyDlg& dlg) { dlg.exec(); };
     auto* grid = new QGridLayout(this);
     grid->addWidget(new QLabel(Tr("磁极辨识方式", "magnetic pole category"), this), 0, 0);
@@ -265,6 +266,7 @@ BOOL CDDLIdentifyDlg::OnInitDialog()
         m_method->addItem(c.text, c.value);
     m_method->setCurrentIndex(m_id->m_nMethod);
     m_hallButton->setVisible(m_hall->isChecked());
+    m_hall->setVisible(!m_edition || m_edition->hall);
     ShowState();
     return TRUE;
 }
@@ -291,17 +293,19 @@ void CDDLIdentifyDlg::OnDestroy()
 
 // ---- 6151 host ----
 
-CDDLAllIndentifyDlg::CDDLAllIndentifyDlg(QWidget* parent, std::optional<MotionEnv> env)
-    : QDialog(parent), platform::MessageReceiver(this)
+CDDLAllIndentifyDlg::CDDLAllIndentifyDlg(QWidget* parent, std::optional<MotionEnv> env,
+                                         const IdentifyEdition* edition)
+    : QDialog(parent), platform::MessageReceiver(this), m_edition(edition)
 {
     setObjectName(QString::number(IDD));
     setWindowTitle(Tr("辨识", " identification"));
-    m_monitor = std::make_unique<CDDLAllMonitor>(env ? *env : MotionEnv::ForProgram(this, GetSafeHwnd()));
+    const MotionEnv hostEnv = WindowEnv(edition, env, this, GetSafeHwnd());
+    m_monitor = std::make_unique<CDDLAllMonitor>(hostEnv);
     auto* top = new QHBoxLayout(this);
     // the step diagram: three boxes in a column
     auto* steps = new QVBoxLayout;
     const auto box = [&](UINT text) {
-        auto* label = new QLabel(LoadResString(text), this);
+        auto* label = new QLabel(MotionText(hostEnv, text), this);
         label->setAlignment(Qt::AlignCenter);
         label->setFixedSize(120, 40);
         label->setStyleSheet(
@@ -324,13 +328,13 @@ CDDLAllIndentifyDlg::CDDLAllIndentifyDlg(QWidget* parent, std::optional<MotionEn
     QGroupBox* f1 = Frame(6757, this);
     QGroupBox* f2 = Frame(6758, this);
     QGroupBox* f3 = Frame(6627, this);
-    m_uvw = new CUVWIdentifyDlg(f1, env);
+    m_uvw = new CUVWIdentifyDlg(f1, env, edition);
     m_uvw->m_hHost = GetSafeHwnd();
     f1->layout()->addWidget(m_uvw);
-    m_pole = new CDDLIdentifyDlg(f2, env);
+    m_pole = new CDDLIdentifyDlg(f2, env, edition);
     m_pole->m_hHost = GetSafeHwnd();
     f2->layout()->addWidget(m_pole);
-    m_loop = new CDDlEleLoopTuneChildDlg(f3, env);
+    m_loop = new CDDlEleLoopTuneChildDlg(f3, env, edition);
     m_loop->m_hHost = GetSafeHwnd();
     f3->layout()->addWidget(m_loop);
     for (TCard* page : std::initializer_list<TCard*>{m_uvw, m_pole, m_loop})

@@ -1,6 +1,7 @@
 #pragma once
 // The linear direct-drive identification windows: host dialog 6151 with its three step pages
 // (6077 UVW order, 6161 magnetic poles, the current-loop page 6075) and the Hall dialog 6800.
+#include "identify/kovalin/IdentifyEdition.h"
 #include "identify/kovalin/LinearIdentify.h"
 #include "shell/controls/TCard.h"
 
@@ -28,7 +29,7 @@ class CUVWIdentifyDlg : public TCard, public platform::MessageReceiver
     Q_OBJECT
 public:
     static constexpr int IDD = 6077;
-    explicit CUVWIdentifyDlg(QWidget* parent = nullptr, std::optional<MotionEnv> env = std::nullopt);
+    explicit CUVWIdentifyDlg(QWidget* parent = nullptr, std::optional<MotionEnv> env = std::nullopt, const IdentifyEdition* edition = nullptr);
     ~CUVWIdentifyDlg() override;
     BOOL OnInitDialog() override;
     void OnDestroy() override;
@@ -37,7 +38,9 @@ public:
     platform::HWND m_hHost = 0;
 
 private:
+    QString Tr(const char* zh, const char* en) const { return EditionTr(m_edition, zh, en); }
     void ShowState();
+    const IdentifyEdition* m_edition = nullptr;
     std::unique_ptr<CUVWIdentify> m_id;
     QPushButton* m_start = nullptr;
     QLabel* m_status = nullptr;
@@ -76,7 +79,7 @@ class CDDLIdentifyDlg : public TCard, public platform::MessageReceiver
     Q_OBJECT
 public:
     static constexpr int IDD = 6161;
-    explicit CDDLIdentifyDlg(QWidget* parent = nullptr, std::optional<MotionEnv> env = std::nullopt);
+    explicit CDDLIdentifyDlg(QWidget* parent = nullptr, std::optional<MotionEnv> env = std::nullopt, const IdentifyEdition* edition = nullptr);
     ~CDDLIdentifyDlg() override;
     BOOL OnInitDialog() override;
     void OnDestroy() override;
@@ -87,8 +90,10 @@ public:
     std::function<void(CDDLHallIdentifyDlg&)> m_runHall;
 
 private:
+    QString Tr(const char* zh, const char* en) const { return EditionTr(m_edition, zh, en); }
     void ShowState();
     std::optional<MotionEnv> m_envGiven;
+    const IdentifyEdition* m_edition = nullptr;
     std::unique_ptr<CDDLIdentify> m_id;
     QComboBox* m_method = nullptr;
     QPushButton* m_start = nullptr;
@@ -102,7 +107,7 @@ class CDDLAllIndentifyDlg : public QDialog, public platform::MessageReceiver
     Q_OBJECT
 public:
     static constexpr int IDD = 6151;
-    explicit CDDLAllIndentifyDlg(QWidget* parent = nullptr, std::optional<MotionEnv> env = std::nullopt);
+    explicit CDDLAllIndentifyDlg(QWidget* parent = nullptr, std::optional<MotionEnv> env = std::nullopt, const IdentifyEdition* edition = nullptr);
     ~CDDLAllIndentifyDlg() override;
     LRESULT OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
     CUVWIdentifyDlg* UvwPage() const { return m_uvw; }
@@ -113,7 +118,9 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    QString Tr(const char* zh, const char* en) const { return EditionTr(m_edition, zh, en); }
     void Destroy();
+    const IdentifyEdition* m_edition = nullptr;
     std::unique_ptr<CDDLAllMonitor> m_monitor;
     CUVWIdentifyDlg* m_uvw = nullptr;
     CDDLIdentifyDlg* m_pole = nullptr;

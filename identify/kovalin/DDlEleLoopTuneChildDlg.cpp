@@ -14,13 +14,12 @@
 
 namespace kovalin {
 
-CDDlEleLoopTuneChildDlg::CDDlEleLoopTuneChildDlg(QWidget* parent, std::optional<MotionEnv> env)
-    : TCard(nullptr), platform::MessageReceiver(this)
+CDDlEleLoopTuneChildDlg::CDDlEleLoopTuneChildDlg(QWidget* parent, std::optional<MotionEnv> env,
+                                                 const IdentifyEdition* edition)
+    : TCard(nullptr), platform::MessageReceiver(this), m_edition(edition)
 {
-    MotionEnv e = env ? *env : MotionEnv::ForProgram(this, GetSafeHwnd());
-    if (!e.owner)
-        e.owner = this;
-    m_tune = std::make_unique<CCurrentLoopTune>(std::move(e));
+    m_tune = MakeIdentify<CCurrentLoopTune>(edition ? edition->makeLoop : nullptr,
+                                            WindowEnv(edition, env, this, GetSafeHwnd()));
 
     auto* grid = new QGridLayout(this);
     m_gauge = new CLevelGauge(this);

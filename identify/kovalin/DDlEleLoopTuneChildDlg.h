@@ -2,6 +2,7 @@
 // Page 6075: the current-loop tuning, embedded in the identification dialogs or a window of its own
 // (command 32925, caption 1033).
 #include "identify/kovalin/CurrentLoopTune.h"
+#include "identify/kovalin/IdentifyEdition.h"
 #include "shell/controls/TCard.h"
 
 #include <memory>
@@ -23,7 +24,7 @@ class CDDlEleLoopTuneChildDlg : public TCard, public platform::MessageReceiver
 public:
     static constexpr int IDD = 6075;
 
-    explicit CDDlEleLoopTuneChildDlg(QWidget* parent = nullptr, std::optional<MotionEnv> env = std::nullopt);
+    explicit CDDlEleLoopTuneChildDlg(QWidget* parent = nullptr, std::optional<MotionEnv> env = std::nullopt, const IdentifyEdition* edition = nullptr);
     ~CDDlEleLoopTuneChildDlg() override;
     // The page as a window of its own, as the main frame's command shows it.
     static CDDlEleLoopTuneChildDlg* CreateStandalone(QWidget* frame,
@@ -37,10 +38,12 @@ public:
     platform::HWND m_hHost = 0;
 
 private:
+    QString Tr(const char* zh, const char* en) const { return EditionTr(m_edition, zh, en); }
     void OnStart();
     void ShowState();
     void ShowLevel(int animateMs);
 
+    const IdentifyEdition* m_edition = nullptr;
     std::unique_ptr<CCurrentLoopTune> m_tune;
     QPushButton* m_start = nullptr;
     QWidget* m_lampHost = nullptr;

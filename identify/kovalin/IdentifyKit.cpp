@@ -29,6 +29,11 @@ UINT IdentifyEndTextId(int code)
     return code == 0 ? 35100 : AlarmTextId(code);
 }
 
+QString IdentifyEndText(const MotionEnv& env, int code)
+{
+    return code == 0 ? MotionText(env, 35100) : AlarmText(env, code);
+}
+
 int CheckIdentifyAlarm(const MotionEnv& env, bool checkEmergencyStop)
 {
     UINT state = 0;

@@ -31,6 +31,8 @@ int WaitParamsTaken(CInterfaceModbusRtu* link, const std::function<void(int ms)>
 
 // The message of a procedure's end code: 35100 done, 6283, 32788, 6277.
 UINT IdentifyEndTextId(int code);
+// The same through the environment's texts (done, then the monitor alarms).
+QString IdentifyEndText(const MotionEnv& env, int code);
 
 // The common checks of one identification poll: link read of the state word (failure: 3), fault
 // bits 12-13 = 3 (1), and, when asked, the emergency stop read into a value preset to 2 (2).

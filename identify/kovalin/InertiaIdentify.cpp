@@ -64,7 +64,7 @@ BOOL CInertiaIdentify::WriteParams()
     if (!link->WriteReg16(0x1A05, static_cast<UINT>(m_nMode), 10) ||
         !link->WriteReg16(0x1A06, static_cast<UINT>(m_nMaxSpeed), 10) ||
         !link->WriteReg16(0x1A07, static_cast<UINT>(m_nAccTime), 10)) {
-        platform::MessageBox(m_env.owner, LoadResString(6277));
+        platform::MessageBox(m_env.owner, MotionText(m_env, 6277));
         return FALSE;
     }
     return TRUE;
@@ -83,20 +83,20 @@ BOOL CInertiaIdentify::Enable()
     CInterfaceModbusRtu* link = m_env.link;
     UINT online = 0;
     if (link->ReadReg16(0x1A03, &online, 10) && online != 0) {
-        platform::MessageBox(m_env.owner, LoadResString(6275));
+        platform::MessageBox(m_env.owner, MotionText(m_env, 6275));
         return FALSE;
     }
     if (!ValidateParams())
         return FALSE;
-    if (const UINT id = ServoStateTextId(ReadServoState(link, 10))) {
-        platform::MessageBox(m_env.owner, LoadResString(id));
+    if (const int state = ReadServoState(link, 10); state != 1) {
+        platform::MessageBox(m_env.owner, NotReadyText(m_env, state));
         return FALSE;
     }
     if (link->CheckPoleIdentify() != 0)
         return FALSE;
     UINT estop = 0;
     if (link->ReadReg16(0x2002, &estop, 5) && estop != 0) {
-        if (platform::MessageBox(m_env.owner, LoadResString(6276), QString(), MB_YESNO | MB_ICONQUESTION) !=
+        if (platform::MessageBox(m_env.owner, MotionText(m_env, 6276), QString(), MB_YESNO | MB_ICONQUESTION) !=
             IDYES)
             return FALSE;
         link->WriteReg16(0x2002, 0, 10);
@@ -161,17 +161,22 @@ void CInertiaIdentify::OnJogButton(int id, WORD notification)
 
 void CInertiaIdentify::OnAlarm(int code)
 {
-    platform::MessageBox(m_env.owner, LoadResString(AlarmTextId(code)));
+    platform::MessageBox(m_env.owner, AlarmText(m_env, code));
     DisableServo();
+}
+
+double CInertiaIdentify::DownloadValue(double ratio) const
+{
+    // Rounded, so the value the drive estimated goes back as it was read (12.34 -> 1234).
+    return std::round(ratio * 100.0);
 }
 
 BOOL CInertiaIdentify::Download()
 {
-    // Rounded, so the value the drive estimated goes back as it was read (12.34 -> 1234).
-    const double raw = std::round(m_dInertiaRatio.load() * 100.0);
+    const double raw = DownloadValue(m_dInertiaRatio.load());
     const bool inRange = raw >= 0 && raw <= 65535;
     const BOOL ok = inRange && m_env.link->WriteReg16(0x060A, static_cast<UINT>(raw), 10);
-    platform::MessageBox(m_env.owner, LoadResString(ok ? 6279 : 6280));
+    platform::MessageBox(m_env.owner, MotionText(m_env, ok ? 6279 : 6280));
     return ok;
 }
 

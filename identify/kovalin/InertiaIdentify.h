@@ -20,17 +20,17 @@ public:
     static constexpr int kEnableWaitMs = 300;
 
     explicit CInertiaIdentify(MotionEnv env);
-    ~CInertiaIdentify();
+    virtual ~CInertiaIdentify();
 
     // Opening: the speed limit from 0x0012 (1000 when unread, never above 1000) and the speed
     // defaults and slider range of the motor kind.
-    void Open();
+    virtual void Open();
     int SpeedLowerBound() const { return m_env.ddrMotor ? 30 : 100; }
     int SliderPosition() const { return m_env.ddrMotor ? 30 : 500; }
     QString SpeedUnit() const;
     QString SpeedGroupText() const; // 6274 with the lower bound and the speed limit
 
-    BOOL ValidateParams();
+    virtual BOOL ValidateParams();
     BOOL WriteParams();
     // Enable while disabled (TRUE when now enabled), else disable.
     BOOL OnEnableButton();
@@ -38,8 +38,11 @@ public:
     void DisableServo();
     void OnJogButton(int id, WORD notification);
     void OnAlarm(int code);
-    // 6279 or 6280; the ratio × 100, rounded, goes to 0x060A.
+    // 6279 or 6280; DownloadValue of the ratio goes to 0x060A.
     BOOL Download();
+    // The ratio in hundredths, rounded.
+    virtual double DownloadValue(double ratio) const;
+    const MotionEnv& Env() const { return m_env; }
     void Destroy();
 
     bool IsEnabled() const { return m_bEnabled != 0; }
@@ -52,10 +55,12 @@ public:
     int m_nMode = 2; // 0..3, the mode combo
     int m_nSpeedLimit = 3000;
 
+protected:
+    MotionEnv m_env;
+
 private:
     int MonitorCycle();
 
-    MotionEnv m_env;
     CIdentifyWorker m_monitor;
     std::atomic<double> m_dInertiaRatio{0.0};
     int m_bEnabled = 0;

@@ -20,15 +20,14 @@
 
 namespace kovalin {
 
-CInertiaIdentifyDlg::CInertiaIdentifyDlg(QWidget* parent, std::optional<MotionEnv> env)
-    : QDialog(parent), platform::MessageReceiver(this)
+CInertiaIdentifyDlg::CInertiaIdentifyDlg(QWidget* parent, std::optional<MotionEnv> env,
+                                         const IdentifyEdition* edition)
+    : QDialog(parent), platform::MessageReceiver(this), m_edition(edition)
 {
     setObjectName(QString::number(IDD));
     setWindowTitle(Tr("惯量推定", "Presumption of inertia"));
-    MotionEnv e = env ? *env : MotionEnv::ForProgram(this, GetSafeHwnd());
-    if (!e.owner)
-        e.owner = this;
-    m_id = std::make_unique<CInertiaIdentify>(std::move(e));
+    m_id = MakeIdentify<CInertiaIdentify>(edition ? edition->makeInertia : nullptr,
+                                          WindowEnv(edition, env, this, GetSafeHwnd()));
 
     auto* top = new QVBoxLayout(this);
     m_speedGroup = new QGroupBox(Tr("惯量推定时最大速度[100, 1000]", "Max Speed[100, 1000]"), this);
@@ -60,14 +59,17 @@ CInertiaIdentifyDlg::CInertiaIdentifyDlg(QWidget* parent, std::optional<MotionEn
     grid->addWidget(new QLabel(Tr("惯量推定模式：", "Mode："), this), 0, 0);
     m_mode = new QComboBox(this);
     SetDlgCtrlID(m_mode, 6801);
-    m_mode->addItems({Tr("0-速度模式，正反运行", "0- speed mode, positive and negative operation"),
-                      Tr("1-速度模式，点动运行", "1- Speed mode, point operation"),
-                      Tr("2-位置模式，正反运行", "2- Position mode, positive and negative operation"),
-                      Tr("3-位置模式，单向运行", "3- Position mode, one-way operation")});
+    if (edition && !edition->inertiaModes.isEmpty())
+        m_mode->addItems(edition->inertiaModes);
+    else
+        m_mode->addItems({Tr("0-速度模式，正反运行", "0- speed mode, positive and negative operation"),
+                          Tr("1-速度模式，点动运行", "1- Speed mode, point operation"),
+                          Tr("2-位置模式，正反运行", "2- Position mode, positive and negative operation"),
+                          Tr("3-位置模式，单向运行", "3- Position mode, one-way operation")});
     grid->addWidget(m_mode, 0, 1, 1, 2);
     m_enable = new QPushButton(this);
     SetDlgCtrlID(m_enable, 6704);
-    SetEnableButtonLook(m_enable, false);
+    SetEnableButtonLook(m_enable, false, m_id->Env().texts);
     grid->addWidget(m_enable, 1, 0);
     m_reverse = new CJOGButton(this);
     m_reverse->setText(Tr("长按反向", "Long press"));
@@ -102,6 +104,7 @@ CInertiaIdentifyDlg::CInertiaIdentifyDlg(QWidget* parent, std::optional<MotionEn
                    this);
     vertical->setWordWrap(true);
     top->addWidget(vertical);
+    vertical->setVisible(!edition || edition->verticalNote);
 
     connect(m_enable, &QPushButton::clicked, this, [this] { OnBnClickedEnable(); });
     connect(m_download, &QPushButton::clicked, this, [this] { OnBnClickedDownload(); });
@@ -126,7 +129,7 @@ void CInertiaIdentifyDlg::OnInitDialog()
 {
     m_accSlider->setRange(20, 800);
     m_accSlider->setValue(125);
-    m_mode->setCurrentIndex(2);
+    m_mode->setCurrentIndex(m_id->m_nMode);
     m_forward->setEnabled(false);
     m_reverse->setEnabled(false);
     m_id->Open();
@@ -169,7 +172,7 @@ bool CInertiaIdentifyDlg::UpdateData(bool fromControls)
 
 void CInertiaIdentifyDlg::ShowEnabled(bool enabled)
 {
-    SetEnableButtonLook(m_enable, enabled);
+    SetEnableButtonLook(m_enable, enabled, m_id->Env().texts);
     m_ratio->setEnabled(!enabled);
     m_forward->setEnabled(enabled);
     m_reverse->setEnabled(enabled);

@@ -1,5 +1,6 @@
 #pragma once
 // Dialog 6076 "惯量推定": the window of the offline inertia identification.
+#include "identify/kovalin/IdentifyEdition.h"
 #include "identify/kovalin/InertiaIdentify.h"
 
 #include <QDialog>
@@ -23,7 +24,7 @@ class CInertiaIdentifyDlg : public QDialog, public platform::MessageReceiver
 public:
     static constexpr int IDD = 6076;
 
-    explicit CInertiaIdentifyDlg(QWidget* parent = nullptr, std::optional<MotionEnv> env = std::nullopt);
+    explicit CInertiaIdentifyDlg(QWidget* parent = nullptr, std::optional<MotionEnv> env = std::nullopt, const IdentifyEdition* edition = nullptr);
     ~CInertiaIdentifyDlg() override;
 
     LRESULT OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
@@ -33,6 +34,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    QString Tr(const char* zh, const char* en) const { return EditionTr(m_edition, zh, en); }
     void OnInitDialog();
     bool UpdateData(bool fromControls);
     void OnBnClickedEnable();
@@ -40,6 +42,7 @@ private:
     void ShowEnabled(bool enabled);
     void Destroy();
 
+    const IdentifyEdition* m_edition = nullptr;
     std::unique_ptr<CInertiaIdentify> m_id;
     QGroupBox* m_speedGroup = nullptr;
     QLineEdit* m_speed = nullptr;

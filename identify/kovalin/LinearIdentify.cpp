@@ -21,7 +21,7 @@ const QString kP0121 = QStringLiteral("P0121");
 
 void ShowText(const MotionEnv& env, UINT id)
 {
-    platform::MessageBox(env.owner, LoadResString(id));
+    platform::MessageBox(env.owner, MotionText(env, id));
 }
 
 } // namespace
@@ -85,19 +85,30 @@ void CUVWIdentify::RefreshStatus()
         adjusted = status == 1;
     else if (m_env.link->ReadReg16(0x0115, &setting, 10))
         adjusted = (setting & 0x10) != 0;
-    m_strStatus = LoadResString(adjusted ? 35101 : 35102);
+    m_strStatus = MotionText(m_env, adjusted ? 35101 : 35102);
+}
+
+QString CUVWIdentify::StartFailedText() const
+{
+    return MotionText(m_env, 6277);
+}
+
+QString CUVWIdentify::TimedOutText() const
+{
+    return IdentifyEndText(m_env, 3);
 }
 
 BOOL CUVWIdentify::Start()
 {
     m_worker.Stop();
-    if (!CheckServoReady(m_env.owner, m_env.link))
+    if (!CheckServoReady(m_env))
         return FALSE;
     if (!WriteAccessCode(m_env) || !WriteParamByCode(m_env.codes, kP1E02, m_env.link, 1) ||
         !m_env.link->WriteReg16(0x3045, 1, 10)) {
-        ShowText(m_env, 6277);
+        platform::MessageBox(m_env.owner, StartFailedText());
         return FALSE;
     }
+    m_bTimedOut = false;
     m_bStartEnabled = false;
     m_worker.Start([this] { return WorkerCycle(); });
     return TRUE;
@@ -115,15 +126,21 @@ int CUVWIdentify::WorkerCycle()
     return kIdentifyCycleMs;
 }
 
-int CUVWIdentify::Complete()
+bool CUVWIdentify::KeepsSequence()
 {
     CInterfaceModbusRtu* link = m_env.link;
     UINT word = 0;
-    if (link->ReadReg16(0x2028, &word, 10) && (word & 0x8000) != 0) {
-        UINT motor = 0;
-        if (!link->ReadReg16(0x0100, &motor, 10) || !CSysParam::NeedsPoleIdentify(&motor))
-            return 0;
-    }
+    if (!link->ReadReg16(0x2028, &word, 10) || (word & 0x8000) == 0)
+        return false;
+    UINT motor = 0;
+    return !link->ReadReg16(0x0100, &motor, 10) || !CSysParam::NeedsPoleIdentify(&motor);
+}
+
+int CUVWIdentify::Complete()
+{
+    CInterfaceModbusRtu* link = m_env.link;
+    if (KeepsSequence())
+        return 0;
     UINT request = 0;
     link->ReadReg16(0x3045, &request, 10);
     if (request == 1) {
@@ -141,6 +158,7 @@ int CUVWIdentify::Complete()
     case -1:
         return -1;
     case 0:
+        m_bTimedOut = true;
         return 3;
     default:
         break;
@@ -152,7 +170,7 @@ int CUVWIdentify::Complete()
 void CUVWIdentify::OnResult(int code)
 {
     m_worker.Stop();
-    ShowText(m_env, IdentifyEndTextId(code));
+    platform::MessageBox(m_env.owner, code == 3 && m_bTimedOut ? TimedOutText() : IdentifyEndText(m_env, code));
     RefreshStatus();
     m_bStartEnabled = true;
     WriteParamByCode(m_env.codes, kP1E02, m_env.link, 0);
@@ -208,15 +226,13 @@ BOOL CDDLIdentify::Start()
         ShowText(m_env, 35203);
         return FALSE;
     }
-    if (const UINT id = ServoStateTextId(ReadServoState(m_env.link, 10))) {
-        ShowText(m_env, id);
+    if (!CheckServoReady(m_env))
         return FALSE;
-    }
     CInterfaceModbusRtu* link = m_env.link;
     const bool methodOk = m_nMethod < 0 || m_nMethod >= m_methods.size() ||
                           WriteParamByCode(m_env.codes, kP1E00, link, m_methods[m_nMethod].value);
     if (!methodOk || !WriteAccessCode(m_env) || !link->WriteReg16(0x200B, 1, 10)) {
-        ShowText(m_env, 6277);
+        platform::MessageBox(m_env.owner, CommandFailedText(m_env));
         return FALSE;
     }
     m_worker.Start([this] { return WorkerCycle(); });
@@ -233,7 +249,7 @@ int CDDLIdentify::WorkerCycle()
 void CDDLIdentify::OnResult(int code)
 {
     m_worker.Stop();
-    ShowText(m_env, IdentifyEndTextId(code));
+    platform::MessageBox(m_env.owner, IdentifyEndText(m_env, code));
     m_bStartEnabled = true;
     m_bAnimating = false;
 }

@@ -42,8 +42,9 @@ class CUVWIdentify
 {
 public:
     explicit CUVWIdentify(MotionEnv env);
-    ~CUVWIdentify();
-    void RefreshStatus();
+    virtual ~CUVWIdentify();
+    // The phase-sequence status line (0x0116, else 0x0115 bit 4), behind the access code.
+    virtual void RefreshStatus();
     BOOL Start();
     void OnResult(int code);
     void Destroy();
@@ -52,14 +53,24 @@ public:
     bool m_bStartEnabled = true;
     bool IsRunning() const { return m_worker.IsRunning(); }
 
+protected:
+    // TRUE when the drive's state says the sequence stays as it is (an absolute encoder that needs
+    // no pole identification): the run ends done without looking at the request flag.
+    virtual bool KeepsSequence();
+    virtual QString StartFailedText() const;
+    // The end of a run whose drive never took the reversed sequence.
+    virtual QString TimedOutText() const;
+
+    MotionEnv m_env;
+
 private:
     int WorkerCycle();
     // After the identification: clear the request or reverse the sequence and restart. The code to
     // post, or -1 when the worker was stopped.
     int Complete();
 
-    MotionEnv m_env;
     CIdentifyWorker m_worker;
+    std::atomic<bool> m_bTimedOut{false};
 };
 
 // Step 2, page 6161.
@@ -67,7 +78,7 @@ class CDDLIdentify
 {
 public:
     explicit CDDLIdentify(MotionEnv env);
-    ~CDDLIdentify();
+    virtual ~CDDLIdentify();
     // The method choices of "P1E00" (2, 3 and 4 left out on a rotary direct drive or when the
     // state word asks for it) and the current one.
     void Open();
@@ -82,11 +93,13 @@ public:
     bool m_bAnimating = false;
     bool IsRunning() const { return m_worker.IsRunning(); }
 
+protected:
+    virtual bool LeavesOutUpperMethods();
+    MotionEnv m_env;
+
 private:
-    bool LeavesOutUpperMethods();
     int WorkerCycle();
 
-    MotionEnv m_env;
     CIdentifyWorker m_worker;
 };
 

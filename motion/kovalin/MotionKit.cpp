@@ -21,6 +21,27 @@ namespace kovalin {
 
 std::atomic<BOOL> g_bPositionJogActive{FALSE};
 
+MotionEnv WindowEnv(const WindowEdition* edition, const std::optional<MotionEnv>& given, QWidget* owner,
+                    platform::HWND receiver)
+{
+    MotionEnv env = given                                 ? *given
+                    : edition && edition->programEnv      ? edition->programEnv(owner, receiver)
+                                                          : MotionEnv::ForProgram(owner, receiver);
+    if (!env.owner)
+        env.owner = owner;
+    return env;
+}
+
+QString EditionTr(const WindowEdition* edition, const char* zh, const char* en)
+{
+    return edition && edition->chineseOnly ? QString::fromUtf8(zh) : Tr(zh, en);
+}
+
+QString EditionText(const WindowEdition* edition, UINT id)
+{
+    return edition && edition->chineseOnly ? LoadResString(id, LANG_CHINESE_SIMPLIFIED) : LoadResString(id);
+}
+
 QString MotionText(const MotionEnv& env, UINT id)
 {
     return env.texts && env.texts->text ? env.texts->text(id) : LoadResString(id);

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QAbstractButton;
 class QLineEdit;
@@ -88,6 +89,22 @@ struct MotionEnv
 // The definition of `code` through env.codes; FALSE (record untouched) without one.
 BOOL LookupParam(const MotionEnv& env, const QString& code, CDBPARAMETER& out);
 bool HasParam(const MotionEnv& env, const QString& code);
+
+// What another edition's windows of these areas share: their language and where their
+// environment comes from when none is given (null: Kovalin's).
+struct WindowEdition
+{
+    bool chineseOnly = false; // the Chinese texts whatever the UI language
+    std::function<MotionEnv(QWidget* owner, platform::HWND receiver)> programEnv;
+};
+// The environment of a window: the given one, else the edition's (or Kovalin's) program
+// environment; the window owns the message boxes unless the environment names an owner.
+MotionEnv WindowEnv(const WindowEdition* edition, const std::optional<MotionEnv>& given, QWidget* owner,
+                    platform::HWND receiver);
+// Of a text given in both languages, the edition's.
+QString EditionTr(const WindowEdition* edition, const char* zh, const char* en);
+// A string-table text in the edition's language.
+QString EditionText(const WindowEdition* edition, UINT id);
 
 // The environment's text of string-table id `id`, and of the kit's own texts.
 QString MotionText(const MotionEnv& env, UINT id);

@@ -40,7 +40,7 @@ BOOL CETuneDlg::OnInitDialog()
 {
     using E = CETune;
     TCard::OnInitDialog();
-    m_env = TuneWindowEnv(m_edition, m_envGiven, this, GetSafeHwnd());
+    m_env = WindowEnv(m_edition, m_envGiven, this, GetSafeHwnd());
     m_tune = m_edition && m_edition->makeEasy ? m_edition->makeEasy(m_env) : std::make_unique<CETune>(m_env);
     const bool resultTable = !m_edition || m_edition->resultTable;
 
@@ -251,7 +251,7 @@ void CETuneDlg::ShowState()
                                                          : m_tune->m_nStartIcon == 6112
                                                              ? QStyle::SP_MediaStop
                                                              : QStyle::SP_DialogApplyButton));
-    m_start->setText(TuneText(m_edition, m_tune->m_nStartText));
+    m_start->setText(EditionText(m_edition, m_tune->m_nStartText));
     m_slider->setValue(std::clamp(m_tune->m_nCoefficient, 50, 100));
     m_coefficient->setText(QString::number(m_tune->m_nCoefficient));
     m_showing = false;

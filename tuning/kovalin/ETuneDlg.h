@@ -39,7 +39,7 @@ public:
     void OnBnClickedShowResult();
 
 private:
-    QString Tr(const char* zh, const char* en) const { return TuneTr(m_edition, zh, en); }
+    QString Tr(const char* zh, const char* en) const { return EditionTr(m_edition, zh, en); }
     bool UpdateData(bool fromControls);
     void ShowState();
     bool eventFilter(QObject* watched, QEvent* event) override;

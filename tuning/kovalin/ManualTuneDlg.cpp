@@ -33,7 +33,7 @@ CManualTuneDlg::~CManualTuneDlg()
 BOOL CManualTuneDlg::OnInitDialog()
 {
     TCard::OnInitDialog();
-    MotionEnv e = TuneWindowEnv(m_edition, m_envGiven, this, 0);
+    MotionEnv e = WindowEnv(m_edition, m_envGiven, this, 0);
     m_tune = m_edition && m_edition->makeManual ? m_edition->makeManual(std::move(e))
                                                 : std::make_unique<CManualTune>(std::move(e));
 
@@ -180,7 +180,7 @@ void CManualTuneDlg::ShowState()
     m_run->setProperty("iconId", running ? 6112 : 6110);
     m_run->setIcon(
         QApplication::style()->standardIcon(running ? QStyle::SP_MediaStop : QStyle::SP_MediaPlay));
-    m_run->setText(TuneText(m_edition, running ? 38204 : 38205));
+    m_run->setText(EditionText(m_edition, running ? 38204 : 38205));
     m_mode->setEnabled(m_tune->IsCtrlEnabled(CManualTune::IDC_MODE));
     m_frequency->setEnabled(m_tune->IsCtrlEnabled(CManualTune::IDC_FREQUENCY));
     m_offset->setEnabled(m_tune->IsCtrlEnabled(CManualTune::IDC_OFFSET));

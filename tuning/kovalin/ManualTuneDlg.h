@@ -39,7 +39,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    QString Tr(const char* zh, const char* en) const { return TuneTr(m_edition, zh, en); }
+    QString Tr(const char* zh, const char* en) const { return EditionTr(m_edition, zh, en); }
     void CreatePages();
     void FitPages();
     void UpdateData(bool fromControls);

@@ -43,7 +43,7 @@ BOOL CSTuneDlg::OnInitDialog()
 {
     using S = CSTune;
     TCard::OnInitDialog();
-    m_tune = std::make_unique<CSTune>(TuneWindowEnv(m_edition, m_envGiven, this, GetSafeHwnd()));
+    m_tune = std::make_unique<CSTune>(WindowEnv(m_edition, m_envGiven, this, GetSafeHwnd()));
 
     const auto add = [this](QWidget* w, int id) {
         SetDlgCtrlID(w, id);

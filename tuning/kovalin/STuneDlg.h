@@ -31,7 +31,7 @@ public:
     CSTune& Tune() { return *m_tune; }
 
 private:
-    QString Tr(const char* zh, const char* en) const { return TuneTr(m_edition, zh, en); }
+    QString Tr(const char* zh, const char* en) const { return EditionTr(m_edition, zh, en); }
     bool UpdateData(bool fromControls);
     void ShowState();
 

@@ -53,10 +53,10 @@ void CAutoTuneDlg::CreateTabs()
     m_tabs = MakeTabs(this);
     m_first = new CSTuneDlg(nullptr, m_envGiven, m_edition);
     m_first->Create(CSTuneDlg::IDD, m_tabs);
-    m_tabs->addTab(m_first, TuneText(m_edition, 38202));
+    m_tabs->addTab(m_first, EditionText(m_edition, 38202));
     m_second = new CETuneDlg(nullptr, m_envGiven, m_edition);
     m_second->Create(CETuneDlg::IDD, m_tabs);
-    m_tabs->addTab(m_second, TuneText(m_edition, 38203));
+    m_tabs->addTab(m_second, EditionText(m_edition, 38203));
 }
 
 void CAutoTuneDlg::OnDestroy()
@@ -71,7 +71,7 @@ CTuneDlg::CTuneDlg(QWidget* parent, std::optional<MotionEnv> env, const TuneEdit
     : QDialog(parent), m_envGiven(env), m_edition(edition)
 {
     setObjectName(QString::number(IDD));
-    setWindowTitle(TuneTr(m_edition, "增益调整", "Tuning"));
+    setWindowTitle(EditionTr(m_edition, "增益调整", "Tuning"));
     CreateTabs();
 }
 
@@ -85,10 +85,10 @@ void CTuneDlg::CreateTabs()
     m_tabs = MakeTabs(this);
     m_first = new CAutoTuneDlg(nullptr, m_envGiven, m_edition);
     m_first->Create(CAutoTuneDlg::IDD, m_tabs);
-    m_tabs->addTab(m_first, TuneText(m_edition, 38200));
+    m_tabs->addTab(m_first, EditionText(m_edition, 38200));
     m_second = new CManualTuneDlg(nullptr, m_envGiven, m_edition);
     m_second->Create(CManualTuneDlg::IDD, m_tabs);
-    m_tabs->addTab(m_second, TuneText(m_edition, 38201));
+    m_tabs->addTab(m_second, EditionText(m_edition, 38201));
 }
 
 void CTuneDlg::SelectPage(int page)

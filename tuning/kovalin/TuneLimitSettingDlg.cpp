@@ -22,7 +22,7 @@ CTuneLimitSettingDlg::CTuneLimitSettingDlg(QWidget* parent, std::optional<Motion
     using C = CTuneLimitSetting;
     setObjectName(QString::number(IDD));
     setWindowTitle(Tr("极限位置", "Limit Position Setting"));
-    MotionEnv e = TuneWindowEnv(m_edition, env, this, GetSafeHwnd());
+    MotionEnv e = WindowEnv(m_edition, env, this, GetSafeHwnd());
     m_limits = m_edition && m_edition->makeLimits ? m_edition->makeLimits(std::move(e))
                                                   : std::make_unique<CTuneLimitSetting>(std::move(e));
 

@@ -37,7 +37,7 @@ public slots:
     void done(int result) override;
 
 private:
-    QString Tr(const char* zh, const char* en) const { return TuneTr(m_edition, zh, en); }
+    QString Tr(const char* zh, const char* en) const { return EditionTr(m_edition, zh, en); }
     bool UpdateData(bool fromControls);
     void ShowState();
     bool eventFilter(QObject* watched, QEvent* event) override;

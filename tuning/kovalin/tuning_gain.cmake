@@ -5,7 +5,6 @@ add_library(kv_tuning STATIC
   ${CMAKE_CURRENT_LIST_DIR}/STune.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TuneLimitSetting.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TuneResultTable.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/TuneEdition.cpp
   ${CMAKE_CURRENT_LIST_DIR}/AutoTuneParamResultDialog.cpp
   ${CMAKE_CURRENT_LIST_DIR}/AutoTuneParamResultDialog.h
   ${CMAKE_CURRENT_LIST_DIR}/ETuneDlg.cpp

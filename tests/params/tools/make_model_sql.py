@@ -505,6 +505,7 @@ par("P1E00", "磁极辨识方式", "Pole identification method", "-", 0, 4, 0, s
     (4, "手动设定", "Manual setting")], motor=1, level=1)
 par("P1E02", "UVW相序辨识", "UVW identification", "-", 0, 1, 0, level=1)
 par("P1E05", "霍尔辨识", "Hall identification", "-", 0, 1, 0, level=1)
+par("P1E22", "电流环辨识等级", "Current-loop identification level", "-", 0, 99, 49, level=1)
 par("P2200", "龙门补偿使能", "Gantry compensation enable", "-", 0, 1, 0, sel=SEL_ONOFF, only="gantry")
 par("P2202", "对轴编码器反馈方向", "Counter-axis encoder direction", "-", 0, 1, 0, sel=[
     (0, "0-使用默认方向", "0-Default direction"), (1, "1-使用反向方向", "1-Reversed direction")], only="gantry")
