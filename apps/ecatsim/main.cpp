@@ -30,7 +30,8 @@ void Usage()
                  "              status registers of a ready drive, in every slave, which restarts\n"
                  "              on 0x2020:05 = 1, clears a resettable fault on 0x2020:04 = 1 and\n"
                  "              moves as the PC's jogs, runs and speed jog command it,\n"
-                 "              answers the gain tuning and has DI/DO that can be forced\n"
+                 "              answers the gain tuning, the identifications and the motor save\n"
+                 "              and has DI/DO that can be forced\n"
                  "  --foreign   positions of slaves of another maker (no CoE, no registers)\n"
                  "  --scope-points  a trigger capture of N 16-bit words a pass in every CoE\n"
                  "              slave (64..240000), uploaded as objects 0x5000 + block\n"
@@ -156,6 +157,8 @@ int main(int argc, char** argv)
             sim::EcatMotion::Attach(segment.Slave(pos), *hooks.back());
             sim::AttachTuneResponder(segment.Slave(pos), *hooks.back());
             dido[size_t(pos)] = sim::AttachDIDO(segment.Slave(pos), *hooks.back());
+            sim::AttachIdentifyResponder(segment.Slave(pos), *hooks.back());
+            sim::AttachSaveResponder(segment.Slave(pos), *hooks.back());
         }
     }
     if (!capture.empty() && !segment.SetCaptureFile(capture)) {

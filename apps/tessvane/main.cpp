@@ -1,4 +1,5 @@
 // Tessvane: the EtherCAT edition's parameter management program.
+#include "identify/tessvane/IdentifyRegistration.h"
 #include "link/ethercat/Adapters.h"
 #include "link/ethercat/Master.h"
 #include "link/ethercat/Transport.h"
@@ -37,6 +38,7 @@ tessvane::CMainFrameRegistry RegisterAreaWindows()
     tessvane::RegisterMotionWindows(windows);
     tessvane::RegisterTuningWindows(windows);
     tessvane::RegisterScopeWindows(windows);
+    tessvane::RegisterIdentifyWindows(windows);
     return windows;
 }
 

@@ -45,7 +45,8 @@ QGroupBox* Frame(int id, QWidget* parent)
 
 // ---- 6077 UVW phase sequence ----
 
-CUVWIdentifyDlg::CUVWIdentifyDlg(QWidget* parent, std::optional<MotionEnv> given, const IdentifyEdition* edition)
+CUVWIdentifyDlg::CUVWIdentifyDlg(QWidget* parent, std::optional<MotionEnv> given,
+                                 const IdentifyEdition* edition)
     : TCard(nullptr), platform::MessageReceiver(this), m_edition(edition)
 {
     m_id = MakeIdentify<CUVWIdentify>(edition ? edition->makeUvw : nullptr,
@@ -210,7 +211,8 @@ void CDDLHallIdentifyDlg::closeEvent(QCloseEvent* event)
 
 // ---- 6161 magnetic poles ----
 
-CDDLIdentifyDlg::CDDLIdentifyDlg(QWidget* parent, std::optional<MotionEnv> given, const IdentifyEdition* edition)
+CDDLIdentifyDlg::CDDLIdentifyDlg(QWidget* parent, std::optional<MotionEnv> given,
+                                 const IdentifyEdition* edition)
     : TCard(nullptr), platform::MessageReceiver(this), m_envGiven(given), m_edition(edition)
 {
     m_id = MakeIdentify<CDDLIdentify>(edition ? edition->makePole : nullptr,

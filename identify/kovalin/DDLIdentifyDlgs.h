@@ -29,7 +29,8 @@ class CUVWIdentifyDlg : public TCard, public platform::MessageReceiver
     Q_OBJECT
 public:
     static constexpr int IDD = 6077;
-    explicit CUVWIdentifyDlg(QWidget* parent = nullptr, std::optional<MotionEnv> env = std::nullopt, const IdentifyEdition* edition = nullptr);
+    explicit CUVWIdentifyDlg(QWidget* parent = nullptr, std::optional<MotionEnv> env = std::nullopt,
+                             const IdentifyEdition* edition = nullptr);
     ~CUVWIdentifyDlg() override;
     BOOL OnInitDialog() override;
     void OnDestroy() override;
@@ -79,7 +80,8 @@ class CDDLIdentifyDlg : public TCard, public platform::MessageReceiver
     Q_OBJECT
 public:
     static constexpr int IDD = 6161;
-    explicit CDDLIdentifyDlg(QWidget* parent = nullptr, std::optional<MotionEnv> env = std::nullopt, const IdentifyEdition* edition = nullptr);
+    explicit CDDLIdentifyDlg(QWidget* parent = nullptr, std::optional<MotionEnv> env = std::nullopt,
+                             const IdentifyEdition* edition = nullptr);
     ~CDDLIdentifyDlg() override;
     BOOL OnInitDialog() override;
     void OnDestroy() override;
@@ -107,7 +109,8 @@ class CDDLAllIndentifyDlg : public QDialog, public platform::MessageReceiver
     Q_OBJECT
 public:
     static constexpr int IDD = 6151;
-    explicit CDDLAllIndentifyDlg(QWidget* parent = nullptr, std::optional<MotionEnv> env = std::nullopt, const IdentifyEdition* edition = nullptr);
+    explicit CDDLAllIndentifyDlg(QWidget* parent = nullptr, std::optional<MotionEnv> env = std::nullopt,
+                                 const IdentifyEdition* edition = nullptr);
     ~CDDLAllIndentifyDlg() override;
     LRESULT OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
     CUVWIdentifyDlg* UvwPage() const { return m_uvw; }

@@ -24,7 +24,8 @@ class CDDlEleLoopTuneChildDlg : public TCard, public platform::MessageReceiver
 public:
     static constexpr int IDD = 6075;
 
-    explicit CDDlEleLoopTuneChildDlg(QWidget* parent = nullptr, std::optional<MotionEnv> env = std::nullopt, const IdentifyEdition* edition = nullptr);
+    explicit CDDlEleLoopTuneChildDlg(QWidget* parent = nullptr, std::optional<MotionEnv> env = std::nullopt,
+                                     const IdentifyEdition* edition = nullptr);
     ~CDDlEleLoopTuneChildDlg() override;
     // The page as a window of its own, as the main frame's command shows it.
     static CDDlEleLoopTuneChildDlg* CreateStandalone(QWidget* frame,

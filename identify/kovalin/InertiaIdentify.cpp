@@ -39,7 +39,7 @@ QString CInertiaIdentify::SpeedUnit() const
 
 QString CInertiaIdentify::SpeedGroupText() const
 {
-    return FormatText(LoadResString(6274),
+    return FormatText(MotionText(m_env, 6274),
                       {QString::number(SpeedLowerBound()), QString::number(m_nSpeedLimit)});
 }
 
@@ -47,12 +47,13 @@ BOOL CInertiaIdentify::ValidateParams()
 {
     const int lower = SpeedLowerBound();
     if (m_nMaxSpeed < lower || m_nMaxSpeed > m_nSpeedLimit) {
-        platform::MessageBox(m_env.owner, FormatText(LoadResString(6285), {QString::number(lower),
-                                                                           QString::number(m_nSpeedLimit)}));
+        platform::MessageBox(
+            m_env.owner,
+            FormatText(MotionText(m_env, 6285), {QString::number(lower), QString::number(m_nSpeedLimit)}));
         return FALSE;
     }
     if (m_nAccTime < 20 || m_nAccTime > 800) {
-        platform::MessageBox(m_env.owner, LoadResString(61446));
+        platform::MessageBox(m_env.owner, MotionText(m_env, 61446));
         return FALSE;
     }
     return TRUE;
@@ -96,8 +97,8 @@ BOOL CInertiaIdentify::Enable()
         return FALSE;
     UINT estop = 0;
     if (link->ReadReg16(0x2002, &estop, 5) && estop != 0) {
-        if (platform::MessageBox(m_env.owner, MotionText(m_env, 6276), QString(), MB_YESNO | MB_ICONQUESTION) !=
-            IDYES)
+        if (platform::MessageBox(m_env.owner, MotionText(m_env, 6276), QString(),
+                                 MB_YESNO | MB_ICONQUESTION) != IDYES)
             return FALSE;
         link->WriteReg16(0x2002, 0, 10);
     }

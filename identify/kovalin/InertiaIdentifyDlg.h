@@ -24,7 +24,8 @@ class CInertiaIdentifyDlg : public QDialog, public platform::MessageReceiver
 public:
     static constexpr int IDD = 6076;
 
-    explicit CInertiaIdentifyDlg(QWidget* parent = nullptr, std::optional<MotionEnv> env = std::nullopt, const IdentifyEdition* edition = nullptr);
+    explicit CInertiaIdentifyDlg(QWidget* parent = nullptr, std::optional<MotionEnv> env = std::nullopt,
+                                 const IdentifyEdition* edition = nullptr);
     ~CInertiaIdentifyDlg() override;
 
     LRESULT OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;

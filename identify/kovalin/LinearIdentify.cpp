@@ -170,7 +170,8 @@ int CUVWIdentify::Complete()
 void CUVWIdentify::OnResult(int code)
 {
     m_worker.Stop();
-    platform::MessageBox(m_env.owner, code == 3 && m_bTimedOut ? TimedOutText() : IdentifyEndText(m_env, code));
+    platform::MessageBox(m_env.owner,
+                         code == 3 && m_bTimedOut ? TimedOutText() : IdentifyEndText(m_env, code));
     RefreshStatus();
     m_bStartEnabled = true;
     WriteParamByCode(m_env.codes, kP1E02, m_env.link, 0);

@@ -24,9 +24,9 @@ std::atomic<BOOL> g_bPositionJogActive{FALSE};
 MotionEnv WindowEnv(const WindowEdition* edition, const std::optional<MotionEnv>& given, QWidget* owner,
                     platform::HWND receiver)
 {
-    MotionEnv env = given                                 ? *given
-                    : edition && edition->programEnv      ? edition->programEnv(owner, receiver)
-                                                          : MotionEnv::ForProgram(owner, receiver);
+    MotionEnv env = given                            ? *given
+                    : edition && edition->programEnv ? edition->programEnv(owner, receiver)
+                                                     : MotionEnv::ForProgram(owner, receiver);
     if (!env.owner)
         env.owner = owner;
     return env;

@@ -6,6 +6,7 @@
 #include "params/tessvane/SysParam.h"
 #include "platform/UserPrompt.h"
 #include "platform/kovalin/LangText.h"
+#include "shell/tessvane/MotorSave.h"
 
 #include <QDialog>
 #include <QKeyEvent>
@@ -39,6 +40,10 @@ QString Text(UINT id)
     switch (id) {
     case 38218:
         return QStringLiteral("自调整结束");
+    case 35100:
+        return QStringLiteral("辨识完成");
+    case 35200:
+        return QStringLiteral("Step1 UVM辨识");
     default:
         return kovalin::LoadResString(id, kovalin::LANG_CHINESE_SIMPLIFIED);
     }
@@ -82,6 +87,7 @@ MotionEnv SlaveMotionEnv(CInterfaceModbusRtu* link, const CLinkSettings& setting
     env.ddrMotor = settings.LinkDDRMotor();
     env.texts = &MotionTexts();
     env.connected = [a] { return !a->lost.load(); };
+    env.saveMotorParams = [a, owner] { return SaveMotorParamsAndRestart(&a->link, owner); };
     return env;
 }
 

@@ -7,7 +7,7 @@ add_library(tv_motion STATIC
   ${CMAKE_CURRENT_LIST_DIR}/JogDialogs.cpp
   ${CMAKE_CURRENT_LIST_DIR}/JogDialogs.h)
 target_include_directories(tv_motion PUBLIC ${CMAKE_SOURCE_DIR})
-target_link_libraries(tv_motion PUBLIC kv_motion tv_link tv_parammodel Qt6::Widgets)
+target_link_libraries(tv_motion PUBLIC kv_motion tv_link tv_parammodel tv_motorsave Qt6::Widgets)
 
 # Their registration with Tessvane's main frame.
 add_library(tv_motion_windows STATIC ${CMAKE_CURRENT_LIST_DIR}/MotionRegistration.cpp)

@@ -29,6 +29,17 @@ void EcatDriveModel::SeedMissing(EcatSlave& slave, const std::vector<StatusRegis
             PutRegister(slave, r.address, r.value, r.wide);
 }
 
+void EcatDriveModel::Widen(EcatSlave& slave, uint16_t reg)
+{
+    const auto object = slave.Object(ObjectIndex(reg), ObjectSubindex(reg));
+    if (object && object->size() == 4)
+        return;
+    const uint32_t low = object && object->size() >= 2 ? uint32_t((*object)[0] | ((*object)[1] << 8)) : 0;
+    const auto high = uint16_t(reg + 1);
+    slave.RemoveObject(ObjectIndex(high), ObjectSubindex(high));
+    PutRegister(slave, reg, low, true);
+}
+
 void EcatDriveModel::Seed(EcatSlave& slave, uint16_t firmwareVersion) const
 {
     if (!slave.HasCoE())

@@ -27,4 +27,28 @@ std::shared_ptr<TuneResponder> AttachTuneResponder(EcatSlave& slave, EcatDriveHo
     return responder;
 }
 
+std::shared_ptr<IdentifyResponder> AttachIdentifyResponder(EcatSlave& slave, EcatDriveHook& hook)
+{
+    EcatDriveModel::Widen(slave, 0x0107);
+    EcatDriveModel::SeedMissing(
+        slave, {{0x0012, 1000, false},   {0x1A03, 0, false},      {0x3031, 0, false},    {0x1A05, 2, false},
+                {0x1A06, 500, false},    {0x1A07, 125, false},    {0x200A, 0x41, false}, {0x060A, 100, false},
+                {0x1E00, 0, false},      {0x1E02, 0, false},      {0x1E05, 0, false},    {0x2010, 0, false},
+                {0x200B, 0, false},      {0x0116, 0, false},      {0x3045, 0, false},    {0x0911, 0, false},
+                {0x0109, 0, false},      {0x2102, 0xA000, false}, {0x1E03, 1, false},    {0x1E16, 49, false},
+                {0x0115, 0x0008, false}, {0x303D, 1, false},      {0x3044, 1, false},    {0x2002, 0, false},
+                {0x2004, 0, false},      {0x2006, 0, false},      {0x2108, 0, false},    {0x0107, 0, true}});
+    auto responder = std::make_shared<IdentifyResponder>();
+    hook.AddBehaviour(responder);
+    return responder;
+}
+
+std::shared_ptr<SaveResponder> AttachSaveResponder(EcatSlave& slave, EcatDriveHook& hook)
+{
+    EcatDriveModel::SeedMissing(slave, {{SaveResponder::kRegSave, 0, false}});
+    auto responder = std::make_shared<SaveResponder>();
+    hook.AddBehaviour(responder);
+    return responder;
+}
+
 } // namespace sim

@@ -520,6 +520,12 @@ std::optional<std::vector<uint8_t>> EcatSlave::Object(uint16_t index, uint8_t su
     return it->second;
 }
 
+void EcatSlave::RemoveObject(uint16_t index, uint8_t subindex)
+{
+    Lock lock(m_mutex);
+    m_objects.erase(Key(index, subindex));
+}
+
 void EcatSlave::ClearObjects()
 {
     Lock lock(m_mutex);

@@ -84,6 +84,7 @@ public:
     void SetObject16(uint16_t index, uint8_t subindex, uint16_t value);
     void SetObject32(uint16_t index, uint8_t subindex, uint32_t value);
     std::optional<std::vector<uint8_t>> Object(uint16_t index, uint8_t subindex) const;
+    void RemoveObject(uint16_t index, uint8_t subindex);
     void ClearObjects();
     // Null: the dictionary alone answers.
     void SetObjectHook(std::shared_ptr<EcatObjectHook> hook);

@@ -8,3 +8,6 @@ if(TARGET PkgConfig::LIBMODBUS)
     LIBS testsupport PkgConfig::LIBMODBUS Qt6::Core)
   add_dependencies(kv_identify_program_tests drivesim kv_data)
 endif()
+kv_add_gtest(tv_identify_tests SOURCES ${CMAKE_CURRENT_LIST_DIR}/TvIdentifyTest.cpp LIBS tv_identify testsupport_drive)
+kv_add_qtest(tv_identify_window_tests SOURCES ${CMAKE_CURRENT_LIST_DIR}/TvIdentifyWindowTest.cpp
+  LIBS tv_identify_windows kv_ecatsim testsupport)

@@ -24,7 +24,6 @@ class TvJogSegmentTest : public QObject
 {
     Q_OBJECT
     tvtest::TvSegment m_seg;
-    QStringList m_prompts;
 
     sim::EcatSlave& Slave() { return m_seg.Slave(); }
     uint32_t Object(uint16_t reg) { return m_seg.Object(reg); }
@@ -35,24 +34,18 @@ class TvJogSegmentTest : public QObject
     }
     bool WaitPrompt()
     {
-        return QTest::qWaitFor([&] { return !m_prompts.isEmpty(); }, 8000);
+        return QTest::qWaitFor([&] { return !m_seg.prompts.isEmpty(); }, 8000);
     }
 
 private slots:
     void init()
     {
-        m_prompts.clear();
-        platform::SetPromptHandler([this](const platform::PromptRequest& r) {
-            m_prompts.append(r.text);
-            return platform::DefaultAnswer(r);
-        });
         std::string error;
         QVERIFY2(m_seg.Open(&error), error.c_str());
     }
     void cleanup()
     {
         QVERIFY(m_seg.Close()); // the other slave never heard of any of it
-        platform::SetPromptHandler({});
     }
 
     void positionJogMovesBetweenItsLimits()
@@ -66,7 +59,7 @@ private slots:
         auto* enable = dlg.findChild<QPushButton*>("6704");
         QCOMPARE(enable->text(), QStringLiteral("使能ON"));
         QTest::mouseClick(enable, Qt::LeftButton);
-        QVERIFY2(m_prompts.isEmpty(), qPrintable(m_prompts.join('|')));
+        QVERIFY2(m_seg.prompts.isEmpty(), qPrintable(m_seg.prompts.join('|')));
         QCOMPARE(enable->text(), QStringLiteral("使能OFF"));
         QCOMPARE(Object(0x3008), 1u);
         QCOMPARE(Object(0x300A), 50u); // the jog time as it is
@@ -85,7 +78,7 @@ private slots:
             QTest::mouseClick(dlg.findChild<QPushButton*>(QString(button) == "6716" ? "6779" : "6780"),
                               Qt::LeftButton);
         }
-        QVERIFY2(m_prompts.isEmpty(), qPrintable(m_prompts.join('|')));
+        QVERIFY2(m_seg.prompts.isEmpty(), qPrintable(m_seg.prompts.join('|')));
         const int32_t positive = int32_t(Object(0x300E)), negative = int32_t(Object(0x3010));
         QVERIFY(positive > 0 && negative < positive);
 
@@ -97,7 +90,7 @@ private slots:
         auto* start = dlg.findChild<QPushButton*>("6717");
         const int32_t before = Position();
         QTest::mouseClick(start, Qt::LeftButton);
-        QVERIFY2(m_prompts.isEmpty(), qPrintable(m_prompts.join('|')));
+        QVERIFY2(m_seg.prompts.isEmpty(), qPrintable(m_seg.prompts.join('|')));
         QVERIFY(!start->isEnabled());
         QVERIFY(QTest::qWaitFor([&] { return start->isEnabled(); }, 5000)); // 0x3041 came
         QVERIFY(std::abs(Position() - (before + (positive - negative) / 10)) <=
@@ -109,7 +102,7 @@ private slots:
         dlg.findChild<QLineEdit*>("6711")->setText(QStringLiteral("3000"));
         dlg.findChild<QLineEdit*>("6712")->setText(QStringLiteral("200"));
         QTest::mouseClick(dlg.findChild<QPushButton*>("6705"), Qt::LeftButton);
-        QVERIFY2(m_prompts.isEmpty(), qPrintable(m_prompts.join('|')));
+        QVERIFY2(m_seg.prompts.isEmpty(), qPrintable(m_seg.prompts.join('|')));
         QVERIFY(dynamic_cast<tessvane::CSingleWaveChart*>(dlg.Chart()));
         QCOMPARE(dlg.Chart()->m_strSpeedText, QStringLiteral("速度:671 rpm"));
         auto* shown = dlg.findChild<QLineEdit*>("6792");
@@ -139,7 +132,7 @@ private slots:
         QVERIFY(!reverse->isEnabled());
         dlg.findChild<QLineEdit*>("6720")->setText(QStringLiteral("0"));
         QTest::mouseClick(enable, Qt::LeftButton);
-        QVERIFY2(m_prompts.isEmpty(), qPrintable(m_prompts.join('|')));
+        QVERIFY2(m_seg.prompts.isEmpty(), qPrintable(m_seg.prompts.join('|')));
         QVERIFY(reverse->isEnabled());
         QCOMPARE(Object(0x1408), 0u);
         QVERIFY(WaitObject(0x2000, 0x01));
@@ -174,7 +167,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&dlg));
         auto* enable = dlg.findChild<QPushButton*>("6704");
         QTest::mouseClick(enable, Qt::LeftButton);
-        QVERIFY2(m_prompts.isEmpty(), qPrintable(m_prompts.join('|')));
+        QVERIFY2(m_seg.prompts.isEmpty(), qPrintable(m_seg.prompts.join('|')));
         const auto soon = std::chrono::steady_clock::now() + std::chrono::milliseconds(250);
         if (kind == 0)
             m_seg.motion->Schedule(sim::MotionModel::Strike::Fault, soon);
@@ -183,12 +176,12 @@ private slots:
         else
             m_seg.Segment().PullCableAfter(1);
         QVERIFY(WaitPrompt());
-        QCOMPARE(m_prompts, QStringList{text});
+        QCOMPARE(m_seg.prompts, QStringList{text});
         QCOMPARE(enable->text(), QStringLiteral("使能ON"));
         QVERIFY(!tessvane::GetSysParam().m_bJogServoOn.load());
         QVERIFY(!dlg.findChild<QPushButton*>("6716")->isEnabled());
         QTest::qWait(300); // a few cycles more: no second message
-        QCOMPARE(m_prompts.size(), 1);
+        QCOMPARE(m_seg.prompts.size(), 1);
         m_seg.Segment().PullCableAfter(-1);
         dlg.close();
     }
@@ -207,7 +200,7 @@ private slots:
             QCOMPARE(first->objectName(), QString::number(id == tessvane::ID_POSITION_JOG ? 6804 : 6110));
             QVERIFY(QTest::qWaitForWindowExposed(first));
             QTest::mouseClick(first->findChild<QPushButton*>("6704"), Qt::LeftButton);
-            QVERIFY2(m_prompts.isEmpty(), qPrintable(m_prompts.join('|')));
+            QVERIFY2(m_seg.prompts.isEmpty(), qPrintable(m_seg.prompts.join('|')));
             QTest::keyClick(first, Qt::Key_Escape); // closes it: the servo goes off, the window goes
             QVERIFY(QTest::qWaitFor([&] { return first.isNull(); }, 3000));
             QCOMPARE(Object(id == tessvane::ID_POSITION_JOG ? 0x3008 : 0x2000),
@@ -224,7 +217,7 @@ private slots:
         dlg->show();
         QVERIFY(QTest::qWaitForWindowExposed(dlg.get()));
         QTest::mouseClick(dlg->findChild<QPushButton*>("6704"), Qt::LeftButton);
-        QVERIFY2(m_prompts.isEmpty(), qPrintable(m_prompts.join('|')));
+        QVERIFY2(m_seg.prompts.isEmpty(), qPrintable(m_seg.prompts.join('|')));
         QVERIFY(WaitObject(0x3008, 1));
         Slave().SetSilentMailbox(true);
         Slave().ClearRequests();

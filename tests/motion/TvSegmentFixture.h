@@ -8,6 +8,7 @@
 #include "params/tessvane/ParamDatabase.h"
 #include "params/tessvane/ProjectModule.h"
 #include "params/tessvane/SysParam.h"
+#include "platform/UserPrompt.h"
 #include "sim/ethercat/EcatDriveHook.h"
 #include "sim/ethercat/EcatDriveModel.h"
 #include "sim/ethercat/EcatMotion.h"
@@ -26,9 +27,15 @@ class TvSegment
 public:
     static constexpr BYTE kSlave = 2;
 
-    // False (with `error`) when the model or the link could not be set up.
+    // False (with `error`) when the model or the link could not be set up. From here on every
+    // prompt is recorded in `prompts` and answered as the default button would.
     bool Open(std::string* error)
     {
+        prompts.clear();
+        platform::SetPromptHandler([this](const platform::PromptRequest& r) {
+            prompts.append(r.text);
+            return platform::DefaultAnswer(r);
+        });
         m_line = std::make_unique<ecattest::InProcessLine>(2);
         sim::EcatDriveModel model;
         const QString dir = testenv::BinDir() + QStringLiteral("/tessvane/");
@@ -82,6 +89,7 @@ public:
         hook.reset();
         m_line.reset();
         ecat::SetSimulatedAdapters({});
+        platform::SetPromptHandler({});
         return quiet;
     }
 
@@ -119,6 +127,7 @@ public:
         return out;
     }
 
+    QStringList prompts;
     std::shared_ptr<sim::EcatDriveHook> hook;
     std::shared_ptr<sim::EcatMotion> motion;
     std::unique_ptr<tessvane::CECATMaster> master;

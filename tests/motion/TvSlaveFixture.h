@@ -4,8 +4,11 @@
 // a stepped clock for the workers, the posted messages and the prompts (answered in a script).
 #include "motion/MotionFake.h"
 #include "motion/tessvane/MotionKit.h"
+#include "params/tessvane/ParamDatabase.h"
+#include "params/tessvane/ProjectModule.h"
 #include "params/tessvane/SysParam.h"
 #include "platform/UserPrompt.h"
+#include "support/TestEnv.h"
 
 #include <gtest/gtest.h>
 
@@ -45,6 +48,19 @@ protected:
         env.servoState = [this] { return servoState.load(); };
         env.faultText = [this] { return faultText; };
         return env;
+    }
+    // Slave 1 described by the shipped model database, for the parameters read and written by code.
+    bool LoadShippedModel()
+    {
+        const QString db = testenv::BinDir() + QStringLiteral("/tessvane/RoruZiza/Devices/KV620E_2.1.mdb");
+        tessvane::CGlobalModule* global =
+            tessvane::LoadGlobalModule(QStringLiteral("KV620E_2.1.mdb"), db, QString());
+        if (!global)
+            return false;
+        settings.m_pGlobalModuleAgent->AddModule(global);
+        tessvane::CProjectModule* m = tessvane::CreateProjectModule(global, QStringLiteral("1"));
+        settings.m_pProjectModuleAgent->m_Modules.Add(m, m);
+        return true;
     }
     // The landed writes without those of `reg` = `value` (a worker's keep-alive, say).
     std::vector<Write> WritesWithout(UINT reg, UINT value) const

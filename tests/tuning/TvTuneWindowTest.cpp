@@ -35,7 +35,6 @@ class TvTuneWindowTest : public QObject
     Q_OBJECT
     tvtest::TvSegment m_seg;
     std::shared_ptr<sim::TuneResponder> m_tune;
-    QStringList m_prompts;
 
     sim::EcatSlave& Slave() { return m_seg.Slave(); }
     uint32_t Object(uint16_t reg) { return m_seg.Object(reg); }
@@ -55,10 +54,6 @@ class TvTuneWindowTest : public QObject
 private slots:
     void initTestCase()
     {
-        platform::SetPromptHandler([this](const platform::PromptRequest& r) {
-            m_prompts.append(r.text);
-            return platform::DefaultAnswer(r);
-        });
         std::string error;
         QVERIFY2(m_seg.Open(&error), error.c_str());
         m_tune = sim::AttachTuneResponder(Slave(), *m_seg.hook);
@@ -68,11 +63,10 @@ private slots:
     {
         QVERIFY(m_seg.Close()); // the other slave heard nothing
         tessvane::SetLinkSettings(nullptr);
-        platform::SetPromptHandler({});
     }
     void init()
     {
-        m_prompts.clear();
+        m_seg.prompts.clear();
         Slave().ClearRequests();
     }
 
@@ -109,7 +103,7 @@ private slots:
         });
         page->OnBnClickedLimitSetting();
         QVERIFY(limitsDone);
-        QVERIFY2(m_prompts.isEmpty(), qPrintable(m_prompts.join('|')));
+        QVERIFY2(m_seg.prompts.isEmpty(), qPrintable(m_seg.prompts.join('|')));
         kovalin::CETune& tune = page->Tune();
         QVERIFY(tune.m_nPosLimit > 0 && tune.m_nNegLimit < 0);
         QCOMPARE(Object(0x3008), 0u); // the limits page gave the servo back
@@ -117,7 +111,7 @@ private slots:
         Slave().ClearRequests();
         auto* start = page->findChild<QPushButton*>("1182");
         QTest::mouseClick(start, Qt::LeftButton);
-        QVERIFY2(m_prompts.isEmpty(), qPrintable(m_prompts.join('|')));
+        QVERIFY2(m_seg.prompts.isEmpty(), qPrintable(m_seg.prompts.join('|')));
         QCOMPARE(start->text(), QStringLiteral("中止"));
         QCOMPARE(Writes(0x301F), std::vector<uint32_t>{100});
         QCOMPARE(Writes(0x3022), std::vector<uint32_t>{0x40});
@@ -136,7 +130,7 @@ private slots:
 
         page->findChild<QLineEdit*>("6745")->setText(QStringLiteral("90"));
         QTest::mouseClick(page->findChild<QPushButton*>("1181"), Qt::LeftButton);
-        QCOMPARE(m_prompts, QStringList{QStringLiteral("响应系数更新成功！")});
+        QCOMPARE(m_seg.prompts, QStringList{QStringLiteral("响应系数更新成功！")});
         QCOMPARE(Object(0x3021), 90u);
         QTest::mouseClick(start, Qt::LeftButton); // finish
         QCOMPARE(Writes(0x3023).back(), 2u);
@@ -168,7 +162,7 @@ private slots:
         page->findChild<QLineEdit*>("6726")->setText(QStringLiteral("1.25"));
         auto* run = page->findChild<QPushButton*>("6731");
         QTest::mouseClick(run, Qt::LeftButton);
-        QVERIFY2(m_prompts.isEmpty(), qPrintable(m_prompts.join('|')));
+        QVERIFY2(m_seg.prompts.isEmpty(), qPrintable(m_seg.prompts.join('|')));
         QCOMPARE(run->text(), QStringLiteral("停止"));
         QCOMPARE(Object(0x0534), 12u);
         QCOMPARE(Object(0x0400), 2u);
@@ -196,7 +190,7 @@ private slots:
         page->findChild<QAbstractButton*>("6770")->click();
         QCOMPARE(Object(0x1A00), 5u);
         page->findChild<QAbstractButton*>("6374")->click();
-        QCOMPARE(m_prompts, QStringList{QStringLiteral("自调整结束")});
+        QCOMPARE(m_seg.prompts, QStringList{QStringLiteral("自调整结束")});
         QCOMPARE(Object(0x1A00), 0u);
         QTest::keyClick(tune, Qt::Key_Escape); // closes: the pages go, the window with them
         QVERIFY(QTest::qWaitFor([&] { return tune.isNull(); }, 3000));
