@@ -1,7 +1,8 @@
 # The motor setup wizard both editions share: the page protocol, the paging and the motor data and
-# overload page models without windows (kv_motorwizard_model), and the host dialog with the page
+# overload page models without windows and the motor parameter file format (kv_motorwizard_model), and the host dialog with the page
 # windows over them (kv_motorwizard).
-add_library(kv_motorwizard_model STATIC ${CMAKE_CURRENT_LIST_DIR}/MotorWizard.cpp ${CMAKE_CURRENT_LIST_DIR}/MotorWizard.h)
+add_library(kv_motorwizard_model STATIC ${CMAKE_CURRENT_LIST_DIR}/MotorWizard.cpp ${CMAKE_CURRENT_LIST_DIR}/MotorWizard.h
+  ${CMAKE_CURRENT_LIST_DIR}/MotorParamFile.cpp ${CMAKE_CURRENT_LIST_DIR}/MotorParamFile.h)
 target_include_directories(kv_motorwizard_model PUBLIC ${CMAKE_SOURCE_DIR})
 target_link_libraries(kv_motorwizard_model PUBLIC kv_identify kv_setup_model kv_params platform Qt6::Core)
 add_library(kv_motorwizard STATIC ${CMAKE_CURRENT_LIST_DIR}/MotorWizardDialog.cpp ${CMAKE_CURRENT_LIST_DIR}/MotorWizardDialog.h)

@@ -1,5 +1,5 @@
 if(TARGET kv_shell_app)
   add_executable(Kovalin ${CMAKE_CURRENT_LIST_DIR}/main.cpp)
-  target_link_libraries(Kovalin PRIVATE kv_shell_app kv_paramview kv_functionview kv_motion kv_tuning kv_setup kv_scope_view Plotmere PlotmereOld)
+  target_link_libraries(Kovalin PRIVATE kv_shell_app kv_paramview kv_functionview kv_motion kv_tuning kv_setup kv_motorsetup kv_scope_view Plotmere PlotmereOld)
   add_dependencies(Kovalin kv_data)
 endif()

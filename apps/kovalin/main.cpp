@@ -11,6 +11,7 @@
 #include "motion/kovalin/ZeroDlg.h"
 #include "params/kovalin/SysParam.h"
 #include "scope/kovalin/NewScopeFrame.h"
+#include "setup/kovalin/MtDlg.h"
 #include "setup/kovalin/SetupPages.h"
 #include "shell/kovalin/DravelinApp.h"
 #include "shell/kovalin/FunctionDiagramView.h"
@@ -41,6 +42,7 @@ void RegisterAreaWindows(kovalin::CMainFrameRegistry& windows)
                              [](QWidget* host) { return new kovalin::CMultiPreSpeedChildDialog(host); });
 
     kovalin::RegisterSetupWindows(windows);
+    kovalin::RegisterMotorWindows(windows);
 
     windows.SetChildFactory(kovalin::ChildKind::Scope,
                             [](CMainFrame* frame) -> QWidget* { return new kovalin::CNewScopeFrame(frame); });

@@ -172,10 +172,6 @@ void IdentifyResponder::OnWritten(Memory& m, uint16_t address, uint16_t value, T
         if (value == 2)
             m_rlEnd = now + m_time;
         break;
-    case kRegSequence:
-        m.regs[kRegSaveTaken] = 0;
-        m_saveTaken = m_saveNever ? std::nullopt : std::optional<TimePoint>(now + 200ms);
-        break;
     case kRegRestart:
         if (value == 1) {
             ++m_restarts;
@@ -215,6 +211,11 @@ void IdentifyResponder::OnWritten(Memory& m, uint16_t address, uint16_t value, T
         break;
     default:
         break;
+    }
+    // Parameters written (the phase sequence, motor data): 0x303D reads 0 until the drive took them.
+    if (address < 0x1000 && address != 0x0500) {
+        m.regs[kRegSaveTaken] = 0;
+        m_saveTaken = m_saveNever ? std::nullopt : std::optional<TimePoint>(now + 200ms);
     }
     if (!m_nextTick && (m_tuneEnd || m_poleEnd || m_uvwEnd))
         m_nextTick = now + kTick;

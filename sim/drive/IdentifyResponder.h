@@ -4,9 +4,9 @@
 // (0x200B = 1, with the offset 0x0107 and Z angle 0x0109 moving), the UVW phase-sequence
 // identification (P1E02 = 1 with 0x3045 = 1), the Hall identification (P1E05 = 1), the Hall
 // inputs (0x2102 bits 13-15 from the electrical angle P0917), the parameter-save state 0x303D
-// after a phase-sequence change (0x0115 bit 4), the resistance/inductance measurement (0x2011 = 2,
-// which puts its phase values into P0022/P0023) and the restart (0x2004 = 1), during which the
-// drive does not answer.
+// after parameters are written (registers below 0x1000: the phase sequence 0x0115 bit 4, the
+// motor data), the resistance/inductance measurement (0x2011 = 2, which puts its phase values
+// into P0022/P0023) and the restart (0x2004 = 1), during which the drive does not answer.
 #include "sim/drive/DriveSim.h"
 
 #include <mutex>
@@ -31,7 +31,7 @@ public:
     void SetPoleResult(uint32_t offset, uint16_t angleTenths);
     // Hall inputs all low (an unplugged Hall cable).
     void SetHallUnplugged(bool unplugged);
-    // 0x303D never reads 1 after a phase-sequence change.
+    // 0x303D never reads 1 after parameters were written.
     void SetSaveNeverTaken(bool never);
     // What the resistance/inductance measurement ends with: the raw phase values it puts into the
     // registers of P0022 and P0023, or a servo fault (0x2028 bits 12-13 = 3, 0x2011 stays set).

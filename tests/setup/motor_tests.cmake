@@ -2,3 +2,7 @@ kv_add_gtest(kv_motorwizard_tests SOURCES ${CMAKE_CURRENT_LIST_DIR}/MotorWizardT
   LIBS kv_motorsetup_model testsupport_drive)
 kv_add_qtest(kv_motorwizard_window_tests SOURCES ${CMAKE_CURRENT_LIST_DIR}/MotorWizardWindowTest.cpp
   LIBS kv_motorsetup testsupport_program kv_drivesim)
+kv_add_gtest(kv_motorparams_tests SOURCES ${CMAKE_CURRENT_LIST_DIR}/MotorParamsTest.cpp
+  LIBS kv_motorsetup_model testsupport_drive)
+kv_add_qtest(kv_motorparams_window_tests SOURCES ${CMAKE_CURRENT_LIST_DIR}/MotorParamsWindowTest.cpp
+  LIBS kv_motorsetup testsupport_program kv_drivesim)

@@ -147,6 +147,7 @@ par("P0115", "编码器类型", "Encoder type", "-", 0, 3, 1, sel=[
 par("P0116", "编码器分辨率", "Encoder resolution", "p/r", 0, 2147483647, 8388608, w=32, motor=1, rw=1)
 par("P0118", "极距", "Pole pitch", "0.01mm", 0, 655.35, 32.00, dec=2, motor=1, rw=1, only="linear")
 par("P0119", "初始角度", "Initial angle", "0.1°", 0, 360.0, 0, dec=1, motor=1, rw=1)
+par("P0120", "编码器零点偏移", "Encoder zero offset", "p", -32768, 32767, 0, s=1, motor=1)
 # bit 3: Hall sensors fitted; bit 4: phase sequence reversed
 par("P0121", "电机选项", "Motor options", "-", 0, 65535, 8, hex=1, motor=1, rw=1)
 par("P0122", "最大转矩", "Maximum torque", "0.01Nm", 0, 655.35, 7.16, dec=2, motor=1, rw=1)
