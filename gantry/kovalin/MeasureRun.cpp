@@ -30,18 +30,27 @@ std::int64_t TruncPulses(double v)
 
 } // namespace
 
-MeasureScale MeasureScale::Revolution(double resolution, double unitsPerRev)
+MeasureScale MeasureScale::Revolution(double resolution, double lead)
 {
     MeasureScale s;
     s.resolution = resolution;
-    s.unitsPerRev = unitsPerRev;
+    s.unitsPerRev = lead;
+    return s;
+}
+
+MeasureScale MeasureScale::Rotary(double resolution)
+{
+    MeasureScale s;
+    s.axis = MeasureAxis::Rotary;
+    s.resolution = resolution;
+    s.unitsPerRev = 360;
     return s;
 }
 
 MeasureScale MeasureScale::Linear(double mmPerPulse)
 {
     MeasureScale s;
-    s.linear = true;
+    s.axis = MeasureAxis::Linear;
     s.unitsPerPulse = mmPerPulse;
     return s;
 }
@@ -100,9 +109,21 @@ int EstimateMoveTime(double distance, int speed, int accTimeMs)
 BOOL WriteMotionProfile(const MotionEnv& env, const MeasurePlan& plan, const MeasureScale& scale,
                         const QString& rangeText)
 {
-    if (!scale.Revolving())
-        return FALSE;
     CInterfaceModbusRtu* link = env.link;
+    if (!scale.Revolving()) {
+        // the speed goes out as it is: what the 16-bit register cannot hold (and 0) is refused
+        if (plan.speed < 1 || plan.speed > 32767) {
+            platform::MessageBox(env.owner,
+                                 FormatText(rangeText, {QStringLiteral("1"), QStringLiteral("32767")}));
+            return FALSE;
+        }
+        const UINT speed = static_cast<UINT>(plan.speed);
+        const int acc = std::min(TruncToInt(plan.accTime * 1000.0 / plan.speed), 5000);
+        const BOOL a = link->WriteReg16(0x3009, speed, 10);
+        const BOOL b = link->WriteReg16(0x301E, speed, 10);
+        const BOOL c = link->WriteReg16(0x301F, static_cast<UINT>(acc), 10);
+        return a && b && c;
+    }
     const double perRev = scale.unitsPerRev;
     const SpeedRange range = MeasureSpeedRange(perRev, ReadMaxMotorSpeed(link));
     const double rpm = std::trunc(plan.speed * 60.0 / perRev);
@@ -219,7 +240,7 @@ void CMeasureSequencer::Post(UINT msg, WPARAM w, LPARAM l) const
         m_env.post(msg, w, l);
 }
 
-BOOL CMeasureSequencer::MoveSegment(int segment, int direction, int waitMs, std::int64_t pulses)
+BOOL CMeasureSequencer::MoveSegment(int segment, int direction, int waitMs, std::int64_t pulses, bool linear)
 {
     CInterfaceModbusRtu* link = m_env.link;
     const UINT distance =
@@ -231,7 +252,7 @@ BOOL CMeasureSequencer::MoveSegment(int segment, int direction, int waitMs, std:
         return FALSE;
     const auto seg = static_cast<WPARAM>(static_cast<LPARAM>(segment));
     Post(WM_PM_SEGMENT_START, seg, direction);
-    m_worker.Sleep(waitMs);
+    m_worker.Sleep(linear ? waitMs + 20 : waitMs);
     while (!m_worker.Quitting()) {
         UINT done = 0;
         if (!link->ReadReg16(0x3041, &done, 10))
@@ -246,6 +267,47 @@ BOOL CMeasureSequencer::MoveSegment(int segment, int direction, int waitMs, std:
     return TRUE;
 }
 
+namespace {
+
+// The pulses of each point step of a pass. A rotary table's step is rarely a whole number of
+// pulses: back and forth, the fraction rounding drops is carried, so that every pass ends within a
+// pulse of its exact point.
+class CPointSteps
+{
+public:
+    CPointSteps(double exact, bool carry) : m_exact(exact), m_carry(carry) {}
+    void BeginPass() { m_first = true; }
+    std::int64_t Next()
+    {
+        if (!m_carry)
+            return TruncPulses(m_exact);
+        double d = m_exact;
+        if (m_first) {
+            d = m_exact - m_c; // the rest of the last pass, taken back
+            m_c = 0;
+            m_first = false;
+        }
+        std::int64_t n = TruncPulses(m_exact > 0 ? std::floor(d) : std::ceil(d));
+        m_c += d - static_cast<double>(n);
+        if (m_c >= 1) {
+            ++n;
+            m_c -= 1;
+        } else if (m_c <= -1) {
+            --n;
+            m_c += 1;
+        }
+        return n;
+    }
+
+private:
+    double m_exact;
+    bool m_carry;
+    bool m_first = true;
+    double m_c = 0; // exact minus travelled pulses
+};
+
+} // namespace
+
 void CMeasureSequencer::RunStep()
 {
     int command = kCmdNone;
@@ -257,25 +319,27 @@ void CMeasureSequencer::RunStep()
     CInterfaceModbusRtu* link = m_env.link;
     const std::int64_t position = m_position.load();
     const bool down = p.end < p.start;
-    std::int64_t I = TruncPulses(scale.ToPulses(p.interval));
+    const bool rotary = scale.axis == MeasureAxis::Rotary;
+    const bool linear = scale.axis == MeasureAxis::Linear;
+    const double exact = (down ? -1.0 : 1.0) * scale.ToPulses(p.interval);
     std::int64_t O = TruncPulses(scale.ToPulses(p.overRun));
-    if (down) {
-        I = -I;
+    if (down)
         O = -O;
-    }
     const int W = p.dwell;
     const int tI = EstimateMoveTime(p.interval, p.speed, p.accTime);
     const int tO = EstimateMoveTime(p.overRun, p.speed, p.accTime);
     const int A = tO + W, B = tI + W;
     const int tS =
         EstimateMoveTime(p.start - scale.ToUnits(static_cast<double>(position)), p.speed, p.accTime);
-    const std::int64_t S = TruncPulses(scale.ToPulses(p.start)) - position;
+    const std::int64_t S = rotary ? TruncPulses(scale.ToPulses(p.start) - static_cast<double>(position))
+                                  : TruncPulses(scale.ToPulses(p.start)) - position;
     const int N = p.count;
+    CPointSteps steps(exact, rotary && command == kCmdLoop);
 
     auto quit = [this] { return m_worker.Quitting(); };
     // a move that failed, or the worker stopped during it: false either way
     auto move = [&](int seg, int dir, int wait, std::int64_t pulses) {
-        return !quit() && MoveSegment(seg, dir, wait, pulses) && !quit();
+        return !quit() && MoveSegment(seg, dir, wait, pulses, linear) && !quit();
     };
     auto stopped = [&] { return quit() || Cleared(generation); };
     auto done = [&](bool ok) { Post(WM_PM_STEP_DONE, ok ? 1 : 0, 0); };
@@ -286,25 +350,34 @@ void CMeasureSequencer::RunStep()
     auto forwardPass = [&] {
         if (!move(kSegStartOverRun, 0, A, -O) || !move(kSegStartOverRun, 1, A, O))
             return false;
-        for (int k = 1; k <= N - 1; ++k)
-            if (stopped() || !move(k, 1, B, I))
+        steps.BeginPass();
+        for (int k = 1; k <= N - 1; ++k) {
+            if (stopped())
                 return false;
+            const std::int64_t I = steps.Next();
+            // a ladder steps on, back and on again before it stands at the next point
+            if (!move(k, 1, B, I) || (command == kCmdLadder && (!move(k, 1, B, -I) || !move(k, 1, B, I))))
+                return false;
+        }
         return move(kSegEndOverRun, 1, A, O) && move(kSegEndOverRun, 0, A, -O);
     };
 
     switch (command) {
     case kCmdSingle:
+    case kCmdLadder:
     case kCmdLoop: {
         if (!link->WriteReg16(0x3018, 0, 10) || !move(kSegToStart, 1, W + tS, S))
             return failed();
-        const int passes = command == kCmdSingle ? 1 : p.loops;
+        const int passes = command == kCmdLoop ? p.loops : 1;
         for (int l = 0; l < passes; ++l) {
             if (!forwardPass())
                 return stopped() ? void() : failed();
-            if (command == kCmdLoop)
-                for (int j = 0; j <= N - 2; ++j)
-                    if (stopped() || !move(N - j, 0, B, -I))
-                        return stopped() ? void() : failed();
+            if (command != kCmdLoop)
+                continue;
+            steps.BeginPass();
+            for (int j = 0; j <= N - 2; ++j)
+                if (stopped() || !move(N - j, 0, B, -steps.Next()))
+                    return stopped() ? void() : failed();
         }
         return done(true);
     }
@@ -312,6 +385,7 @@ void CMeasureSequencer::RunStep()
     case kCmdNext: {
         const int point = m_currentPoint.load();
         const bool next = command == kCmdNext;
+        const std::int64_t I = steps.Next();
         const bool ok = move(point, next ? 1 : 0, tI, next ? I : -I);
         if (quit())
             return;

@@ -37,19 +37,23 @@ enum MeasureCommand
     kCmdPrevious = 3,    // manual: one point back
     kCmdNext = 4,        // manual: one point on
     kCmdBackToStart = 5, // to the start point
+    kCmdLadder = 6,      // automatic, single direction, each point stepped on, back and on again
 };
 
-// Plan units (mm or degrees) against drive pulses.
+// Plan units (mm or degrees) against drive pulses, and what else the axis kind changes in a run.
 struct MeasureScale
 {
-    bool linear = false;         // a linear motor: no revolutions
+    MeasureAxis axis = MeasureAxis::BallScrew;
     double resolution = 1048576; // pulses per motor revolution
-    double unitsPerRev = 10;     // units per motor revolution (lead, 360°)
+    double unitsPerRev = 10;     // units per motor revolution: the lead, or 360 degrees
     double unitsPerPulse = 0;    // linear motor: mm per pulse
 
-    static MeasureScale Revolution(double resolution, double unitsPerRev);
+    // A ball screw of `lead` mm per revolution.
+    static MeasureScale Revolution(double resolution, double lead);
+    // A direct-drive rotary table: 360 degrees per revolution.
+    static MeasureScale Rotary(double resolution);
     static MeasureScale Linear(double mmPerPulse);
-    bool Revolving() const { return !linear; }
+    bool Revolving() const { return axis != MeasureAxis::Linear; }
     double ToPulses(double units) const;
     double ToUnits(double pulses) const;
 };
@@ -76,8 +80,8 @@ int EstimateMoveTime(double distance, int speed, int accTimeMs);
 
 // The jog speed 0x3009, positioning speed 0x301E and acceleration 0x301F from the plan. A revolving
 // axis turns the speed into r/min and refuses a speed outside its range, or one below 1 r/min,
-// with `rangeText` ("%d" twice); a linear motor writes the speed as it is. 10 attempts each,
-// stopping at the first failure.
+// with `rangeText` ("%d" twice), stopping at the first failed write; a linear motor writes the speed
+// as it is, refusing what the register cannot hold ([1, 32767]), and writes all three.
 BOOL WriteMotionProfile(const MotionEnv& env, const MeasurePlan& plan, const MeasureScale& scale,
                         const QString& rangeText);
 
@@ -114,8 +118,9 @@ public:
 
 private:
     void RunStep();
-    // One relative move: TRUE once the drive reports it done, or at once on a worker stop.
-    BOOL MoveSegment(int segment, int direction, int waitMs, std::int64_t pulses);
+    // One relative move: TRUE once the drive reports it done, or at once on a worker stop. A linear
+    // motor waits 20 ms longer before it asks.
+    BOOL MoveSegment(int segment, int direction, int waitMs, std::int64_t pulses, bool linear);
     bool Take(int& command, std::uint64_t& generation, MeasurePlan& plan, MeasureScale& scale);
     bool Cleared(std::uint64_t generation) const; // the command was cleared or replaced
     void Post(UINT msg, WPARAM w, LPARAM l) const;

@@ -3,6 +3,7 @@
 #include "link/kovalin/InterfaceModbusRtu.h"
 #include "motion/kovalin/ServoReady.h"
 #include "params/ParamScaling.h"
+#include "params/kovalin/ParamByCode.h"
 #include "platform/UserPrompt.h"
 #include "platform/kovalin/LangText.h"
 
@@ -19,9 +20,10 @@ constexpr int kModeCycleMs = 50;
 const int kTransmission[] = {CPrecisionMeasure::IDC_GEAR_N, CPrecisionMeasure::IDC_GEAR_M,
                              CPrecisionMeasure::IDC_PITCH, CPrecisionMeasure::IDC_LEAD,
                              CPrecisionMeasure::IDC_WRITE};
-const int kAutoCtrls[] = {CPrecisionMeasure::IDC_SINGLE, CPrecisionMeasure::IDC_LOOP,
-                          CPrecisionMeasure::IDC_LOOPS,  CPrecisionMeasure::IDC_AUTO_GROUP,
-                          CPrecisionMeasure::IDC_TIMES,  CPrecisionMeasure::IDC_RUN};
+const int kAutoCtrls[] = {CPrecisionMeasure::IDC_SINGLE,  CPrecisionMeasure::IDC_LOOP,
+                          CPrecisionMeasure::IDC_LOOPS,   CPrecisionMeasure::IDC_AUTO_GROUP,
+                          CPrecisionMeasure::IDC_TIMES,   CPrecisionMeasure::IDC_RUN,
+                          CPrecisionMeasure::IDC_RUN_MODE};
 const int kManualCtrls[] = {CPrecisionMeasure::IDC_MANUAL_GROUP, CPrecisionMeasure::IDC_PREVIOUS,
                             CPrecisionMeasure::IDC_NEXT, CPrecisionMeasure::IDC_BACK};
 } // namespace
@@ -41,7 +43,18 @@ CPrecisionMeasure::~CPrecisionMeasure()
 
 QString CPrecisionMeasure::Text(UINT id) const
 {
-    return LoadResString(id);
+    if (IsBallScrew())
+        return LoadResString(id);
+    switch (id) {
+    case 38509:
+        return QString::fromUtf8("测量完成！");
+    case 38510:
+        return QString::fromUtf8("回零完成");
+    case 38511:
+        return QString::fromUtf8("回零失败");
+    default:
+        return LoadResString(id, LANG_CHINESE_SIMPLIFIED);
+    }
 }
 
 void CPrecisionMeasure::Say(UINT id) const
@@ -61,7 +74,26 @@ QString CPrecisionMeasure::RangeText() const
 
 MeasureScale CPrecisionMeasure::Scale() const
 {
-    return MeasureScale::Revolution(m_dResolution, m_dLead);
+    switch (m_axis) {
+    case MeasureAxis::Rotary:
+        return MeasureScale::Rotary(m_dResolution);
+    case MeasureAxis::Linear:
+        return MeasureScale::Linear(m_dMmPerPulse);
+    case MeasureAxis::BallScrew:
+    default:
+        return MeasureScale::Revolution(m_dResolution, m_dLead);
+    }
+}
+
+double CPrecisionMeasure::PerRev() const
+{
+    return m_axis == MeasureAxis::Rotary ? 360.0 : m_dLead;
+}
+
+void CPrecisionMeasure::SetRunModeCtrl()
+{
+    if (IsLinear())
+        SetCtrl({IDC_RUN_MODE}, m_bSingle);
 }
 
 bool CPrecisionMeasure::IsCtrlEnabled(int id) const
@@ -105,6 +137,8 @@ void CPrecisionMeasure::LockForRun(bool locked)
 {
     SetCtrl({IDC_MANUAL, IDC_AUTO, IDC_LOOP, IDC_SINGLE}, !locked);
     SetCtrl({IDC_LOOPS}, !locked && !m_bSingle);
+    if (IsLinear())
+        SetCtrl({IDC_RUN_MODE}, !locked && m_bSingle);
     SetCtrl({IDC_BACK}, !locked && m_bEnabled && !m_bAuto);
     SetCtrl({IDC_HOMING}, !locked && m_bEnabled);
     SetCtrl({IDC_JOG_FWD, IDC_JOG_REV}, !locked && m_bEnabled && !m_bHoming);
@@ -126,16 +160,29 @@ void CPrecisionMeasure::OnInitDialog(const QString& settingsFile)
     // 3-5: access, scaling, lead
     CInterfaceModbusRtu* link = m_env.link;
     WriteAccessCode(m_env);
-    UINT source = 0;
-    if (link->ReadReg16(0x2200, &source, 10)) {
-        const UINT scaleReg = source == 0 ? 0x0105 : 0x2203;
-        m_nPosReg = source == 0 ? 0x0924 : 0x2212;
-        UINT resolution = 0;
-        if (link->ReadReg32(scaleReg, &resolution, m_env.lowWordFirst, 10))
-            m_dResolution = static_cast<double>(resolution);
+    if (IsLinear()) {
+        // mm per pulse: 1 / 0x0031, else P0030 / 1000
+        UINT perMm = 0;
+        double p0030 = 0;
+        if (link->ReadReg16(0x0031, &perMm, 10) && perMm != 0)
+            m_dMmPerPulse = 1.0 / perMm;
+        else if (ReadParamByCode(m_env.codes, QStringLiteral("P0030"), link, &p0030, 10))
+            m_dMmPerPulse = p0030 / 1000.0;
+        m_nPosReg = 0x0924;
+        SetRunModeCtrl();
+        m_nRunMode = 0;
+    } else {
+        UINT source = 0;
+        if (link->ReadReg16(0x2200, &source, 10)) {
+            const UINT scaleReg = source == 0 ? 0x0105 : 0x2203;
+            m_nPosReg = source == 0 ? 0x0924 : 0x2212;
+            UINT resolution = 0;
+            if (link->ReadReg32(scaleReg, &resolution, m_env.lowWordFirst, 10))
+                m_dResolution = static_cast<double>(resolution);
+        }
     }
     UINT lead = 0;
-    if (link->ReadReg16(0x1A51, &lead, 10))
+    if (IsBallScrew() && link->ReadReg16(0x1A51, &lead, 10))
         m_dLead = lead / 100.0;
     // 6: speed range, the plan
     UpdateSpeedRange();
@@ -239,13 +286,16 @@ void CPrecisionMeasure::FillHomingModes()
 
 void CPrecisionMeasure::UpdateSpeedRange()
 {
-    const SpeedRange r = MeasureSpeedRange(m_dLead, ReadMaxMotorSpeed(m_env.link));
+    if (IsLinear())
+        return; // the linear page shows no range
+    const SpeedRange r = MeasureSpeedRange(PerRev(), ReadMaxMotorSpeed(m_env.link));
     m_strSpeedRange = QStringLiteral("[%1, %2]").arg(r.min).arg(r.max);
 }
 
 void CPrecisionMeasure::UpdateAccRange()
 {
-    const double limit = m_plan.speed * 300000.0 / m_dLead / 1000.0;
+    const double limit =
+        IsLinear() ? m_plan.speed * 5000.0 / 1000.0 : m_plan.speed * 300000.0 / PerRev() / 1000.0;
     int max = 5000;
     if (limit < 5000)
         max = limit > 0 ? static_cast<int>(std::trunc(limit)) : 0;
@@ -292,18 +342,26 @@ void CPrecisionMeasure::OnEnableButton()
 BOOL CPrecisionMeasure::Enable()
 {
     CInterfaceModbusRtu* link = m_env.link;
-    if (!(m_dResolution > 0)) {
+    if (IsLinear() && !(m_dMmPerPulse > 0)) {
+        SayText(QString::fromUtf8("未能读取直线电机的分辨率（0x0031、P0030），无法使能！"));
+        return FALSE;
+    }
+    if (!IsLinear() && !(m_dResolution > 0)) {
         Say(6277); // every position and step would divide by it
         return FALSE;
     }
-    if (!CheckServoReady(m_env.owner, link))
+    if (!(IsBallScrew() ? CheckServoReady(m_env.owner, link) : CheckDeviceReady(m_env.owner, link)))
         return FALSE;
     if (link->CheckPoleIdentify() != 0)
         return FALSE;
     if (!WriteMotionProfile(m_env, m_plan, Scale(), RangeText()))
         return FALSE;
+    if (m_axis == MeasureAxis::Rotary && !link->WriteReg16(0x1A51, 36000, 10)) {
+        Say(6277); // 360 degrees in hundredths
+        return FALSE;
+    }
     UINT driveLead = 0;
-    if (link->ReadReg16(0x1A51, &driveLead, 10) &&
+    if (IsBallScrew() && link->ReadReg16(0x1A51, &driveLead, 10) &&
         static_cast<std::int64_t>(driveLead) != params::ToHundredths(m_dLead)) {
         SayText(QString::fromUtf8(
             "电机旋转一圈负载移动距离与伺服当前值不同，\n请点击“写入”按钮将设定值下载至伺服。"));
@@ -362,6 +420,7 @@ BOOL CPrecisionMeasure::DisableSequence()
     // what Start locked comes back too, so that the operation can be chosen again
     SetCtrl({IDC_MANUAL, IDC_AUTO, IDC_LOOP, IDC_SINGLE}, true);
     SetCtrl({IDC_LOOPS}, !m_bSingle);
+    SetRunModeCtrl();
     return off;
 }
 
@@ -451,6 +510,7 @@ void CPrecisionMeasure::OnDirection(bool single)
 {
     m_bSingle = single;
     SetCtrl({IDC_LOOPS}, !single);
+    SetRunModeCtrl();
 }
 
 void CPrecisionMeasure::OnRunButton()
@@ -458,7 +518,9 @@ void CPrecisionMeasure::OnRunButton()
     if (!m_bRunning) {
         if (!WriteMotionProfile(m_env, m_plan, Scale(), RangeText()))
             return;
-        m_seq.SetCommand(m_bSingle ? kCmdSingle : kCmdLoop, m_plan, Scale());
+        // the linear page's "Ladder" runs one way with each point stepped on, back and on again
+        const int single = IsLinear() && m_nRunMode != 0 ? kCmdLadder : kCmdSingle;
+        m_seq.SetCommand(m_bSingle ? single : kCmdLoop, m_plan, Scale());
         m_bRunning = true;
         m_nRunText = 38505;
         LockForRun(true);
@@ -477,7 +539,10 @@ void CPrecisionMeasure::ManualStep(int command, bool atEnd, UINT refusal)
         return;
     }
     if (!m_env.link->WriteReg16(0x3018, 0, 10)) {
-        Say(6277);
+        if (IsBallScrew())
+            Say(6277);
+        else
+            SayText(QString::fromUtf8("设备离线"));
         return;
     }
     if (WriteMotionProfile(m_env, m_plan, Scale(), RangeText()))
@@ -523,10 +588,13 @@ void CPrecisionMeasure::OnStepDone(WPARAM ok)
     const int command = m_seq.Command();
     m_seq.ClearCommand();
     if (!ok) {
-        Say(6277);
+        if (IsBallScrew())
+            Say(6277);
+        else
+            SayText(QString::fromUtf8("通信失败，请检查设备连接！"));
         return;
     }
-    if (command == kCmdSingle || command == kCmdLoop) {
+    if (command == kCmdSingle || command == kCmdLoop || command == kCmdLadder) {
         Say(38509);
         m_bRunning = false;
         m_nRunText = 38504;

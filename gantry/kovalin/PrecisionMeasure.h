@@ -1,9 +1,9 @@
 #pragma once
-// The precision measurement page without its window: the drive's scaling and the load travel per
-// revolution, the servo-on mode of the page with its mode worker (the PC's mode word every 50 ms,
-// homing), the status worker (homed flag and position every 500 ms), the jogs, the run commands
-// of the sequencer and their reports. The window mirrors the fields, texts and enabled and shown
-// controls this object keeps.
+// The precision measurement page without its window, for a ball screw, a direct-drive rotary table
+// or a linear motor: the drive's scaling (and a ball screw's load travel per revolution), the servo-on mode
+// of the page with its mode worker (the PC's mode word every 50 ms, homing), the status worker (homed flag
+// and position every 500 ms), the jogs, the run commands of the sequencer and their reports. The window
+// mirrors the fields, texts and enabled and shown controls this object keeps.
 #include "gantry/kovalin/MeasureRun.h"
 
 #include <QList>
@@ -58,6 +58,7 @@ public:
         IDC_POSITION = 6568,
         IDC_JOG_FWD = 6716,
         IDC_JOG_REV = 6715,
+        IDC_RUN_MODE = 6359, // linear: "Line" or "Ladder"
     };
     static constexpr int kIconHomed = 217;
     static constexpr int kIconNotHomed = 218;
@@ -117,9 +118,12 @@ public:
     bool IsCtrlEnabled(int id) const;
     bool IsCtrlShown(int id) const;
     MeasureScale Scale() const;
+    MeasureAxis Axis() const { return m_axis; }
     int ModeState() const { return m_nModeState.load(); }
     int CurrentPoint() const { return m_seq.CurrentPoint(); }
     int RunCommand() const { return m_seq.Command(); }
+    // The ball screw's texts come from the string table; the direct drives' pages have fixed
+    // Chinese ones.
     QString Text(UINT id) const;
 
     // Fields (what the window's edits and radios hold).
@@ -128,11 +132,13 @@ public:
     QString m_strPitch, m_strGearN, m_strGearM;
     bool m_bAuto = true;
     bool m_bSingle = false;
+    int m_nRunMode = 0; // linear: 0 "Line", else "Ladder"
     QList<int> m_homingModes;
     int m_nHomingSel = -1;
 
     // State.
     double m_dResolution = 1048576;
+    double m_dMmPerPulse = 0; // linear: from 0x0031 or P0030; 0 when neither could be read
     UINT m_nPosReg = 0x0924;
     std::int64_t m_nPosition = 0;
     bool m_bEnabled = false;
@@ -165,7 +171,11 @@ private:
     // 0x301D = 1, 0x3008 = 0, 0x3000 = 40; FALSE when the servo-off write failed.
     BOOL DisableSequence();
     QString RangeText() const;
-
+    // The speed range's units per revolution: the lead, or 360 degrees.
+    double PerRev() const;
+    bool IsBallScrew() const { return m_axis == MeasureAxis::BallScrew; }
+    bool IsLinear() const { return m_axis == MeasureAxis::Linear; }
+    void SetRunModeCtrl();
     MeasureAxis m_axis;
     MotionEnv m_env;
     CCycleWorker m_status;

@@ -7,8 +7,8 @@ target_link_libraries(kv_measuresettings PUBLIC platform Qt6::Core)
 add_library(kv_precision STATIC
   ${CMAKE_CURRENT_LIST_DIR}/MeasureRun.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PrecisionMeasure.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/BallScrewPrecisionMeasureDlg.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/BallScrewPrecisionMeasureDlg.h
+  ${CMAKE_CURRENT_LIST_DIR}/PrecisionMeasureDlg.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PrecisionMeasureDlg.h
   ${CMAKE_CURRENT_LIST_DIR}/CompensationTransfer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PrecisionCompensate.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PrecisionCompensateDlg.cpp

@@ -2,7 +2,7 @@
 // the lead check at enable on the drive-link fake, the homing setup it opens, and a whole
 // measurement against the simulated drive on a pty (enable, homing, a back-and-forth run, close);
 // screenshot mid-run.
-#include "gantry/kovalin/BallScrewPrecisionMeasureDlg.h"
+#include "gantry/kovalin/PrecisionMeasureDlg.h"
 #include "motion/MotionFake.h"
 
 #include "link/kovalin/ModbusRTU2.h"
@@ -173,6 +173,50 @@ private slots:
         });
         QTest::mouseClick(Ctrl<QPushButton>(dlg, M::IDC_HOMING_SETUP), Qt::LeftButton);
         QCOMPARE(Ctrl<QComboBox>(dlg, M::IDC_HOMING_MODE)->currentText(), QStringLiteral("-2"));
+    }
+
+    void rotaryAndLinearPages()
+    {
+        SetUILanguage(LANG_ENGLISH_US); // their texts are Chinese whatever the language
+        {
+            motiontest::FakeLink link;
+            SeedFake(link, 0, 1000);
+            link.Set32(0x0924, 131072 / 4); // a quarter turn
+            CDDRPrecisionMeasureDlg dlg(nullptr, FakeEnv(link), m_settings);
+            dlg.resize(1000, 700);
+            Show(dlg);
+            QCOMPARE(dlg.objectName(), QStringLiteral("6820"));
+            QVERIFY(!dlg.findChild<QLineEdit*>(QString::number(M::IDC_LEAD)));
+            QCOMPARE(Ctrl<QLabel>(dlg, M::IDC_SPEED_RANGE)->text(), QStringLiteral("[6, 18000]"));
+            QTRY_COMPARE(Ctrl<QLabel>(dlg, M::IDC_POSITION)->text(), QStringLiteral("90.0000"));
+            QCOMPARE(Ctrl<QPushButton>(dlg, M::IDC_HOMING)->text(), QString::fromUtf8("开始回零"));
+            QTest::mouseClick(Ctrl<QPushButton>(dlg, M::IDC_ENABLE), Qt::LeftButton);
+            QVERIFY2(m_prompts.isEmpty(), qPrintable(m_prompts.join('|')));
+            QCOMPARE(link.Reg(0x1A51), 36000u);
+            QCOMPARE(Ctrl<QPushButton>(dlg, M::IDC_ENABLE)->text(), QString::fromUtf8("使能OFF"));
+            QVERIFY(dlg.grab().save(testenv::ShotPath("kovalin-precision-measure-rotary.png"), "PNG"));
+        }
+        motiontest::FakeLink link;
+        SeedFake(link, 0, 1000);
+        link.Set(0x0031, 1000);
+        CPrecisionMeasureDlg dlg(nullptr, FakeEnv(link), m_settings);
+        dlg.resize(1000, 700);
+        Show(dlg);
+        QCOMPARE(dlg.objectName(), QStringLiteral("6809"));
+        auto* mode = Ctrl<QComboBox>(dlg, M::IDC_RUN_MODE);
+        QCOMPARE(mode->count(), 2);
+        QCOMPARE(mode->itemText(1), QStringLiteral("Ladder"));
+        QVERIFY(!mode->isEnabled());
+        QTest::mouseClick(Ctrl<QRadioButton>(dlg, M::IDC_SINGLE), Qt::LeftButton, {}, QPoint(8, 8));
+        QVERIFY(mode->isEnabled());
+        QVERIFY(!Ctrl<QLineEdit>(dlg, M::IDC_LOOPS)->isEnabled());
+        mode->setCurrentIndex(1);
+        QTest::mouseClick(Ctrl<QPushButton>(dlg, M::IDC_ENABLE), Qt::LeftButton);
+        QVERIFY2(m_prompts.isEmpty(), qPrintable(m_prompts.join('|')));
+        QCOMPARE(link.Reg(0x301E), 400u);
+        QCOMPARE(link.Count(0x1A51, 36000), 0);
+        QVERIFY(dlg.grab().save(testenv::ShotPath("kovalin-precision-measure-linear.png"), "PNG"));
+        SetUILanguage(LANG_CHINESE_SIMPLIFIED);
     }
 
     void measuresAgainstTheSimulatedDrive()

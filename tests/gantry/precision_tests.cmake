@@ -1,5 +1,6 @@
 kv_add_gtest(kv_precision_tests SOURCES ${CMAKE_CURRENT_LIST_DIR}/MeasureSettingsTest.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/PrecisionMeasureTest.cpp LIBS kv_precision testsupport_drive)
+  ${CMAKE_CURRENT_LIST_DIR}/PrecisionMeasureTest.cpp ${CMAKE_CURRENT_LIST_DIR}/MeasurePagesTest.cpp
+  LIBS kv_precision testsupport_drive)
 kv_add_gtest(kv_precision_sim_tests SOURCES ${CMAKE_CURRENT_LIST_DIR}/MeasureRunSimTest.cpp
   LIBS kv_precision testsupport_drive)
 kv_add_qtest(kv_precision_measure_dlg_tests SOURCES ${CMAKE_CURRENT_LIST_DIR}/PrecisionMeasureDlgTest.cpp

@@ -1,4 +1,4 @@
-#include "gantry/kovalin/BallScrewPrecisionMeasureDlg.h"
+#include "gantry/kovalin/PrecisionMeasureDlg.h"
 
 #include "gantry/kovalin/PrecisionLamp.h"
 #include "motion/kovalin/ZeroDlg.h"
@@ -56,7 +56,7 @@ QString RealText(double v)
 
 } // namespace
 
-QLineEdit* CBallScrewPrecisionMeasureDlg::Edit(int id)
+QLineEdit* CPrecisionMeasurePage::Edit(int id)
 {
     auto* e = new QLineEdit(this);
     SetDlgCtrlID(e, id);
@@ -65,7 +65,7 @@ QLineEdit* CBallScrewPrecisionMeasureDlg::Edit(int id)
     return e;
 }
 
-QPushButton* CBallScrewPrecisionMeasureDlg::Button(int id, const QString& text)
+QPushButton* CPrecisionMeasurePage::Button(int id, const QString& text)
 {
     QPushButton* b =
         id == M::IDC_JOG_FWD || id == M::IDC_JOG_REV ? new CJOGButton(this) : new QPushButton(this);
@@ -75,7 +75,7 @@ QPushButton* CBallScrewPrecisionMeasureDlg::Button(int id, const QString& text)
     return b;
 }
 
-QRadioButton* CBallScrewPrecisionMeasureDlg::Radio(int id, const QString& text)
+QRadioButton* CPrecisionMeasurePage::Radio(int id, const QString& text)
 {
     auto* r = new QRadioButton(text, this);
     SetDlgCtrlID(r, id);
@@ -83,7 +83,7 @@ QRadioButton* CBallScrewPrecisionMeasureDlg::Radio(int id, const QString& text)
     return r;
 }
 
-QLabel* CBallScrewPrecisionMeasureDlg::Label(int id, const QString& text)
+QLabel* CPrecisionMeasurePage::Label(int id, const QString& text)
 {
     auto* l = new QLabel(text, this);
     SetDlgCtrlID(l, id);
@@ -91,11 +91,11 @@ QLabel* CBallScrewPrecisionMeasureDlg::Label(int id, const QString& text)
     return l;
 }
 
-CBallScrewPrecisionMeasureDlg::CBallScrewPrecisionMeasureDlg(QWidget* parent, std::optional<MotionEnv> env,
-                                                             const QString& settingsFile)
+CPrecisionMeasurePage::CPrecisionMeasurePage(MeasureAxis axis, int templateId, QWidget* parent,
+                                             std::optional<MotionEnv> env, const QString& settingsFile)
     : QDialog(parent), platform::MessageReceiver(this)
 {
-    setObjectName(QString::number(IDD));
+    setObjectName(QString::number(templateId));
     m_env = env ? *env : MotionEnv::ForProgram(this, GetSafeHwnd());
     if (!m_env.owner)
         m_env.owner = this;
@@ -105,7 +105,13 @@ CBallScrewPrecisionMeasureDlg::CBallScrewPrecisionMeasureDlg(QWidget* parent, st
     }
     if (!m_env.sleep)
         m_env.sleep = &MotionEnv::RealSleep;
-    m_page = std::make_unique<CPrecisionMeasure>(MeasureAxis::BallScrew, m_env);
+    m_page = std::make_unique<CPrecisionMeasure>(axis, m_env);
+    const bool ball = axis == MeasureAxis::BallScrew;
+    const bool rotary = axis == MeasureAxis::Rotary;
+    // the ball screw's template exists in English too; the direct drives' in Chinese only
+    auto L = [ball](const char* zh, const char* en) { return ball ? Tr(zh, en) : QString::fromUtf8(zh); };
+    const QString unit = rotary ? QString::fromUtf8("°") : QStringLiteral("mm");
+    const QString speedUnit = rotary ? QString::fromUtf8("°/s") : QStringLiteral("mm/s");
 
     auto* top = new QHBoxLayout(this);
     auto* left = new QVBoxLayout;
@@ -113,66 +119,70 @@ CBallScrewPrecisionMeasureDlg::CBallScrewPrecisionMeasureDlg(QWidget* parent, st
     top->addLayout(left);
     top->addLayout(right, 1);
 
-    // the transmission
-    auto* gear = new QGroupBox(Tr("传动机构参数设置", "Transmission Parameter Settings"), this);
-    auto* gg = new QGridLayout(gear);
-    auto* transmission = new CPictureCtrl(this);
-    SetDlgCtrlID(transmission, M::IDC_TRANSMISSION_PICTURE);
-    transmission->LoadPngResource(6187);
-    transmission->setMinimumSize(160, 80);
-    gg->addWidget(transmission, 0, 0, 1, 4);
-    gg->addWidget(new QLabel(Tr("螺距 P：", "Pitch P:"), this), 1, 0);
-    gg->addWidget(Edit(M::IDC_PITCH), 1, 1);
-    gg->addWidget(new QLabel(QStringLiteral("mm"), this), 1, 2);
-    gg->addWidget(new QLabel(Tr("机械齿轮比：", "Mechanical Gear Ratio:"), this), 2, 0);
-    auto* ratio = new QVBoxLayout;
-    ratio->addWidget(Edit(M::IDC_GEAR_N));
-    ratio->addWidget(Edit(M::IDC_GEAR_M));
-    gg->addLayout(ratio, 2, 1);
-    gg->addWidget(
-        new QLabel(Tr("电机旋转一圈负载移动距离", "Load Movement Distance in One Rotation of the Motor"),
-                   this),
-        3, 0, 1, 4);
-    gg->addWidget(Edit(M::IDC_LEAD), 4, 1);
-    gg->addWidget(new QLabel(QStringLiteral("mm"), this), 4, 2);
-    gg->addWidget(Button(M::IDC_WRITE, Tr("写入", "Write")), 4, 3);
-    gg->addWidget(new QLabel(Tr("注：启动测量前，请正确设置该参数。",
-                                "Note: Please set this parameter correctly before starting the measurement."),
-                             this),
-                  5, 0, 1, 4);
-    left->addWidget(gear);
+    if (ball) {
+        // the transmission
+        auto* gear = new QGroupBox(L("传动机构参数设置", "Transmission Parameter Settings"), this);
+        auto* gg = new QGridLayout(gear);
+        auto* transmission = new CPictureCtrl(this);
+        SetDlgCtrlID(transmission, M::IDC_TRANSMISSION_PICTURE);
+        transmission->LoadPngResource(6187);
+        transmission->setMinimumSize(160, 80);
+        gg->addWidget(transmission, 0, 0, 1, 4);
+        gg->addWidget(new QLabel(L("螺距 P：", "Pitch P:"), this), 1, 0);
+        gg->addWidget(Edit(M::IDC_PITCH), 1, 1);
+        gg->addWidget(new QLabel(QStringLiteral("mm"), this), 1, 2);
+        gg->addWidget(new QLabel(L("机械齿轮比：", "Mechanical Gear Ratio:"), this), 2, 0);
+        auto* ratio = new QVBoxLayout;
+        ratio->addWidget(Edit(M::IDC_GEAR_N));
+        ratio->addWidget(Edit(M::IDC_GEAR_M));
+        gg->addLayout(ratio, 2, 1);
+        gg->addWidget(
+            new QLabel(L("电机旋转一圈负载移动距离", "Load Movement Distance in One Rotation of the Motor"),
+                       this),
+            3, 0, 1, 4);
+        gg->addWidget(Edit(M::IDC_LEAD), 4, 1);
+        gg->addWidget(new QLabel(QStringLiteral("mm"), this), 4, 2);
+        gg->addWidget(Button(M::IDC_WRITE, L("写入", "Write")), 4, 3);
+        gg->addWidget(
+            new QLabel(L("注：启动测量前，请正确设置该参数。",
+                         "Note: Please set this parameter correctly before starting the measurement."),
+                       this),
+            5, 0, 1, 4);
+        left->addWidget(gear);
+    }
 
     // step 1
-    auto* step1 = new QGroupBox(Tr("Step1 初始化", "Step1 Initialization"), this);
+    auto* step1 = new QGroupBox(L("Step1 初始化", "Step1 Initialization"), this);
     auto* g1 = new QVBoxLayout(step1);
-    QPushButton* enable = Button(M::IDC_ENABLE, QString());
-    SetEnableButtonLook(enable, false);
-    g1->addWidget(enable);
+    g1->addWidget(Button(M::IDC_ENABLE, QString()));
     g1->addWidget(
-        new QLabel(Tr("注:重新上使能后，先进行回零", "Note: After re-enabled, return to zero first"), this));
+        new QLabel(L("注:重新上使能后，先进行回零", "Note: After re-enabled, return to zero first"), this));
     left->addWidget(step1);
 
     // step 2
-    auto* step2 = new QGroupBox(Tr("Step2 回零", "Step2 Back to Zero"), this);
+    auto* step2 = new QGroupBox(L("Step2 回零", "Step2 Back to Zero"), this);
     auto* g2 = new QGridLayout(step2);
-    g2->addWidget(Button(M::IDC_HOMING_SETUP, Tr("回零详细设置>>", "Homing setting >>")), 0, 0, 1, 2);
-    g2->addWidget(new QLabel(Tr("回零模式", "Homing Mode"), this), 1, 0);
+    g2->addWidget(Button(M::IDC_HOMING_SETUP, L("回零详细设置>>", "Homing setting >>")), 0, 0, 1, 2);
+    g2->addWidget(new QLabel(L("回零模式", "Homing Mode"), this), 1, 0);
     m_homingMode = new QComboBox(this);
     SetDlgCtrlID(m_homingMode, M::IDC_HOMING_MODE);
     m_ctrls[M::IDC_HOMING_MODE] = m_homingMode;
     g2->addWidget(m_homingMode, 1, 1);
-    g2->addWidget(Button(M::IDC_HOMING, LoadResString(38502)), 2, 0, 1, 2);
-    g2->addWidget(new QLabel(Tr("回零状态：", "Back to Zero State:"), this), 3, 0);
+    g2->addWidget(Button(M::IDC_HOMING, QString()), 2, 0, 1, 2);
+    g2->addWidget(new QLabel(L("回零状态：", "Back to Zero State:"), this), 3, 0);
     g2->addWidget(Label(M::IDC_HOME_STATE), 3, 1);
-    QPushButton* forward = Button(M::IDC_JOG_FWD, Tr("长按正向", "long press"));
+    QPushButton* forward = Button(M::IDC_JOG_FWD, L("长按正向", "long press"));
     forward->setIcon(QApplication::style()->standardIcon(QStyle::SP_ArrowRight));
     forward->setProperty("iconId", 6114);
-    QPushButton* reverse = Button(M::IDC_JOG_REV, Tr("长按反向", "long press"));
+    QPushButton* reverse = Button(M::IDC_JOG_REV, L("长按反向", "long press"));
     reverse->setIcon(QApplication::style()->standardIcon(QStyle::SP_ArrowLeft));
     reverse->setProperty("iconId", 6113);
     g2->addWidget(reverse, 4, 0);
     g2->addWidget(forward, 4, 1);
-    g2->addWidget(new QLabel(Tr("当前位置(mm)：", "Current position (mm):"), this), 5, 0);
+    g2->addWidget(new QLabel(rotary ? QString::fromUtf8("当前位置(°)：")
+                                    : L("当前位置(mm)：", "Current position (mm):"),
+                             this),
+                  5, 0);
     g2->addWidget(Label(M::IDC_POSITION, QStringLiteral("--")), 5, 1);
     left->addWidget(step2);
     left->addStretch(1);
@@ -183,11 +193,11 @@ CBallScrewPrecisionMeasureDlg::CBallScrewPrecisionMeasureDlg(QWidget* parent, st
     m_picture->setMinimumSize(360, 150);
     m_picture->setMaximumHeight(220);
     right->addWidget(m_picture, 1);
-    auto* step3 = new QGroupBox(Tr("Step3 运行", "Step3 Run"), this);
+    auto* step3 = new QGroupBox(L("Step3 运行", "Step3 Run"), this);
     auto* g3 = new QGridLayout(step3);
     auto* ops = new QHBoxLayout;
-    ops->addWidget(Radio(M::IDC_AUTO, Tr("自动", "Auto")));
-    ops->addWidget(Radio(M::IDC_MANUAL, Tr("手动点位", "Manual Point")));
+    ops->addWidget(Radio(M::IDC_AUTO, L("自动", "Auto")));
+    ops->addWidget(Radio(M::IDC_MANUAL, L("手动点位", "Manual Point")));
     g3->addLayout(ops, 0, 0, 1, 4);
     int row = 1;
     auto rowOf = [&](const QString& label, QWidget* a, QWidget* b = nullptr, QWidget* c = nullptr) {
@@ -199,44 +209,50 @@ CBallScrewPrecisionMeasureDlg::CBallScrewPrecisionMeasureDlg(QWidget* parent, st
             g3->addWidget(c, row, 3);
         ++row;
     };
-    rowOf(Tr("起止点位：", "Start and end points:"), Edit(M::IDC_START),
+    rowOf(L("起止点位：", "Start and end points:"), Edit(M::IDC_START),
           new QLabel(QStringLiteral("-->"), this), Edit(M::IDC_END));
-    rowOf(Tr("间距值：", "Spacing Value:"), Edit(M::IDC_INTERVAL),
-          new QLabel(QStringLiteral("mm [0, 300]"), this));
+    rowOf(L("间距值：", "Spacing Value:"), Edit(M::IDC_INTERVAL),
+          new QLabel(unit + QStringLiteral(" [0, 300]"), this));
     QLineEdit* count = Edit(M::IDC_COUNT);
     count->setReadOnly(true);
-    rowOf(Tr("矫正点数：", "Correction points:"), count, new QLabel(QStringLiteral("[2, 2000]"), this));
-    rowOf(Tr("越程距离：", "Leap Distance:"), Edit(M::IDC_OVERRUN),
-          new QLabel(QStringLiteral("mm [0, 300]"), this));
-    rowOf(Tr("运行速度：", "Running speed:"), Edit(M::IDC_SPEED), new QLabel(QStringLiteral("mm/s"), this),
+    rowOf(L("矫正点数：", "Correction points:"), count, new QLabel(QStringLiteral("[2, 2000]"), this));
+    rowOf(L("越程距离：", "Leap Distance:"), Edit(M::IDC_OVERRUN),
+          new QLabel(unit + QStringLiteral(" [0, 300]"), this));
+    rowOf(L("运行速度：", "Running speed:"), Edit(M::IDC_SPEED), new QLabel(speedUnit, this),
           Label(M::IDC_SPEED_RANGE));
-    rowOf(Tr("加减速时间：", "Acc-Dec time:"), Edit(M::IDC_ACC), new QLabel(QStringLiteral("ms"), this),
+    rowOf(L("加减速时间：", "Acc-Dec time:"), Edit(M::IDC_ACC), new QLabel(QStringLiteral("ms"), this),
           Label(M::IDC_ACC_RANGE));
-    rowOf(Tr("等待时间：", "Wait Time:"), Edit(M::IDC_DWELL), new QLabel(QStringLiteral("ms"), this));
+    rowOf(L("等待时间：", "Wait Time:"), Edit(M::IDC_DWELL), new QLabel(QStringLiteral("ms"), this));
 
-    auto* autoBox = new QGroupBox(Tr("自动", "Auto"), this);
+    auto* autoBox = new QGroupBox(L("自动", "Auto"), this);
     SetDlgCtrlID(autoBox, M::IDC_AUTO_GROUP);
     m_ctrls[M::IDC_AUTO_GROUP] = autoBox;
     auto* ga = new QGridLayout(autoBox);
-    ga->addWidget(Radio(M::IDC_SINGLE, Tr("单次单向", "Single Direction")), 0, 0);
-    ga->addWidget(Radio(M::IDC_LOOP, Tr("循环往复", "Loop")), 0, 1);
-    QLineEdit* loops = Edit(M::IDC_LOOPS);
-    ga->addWidget(loops, 0, 2);
-    ga->addWidget(Label(M::IDC_TIMES, Tr("次", "times")), 0, 3);
-    ga->addWidget(Button(M::IDC_RUN, LoadResString(38504)), 1, 0, 1, 4);
+    ga->addWidget(Radio(M::IDC_SINGLE, L("单次单向", "Single Direction")), 0, 0);
+    ga->addWidget(Radio(M::IDC_LOOP, L("循环往复", "Loop")), 0, 1);
+    ga->addWidget(Edit(M::IDC_LOOPS), 0, 2);
+    ga->addWidget(Label(M::IDC_TIMES, L("次", "times")), 0, 3);
+    if (axis == MeasureAxis::Linear) {
+        m_runMode = new QComboBox(this);
+        SetDlgCtrlID(m_runMode, M::IDC_RUN_MODE);
+        m_runMode->addItems({QStringLiteral("Line"), QStringLiteral("Ladder")});
+        m_ctrls[M::IDC_RUN_MODE] = m_runMode;
+        ga->addWidget(m_runMode, 1, 0);
+    }
+    ga->addWidget(Button(M::IDC_RUN, QString()), 2, 0, 1, 4);
     g3->addWidget(autoBox, row++, 0, 1, 4);
-    auto* manualBox = new QGroupBox(Tr("手动", "MANUAL"), this);
+    auto* manualBox = new QGroupBox(L("手动", "MANUAL"), this);
     SetDlgCtrlID(manualBox, M::IDC_MANUAL_GROUP);
     m_ctrls[M::IDC_MANUAL_GROUP] = manualBox;
     auto* gm = new QHBoxLayout(manualBox);
-    gm->addWidget(Button(M::IDC_BACK, Tr("回到起始", "Back to the Beginning")));
-    gm->addWidget(Button(M::IDC_PREVIOUS, Tr("上一个点位", "Previous point")));
-    gm->addWidget(Button(M::IDC_NEXT, Tr("下一个点位", "Next point")));
+    gm->addWidget(Button(M::IDC_BACK, L("回到起始", "Back to the Beginning")));
+    gm->addWidget(Button(M::IDC_PREVIOUS, L("上一个点位", "Previous point")));
+    gm->addWidget(Button(M::IDC_NEXT, L("下一个点位", "Next point")));
     g3->addWidget(manualBox, row++, 0, 1, 4);
-    rowOf(Tr("当前运行点位：", "Current Running Point:"), Label(M::IDC_POINT, QStringLiteral("--")));
+    rowOf(L("当前运行点位：", "Current Running Point:"), Label(M::IDC_POINT, QStringLiteral("--")));
     auto* note =
-        new QLabel(Tr("注：自动操作时，电机将会自动移动至起始位置；手动操作时，请手动将电机回到起始位置。",
-                      "注：自动操作时，电机将会自动移动至起始位置；手动操作时，请手动将电机回到起始位置。"),
+        new QLabel(QString::fromUtf8(
+                       "注：自动操作时，电机将会自动移动至起始位置；手动操作时，请手动将电机回到起始位置。"),
                    this);
     note->setWordWrap(true);
     g3->addWidget(note, row++, 0, 1, 4);
@@ -281,42 +297,47 @@ CBallScrewPrecisionMeasureDlg::CBallScrewPrecisionMeasureDlg(QWidget* parent, st
         M::IDC_NEXT, [this] { m_page->OnNext(); }, true);
     act(
         M::IDC_BACK, [this] { m_page->OnBackToStart(); }, true);
-    act(
-        M::IDC_WRITE, [this] { m_page->OnWrite(); }, true);
-    for (int id : {M::IDC_PITCH, M::IDC_GEAR_N, M::IDC_GEAR_M})
-        connect(static_cast<QLineEdit*>(m_ctrls[id]), &QLineEdit::textEdited, this, [this] {
-            m_page->m_strPitch = static_cast<QLineEdit*>(m_ctrls[M::IDC_PITCH])->text();
-            m_page->m_strGearN = static_cast<QLineEdit*>(m_ctrls[M::IDC_GEAR_N])->text();
-            m_page->m_strGearM = static_cast<QLineEdit*>(m_ctrls[M::IDC_GEAR_M])->text();
-            if (m_page->OnTransmissionChanged()) {
-                static_cast<QLineEdit*>(m_ctrls[M::IDC_LEAD])
-                    ->setText(QString::asprintf("%0.2f", m_page->m_dLead));
-                OnLeadEdited();
-            }
-        });
-    connect(static_cast<QLineEdit*>(m_ctrls[M::IDC_LEAD]), &QLineEdit::textEdited, this,
-            [this] { OnLeadEdited(); });
+    if (ball) {
+        act(
+            M::IDC_WRITE, [this] { m_page->OnWrite(); }, true);
+        for (int id : {M::IDC_PITCH, M::IDC_GEAR_N, M::IDC_GEAR_M})
+            connect(static_cast<QLineEdit*>(m_ctrls[id]), &QLineEdit::textEdited, this, [this] {
+                m_page->m_strPitch = static_cast<QLineEdit*>(m_ctrls[M::IDC_PITCH])->text();
+                m_page->m_strGearN = static_cast<QLineEdit*>(m_ctrls[M::IDC_GEAR_N])->text();
+                m_page->m_strGearM = static_cast<QLineEdit*>(m_ctrls[M::IDC_GEAR_M])->text();
+                if (m_page->OnTransmissionChanged()) {
+                    static_cast<QLineEdit*>(m_ctrls[M::IDC_LEAD])
+                        ->setText(QString::asprintf("%0.2f", m_page->m_dLead));
+                    OnLeadEdited();
+                }
+            });
+        connect(static_cast<QLineEdit*>(m_ctrls[M::IDC_LEAD]), &QLineEdit::textEdited, this,
+                [this] { OnLeadEdited(); });
+    }
     connect(m_homingMode, &QComboBox::currentIndexChanged, this, [this](int index) {
         if (!m_refreshing)
             m_page->m_nHomingSel = index;
     });
+    if (m_runMode)
+        connect(m_runMode, &QComboBox::currentIndexChanged, this, [this](int index) {
+            if (!m_refreshing)
+                m_page->m_nRunMode = index;
+        });
     for (int id : {M::IDC_START, M::IDC_END, M::IDC_COUNT, M::IDC_INTERVAL, M::IDC_SPEED})
         m_ctrls[id]->installEventFilter(this);
 
     m_page->OnInitDialog(settingsFile.isEmpty() ? MeasureSettingsPath(GetExeDirectory()) : settingsFile);
     m_picture->LoadPngResource(m_page->m_nPicture);
-    static_cast<QRadioButton*>(m_ctrls[M::IDC_AUTO])->setChecked(m_page->m_bAuto);
-    static_cast<QRadioButton*>(m_ctrls[M::IDC_LOOP])->setChecked(!m_page->m_bSingle);
     Refresh();
 }
 
-CBallScrewPrecisionMeasureDlg::~CBallScrewPrecisionMeasureDlg()
+CPrecisionMeasurePage::~CPrecisionMeasurePage()
 {
     Destroy();
     DetachReceiver();
 }
 
-void CBallScrewPrecisionMeasureDlg::Destroy()
+void CPrecisionMeasurePage::Destroy()
 {
     if (m_destroyed)
         return;
@@ -325,13 +346,13 @@ void CBallScrewPrecisionMeasureDlg::Destroy()
     m_page->OnDestroy();
 }
 
-void CBallScrewPrecisionMeasureDlg::closeEvent(QCloseEvent* event)
+void CPrecisionMeasurePage::closeEvent(QCloseEvent* event)
 {
     Destroy();
     QDialog::closeEvent(event);
 }
 
-void CBallScrewPrecisionMeasureDlg::RunHomingSetup()
+void CPrecisionMeasurePage::RunHomingSetup()
 {
     MotionEnv env = m_env;
     env.post = nullptr; // edit and write only: no monitor reports
@@ -341,7 +362,7 @@ void CBallScrewPrecisionMeasureDlg::RunHomingSetup()
     m_page->FillHomingModes();
 }
 
-void CBallScrewPrecisionMeasureDlg::OnLeadEdited()
+void CPrecisionMeasurePage::OnLeadEdited()
 {
     bool ok = false;
     const double lead = static_cast<QLineEdit*>(m_ctrls[M::IDC_LEAD])->text().trimmed().toDouble(&ok);
@@ -351,7 +372,7 @@ void CBallScrewPrecisionMeasureDlg::OnLeadEdited()
     RefreshTexts();
 }
 
-bool CBallScrewPrecisionMeasureDlg::UpdateData(bool fromControls, bool quiet)
+bool CPrecisionMeasurePage::UpdateData(bool fromControls, bool quiet)
 {
     CPrecisionMeasure& p = *m_page;
     auto edit = [this](int id) { return static_cast<QLineEdit*>(m_ctrls[id]); };
@@ -360,7 +381,8 @@ bool CBallScrewPrecisionMeasureDlg::UpdateData(bool fromControls, bool quiet)
             edit(f.id)->setText(RealText(p.m_plan.*f.field));
         for (const auto& f : kInts)
             edit(f.id)->setText(QString::number(p.m_plan.*f.field));
-        edit(M::IDC_LEAD)->setText(QString::asprintf("%0.2f", p.m_dLead));
+        if (m_ctrls.count(M::IDC_LEAD))
+            edit(M::IDC_LEAD)->setText(QString::asprintf("%0.2f", p.m_dLead));
         return true;
     }
     bool all = true;
@@ -378,23 +400,29 @@ bool CBallScrewPrecisionMeasureDlg::UpdateData(bool fromControls, bool quiet)
             p.m_plan.*f.field = v;
         all = all && ok;
     }
-    bool ok = false;
-    const double lead = edit(M::IDC_LEAD)->text().trimmed().toDouble(&ok);
-    if (ok)
-        p.m_dLead = lead;
-    all = all && ok;
-    p.m_strPitch = edit(M::IDC_PITCH)->text();
-    p.m_strGearN = edit(M::IDC_GEAR_N)->text();
-    p.m_strGearM = edit(M::IDC_GEAR_M)->text();
+    if (m_ctrls.count(M::IDC_LEAD)) {
+        bool ok = false;
+        const double lead = edit(M::IDC_LEAD)->text().trimmed().toDouble(&ok);
+        if (ok)
+            p.m_dLead = lead;
+        all = all && ok;
+        p.m_strPitch = edit(M::IDC_PITCH)->text();
+        p.m_strGearN = edit(M::IDC_GEAR_N)->text();
+        p.m_strGearM = edit(M::IDC_GEAR_M)->text();
+    }
+    if (m_runMode)
+        p.m_nRunMode = m_runMode->currentIndex();
     p.m_bAuto = static_cast<QRadioButton*>(m_ctrls[M::IDC_AUTO])->isChecked();
     p.m_bSingle = static_cast<QRadioButton*>(m_ctrls[M::IDC_SINGLE])->isChecked();
     p.m_nHomingSel = m_homingMode->currentIndex();
     if (!all && !quiet)
-        platform::MessageBox(this, Tr("请输入一个数字。", "Please enter a number."));
+        platform::MessageBox(this, m_page->Axis() == MeasureAxis::BallScrew
+                                       ? Tr("请输入一个数字。", "Please enter a number.")
+                                       : QString::fromUtf8("请输入一个数字。"));
     return all;
 }
 
-void CBallScrewPrecisionMeasureDlg::RefreshTexts()
+void CPrecisionMeasurePage::RefreshTexts()
 {
     CPrecisionMeasure& p = *m_page;
     static_cast<QLabel*>(m_ctrls[M::IDC_POSITION])->setText(p.m_strPosition);
@@ -408,7 +436,17 @@ void CBallScrewPrecisionMeasureDlg::RefreshTexts()
     }
 }
 
-void CBallScrewPrecisionMeasureDlg::Refresh()
+void CPrecisionMeasurePage::RefreshButtons()
+{
+    CPrecisionMeasure& p = *m_page;
+    auto* enable = static_cast<QPushButton*>(m_ctrls[M::IDC_ENABLE]);
+    SetEnableButtonLook(enable, p.m_bEnabled);
+    enable->setText(p.Text(p.m_bEnabled ? 6278 : 6284));
+    static_cast<QPushButton*>(m_ctrls[M::IDC_HOMING])->setText(p.Text(p.m_nHomingText));
+    static_cast<QPushButton*>(m_ctrls[M::IDC_RUN])->setText(p.Text(p.m_nRunText));
+}
+
+void CPrecisionMeasurePage::Refresh()
 {
     CPrecisionMeasure& p = *m_page;
     m_refreshing = true;
@@ -429,18 +467,18 @@ void CBallScrewPrecisionMeasureDlg::Refresh()
     static_cast<QRadioButton*>(m_ctrls[M::IDC_MANUAL])->setChecked(!p.m_bAuto);
     static_cast<QRadioButton*>(m_ctrls[M::IDC_SINGLE])->setChecked(p.m_bSingle);
     static_cast<QRadioButton*>(m_ctrls[M::IDC_LOOP])->setChecked(!p.m_bSingle);
+    if (m_runMode)
+        m_runMode->setCurrentIndex(p.m_nRunMode);
     m_refreshing = false;
     for (auto& [id, w] : m_ctrls) {
         w->setEnabled(p.IsCtrlEnabled(id));
         w->setVisible(p.IsCtrlShown(id));
     }
-    SetEnableButtonLook(static_cast<QPushButton*>(m_ctrls[M::IDC_ENABLE]), p.m_bEnabled);
-    static_cast<QPushButton*>(m_ctrls[M::IDC_HOMING])->setText(LoadResString(p.m_nHomingText));
-    static_cast<QPushButton*>(m_ctrls[M::IDC_RUN])->setText(LoadResString(p.m_nRunText));
+    RefreshButtons();
     RefreshTexts();
 }
 
-bool CBallScrewPrecisionMeasureDlg::eventFilter(QObject* watched, QEvent* event)
+bool CPrecisionMeasurePage::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::FocusOut && !m_destroyed && UpdateData(true)) {
         if (watched == m_ctrls[M::IDC_SPEED])
@@ -453,7 +491,7 @@ bool CBallScrewPrecisionMeasureDlg::eventFilter(QObject* watched, QEvent* event)
     return QDialog::eventFilter(watched, event);
 }
 
-LRESULT CBallScrewPrecisionMeasureDlg::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam)
+LRESULT CPrecisionMeasurePage::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam)
 {
     if (m_destroyed)
         return 0;
@@ -491,9 +529,7 @@ LRESULT CBallScrewPrecisionMeasureDlg::OnMessage(UINT msg, WPARAM wParam, LPARAM
     for (auto& [id, w] : m_ctrls)
         w->setEnabled(m_page->IsCtrlEnabled(id));
     m_refreshing = false;
-    SetEnableButtonLook(static_cast<QPushButton*>(m_ctrls[M::IDC_ENABLE]), m_page->m_bEnabled);
-    static_cast<QPushButton*>(m_ctrls[M::IDC_HOMING])->setText(LoadResString(m_page->m_nHomingText));
-    static_cast<QPushButton*>(m_ctrls[M::IDC_RUN])->setText(LoadResString(m_page->m_nRunText));
+    RefreshButtons();
     RefreshTexts();
     return 0;
 }
