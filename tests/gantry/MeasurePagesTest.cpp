@@ -185,7 +185,8 @@ TEST_F(MeasurePagesTest, LinearLadderStepsOnBackAndOn)
     MeasurePlan plan = Plan(0, 2, 1, 0.5); // 3 points
     ASSERT_EQ(plan.count, 3);
     ASSERT_EQ(Run(kCmdLadder, plan, MeasureScale::Linear(0.001)), 1);
-    EXPECT_EQ(Moves(), (std::vector<std::int64_t>{0, -500, 500, 1000, -1000, 1000, 1000, -1000, 1000, 500, -500}));
+    EXPECT_EQ(Moves(),
+              (std::vector<std::int64_t>{0, -500, 500, 1000, -1000, 1000, 1000, -1000, 1000, 500, -500}));
     // the texts: every move of a ladder step leaves point k forward
     std::vector<int> segments;
     for (const auto& p : posts.Messages())
@@ -227,7 +228,8 @@ TEST_F(MeasurePagesTest, LinearScaleProfileAndRefusals)
     EXPECT_FALSE(page.IsCtrlEnabled(M::IDC_LOOPS));
     // 400 mm/s, 100 ms
     link.ClearLog();
-    EXPECT_TRUE(WriteMotionProfile(MakeEnv(link, clock, posts, connected), page.m_plan, page.Scale(), page.Text(38506)));
+    EXPECT_TRUE(WriteMotionProfile(MakeEnv(link, clock, posts, connected), page.m_plan, page.Scale(),
+                                   page.Text(38506)));
     EXPECT_EQ(link.Log(), (std::vector<Write>{{0x3009, 400}, {0x301E, 400}, {0x301F, 250}}));
     page.m_plan.speed = 0;
     link.ClearLog();
