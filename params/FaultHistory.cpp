@@ -1,10 +1,7 @@
 #include "params/FaultHistory.h"
 
 #include "params/DeviceErrorTable.h"
-
-#include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
+#include "platform/WholeFile.h"
 
 namespace params {
 namespace {
@@ -111,31 +108,7 @@ QString HistoryCsvText(const QList<HistoryEntry>& rows, const CDeviceErrorTable&
 
 bool WriteHistoryFile(const QString& path, const QByteArray& bytes, QString* error)
 {
-    auto fail = [error](const QFileDevice& file) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    };
-    // Something that is no plain file (a device, say) is written in place, never renamed over.
-    const QFileInfo info(path);
-    if (info.exists() && !info.isFile()) {
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            return fail(file);
-        if (file.write(bytes) != bytes.size() || !file.flush())
-            return fail(file);
-        file.close();
-        return file.error() == QFileDevice::NoError || fail(file);
-    }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return fail(file);
-    if (file.write(bytes) != bytes.size() || !file.commit()) {
-        fail(file);
-        file.cancelWriting();
-        return false;
-    }
-    return true;
+    return platform::WriteWholeFile(path, bytes, error);
 }
 
 } // namespace params

@@ -2,11 +2,10 @@
 // a veth pair in a private network namespace (and in-process for reference), against the bound of
 // one SDO exchange per block: the ratio is the pass time over 64 median 2-byte SDO round trips of
 // the same run. The slave's mailboxes hold a whole block (256 bytes), so a block is one exchange.
+#include "bench/support/BothLines.h"
 #include "link/ethercat/Adapters.h"
 #include "link/ethercat/Master.h"
 #include "link/tessvane/ECATMaster.h"
-#include "sim/ethercat/EcatSegment.h"
-#include "sim/ethercat/VethNamespace.h"
 
 #include <algorithm>
 #include <chrono>
@@ -72,30 +71,11 @@ bool Measure(std::FILE* out, const char* ifname, const char* suffix)
 
 int main()
 {
-    const auto run = sim::RunInVethNamespace(
-        [](std::FILE* out) {
-            sim::EcatSegment seg(1);
-            Seed(seg);
-            std::string reason;
-            if (!seg.ServeInterface(sim::kVethSegment, &reason))
-                return 1;
-            const bool ok = Measure(out, sim::kVethMaster, "");
-            seg.Stop();
-            return ok ? 0 : 1;
+    benchsupport::MeasureOnBothLines(
+        1, Seed,
+        [](std::FILE* out, sim::EcatSegment&, const char* ifname, const char* suffix) {
+            return Measure(out, ifname, suffix);
         },
         120000);
-    if (run.ran)
-        std::printf("%s", run.output.c_str());
-    else
-        std::printf("# veth: %s\n", run.skipReason.c_str());
-
-    sim::EcatSegment seg(1);
-    Seed(seg);
-    ecat::SetTransportFactory(
-        [&seg](const std::string&, std::string*) { return ecat::AdoptSocket(seg.ServeSocketPair()); });
-    Measure(stdout, "sim0", "_inproc");
-    ecat::ec_close();
-    ecat::SetTransportFactory(nullptr);
-    seg.Stop();
     return 0;
 }

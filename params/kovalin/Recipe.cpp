@@ -1,13 +1,13 @@
 #include "params/kovalin/Recipe.h"
 #include "params/kovalin/ParamMap.h"
 #include "params/kovalin/SysParam.h"
+#include "platform/WholeFile.h"
 #include "platform/kovalin/LangText.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
@@ -58,13 +58,12 @@ QString DefaultRecipeName(const QString& database, const QDateTime& now)
 
 bool WriteRecipeFile(const QString& path, const QByteArray& bytes, QString* error)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        if (error)
-            *error = QStringLiteral("%1: %2").arg(path, file.errorString());
-        return false;
-    }
-    return true;
+    QString reason;
+    if (platform::WriteWholeFile(path, bytes, &reason))
+        return true;
+    if (error)
+        *error = QStringLiteral("%1: %2").arg(path, reason);
+    return false;
 }
 
 bool SplitRecipeLines(const QByteArray& bytes, const QString& fileName, QList<RecipeLine>* lines,

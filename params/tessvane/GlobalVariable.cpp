@@ -1,5 +1,7 @@
 #include "params/tessvane/GlobalVariable.h"
 
+#include <cmath>
+
 #include "params/ParamScaling.h"
 
 namespace tessvane {
@@ -53,6 +55,24 @@ double CGlobalVariable::ParseValueText(const QString& text) const
         return double(std::uint32_t(std::uint64_t(v)));
     }
     return t.toDouble();
+}
+
+bool CGlobalVariable::ParseValueText(const QString& text, double* value) const
+{
+    const QString t = text.trimmed();
+    bool ok = false;
+    double v = 0;
+    if (m_nShowType == 1) {
+        const qint64 n = t.startsWith(QLatin1String("0x"), Qt::CaseInsensitive) ? t.mid(2).toLongLong(&ok, 16)
+                                                                                : t.toLongLong(&ok, 10);
+        v = double(std::uint32_t(std::uint64_t(n)));
+    } else {
+        v = t.toDouble(&ok);
+        ok = ok && std::isfinite(v);
+    }
+    if (ok && value)
+        *value = v;
+    return ok;
 }
 
 QString CGlobalVariable::GetPlainUnit() const

@@ -39,6 +39,8 @@ public:
     QString GetValueText(std::int64_t raw) const override;
     // Hexadecimal display: an integer, "0x" for hexadecimal, taken as unsigned 32-bit; else decimal.
     double ParseValueText(const QString& text) const;
+    // The same, false for a text that is no number of that form (and no finite number).
+    bool ParseValueText(const QString& text, double* value) const;
     // The unit after its resolution prefix: "0.1ms" -> "ms", "1rpm" -> "rpm".
     QString GetPlainUnit() const;
     // "<unit> [<min>, <max>]"; a unit "-" counts as none.

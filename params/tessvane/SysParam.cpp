@@ -140,11 +140,16 @@ BOOL CSysParam::CheckParamRange(const QString& code, const double* value, QStrin
 
 BOOL CSysParam::WriteFactoryAccessCode()
 {
+    return WriteFactoryAccessCode(m_nSlaveAddr);
+}
+
+BOOL CSysParam::WriteFactoryAccessCode(BYTE slave)
+{
     bool ok = false;
     const uint code = m_strFactoryPassword.trimmed().toUInt(&ok, 10);
     if (!ok || code > 0xFFFF || !m_pLink)
         return FALSE;
-    return m_pLink->WriteReg16(m_nSlaveAddr, 0x0500, code, 10);
+    return m_pLink->WriteReg16(slave, 0x0500, code, 10);
 }
 
 CProjectModule* CSysParam::ModuleOf(BYTE slave) const
@@ -219,6 +224,15 @@ BOOL HasFactoryPasswordParam(const std::list<CProjectVariable*>& variables)
         if (v && v->m_pGlobal && v->m_pGlobal->m_bNeedFactoryPassword)
             return TRUE;
     return FALSE;
+}
+
+void SoftResetAllSlaves(CSysParam& settings)
+{
+    CInterfaceModbusRtu* link = settings.m_pLink;
+    if (!link || !settings.m_pProjectModuleAgent)
+        return;
+    for (const CProjectModule* module : settings.m_pProjectModuleAgent->m_Modules)
+        link->WriteReg16(BYTE(module->m_strName.toInt()), 0x2004, 1, 10);
 }
 
 // One lookup of the program folder serves both editions.

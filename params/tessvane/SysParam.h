@@ -82,6 +82,8 @@ public:
     // Writes the configured factory access code to register 0x0500 of the selected slave (10
     // attempts); FALSE, writing nothing, when the code is missing or not a 16-bit decimal number.
     BOOL WriteFactoryAccessCode();
+    // The same to the slave at `slave`.
+    BOOL WriteFactoryAccessCode(BYTE slave);
     QString DatabasePassword() const { return m_strDatabasePassword; }
     // The configured factory access code (for MotionEnv::accessCode); never logged or shown.
     QString FactoryAccessCode() const { return m_strFactoryPassword; }
@@ -103,6 +105,9 @@ BOOL IsDeviceSeries1();
 BOOL CheckPoleIdentify();
 BOOL WriteFactoryAccessCode();
 BOOL HasFactoryPasswordParam(const std::list<CProjectVariable*>& variables);
+// Writes 1 to register 0x2004 (the drive's software reset) of every slave with a project module,
+// in module order, 10 attempts each; failures are not reported.
+void SoftResetAllSlaves(CSysParam& settings);
 // The text before the last '.'; empty when there is none.
 QString StripFileExtension(const QString& name);
 // The folder of the running program with a trailing '/'.

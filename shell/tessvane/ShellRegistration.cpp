@@ -3,6 +3,7 @@
 #include "params/tessvane/SysParam.h"
 #include "shell/tessvane/DIDOStatusDlg.h"
 #include "shell/tessvane/ErrorManagerDlg.h"
+#include "shell/tessvane/ParamCompareDlg.h"
 
 namespace tessvane {
 
@@ -17,6 +18,8 @@ void RegisterShellWindows(CMainFrameRegistry& windows)
             return new CDIDOStatusDlg(settings, frame);
         return new CDIDOStatusPDlg(settings, frame);
     });
+    windows.SetToolDialog(ID_PARAM_COMPARE,
+                          [](CMainFrame* frame) { return new CParamCompareDlg(frame->Settings(), frame); });
 }
 
 } // namespace tessvane

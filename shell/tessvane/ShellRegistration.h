@@ -1,6 +1,7 @@
 #pragma once
-// The main frame's windows of Tessvane's own shell: the fault manager (32822, modal) and the DI/DO
-// monitor of the selected slave (32859, the page of its drive series).
+// The main frame's windows of Tessvane's own shell: the fault manager (32822, modal), the DI/DO
+// monitor of the selected slave (32859, the page of its drive series) and the whole-machine window
+// (32905, modeless; the slave scan opens it too).
 #include "shell/tessvane/MainFrame.h"
 
 namespace tessvane {

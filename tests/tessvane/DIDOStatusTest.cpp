@@ -88,16 +88,13 @@ private slots:
         m_settings = std::make_unique<CSysParam>();
         CGlobalModule* model = LoadGlobalModule("KV620E_2.1.mdb", tvtest::ShippedModel(), QString());
         QVERIFY(model);
-        m_settings->m_pGlobalModuleAgent->AddModule(model);
-        m_module = CreateProjectModule(model, "2");
-        m_settings->m_pProjectModuleAgent->m_Modules.Add(m_module, m_module);
+        tvtest::AddModules(*m_settings, model, {2});
+        m_module = m_settings->m_pProjectModuleAgent->FindModule("2");
         QVERIFY(tvtest::LinkOnSegment(*m_settings, 2));
     }
     void cleanupTestCase()
     {
-        m_settings.reset();
-        m_line.reset();
-        ecat::SetSimulatedAdapters({});
+        tvtest::CloseSegment(m_settings, m_line);
         platform::SetPromptHandler(nullptr);
     }
     void init()

@@ -196,9 +196,7 @@ private slots:
     void cleanupTestCase()
     {
         m_double.reset();
-        m_segment.reset();
-        m_line.reset();
-        ecat::SetSimulatedAdapters({});
+        tvtest::CloseSegment(m_segment, m_line);
         platform::SetPromptHandler(nullptr);
     }
     void init()

@@ -28,8 +28,16 @@ set_tests_properties(tv_app_tests PROPERTIES LABELS tessvane ENVIRONMENT
   "QT_QPA_PLATFORM=offscreen;KV_BIN_DIR=${CMAKE_BINARY_DIR}/bin;KV_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
 # The fault manager and the DI/DO monitor on the in-process segment (the history through a double).
 kv_add_qtest(tv_faultviews_tests SOURCES ${kv_tessvane_test_dir}/FaultViewsTest.cpp
-  LIBS tv_shell_windows kv_ecatsim testsupport_drive testsupport)
+  LIBS tv_shell_windows kv_ecatsim testsupport_drive testsupport PkgConfig::SQLITE3)
 add_dependencies(tv_faultviews_tests kv_data)
 kv_add_qtest(tv_dido_tests SOURCES ${kv_tessvane_test_dir}/DIDOStatusTest.cpp
-  LIBS tv_shell_windows kv_ecatsim testsupport)
+  LIBS tv_shell_windows kv_ecatsim testsupport PkgConfig::SQLITE3)
 add_dependencies(tv_dido_tests kv_data)
+# The whole-machine recipe and the multi-slave transfer job (headless, on the in-process segment).
+kv_add_gtest(tv_transfer_tests
+  SOURCES ${kv_tessvane_test_dir}/MachineRecipeTest.cpp ${kv_tessvane_test_dir}/SlaveTransferJobTest.cpp
+  LIBS tv_parammodel kv_ecatsim testsupport_drive testsupport PkgConfig::SQLITE3)
+add_dependencies(tv_transfer_tests kv_data)
+kv_add_qtest(tv_machine_params_tests SOURCES ${kv_tessvane_test_dir}/MachineParamsTest.cpp
+  LIBS tv_shell_windows kv_ecatsim testsupport PkgConfig::SQLITE3)
+add_dependencies(tv_machine_params_tests kv_data)
