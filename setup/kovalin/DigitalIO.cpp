@@ -1,6 +1,7 @@
 #include "setup/kovalin/DigitalIO.h"
 
 #include "link/kovalin/InterfaceModbusRtu.h"
+#include "params/DIDOForce.h"
 #include "params/kovalin/ParamByCode.h"
 #include "platform/UserPrompt.h"
 #include "platform/kovalin/LangText.h"
@@ -172,7 +173,7 @@ bool CDIDOMonitorModel::EnableForce(ForceMode mode, bool checked, QWidget* owner
         CloseForce(owner);
         return false;
     }
-    if (!m_link || !m_link->WriteReg16(kForceMode, static_cast<UINT>(mode), 10)) {
+    if (!m_link || !params::WriteForceMode(*m_link, static_cast<UINT>(mode))) {
         platform::MessageBox(owner, LoadResString(6277));
         return false;
     }
@@ -184,7 +185,7 @@ bool CDIDOMonitorModel::EnableForce(ForceMode mode, bool checked, QWidget* owner
 
 bool CDIDOMonitorModel::CloseForce(QWidget* owner)
 {
-    if (!m_link || !m_link->WriteReg16(kForceMode, 0, 10)) {
+    if (!m_link || !params::WriteForceMode(*m_link, params::kForceOff)) {
         platform::MessageBox(owner, LoadResString(6277));
         return false;
     }
@@ -208,32 +209,26 @@ void CDIDOMonitorModel::OnForceClicked(int index, bool checked)
             return;
         row = m_rows[static_cast<size_t>(index)];
     }
-    if (row.bit < 0 || row.bit > 15)
+    if (!m_link)
         return;
-    const UINT reg = row.input ? kInputForce : kOutputForce;
-    UINT word = 0;
-    if (!m_link || !m_link->ReadReg16(reg, &word, 10))
-        return;
-    // an output is forced high when checked, an input when unchecked
-    const bool set = row.input ? !checked : checked;
-    const UINT mask = 1u << row.bit;
-    word = set ? (word | mask) : (word & ~mask);
-    m_link->WriteReg16(reg, word & 0xFFFF, 10);
+    const auto group = row.input ? params::ForceGroup::Inputs : params::ForceGroup::Outputs;
+    const params::ForceLevelResult result = params::SetForceLevel(*m_link, group, row.bit, checked);
+    if (!result.read)
+        return; // nothing written, the button's text stays
     std::lock_guard lock(m_mutex);
     m_rows[static_cast<size_t>(index)].forceChecked = checked;
-    m_rows[static_cast<size_t>(index)].forceHigh = set;
+    m_rows[static_cast<size_t>(index)].forceHigh = (result.word >> row.bit) & 1;
 }
 
 bool CDIDOMonitorModel::Release()
 {
     if (!m_link)
         return false;
-    const bool off = m_link->WriteReg16(kForceMode, 0, 10);
+    std::optional<WORD> inputs;
     CDBPARAMETER p0331;
     if (m_codes && m_codes->ResolveCode(QStringLiteral("P0331"), p0331))
-        m_link->WriteReg16(kInputForce, static_cast<UINT>(p0331.m_nDefault) & 0xFFFF, 10);
-    m_link->WriteReg16(kOutputForce, 0, 10);
-    return off;
+        inputs = static_cast<WORD>(p0331.m_nDefault & 0xFFFF);
+    return params::ReleaseForce(*m_link, inputs);
 }
 
 } // namespace kovalin

@@ -55,9 +55,6 @@ const SettingPageDesc& DigitalPage(); // 6821
 class CDIDOMonitorModel
 {
 public:
-    static constexpr UINT kForceMode = 798;
-    static constexpr UINT kInputForce = 799;
-    static constexpr UINT kOutputForce = 800;
     static constexpr UINT kInputStatus = 2322;
     static constexpr UINT kOutputStatus = 2324;
     enum ForceMode
@@ -106,7 +103,8 @@ public:
     bool CloseForce(QWidget* owner);
     // A row's force button now `checked`: read-modify-write of its bit.
     void OnForceClicked(int row, bool checked);
-    // 798 = 0, 799 = P0331's default (when the model knows P0331), 800 = 0. False when 798 failed.
+    // 798 = 0, 799 = P0331's default (when the model knows P0331), 800 = 0. False when a write
+    // failed (forcing may still be on).
     bool Release();
 
 private:

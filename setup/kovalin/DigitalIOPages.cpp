@@ -4,6 +4,7 @@
 #include "platform/UserPrompt.h"
 #include "platform/kovalin/LangText.h"
 #include "setup/kovalin/SourceSettingPages.h"
+#include "shell/Lamp.h"
 #include "shell/controls/ControlTarget.h"
 
 #include <QCloseEvent>
@@ -11,7 +12,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
 #include <QPushButton>
 
 #include <chrono>
@@ -24,14 +24,7 @@ namespace {
 // The lamp: icon 218 when the bit is set, 217 when clear.
 QPixmap LampPixmap(bool lit)
 {
-    QPixmap pixmap(16, 16);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QColor(80, 80, 80));
-    p.setBrush(lit ? QColor(40, 200, 60) : QColor(200, 200, 200));
-    p.drawEllipse(1, 1, 14, 14);
-    return pixmap;
+    return shell::LampPixmap(lit ? QColor(40, 200, 60) : QColor(200, 200, 200));
 }
 
 } // namespace

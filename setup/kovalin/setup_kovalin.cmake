@@ -7,7 +7,7 @@ add_library(kv_setup_model STATIC ${CMAKE_CURRENT_LIST_DIR}/ParamValue.cpp ${CMA
   ${CMAKE_CURRENT_LIST_DIR}/SourcePages.cpp ${CMAKE_CURRENT_LIST_DIR}/GearRatio.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DigitalIO.cpp ${CMAKE_CURRENT_LIST_DIR}/BackupRestore.cpp)
 target_include_directories(kv_setup_model PUBLIC ${CMAKE_SOURCE_DIR})
-target_link_libraries(kv_setup_model PUBLIC kv_params kv_recipe kv_langtext platform Qt6::Core)
+target_link_libraries(kv_setup_model PUBLIC kv_params kv_recipe kv_didoforce kv_langtext platform Qt6::Core)
 # The value controls of the setting pages (widgets).
 add_library(kv_setup_controls STATIC ${CMAKE_CURRENT_LIST_DIR}/BaseVariableControl.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BaseVariableControl.h)
