@@ -217,13 +217,13 @@ BOOL WriteFactoryAccess(const MotionEnv& env)
 }
 
 BOOL CheckLimitPair(const MotionEnv& env, const QString& posText, const QString& negText, std::int64_t pos,
-                    std::int64_t neg)
+                    std::int64_t neg, bool allowEqual)
 {
     if (posText.trimmed().isEmpty() || negText.trimmed().isEmpty()) {
         platform::MessageBox(env.owner, MotionText(env, 6306));
         return FALSE;
     }
-    if (pos <= neg) {
+    if (allowEqual ? pos < neg : pos <= neg) {
         platform::MessageBox(env.owner, MotionText(env, 6307));
         return FALSE;
     }

@@ -178,9 +178,10 @@ BOOL WriteAccessCode(const MotionEnv& env);
 BOOL WriteFactoryAccess(const MotionEnv& env);
 bool HasFactoryAccessCode(const MotionEnv& env);
 
-// Both limit positions taken (message 6306) and the positive one above the negative one (6307).
+// Both limit positions taken (message 6306) and the positive one above the negative one (6307; with
+// `allowEqual` equal limits pass).
 BOOL CheckLimitPair(const MotionEnv& env, const QString& posText, const QString& negText, std::int64_t pos,
-                    std::int64_t neg);
+                    std::int64_t neg, bool allowEqual = false);
 
 // Icon 6110 and text 6284 while disabled, icon 6112 and 6278 while enabled.
 void SetEnableButtonLook(QAbstractButton* button, bool enabled, const MotionTexts* texts = nullptr);

@@ -369,19 +369,19 @@ void CPositionJog::OnApplyLimit(bool positive)
     }
 }
 
-void CPositionJog::OnStart(bool positive)
+BOOL CPositionJog::OnStart(bool positive)
 {
     m_nRunDoneWatch.store(0);
     if (!positive && !CheckLimitPositions())
-        return;
+        return FALSE;
     if (!ValidateRunParams() || !CheckLimitPositions())
-        return;
+        return FALSE;
     const std::int64_t d = m_run.GetRunDistance();
     const std::int64_t cur = m_nCurPos.load();
     const bool beyond = positive ? cur + d > m_nPosLimit : cur - d < m_nNegLimit;
     if (beyond && platform::MessageBox(m_env.owner, MotionText(m_env, 6305), QString(),
                                        MB_YESNO | MB_ICONQUESTION) != IDYES)
-        return;
+        return FALSE;
     m_nTrackMin = static_cast<std::int32_t>(m_nNegLimit & 0xFFFFFFFF);
     m_nTrackMax = static_cast<std::int32_t>(m_nPosLimit & 0xFFFFFFFF);
     CInterfaceModbusRtu* link = m_env.link;
@@ -399,10 +399,11 @@ void CPositionJog::OnStart(bool positive)
         m_ctrl[IDC_START_POS] = true;
         m_ctrl[IDC_START_NEG] = true;
         EnableRunControls(true);
-        return;
+        return FALSE;
     }
     if (m_run.m_nMode == 0)
         m_nRunDoneWatch.store(1);
+    return TRUE;
 }
 
 void CPositionJog::OnStop()

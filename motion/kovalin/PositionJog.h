@@ -50,25 +50,26 @@ public:
     void UpdateRunAccLimit();
     virtual BOOL ValidateJogParams();
     virtual BOOL ValidateRunParams();
-    BOOL CheckLimitPositions();
+    virtual BOOL CheckLimitPositions();
     // Enable while disabled, else disable.
     void OnEnableButton();
-    BOOL Enable();
-    void Disable();
+    virtual BOOL Enable();
+    virtual void Disable();
     void DisableServo();
     void OnJogCommand(int id, WORD notification);
     void OnApplyLimit(bool positive);
-    void OnStart(bool positive);
+    // TRUE when the run was started.
+    virtual BOOL OnStart(bool positive);
     void OnStop();
     BOOL OnCurveCheck(CSingleWaveChart* chart);
     void OnJogPosition(WPARAM value);
     void OnJogRunDone(WPARAM value);
-    void OnJogAlarm(int code);
+    virtual void OnJogAlarm(int code);
     virtual void OnDestroy();
 
     const MotionEnv& Env() const { return m_env; }
 
-    void EnableJogControls(bool e);
+    virtual void EnableJogControls(bool e);
     void EnableRunControls(bool e);
     bool IsCtrlEnabled(int id) const;
 
@@ -108,7 +109,12 @@ protected:
     virtual BOOL WriteJogSettings();
     // A start whose writes failed: the run inputs are back and "nothing runs" was said.
     virtual void OnStartFailed() {}
-    bool MonitorCycle();
+    virtual bool MonitorCycle();
+    // The upper bound of a ramp: the parameter's maximum (5000 without one).
+    virtual int RampMax(const char* code);
+    // The position scale and factors from the drive (linear: 0x0031 behind the access code, else
+    // P0030; rotary: ReadRotaryScale).
+    void ReadScale();
     // Rotary motors: units per revolution from 0x2203 or 0x0105 by 0x2200, and the position
     // register; a failed read keeps the default.
     void ReadRotaryScale();
@@ -119,10 +125,6 @@ protected:
     MotionEnv m_env;
     CMotionMonitor m_monitor;
     std::map<int, bool> m_ctrl;
-
-private:
-    void ReadScale();
-    int RampMax(const char* code);
 };
 
 } // namespace kovalin

@@ -89,8 +89,8 @@ CPositionJogDlg::CPositionJogDlg(QWidget* parent, std::optional<MotionEnv> env, 
                                  const JogFactory& makeJog, const Look& look)
     : QDialog(parent), platform::MessageReceiver(this), m_chinese(look.chineseOnly)
 {
-    setObjectName(QString::number(IDD));
-    setWindowTitle(Tr("位置JOG", "Position JOG"));
+    setObjectName(QString::number(look.idd));
+    setWindowTitle(look.title.isEmpty() ? Tr("位置JOG", "Position JOG") : look.title);
     MotionEnv e = env ? *env : programEnv(this, GetSafeHwnd());
     if (!e.owner)
         e.owner = this;
@@ -99,7 +99,7 @@ CPositionJogDlg::CPositionJogDlg(QWidget* parent, std::optional<MotionEnv> env, 
     auto title = [](const QString& own, const QString& kovalin) { return own.isEmpty() ? kovalin : own; };
 
     auto* top = new QHBoxLayout(this);
-    auto* left = new QVBoxLayout;
+    auto* left = m_left = new QVBoxLayout;
     top->addLayout(left);
 
     // Step 1: enable
@@ -344,6 +344,7 @@ void CPositionJogDlg::Refresh()
         lamp->setPixmap(IconFor(icon).pixmap(16, 16));
         lamp->setVisible(j.m_bLampsShown);
     }
+    RefreshExtra();
 }
 
 bool CPositionJogDlg::eventFilter(QObject* watched, QEvent* event)

@@ -15,6 +15,7 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QSlider;
+class QVBoxLayout;
 class CJOGButton;
 
 namespace kovalin {
@@ -43,6 +44,8 @@ protected:
         QString step1, step2, step3;                          // group titles; empty: Kovalin's
         bool filterRow = true;                                // the position filter edit 6725
         std::function<CSingleWaveChart*(QWidget*)> makeChart; // null: Kovalin's chart
+        int idd = IDD;                                        // the window's template id
+        QString title;                                        // empty: Kovalin's
     };
     using EnvFactory = std::function<MotionEnv(QWidget* owner, platform::HWND receiver)>;
     using JogFactory = std::function<std::unique_ptr<CPositionJog>(MotionEnv)>;
@@ -53,15 +56,21 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-private:
+    // The column of the three steps, for a window that adds its own groups below them.
+    QVBoxLayout* LeftColumn() const { return m_left; }
     QString Tr(const char* zh, const char* en) const;
     bool UpdateData(bool fromControls);
+    // The controls from the controller, then RefreshExtra.
     void Refresh();
+    virtual void RefreshExtra() {}
+
+private:
     void Destroy();
     QLineEdit* Edit(int id);
     QPushButton* Button(int id, const QString& text, int iconId);
 
     std::unique_ptr<CPositionJog> m_jog;
+    QVBoxLayout* m_left = nullptr;
     std::map<int, QWidget*> m_ctrls;
     QRadioButton* m_encUnit = nullptr;
     QRadioButton* m_userUnit = nullptr;

@@ -4,6 +4,7 @@
 #include "motion/kovalin/SingleWaveChart.h"
 
 #include <cmath>
+#include <limits>
 
 namespace kovalin {
 
@@ -17,19 +18,27 @@ QString CPositionRun::UserToEncoderText(double user) const
 {
     const double enc =
         m_bLinearMotor ? user / (static_cast<double>(m_nFactor1) * m_nFactor2 * m_dScale) : user * m_dScale;
-    const double t = std::trunc(enc);
-    if (!std::isfinite(t))
-        return QStringLiteral("0");
+    // A whole number of counts typed in user units stays whole (0.0003 rev at 10000 counts/rev is
+    // 2.9999... as a double product); a fraction of a count is still cut off.
+    const double t = std::trunc(enc + enc * 1e-12);
+    // A value beyond 64 bits (or none) becomes the largest distance, which every range check refuses.
+    constexpr double kLimit = 9.2e18;
+    if (!std::isfinite(t) || t >= kLimit || t <= -kLimit)
+        return QString::number(std::isnan(t) || t > 0 ? std::numeric_limits<long long>::max()
+                                                      : std::numeric_limits<long long>::min());
+    // Whole: printing only the low 32 bits would wrap a huge distance into the allowed range.
     return QString::number(static_cast<long long>(t));
 }
 
 std::int64_t CPositionRun::GetRunDistance() const
 {
-    if (m_bUserUnits)
-        return UserToEncoderText(m_strUserDistance.trimmed().toDouble()).toLongLong();
+    const QString text =
+        m_bUserUnits ? UserToEncoderText(m_strUserDistance.trimmed().toDouble()) : m_strEncDistance.trimmed();
     bool ok = false;
-    const long long v = m_strEncDistance.trimmed().toLongLong(&ok);
-    return ok ? static_cast<std::int32_t>(v) : 0;
+    const long long v = text.toLongLong(&ok);
+    // Sign-extended 32 bits for every value that fits; a larger one is kept whole, so that the range
+    // check refuses it rather than a wrapped value.
+    return ok ? v : 0;
 }
 
 BOOL CPositionRun::DownloadRunParams(CInterfaceModbusRtu* link, BOOL lowWordFirst) const

@@ -21,10 +21,11 @@ public:
 
     // Linear: value × scale × first × second factor; rotary: value ÷ scale. "%.4f".
     QString EncoderToUserText(double encoder) const;
-    // Linear: value ÷ (first × second factor × scale); rotary: value × scale; truncated, "%d".
+    // Linear: value ÷ (first × second factor × scale); rotary: value × scale; truncated (a whole
+    // count a few rounding steps short kept whole), "%d"; a value beyond 32 bits is printed whole.
     QString UserToEncoderText(double user) const;
-    // From the user-unit text when user units are selected, else the encoder text (sign-extended
-    // 32-bit; 0 for text that is not a number).
+    // From the user-unit text when user units are selected, else the encoder text (0 for text that
+    // is not a number); a value beyond 32 bits is kept, for the range checks to refuse.
     std::int64_t GetRunDistance() const;
     // 0x3014 distance (32-bit), 0x301E speed, 0x301F ramp, 0x3018 wait (reciprocating) or 0; 10
     // attempts each, stopping at the first failure.

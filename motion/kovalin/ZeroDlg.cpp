@@ -79,9 +79,23 @@ QLineEdit* CZeroDlg::Edit(int id)
 CZeroDlg::CZeroDlg(QWidget* parent, std::optional<MotionEnv> env)
     : QDialog(parent), platform::MessageReceiver(this)
 {
-    setObjectName(QString::number(IDD));
-    setWindowTitle(Tr("回零", "Homing"));
-    MotionEnv e = env ? *env : MotionEnv::ForProgram(this, GetSafeHwnd());
+    Build(env ? *env : MotionEnv::ForProgram(this, GetSafeHwnd()), Variant{});
+    SetSettingsOnly(false);
+    m_bInitDone = true;
+}
+
+CZeroDlg::CZeroDlg(QWidget* parent, MotionEnv env, const Variant& variant)
+    : QDialog(parent), platform::MessageReceiver(this)
+{
+    Build(std::move(env), variant);
+    SetSettingsOnly(true);
+    m_bInitDone = true;
+}
+
+void CZeroDlg::Build(MotionEnv e, const Variant& variant)
+{
+    setObjectName(QString::number(variant.idd));
+    setWindowTitle(variant.title.isEmpty() ? Tr("回零", "Homing") : variant.title);
     if (!e.owner)
         e.owner = this;
     m_homing = std::make_unique<CZeroHoming>(std::move(e));
@@ -158,7 +172,8 @@ CZeroDlg::CZeroDlg(QWidget* parent, std::optional<MotionEnv> env)
     SetDlgCtrlID(m_enable, CZeroHoming::IDC_ENABLE);
     m_start = new QPushButton(this);
     SetDlgCtrlID(m_start, CZeroHoming::IDC_START);
-    m_write = new QPushButton(QString::fromUtf8("写入"), this);
+    m_write =
+        new QPushButton(variant.writeText.isEmpty() ? QString::fromUtf8("写入") : variant.writeText, this);
     SetDlgCtrlID(m_write, CZeroHoming::IDC_WRITE);
     for (QPushButton* b : {m_enable, m_start, m_write}) {
         b->setAutoDefault(false);
@@ -193,20 +208,26 @@ CZeroDlg::CZeroDlg(QWidget* parent, std::optional<MotionEnv> env)
         m_homing->OnBnClickedStartHoming();
         Refresh();
     });
-    connect(m_write, &QPushButton::clicked, this, [this] {
-        if (UpdateData(true))
-            m_homing->OnBnClickedWrite();
+    const auto write = variant.write;
+    connect(m_write, &QPushButton::clicked, this, [this, write] {
+        if (UpdateData(true)) {
+            if (write)
+                write(*m_homing);
+            else
+                m_homing->OnBnClickedWrite();
+        }
         Refresh();
     });
 
-    m_homing->OnInitDialog(GetUILanguage());
+    if (variant.init)
+        variant.init(*m_homing);
+    else
+        m_homing->OnInitDialog(GetUILanguage());
     m_unitAcc->setText(m_homing->m_strAccUnit);
     m_unitHigh->setText(m_homing->m_strSpeedUnit);
     m_unitLow->setText(m_homing->m_strSpeedUnit);
-    SetSettingsOnly(false);
     UpdateData(false);
     Refresh();
-    m_bInitDone = true;
 }
 
 CZeroDlg::~CZeroDlg()

@@ -6,6 +6,8 @@
 #include <QDialog>
 #include <QImage>
 
+#include <functional>
+
 #include <map>
 #include <memory>
 #include <optional>
@@ -38,10 +40,23 @@ public:
     CAnimCtrl* Animation() const { return m_anim; }
 
 protected:
+    // Another window over the same controls: its own title and write button, the controller's
+    // opening and write in place of Kovalin's; edit and write only.
+    struct Variant
+    {
+        int idd = IDD;
+        QString title;
+        QString writeText;
+        std::function<void(CZeroHoming&)> init;
+        std::function<void(CZeroHoming&)> write;
+    };
+    CZeroDlg(QWidget* parent, MotionEnv env, const Variant& variant);
+
     void closeEvent(QCloseEvent* event) override;
     void done(int result) override;
 
 private:
+    void Build(MotionEnv env, const Variant& variant);
     bool UpdateData(bool fromControls);
     void Refresh();
     void FillCombo(QComboBox* box, const ZeroCombo& model);

@@ -164,6 +164,11 @@ CZeroHoming::~CZeroHoming()
 
 void CZeroHoming::OnInitDialog(LANGID language)
 {
+    OnInitDialog(kovalin::BuildModeTable(language));
+}
+
+void CZeroHoming::OnInitDialog(std::vector<std::unique_ptr<ZeroModeItem>> table)
+{
     m_nStartText = 6286;
     m_ctrl[IDC_START] = false;
     if (m_env.linearMotor) {
@@ -173,7 +178,8 @@ void CZeroHoming::OnInitDialog(LANGID language)
         m_strSpeedUnit = QStringLiteral("rpm");
         m_strAccUnit = QStringLiteral("rpm/s");
     }
-    BuildModeTable(language);
+    m_pCurrent = nullptr;
+    m_table = std::move(table);
     FillOriginCombo();
     FillModeCombo();
     FillOffsetTypeCombo();
@@ -385,26 +391,31 @@ BOOL CZeroHoming::ValidateHomingParams()
         platform::MessageBox(m_env.owner, text);
         return FALSE;
     };
+    const LANGID language = m_bChineseTexts ? LANG_CHINESE_SIMPLIFIED : GetUILanguage();
     if (m_nAccDec < 0 || m_nAccDec > 65535)
-        return refuse(LoadResString(6292));
+        return refuse(LoadResString(6292, language));
     if (m_nHighSpeed < 0 || m_nHighSpeed > 3000)
-        return refuse(GetUILanguage() == LANG_CHINESE_SIMPLIFIED
+        return refuse(language == LANG_CHINESE_SIMPLIFIED
                           ? QString::fromUtf8("回零高速度超范围[0, 3000]。")
                           : QStringLiteral("Return to zero high speed exceeds range [0, 3000]."));
     if (m_nLowSpeed < 0 || m_nLowSpeed > 1000)
-        return refuse(LoadResString(61447));
+        return refuse(LoadResString(61447, language));
     if (m_nOffset < -1073741824LL || m_nOffset > 1073741824LL)
-        return refuse(LoadResString(6293));
+        return refuse(LoadResString(6293, language));
     if (!(m_dSearchTime >= 0.0 && m_dSearchTime <= 655.35) || SearchTimeRaw(m_dSearchTime) > 65535)
-        return refuse(LoadResString(6294));
+        return refuse(LoadResString(6294, language));
     return TRUE;
 }
 
 BOOL CZeroHoming::WriteHomingParams()
 {
-    if (!m_pCurrent)
+    return WriteHomingParams(m_env.link);
+}
+
+BOOL CZeroHoming::WriteHomingParams(CInterfaceModbusRtu* link)
+{
+    if (!m_pCurrent || !link)
         return FALSE;
-    CInterfaceModbusRtu* link = m_env.link;
     if (!link->WriteReg16(0x132D, static_cast<UINT>(m_pCurrent->nMode) & 0xFFFF, 10) ||
         !link->WriteReg16(0x132E, static_cast<UINT>(m_nHighSpeed), 10) ||
         !link->WriteReg16(0x132F, static_cast<UINT>(m_nLowSpeed), 10) ||

@@ -74,6 +74,8 @@ public:
     ~CZeroHoming();
 
     void OnInitDialog(LANGID language);
+    // The same over another method table (the gantry's).
+    void OnInitDialog(std::vector<std::unique_ptr<ZeroModeItem>> table);
 
     void BuildModeTable(LANGID language);
     void FillOriginCombo();
@@ -96,6 +98,8 @@ public:
     BOOL ReadHomingParams();
     BOOL ValidateHomingParams();
     BOOL WriteHomingParams();
+    // The same values to another drive (a gantry's slave).
+    BOOL WriteHomingParams(CInterfaceModbusRtu* link);
     // The register value of a search time: hundredths, rounded.
     static UINT SearchTimeRaw(double seconds);
 
@@ -120,6 +124,7 @@ public:
     bool m_bAnimating = false;
     bool m_bSettingsOnly = false;
     bool m_bOffsetTypeKnown = false; // P1353 in the parameter map
+    bool m_bChineseTexts = false;    // the range messages in Chinese whatever the UI language
 
     int m_nAccDec = 1000;
     int m_nHighSpeed = 100;

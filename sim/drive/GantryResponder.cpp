@@ -31,6 +31,10 @@ std::shared_ptr<GantryResponder> GantryResponder::Attach(DriveSim& master, Drive
     for (uint16_t a : {kRegLinkV1, kRegLinkOld})
         if (!master.GetRegister(a))
             master.SetRegister(a, 1);
+    // Offline running 0x2023 (1 off) and the master-slave mode switch 0x221B of the trial run.
+    for (auto [a, v] : {std::pair<uint16_t, uint16_t>{0x2023, 1}, {0x221B, 0}})
+        if (!master.GetRegister(a))
+            master.SetRegister(a, v);
     auto responder = std::make_shared<GantryResponder>(slave, master.LowWordFirst());
     responder->m_master = &master;
     master.AddBehaviour(responder);

@@ -28,8 +28,9 @@ public:
     static constexpr uint16_t kRegLinkV1 = 0x221E;
     static constexpr uint16_t kRegLinkOld = 0x2218;
 
-    // Maps the relay registers on the master (and the two link registers, up, where the model left
-    // them unmapped) and plugs in. The master's word order is taken from `master` now.
+    // Maps the relay registers on the master (and, where the model left them unmapped, the two link
+    // registers up, offline running 0x2023 off and the master-slave switch 0x221B) and plugs in. The master's
+    // word order is taken from `master` now.
     static std::shared_ptr<GantryResponder> Attach(DriveSim& master, DriveSim& slave);
     // For a master that is no DriveSim (the in-process test link): the caller maps kRegData..
     // kRegCommand and adds the responder; the data word is in the given word order.

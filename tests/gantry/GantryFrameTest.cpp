@@ -4,8 +4,10 @@
 #include "gantry/GantryBench.h"
 #include "gantry/kovalin/GantryCreateSettingChildDlg.h"
 #include "gantry/kovalin/GantryMotorSettingChildDlg.h"
+#include "gantry/kovalin/GantryPositionJogDlg.h"
 #include "gantry/kovalin/GantryRunDirectionSettingChildDlg.h"
 #include "gantry/kovalin/GantrySettingWizardChildDlg.h"
+#include "gantry/kovalin/GantryZeroDlg.h"
 #include "link/kovalin/ModbusRTU2.h"
 #include "link/kovalin/ModbusRTUOper.h"
 #include "params/kovalin/DeviceErrorTable.h"
@@ -14,6 +16,7 @@
 #include "shell/controls/FlowDiagramCtrl.h"
 #include "shell/controls/xStatic.h"
 #include "shell/kovalin/FunctionDiagramView.h"
+#include "sim/drive/HomingResponder.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -68,11 +71,14 @@ private slots:
         ModelPath();
         SeedDrive(m_master);
         m_master.EnableMotion();
+        sim::HomingResponder::Attach(m_master);
         m_master.SetRegister(0x0904, 321);
         SeedDrive(m_slave);
         m_slave.SetRegister(0x2215, 1);
         m_slave.SetRegister(0x0904, 320);
         m_slave.SetRegister32(0x0922, 123456); // P0934 of the slave
+        m_slave.EnableMotion();
+        sim::HomingResponder::Attach(m_slave);
         m_relay = sim::GantryResponder::Attach(m_master, m_slave);
         std::vector<sim::ModelParameter> rows;
         sim::ReadModelParameters(ModelPath(), rows, nullptr);
@@ -175,6 +181,42 @@ private slots:
         qobject_cast<QPushButton*>(config->Control(CGantryCreateSetting::IDC_READ))->click();
         QCOMPARE(qobject_cast<QComboBox*>(config->Control(CGantryCreateSetting::IDC_SYNC_SLAVE))->count(), 4);
         QVERIFY(frame->grab().save(testenv::ShotPath("gantry-configuration-step.png"), "PNG"));
+        frame->DestroyWindow();
+    }
+
+    // The trial run from the tuning step: it draws its run, enables the gantry and moves it while a
+    // jog button is held; the homing method dialog of a V1 drive.
+    void trialRunWindow()
+    {
+        auto frame = Open(true);
+        QVERIFY(frame->ActivateStep(6));
+        auto* run = frame->StepPage(6)->findChild<QPushButton*>("trialRun");
+        QVERIFY(run);
+        run->click();
+        auto* jog = frame->StepPage(6)->findChild<CGantryPositionJogDlg*>();
+        QVERIFY(jog);
+        QCOMPARE(jog->objectName(), QStringLiteral("6910"));
+        jog->findChild<QPushButton*>(QStringLiteral("6705"))->click(); // the profile
+        QVERIFY(jog->grab().save(testenv::ShotPath("gantry-jog-window.png"), "PNG"));
+        jog->findChild<QPushButton*>(QStringLiteral("6704"))->click(); // enable
+        QVERIFY(jog->GantryJog().m_bEnabled);
+        const int32_t start = m_master.Position();
+        auto* forward = jog->findChild<QPushButton*>(QStringLiteral("6716"));
+        QTest::mousePress(forward, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(m_master.Position() != start, 5000);
+        QTest::mouseRelease(forward, Qt::LeftButton);
+        jog->findChild<QPushButton*>(QStringLiteral("6704"))->click(); // disable
+        QVERIFY(!jog->GantryJog().m_bEnabled);
+        QCOMPARE(m_slave.GetRegister(0x3008), uint16_t(0));
+
+        {
+            CGantryZeroDlg zero(jog, frame->Wizard()->Axes());
+            QCOMPARE(zero.objectName(), QStringLiteral("6901"));
+            QCOMPARE(zero.Homing().m_mode.texts.size(), 34);
+            zero.show();
+            QVERIFY(zero.grab().save(testenv::ShotPath("gantry-homing-dialog.png"), "PNG"));
+        }
+        jog->close();
         frame->DestroyWindow();
     }
 

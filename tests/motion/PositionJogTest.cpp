@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using namespace kovalin;
 using namespace motiontest;
 
@@ -388,3 +390,46 @@ TEST_F(PositionJogTest, PositionMovesTrackbarAndLamps)
 }
 
 } // namespace
+
+// The run conversions the position jog and the gantry jogs share.
+TEST(PositionRun, ConversionsAndDistances)
+{
+    CPositionRun linear;
+    linear.m_bLinearMotor = TRUE;
+    linear.m_dScale = 1.0 / 1024; // 0x0031 = 1024 counts per mm
+    linear.m_nFactor1 = linear.m_nFactor2 = 1;
+    EXPECT_EQ(linear.UserToEncoderText(2.5), "2560");
+    EXPECT_EQ(linear.EncoderToUserText(2560), "2.5000");
+    CPositionRun rotary;
+    rotary.m_bLinearMotor = FALSE;
+    rotary.m_dScale = 10000; // counts per revolution
+    rotary.m_nFactor1 = 1000000;
+    rotary.m_nFactor2 = 10000;
+    EXPECT_EQ(rotary.EncoderToUserText(3), "0.0003");
+    // A whole number of counts typed in revolutions stays whole; a fraction is still cut off.
+    EXPECT_EQ(rotary.UserToEncoderText(0.0003), "3");
+    EXPECT_EQ(rotary.UserToEncoderText(0.00035), "3");
+    EXPECT_EQ(rotary.UserToEncoderText(-0.0003), "-3");
+    // Distances: 2^30 as it is; values beyond 32 bits are kept whole for the range checks.
+    rotary.m_bUserUnits = false;
+    const struct
+    {
+        const char* text;
+        std::int64_t distance;
+    } encoder[] = {{"1073741824", 1073741824},
+                   {"1073741825", 1073741825},
+                   {"-1", -1},
+                   {"4294967297", 4294967297LL},
+                   {"x", 0}};
+    for (const auto& c : encoder) {
+        rotary.m_strEncDistance = QString::fromLatin1(c.text);
+        EXPECT_EQ(rotary.GetRunDistance(), c.distance) << c.text;
+    }
+    rotary.m_bUserUnits = true;
+    rotary.m_strUserDistance = QString::number(std::ldexp(1.0, 40) / 10000, 'f', 4); // 2^40 counts
+    EXPECT_GT(rotary.GetRunDistance(), 1LL << 39); // not wrapped into the allowed range
+    rotary.m_strUserDistance = "107374.1824";      // 2^30 counts exactly
+    EXPECT_EQ(rotary.GetRunDistance(), 1073741824);
+    rotary.m_strUserDistance = "1e300";
+    EXPECT_GT(rotary.GetRunDistance(), 1LL << 40);
+}
