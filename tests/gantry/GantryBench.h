@@ -17,6 +17,7 @@
 #include <QCoreApplication>
 #include <QStringList>
 
+#include <atomic>
 #include <mutex>
 #include <string>
 
@@ -121,7 +122,7 @@ struct SteppedGantry
         env.link = &master;
         env.codes = &kovalin::GetSysParam();
         env.lowWordFirst = TRUE;
-        env.connected = [this] { return connected; };
+        env.connected = [this] { return connected.load(); };
         env.sleep = [this](int ms, const std::atomic<bool>&) {
             std::lock_guard g(m_sleepMutex);
             sleeps.push_back({master.Requests().size(), ms});
@@ -156,7 +157,7 @@ struct SteppedGantry
     Slave slave;
     testsupport::FakeDriveLink master;
     std::shared_ptr<sim::GantryResponder> relay;
-    bool connected = true;
+    std::atomic<bool> connected{true};
     // (requests made before the pause, its length)
     std::vector<std::pair<size_t, int>> sleeps;
     std::mutex m_sleepMutex;
