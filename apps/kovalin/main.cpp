@@ -2,6 +2,7 @@
 #include "frf/plotmere/ChartWrapper.h"
 #include "frf/plotmereold/ChartWrapperOld.h"
 #include "gantry/kovalin/GantrySettingWizardChildDlg.h"
+#include "gantry/kovalin/PrecisionRegistration.h"
 #include "identify/kovalin/IdentifyRegistration.h"
 #include "motion/kovalin/MultiMotionTaskSettingDlg.h"
 #include "motion/kovalin/MultiPrePositionChildDialog.h"
@@ -48,6 +49,7 @@ void RegisterAreaWindows(kovalin::CMainFrameRegistry& windows)
                             [](CMainFrame* frame) -> QWidget* { return new kovalin::CNewScopeFrame(frame); });
 
     kovalin::RegisterGantryPages(windows.Pages());
+    kovalin::RegisterPrecisionWindows(windows);
 
     kovalin::RegisterIdentifyWindows(windows);
 

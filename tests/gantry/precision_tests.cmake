@@ -15,3 +15,5 @@ if(TARGET PkgConfig::LIBMODBUS)
 endif()
 kv_add_qtest(kv_precision_compensate_dlg_tests SOURCES ${CMAKE_CURRENT_LIST_DIR}/PrecisionCompensateDlgTest.cpp
   LIBS kv_precision kv_drivesim testsupport)
+kv_add_qtest(kv_precision_manage_tests SOURCES ${CMAKE_CURRENT_LIST_DIR}/PrecisionManageTest.cpp
+  LIBS kv_precision_windows testsupport_program)

@@ -1,0 +1,2 @@
+# The precision measurement and compensation windows.
+target_link_libraries(Kovalin PRIVATE kv_precision_windows)
