@@ -19,6 +19,7 @@
 #include "sim/drive/GantryResponder.h"
 #include "sim/drive/HomingResponder.h"
 #include "sim/drive/IdentifyResponder.h"
+#include "sim/drive/OverloadCurveResponder.h"
 #include "sim/drive/ScopeCapture.h"
 #include "sim/drive/SetupResponder.h"
 #include "sim/drive/TaskResponder.h"
@@ -229,6 +230,8 @@ int main(int argc, char** argv)
     const auto tuning = sim::TuneResponder::Attach(drive);
     // and the setting pages' commands (the analog inputs' zero-drift correction)
     sim::SetupResponder::Attach(drive);
+    // and the motor overload page's curve store
+    sim::OverloadCurveResponder::Attach(drive);
     std::map<uint16_t, uint16_t> tuned;
     for (uint16_t gain : {0x0600, 0x0601, 0x0602, 0x0603})
         if (auto v = drive.GetRegister(gain))

@@ -3,6 +3,7 @@
 #include "params/kovalin/SysParam.h"
 #include "platform/UserPrompt.h"
 #include "platform/kovalin/LangText.h"
+#include "setup/kovalin/MotorOverloadPage.h"
 #include "setup/kovalin/MotorSetupWizard.h"
 #include "shell/controls/ControlTarget.h"
 #include "shell/controls/kovalin/MotorListCtrl.h"
@@ -268,6 +269,9 @@ void RegisterMotorWindows(CMainFrameRegistry& windows)
             return new CMtDlg(env, sys.m_arrParams.Snapshot(), frame);
         },
         true);
+    windows.Pages().Register(CMotorOverloadSettingDialog::IDD, [](QWidget* host) -> TCard* {
+        return new CMotorOverloadSettingDialog(MotionEnv::ForProgram(nullptr, 0), host);
+    });
 }
 
 } // namespace kovalin

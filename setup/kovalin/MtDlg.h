@@ -89,7 +89,7 @@ public:
 };
 
 // The main frame's motor command (32799, also message 1297): CMotorLineDlg for a linear or rotary
-// direct drive, else CMtDlg; modal.
+// direct drive, else CMtDlg; modal. And the function view's motor overload page 6897.
 void RegisterMotorWindows(CMainFrameRegistry& windows);
 
 } // namespace kovalin
