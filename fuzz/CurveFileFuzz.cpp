@@ -36,8 +36,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     std::vector<OverloadCurvePoint> again;
     int type2 = 0, power2 = 0;
-    KV_FUZZ_CHECK(ParseOverloadCurveFile(FormatOverloadCurveFile(type, power, rounded), &type2, &power2, &again,
-                                         &problem));
+    KV_FUZZ_CHECK(ParseOverloadCurveFile(FormatOverloadCurveFile(type, power, rounded), &type2, &power2,
+                                         &again, &problem));
     KV_FUZZ_CHECK(type2 == type && power2 == power && again.size() == rounded.size());
     for (size_t i = 0; i < again.size(); ++i)
         KV_FUZZ_CHECK(again[i].current == rounded[i].current && again[i].time == rounded[i].time);

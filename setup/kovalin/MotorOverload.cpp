@@ -66,7 +66,8 @@ QByteArray EncodeCurveBlock(int innerId, int powerField, const std::vector<Overl
     return block;
 }
 
-void DecodeCurveBlock(const QByteArray& block, int* innerId, double* power, std::vector<OverloadCurvePoint>* points)
+void DecodeCurveBlock(const QByteArray& block, int* innerId, double* power,
+                      std::vector<OverloadCurvePoint>* points)
 {
     if (innerId)
         *innerId = Field(block, 0);
@@ -124,9 +125,10 @@ BOOL ParseOverloadCurveFile(const QByteArray& bytes, int* motorType, int* power,
         const double current = QLocale::c().toDouble(QString::fromLatin1(fields[0]), &okCurrent);
         const double time = QLocale::c().toDouble(QString::fromLatin1(fields[1]), &okTime);
         if (!okCurrent || !okTime || !std::isfinite(current) || !std::isfinite(time))
-            return refuse(Tr("过载曲线文件第%1行不是两个数，文件未读入。",
-                             "Line %1 of the overload curve file holds no two numbers; the file was not read.")
-                              .arg(number));
+            return refuse(
+                Tr("过载曲线文件第%1行不是两个数，文件未读入。",
+                   "Line %1 of the overload curve file holds no two numbers; the file was not read.")
+                    .arg(number));
         read.push_back(OverloadCurvePoint{static_cast<int>(read.size()) + 1, current, time});
     }
     if (read.empty())
@@ -312,22 +314,23 @@ void COverloadCurvePage::Download()
         if (TimeField(m_points[k].time) < 0 || TimeField(m_points[k].time) > 0xFFFF)
             unfit = Tr("第%1点的过载时间", "the overload time of point %1").arg(k + 1);
     if (!unfit.isEmpty()) {
-        platform::MessageBox(m_env.owner, Tr("过载曲线未下载：%1超出驱动器可存的范围（0~65535，时间0~6553.5s）。",
-                                             "The overload curve was not downloaded: %1 does not fit the drive "
-                                             "(0 to 65535, times 0 to 6553.5 s).")
-                                              .arg(unfit));
+        platform::MessageBox(m_env.owner,
+                             Tr("过载曲线未下载：%1超出驱动器可存的范围（0~65535，时间0~6553.5s）。",
+                                "The overload curve was not downloaded: %1 does not fit the drive "
+                                "(0 to 65535, times 0 to 6553.5 s).")
+                                 .arg(unfit));
         return;
     }
     bool onGrid = m_points.size() == size_t(kCurveBlockPoints);
     for (size_t k = 0; onGrid && k < m_points.size(); ++k)
         onGrid = std::fabs(m_points[k].current - BlockPointCurrent(static_cast<int>(k))) < 0.05;
-    if (!onGrid &&
-        platform::MessageBox(m_env.owner,
-                             Tr("驱动器保存55个点，电流固定为115%至460.6%，本曲线的%1个点只下载其时间。是否继续？",
-                                "The drive keeps 55 points on fixed currents of 115 % to 460.6 %; of these %1 "
-                                "points only the times are downloaded. Continue?")
-                                 .arg(m_points.size()),
-                             QString(), MB_YESNO | MB_ICONQUESTION) != IDYES)
+    if (!onGrid && platform::MessageBox(
+                       m_env.owner,
+                       Tr("驱动器保存55个点，电流固定为115%至460.6%，本曲线的%1个点只下载其时间。是否继续？",
+                          "The drive keeps 55 points on fixed currents of 115 % to 460.6 %; of these %1 "
+                          "points only the times are downloaded. Continue?")
+                           .arg(m_points.size()),
+                       QString(), MB_YESNO | MB_ICONQUESTION) != IDYES)
         return;
     Tell(DownloadOverloadCurve() ? 44006 : 44007);
 }
@@ -340,8 +343,8 @@ BOOL COverloadCurvePage::DownloadOverloadCurve()
         return FALSE;
     CRegisterBlocks* blocks = RegisterBlocksOf(m_env.link);
     const QByteArray block = EncodeCurveBlock(m_strInnerId.trimmed().toInt(), PowerField(power), m_points);
-    if (!blocks ||
-        !blocks->WriteRegisterBytes(kRegCurveBlock, kCurveBlockBytes, reinterpret_cast<const BYTE*>(block.constData())))
+    if (!blocks || !blocks->WriteRegisterBytes(kRegCurveBlock, kCurveBlockBytes,
+                                               reinterpret_cast<const BYTE*>(block.constData())))
         return FALSE;
     const bool motor = m_nSource == 1 && !DirectDrive();
     if (!m_env.link->WriteReg16(kRegCurveCommand, motor ? 2 : 1, 10)) {
@@ -368,7 +371,8 @@ void COverloadCurvePage::Upload()
         return;
     }
     UINT multiple = 0, gain = 0;
-    if (!m_env.link->ReadReg16(kRegCompression, &multiple, 10) || !m_env.link->ReadReg16(kRegOverloadGain, &gain, 10)) {
+    if (!m_env.link->ReadReg16(kRegCompression, &multiple, 10) ||
+        !m_env.link->ReadReg16(kRegOverloadGain, &gain, 10)) {
         Tell(6277, false);
         return;
     }
@@ -396,8 +400,8 @@ BOOL COverloadCurvePage::UploadOverloadCurveBlock()
     CRegisterBlocks* blocks = RegisterBlocksOf(m_env.link);
     QByteArray block(kCurveBlockBytes, '\0');
     int length = 0;
-    if (!blocks || !blocks->ReadRegisters(kRegCurveBlock, kCurveBlockRegisters, reinterpret_cast<BYTE*>(block.data()),
-                                          &length))
+    if (!blocks || !blocks->ReadRegisters(kRegCurveBlock, kCurveBlockRegisters,
+                                          reinterpret_cast<BYTE*>(block.data()), &length))
         return FALSE;
     block.resize(std::clamp(length, 0, int(kCurveBlockBytes))); // a short reply leaves the rest 0
     int innerId = 0;

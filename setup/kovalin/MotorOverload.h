@@ -14,9 +14,9 @@ namespace kovalin {
 
 struct OverloadCurvePoint
 {
-    int index = 0;       // 1-based
-    double current = 0;  // % of the rated current
-    double time = 0;     // s
+    int index = 0;      // 1-based
+    double current = 0; // % of the rated current
+    double time = 0;    // s
 };
 
 constexpr UINT kRegCurveBlock = 0xFFC0;
@@ -24,7 +24,7 @@ constexpr int kCurveBlockRegisters = 60;
 constexpr int kCurveBlockBytes = 120;
 constexpr int kCurveBlockPoints = 55;
 constexpr UINT kRegCurveCommand = 0x3003;
-constexpr UINT kRegCompression = 0x0817; // P0823
+constexpr UINT kRegCompression = 0x0817;  // P0823
 constexpr UINT kRegOverloadGain = 0x080E; // P0814
 constexpr UINT kRegCurveSelection = 0x0825;
 
@@ -38,7 +38,8 @@ int PowerField(double value);
 QByteArray EncodeCurveBlock(int innerId, int powerField, const std::vector<OverloadCurvePoint>& points);
 // A block read back (a short one counts its missing bytes as 0): the 55 points on the fixed
 // currents, the inner ID and the power (field / 100).
-void DecodeCurveBlock(const QByteArray& block, int* innerId, double* power, std::vector<OverloadCurvePoint>* points);
+void DecodeCurveBlock(const QByteArray& block, int* innerId, double* power,
+                      std::vector<OverloadCurvePoint>* points);
 
 // The .mto file: "MotorType:%d", "Power:%d", "Data", then "%f %f" per point, CR LF.
 QByteArray FormatOverloadCurveFile(int motorType, int power, const std::vector<OverloadCurvePoint>& points);
@@ -80,12 +81,12 @@ public:
     BOOL UploadOverloadCurveBlock();
 
     std::vector<OverloadCurvePoint> m_points;
-    QString m_strInnerId;                    // 6928
-    QString m_strPower = QStringLiteral("0"); // 6925: kW, or A on a direct drive
+    QString m_strInnerId;                          // 6928
+    QString m_strPower = QStringLiteral("0");      // 6925: kW, or A on a direct drive
     QString m_strGain = QStringLiteral("100");     // 6911, P0814
     QString m_strMultiple = QStringLiteral("100"); // 6926, P0823
-    int m_nSelection = 0; // 6946
-    int m_nSource = 0;    // 0 drive, 1 motor
+    int m_nSelection = 0;                          // 6946
+    int m_nSource = 0;                             // 0 drive, 1 motor
 
     void SetObserver(std::function<void()> observer) { m_observer = std::move(observer); }
 

@@ -91,8 +91,10 @@ BOOL CMotorOverloadSettingDialog::OnInitDialog()
     grid->addWidget(m_drive, 2, 1);
     grid->addWidget(m_motor, 2, 2);
     auto* transfers = new QHBoxLayout;
-    transfers->addWidget(button(IDC_LOAD, Tr("加载文件", "Load from file"), &CMotorOverloadSettingDialog::OnLoadFile));
-    transfers->addWidget(button(IDC_SAVE, Tr("保存文件", "Save to file"), &CMotorOverloadSettingDialog::OnSaveFile));
+    transfers->addWidget(
+        button(IDC_LOAD, Tr("加载文件", "Load from file"), &CMotorOverloadSettingDialog::OnLoadFile));
+    transfers->addWidget(
+        button(IDC_SAVE, Tr("保存文件", "Save to file"), &CMotorOverloadSettingDialog::OnSaveFile));
     transfers->addWidget(button(IDC_UPLOAD, Tr("上传", "Upload"), [this] { m_page.Upload(); }));
     transfers->addWidget(button(IDC_DOWNLOAD, Tr("下载", "Download"), [this] { m_page.Download(); }));
     grid->addLayout(transfers, 3, 0, 1, 3);
@@ -120,12 +122,15 @@ BOOL CMotorOverloadSettingDialog::OnInitDialog()
     cgrid->addWidget(new QLabel(Tr("过载保护增益(P0814)", "Overload Protection Gain (P0814)"), this), 0, 0);
     cgrid->addWidget(m_gain, 0, 1);
     cgrid->addWidget(new QLabel(QStringLiteral("%[25,400]"), this), 0, 2);
-    cgrid->addWidget(new QLabel(Tr("电流压缩倍数(P0823)", "Current Compression Multiplier (P0823)"), this), 1, 0);
+    cgrid->addWidget(new QLabel(Tr("电流压缩倍数(P0823)", "Current Compression Multiplier (P0823)"), this), 1,
+                     0);
     cgrid->addWidget(m_multiple, 1, 1);
     cgrid->addWidget(new QLabel(QStringLiteral("%[25,400]"), this), 1, 2);
     auto* cbuttons = new QHBoxLayout;
-    cbuttons->addWidget(button(IDC_GENERATE, Tr("生成压缩后曲线", "Generate Curve"), [this] { m_page.Generate(); }));
-    cbuttons->addWidget(button(IDC_COMPRESSION_DOWNLOAD, Tr("下载", "Download"), [this] { m_page.DownloadCompression(); }));
+    cbuttons->addWidget(
+        button(IDC_GENERATE, Tr("生成压缩后曲线", "Generate Curve"), [this] { m_page.Generate(); }));
+    cbuttons->addWidget(
+        button(IDC_COMPRESSION_DOWNLOAD, Tr("下载", "Download"), [this] { m_page.DownloadCompression(); }));
     cgrid->addLayout(cbuttons, 2, 0, 1, 3);
     right->addWidget(compression);
 
@@ -133,13 +138,18 @@ BOOL CMotorOverloadSettingDialog::OnInitDialog()
     auto* sgrid = new QGridLayout(select);
     m_selection = new QComboBox(this);
     SetDlgCtrlID(m_selection, IDC_SELECTION);
-    m_selection->addItems({Tr("0:优先使用驱动器内固化的过载曲线", "0: Preferential use of the overload curve cured in the drive"),
-                           Tr("1:优先使用用户自定义的过载曲线", "1: Preferential use of user-defined overload curves"),
-                           Tr("2:优先使用电机内自定义的过载曲线", "2: Preferential use of customized overload curves in the motor")});
+    m_selection->addItems(
+        {Tr("0:优先使用驱动器内固化的过载曲线",
+            "0: Preferential use of the overload curve cured in the drive"),
+         Tr("1:优先使用用户自定义的过载曲线", "1: Preferential use of user-defined overload curves"),
+         Tr("2:优先使用电机内自定义的过载曲线",
+            "2: Preferential use of customized overload curves in the motor")});
     connect(m_selection, &QComboBox::activated, this, [this](int i) { m_page.m_nSelection = i; });
     sgrid->addWidget(m_selection, 0, 0, 1, 2);
-    sgrid->addWidget(button(IDC_SELECTION_READ, Tr("读取", "Read"), [this] { m_page.ReadSelection(); }), 1, 0);
-    sgrid->addWidget(button(IDC_SELECTION_WRITE, Tr("下载", "Write"), [this] { m_page.WriteSelection(); }), 1, 1);
+    sgrid->addWidget(button(IDC_SELECTION_READ, Tr("读取", "Read"), [this] { m_page.ReadSelection(); }), 1,
+                     0);
+    sgrid->addWidget(button(IDC_SELECTION_WRITE, Tr("下载", "Write"), [this] { m_page.WriteSelection(); }), 1,
+                     1);
     right->addWidget(select);
 
     m_page.SetObserver([this] {
@@ -170,7 +180,8 @@ void CMotorOverloadSettingDialog::ShowTable()
                                   QString::number(p.time, 'f', 1)};
         for (int c = 0; c < 3; ++c) {
             auto* cell = new QTableWidgetItem(texts[c]);
-            cell->setTextAlignment(c == 1 ? Qt::AlignLeft | Qt::AlignVCenter : Qt::Alignment(Qt::AlignCenter));
+            cell->setTextAlignment(c == 1 ? Qt::AlignLeft | Qt::AlignVCenter
+                                          : Qt::Alignment(Qt::AlignCenter));
             m_table->setItem(r, c, cell);
         }
     }
@@ -197,7 +208,8 @@ BOOL CMotorOverloadSettingDialog::SetCurvePointValue(int row, int column, const 
 
 void CMotorOverloadSettingDialog::OnLoadFile()
 {
-    const QString path = platform::GetOpenFileName(this, QString(), QStringLiteral("Motor Overload Data(*.mto)"));
+    const QString path =
+        platform::GetOpenFileName(this, QString(), QStringLiteral("Motor Overload Data(*.mto)"));
     if (!path.isEmpty())
         m_page.LoadFile(path);
     ShowValues();

@@ -52,13 +52,14 @@ TEST(CurveBlock, FieldsLowByteFirst)
     EXPECT_DOUBLE_EQ(points[54].current, 460.6);
     EXPECT_EQ(points[54].index, 55);
     DecodeCurveBlock(block.left(11), &id, &power, &points); // short: the rest reads 0
-    EXPECT_DOUBLE_EQ(points[0].time, 18.4); // 0xB8 of 0x0BB8
+    EXPECT_DOUBLE_EQ(points[0].time, 18.4);                 // 0xB8 of 0x0BB8
     EXPECT_DOUBLE_EQ(points[1].time, 0);
 }
 
 TEST(CurveFile, WrittenAndRead)
 {
-    const QByteArray golden = "MotorType:1234\r\nPower:75\r\nData\r\n115.000000 300.000000\r\n121.400000 250.000000\r\n";
+    const QByteArray golden =
+        "MotorType:1234\r\nPower:75\r\nData\r\n115.000000 300.000000\r\n121.400000 250.000000\r\n";
     std::vector<OverloadCurvePoint> two = {{1, 115, 300}, {2, 121.4, 250}};
     EXPECT_EQ(FormatOverloadCurveFile(1234, 75, two), golden);
 
@@ -69,7 +70,8 @@ TEST(CurveFile, WrittenAndRead)
         size_t points;
     } cases[] = {
         {golden, 1234, 75, 2},
-        {"noise\nMotorType: 7\nPower\nData\n1 2 3\n  4   5  \n6\n7 8\n", 7, 0, 2}, // runs of blanks; one number ends
+        {"noise\nMotorType: 7\nPower\nData\n1 2 3\n  4   5  \n6\n7 8\n", 7, 0,
+         2}, // runs of blanks; one number ends
     };
     for (const auto& c : cases) {
         int type = -1, power = -1;
@@ -91,9 +93,9 @@ TEST(CurveFile, WrittenAndRead)
     EXPECT_DOUBLE_EQ(points[2].current, 102);
     EXPECT_EQ(points[59].index, 60);
 
-    for (const QByteArray& bad : {QByteArray("MotorType:1\nData\n"), QByteArray("Data\n115 abc\n"),
-                                 QByteArray("Data\n1e999 2\n"),
-                                 QByteArray("Data\n1\t2 3\n")}) { // a tab does not separate: "1\t2" is no number
+    for (const QByteArray& bad :
+         {QByteArray("MotorType:1\nData\n"), QByteArray("Data\n115 abc\n"), QByteArray("Data\n1e999 2\n"),
+          QByteArray("Data\n1\t2 3\n")}) { // a tab does not separate: "1\t2" is no number
         points = {{1, 1, 1}};
         EXPECT_FALSE(ParseOverloadCurveFile(bad, &type, &power, &points, &problem)) << bad.constData();
         EXPECT_FALSE(problem.isEmpty());
@@ -120,7 +122,7 @@ protected:
         for (int i = 0; i < kCurveBlockRegisters; ++i)
             link.Set(kRegCurveBlock + UINT(i), 0);
         link.Set(kRegCurveCommand, 0);
-        link.Set(0x000C, 75); // P0012: 0.75 kW
+        link.Set(0x000C, 75);  // P0012: 0.75 kW
         link.Set(0x000B, 470); // P0011: 4.70 A
         link.Set(kRegCompression, 100);
         link.Set(kRegOverloadGain, 100);
@@ -210,7 +212,8 @@ TEST_F(OverloadPageTest, CompressedPreviewAndCompressionValues)
     EXPECT_EQ(page.Series()[1], QPointF(2 * BlockPointCurrent(2), 2));
     EXPECT_DOUBLE_EQ(page.m_points[0].time, 10); // the points stay
 
-    for (const auto& [multiple, gain, text] : {std::tuple{"20", "100", 44002}, std::tuple{"100", "401", 44003}}) {
+    for (const auto& [multiple, gain, text] :
+         {std::tuple{"20", "100", 44002}, std::tuple{"100", "401", 44003}}) {
         page.m_strMultiple = multiple;
         page.m_strGain = gain;
         page.DownloadCompression();
@@ -349,7 +352,8 @@ TEST_F(OverloadPageTest, FilesLoadAndSave)
     ASSERT_TRUE(page.SaveFile(dir + "/out.mto"));
     QFile out(dir + "/out.mto");
     ASSERT_TRUE(out.open(QIODevice::ReadOnly));
-    EXPECT_EQ(out.readAll(), "MotorType:1234\r\nPower:75\r\nData\r\n115.000000 300.000000\r\n121.400000 250.000000\r\n");
+    EXPECT_EQ(out.readAll(),
+              "MotorType:1234\r\nPower:75\r\nData\r\n115.000000 300.000000\r\n121.400000 250.000000\r\n");
 
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("MotorType:1\r\nPower:1\r\nData\r\n");

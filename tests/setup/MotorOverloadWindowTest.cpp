@@ -66,7 +66,8 @@ private slots:
 
         QByteArray mto = "MotorType:1234\r\nPower:75\r\nData\r\n";
         for (int k = 0; k < 55; ++k)
-            mto += QByteArray::number(115 + 6.4 * k, 'f', 6) + " " + QByteArray::number(300 - 5 * k, 'f', 6) + "\r\n";
+            mto += QByteArray::number(115 + 6.4 * k, 'f', 6) + " " + QByteArray::number(300 - 5 * k, 'f', 6) +
+                   "\r\n";
         m_path = testenv::ScratchDir("overload-window") + "/curve.mto";
         QFile file(m_path);
         QVERIFY(file.open(QIODevice::WriteOnly));
