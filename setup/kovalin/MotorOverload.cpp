@@ -44,6 +44,18 @@ int TimeField(double time)
     return static_cast<int>(std::trunc(time * 10));
 }
 
+// The drive clears 0x3003 when the curve is stored or read, or shows 5 on failure.
+bool WaitForCurveCommand(UINT caption)
+{
+    ProgressRequest request;
+    request.caption = LoadResString(caption);
+    request.reg = int(kRegCurveCommand);
+    request.doneValue = 0;
+    request.failValue = 5;
+    request.timeLimitMs = 10000;
+    return RunProgress(request).button == IDOK;
+}
+
 } // namespace
 
 double BlockPointCurrent(int k)
@@ -351,13 +363,7 @@ BOOL COverloadCurvePage::DownloadOverloadCurve()
         Tell(6277, false);
         return FALSE;
     }
-    ProgressRequest request;
-    request.caption = LoadResString(44011);
-    request.reg = int(kRegCurveCommand);
-    request.doneValue = 0;
-    request.failValue = 5;
-    request.timeLimitMs = 10000;
-    if (RunProgress(request).button != IDOK)
+    if (!WaitForCurveCommand(44011))
         return FALSE;
     if (platform::MessageBox(nullptr, LoadResString(44026), QString(), MB_YESNO | MB_ICONQUESTION) == IDYES)
         m_env.link->WriteReg16(0x2004, 1, 10);
@@ -384,13 +390,7 @@ void COverloadCurvePage::Upload()
         Tell(6277);
         return;
     }
-    ProgressRequest request;
-    request.caption = LoadResString(44010);
-    request.reg = int(kRegCurveCommand);
-    request.doneValue = 0;
-    request.failValue = 5;
-    request.timeLimitMs = 10000;
-    if (RunProgress(request).button != IDOK)
+    if (!WaitForCurveCommand(44010))
         return;
     Tell(UploadOverloadCurveBlock() ? 44008 : 44009);
 }
@@ -416,8 +416,11 @@ BOOL COverloadCurvePage::UploadOverloadCurveBlock()
 BOOL COverloadCurvePage::LoadFile(const QString& path)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly)) {
+        platform::MessageBox(m_env.owner, Tr("无法打开文件%1。", "The file %1 cannot be opened.").arg(path),
+                             QString(), MB_OK | MB_ICONWARNING);
         return FALSE;
+    }
     int type = 0, power = 0;
     std::vector<OverloadCurvePoint> points;
     QString problem;
@@ -439,10 +442,15 @@ BOOL COverloadCurvePage::SaveFile(const QString& path)
     if (!TakeValues(&power, &gain, &multiple))
         return FALSE;
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    if (!file.open(QIODevice::WriteOnly) ||
+        file.write(FormatOverloadCurveFile(m_strInnerId.trimmed().toInt(), PowerField(power), m_points)) <
+            0 ||
+        !file.commit()) {
+        platform::MessageBox(m_env.owner, Tr("无法保存文件%1。", "The file %1 cannot be saved.").arg(path),
+                             QString(), MB_OK | MB_ICONWARNING);
         return FALSE;
-    file.write(FormatOverloadCurveFile(m_strInnerId.trimmed().toInt(), PowerField(power), m_points));
-    return file.commit() ? TRUE : FALSE;
+    }
+    return TRUE;
 }
 
 } // namespace kovalin
