@@ -45,6 +45,12 @@ QString FormatScaled(double value, int decimals, bool hex)
     return QString::asprintf("%1.*f", decimals > 0 ? decimals : 0, value);
 }
 
+std::int64_t TruncScaled(double value, int decimals)
+{
+    const double scaled = value * std::pow(10.0, decimals);
+    return TruncToInt64(scaled + (scaled < 0 ? -1e-6 : 1e-6));
+}
+
 std::int64_t ToHundredths(double x)
 {
     const double scaled = x * 100.0 + (x < 0 ? -0.005 : 0.005);

@@ -17,6 +17,10 @@ std::int64_t ScaledToRaw(double value, int decimals);
 // "0x%X" of the truncated value's low 32 bits when `hex`, else "%1.<decimals>f".
 QString FormatScaled(double value, int decimals, bool hex);
 
+// value × 10^decimals truncated toward zero after a millionth of a raw unit with the value's sign,
+// so that a decimal the binary double holds just under (1.15 × 100 = 114.999…) stays whole.
+std::int64_t TruncScaled(double value, int decimals);
+
 // x * 100 plus 0.005 (minus 0.005 below zero), truncated toward zero: two decimals as raw hundredths.
 std::int64_t ToHundredths(double x);
 

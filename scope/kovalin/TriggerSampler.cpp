@@ -95,14 +95,16 @@ CaptureOutcome ScopeSampleThread(const SampleParamBlock& block, int points, cons
         out.end = CaptureOutcome::Stopped;
         return std::move(out);
     };
-    auto failed = [&] {
+    auto failed = [&](CaptureOutcome::Failure where) {
         out.end = CaptureOutcome::Failed;
+        out.failure = where;
+        out.linkError = env.lastError ? env.lastError() : 0;
         return std::move(out);
     };
     CInterfaceModbusRtu& link = *env.link;
     while (running()) {
         if (env.connected && !env.connected())
-            return failed();
+            return failed(CaptureOutcome::LinkDown);
         UINT state = 0;
         if (!link.ReadReg16(kScopeRegState, &state, kAttempts))
             state = 0;
@@ -117,14 +119,14 @@ CaptureOutcome ScopeSampleThread(const SampleParamBlock& block, int points, cons
 
     const int n = points * 2 / kBlockBytes;
     std::vector<BYTE> record;
-    record.reserve(static_cast<size_t>(points) * 4);
+    record.reserve(static_cast<size_t>(points) * 2 * static_cast<size_t>(env.passes));
     BYTE data[kBlockBytes];
-    for (UINT half = 0; half < 2; ++half) {
-        if (!link.WriteReg16(kScopeRegHalf, half, kAttempts))
-            return failed();
+    for (UINT half = 0; half < static_cast<UINT>(env.passes); ++half) {
+        if (env.selectPass && !link.WriteReg16(kScopeRegHalf, half, kAttempts))
+            return failed(CaptureOutcome::PassSelect);
         for (int i = 0; i < n; ++i) {
             if (!link.ReadScopeBlock(static_cast<WORD>(i), data))
-                return failed();
+                return failed(CaptureOutcome::Block);
             record.insert(record.end(), data, data + kBlockBytes);
             if (env.progress)
                 env.progress(1 + static_cast<int>(half) * n + i);
@@ -132,13 +134,16 @@ CaptureOutcome ScopeSampleThread(const SampleParamBlock& block, int points, cons
                 return stopped();
         }
     }
-    if (!link.WriteReg16(kScopeRegHalf, 0, kAttempts))
-        return failed();
-    if (!link.ReadReg16(kScopeRegPreTrigger, &out.pretrigger, kAttempts) ||
-        !link.ReadReg16(kScopeRegRing, &out.ring, kAttempts) ||
+    if (env.selectPass && !link.WriteReg16(kScopeRegHalf, 0, kAttempts))
+        return failed(CaptureOutcome::PassReset);
+    if (!link.ReadReg16(kScopeRegPreTrigger, &out.pretrigger, kAttempts))
+        return failed(CaptureOutcome::Pretrigger);
+    if (!link.ReadReg16(kScopeRegRing, &out.ring, kAttempts) ||
         !link.ReadReg16(kScopeRegValid, &out.valid, kAttempts))
-        return failed();
-    if (block.nType == kSampleTypeTrigger)
+        return failed(CaptureOutcome::RingOrValid);
+    if (env.decode)
+        env.decode(record, out.pretrigger, out.ring, out.samples);
+    else if (block.nType == kSampleTypeTrigger)
         UnpackTriggerSamples(block, record, out.ring, out.pretrigger, out.samples);
     out.end = CaptureOutcome::Complete;
     return out;
@@ -178,7 +183,7 @@ bool CTriggerSampler::Start(const SampleParamBlock& block, int points, int runId
             sink(Event{WM_SCOPE_DATA_READY, runId, outcome.pretrigger, static_cast<LPARAM>(outcome.valid),
                        outcome.ring, std::move(samples)});
         } else if (outcome.end == CaptureOutcome::Failed) {
-            sink(Event{WM_SCOPE_FAILED, runId, 0, 0, 0, nullptr});
+            sink(Event{WM_SCOPE_FAILED, runId, 0, 0, 0, nullptr, int(outcome.failure), outcome.linkError});
         }
         done->store(true);
     });

@@ -78,6 +78,16 @@ struct CaptureEnv
     BOOL lowWordFirst = TRUE;
     std::function<void(int position)> progress;
     std::function<void(int ms)> sleep; // default: the thread sleeps
+    // The capture passes uploaded one after the other, and whether 0x3107 selects each (and 0
+    // again after the last).
+    int passes = 2;
+    bool selectPass = true;
+    // The record into samples (pre-trigger count A, ring position W); unset: the unpack of a
+    // trigger record of Kovalin's drive.
+    std::function<void(const std::vector<BYTE>& record, UINT pretrigger, UINT ring, ScopeSamples& out)>
+        decode;
+    // The link's error code after a failed exchange; unset: 0.
+    std::function<int()> lastError;
 };
 
 struct CaptureOutcome
@@ -89,14 +99,28 @@ struct CaptureOutcome
         Stopped
     };
     End end = Failed;
+    // Where a failed upload stopped.
+    enum Failure
+    {
+        NoFailure,
+        LinkDown,   // the drive went offline while the worker polled
+        PassSelect, // 0x3107 before a pass
+        Block,      // a block upload
+        PassReset,  // 0x3107 = 0 after the upload
+        Pretrigger, // 0x3113
+        RingOrValid // 0x3116 or 0x3117
+    };
+    Failure failure = NoFailure;
+    int linkError = 0;
     UINT pretrigger = 0; // A, 0x3113
     UINT ring = 0;       // W, 0x3116
     UINT valid = 0;      // B, 0x3117
     ScopeSamples samples;
 };
 
-// The upload of one record of `points` points: waits for 0x3115 = 2, reads both halves block by
-// block (progress 1 + h * n + i), selects half 0 again and reads A, W and B.
+// The upload of one record of `points` points: waits for 0x3115 = 2, reads the passes block by
+// block (progress 1 + h * n + i; each pass selected through 0x3107 when the env says so, pass 0
+// again after the last) and reads A, W and B.
 CaptureOutcome ScopeSampleThread(const SampleParamBlock& block, int points, const CaptureEnv& env);
 
 // Runs ScopeSampleThread on a thread of its own, one at a time. Events go to the sink on the
@@ -112,6 +136,8 @@ public:
         LPARAM lParam = 0;                     // B
         UINT ring = 0;                         // W
         std::shared_ptr<ScopeSamples> samples; // data ready only
+        int failure = 0;                       // failed only: CaptureOutcome::Failure
+        int linkError = 0;                     // failed only
     };
     using Sink = std::function<void(Event)>;
 

@@ -10,6 +10,7 @@
 #include "scope/tessvane/VScope.h"
 #include "shell/controls/XTipComboBox.h"
 #include "shell/controls/tessvane/ColourPicker.h"
+#include "shell/controls/tessvane/ColourPopup.h"
 #include "shell/tessvane/DialogLangText.h"
 #include "shell/tessvane/WordBitMonitorDlg.h"
 
@@ -64,6 +65,10 @@ CNewScopeView::CNewScopeView(CSysParam& settings, QWidget* parent)
     m_model.m_controls.repaint = [this] {
         if (m_wndScope)
             m_wndScope->update();
+    };
+    // The DI and DO selection logic of the bit dialogs, without a dialog.
+    m_model.m_collectSelection = [this](bool di, int mask) {
+        return CollectBitSelection(!di, mask, BitInputs(!di));
     };
     BuildForm();
 }
@@ -177,8 +182,14 @@ void CNewScopeView::BuildForm()
     Add(run, IDC_SCOPE_TRIGGER, QRect(6, 18, 78, 28), new QPushButton(Chinese("触发条件")));
     Add(run, IDC_SCOPE_SINGLE, QRect(88, 18, 78, 28), new QPushButton(Chinese("单次采样")));
     Add(run, IDC_SCOPE_CONTINUOUS, QRect(170, 18, 78, 28), new QPushButton(Chinese("连续采样")));
-    // The form's labels may be translated by the language file.
+    // The form's labels may be translated by the language file; the capture buttons show the
+    // start texts their commands compare with.
     ApplyDialogLangText(this, IDD_NEW_SCOPE_VIEW);
+    qobject_cast<QPushButton*>(Control(IDC_SCOPE_SINGLE))
+        ->setText(GetLangString(QStringLiteral("IDS_NewScopeView_45")));
+    qobject_cast<QPushButton*>(Control(IDC_SCOPE_CONTINUOUS))
+        ->setText(GetLangString(QStringLiteral("IDS_NewScopeView_58")));
+    ConnectCommands();
 }
 
 void CNewScopeView::AttachToolBar(CMFCNewScopeToolBar* toolBar)
@@ -286,6 +297,12 @@ LRESULT CNewScopeView::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_SCOPE_STREAM_FRAME:
         return m_model.OnStreamFrame(wParam, lParam);
+    case WM_SCOPE_RBUTTON_DOWN:
+        OnScopeRightClick();
+        return 0;
+    case WM_COLOUR_PICKED:
+        OnColourPicked();
+        return 0;
     default:
         return 0;
     }
@@ -720,16 +737,52 @@ void CNewScopeView::RunCommand(int id)
     if (!IsCommandEnabled(id))
         return;
     switch (id) {
+    case ID_SCOPE_OPEN_WAVE:
+        OnOpenWaveFile();
+        break;
+    case ID_SCOPE_SAVE_WAVE:
+        OnSaveWaveFile();
+        break;
+    case ID_SCOPE_COMPARE:
+        OnCompareWaveFile();
+        break;
+    case ID_SCOPE_CANCEL_COMPARE:
+        OnCancelCompare();
+        break;
     case ID_SCOPE_CURSOR:
         OnCursorDialog();
+        break;
+    case ID_SCOPE_CROSSHAIR:
+        OnCrosshair();
+        break;
+    case ID_SCOPE_ZOOM_IN:
+        OnZoomIn();
+        break;
+    case ID_SCOPE_ZOOM_OUT:
+        OnZoomOut();
         break;
     case ID_SCOPE_SAVE_PATH:
         OnContinuousSavePath();
         break;
+    case ID_SCOPE_TRIGGER:
+        OnTriggerCondition();
+        break;
+    case ID_SCOPE_SINGLE:
+        OnSingleCapture();
+        break;
+    case ID_SCOPE_CONTINUOUS:
+        OnContinuousCapture();
+        break;
     case ID_SCOPE_RESONANCE:
         OnResonancePoint();
         break;
-    default:
+    case ID_SCOPE_AUTO_SCALE:
+        OnAutoScaleAll();
+        break;
+    case ID_SCOPE_SNAPSHOT:
+        OnSnapshot();
+        break;
+    default: // 2007 and 32818 do nothing; 32825 opens the repeated sampling
         break;
     }
     UpdateCommandStates();

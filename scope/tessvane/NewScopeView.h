@@ -4,13 +4,17 @@
 // right. The view model (NewScopeViewModel.h) holds everything that is not a widget; the view
 // keeps its controls and the model in step and answers the scope toolbar.
 #include "platform/WindowMessage.h"
+#include "scope/tessvane/BitSelection.h"
 #include "scope/tessvane/NewScopeViewModel.h"
+
+#include <functional>
 
 #include <QHash>
 #include <QPointer>
 #include <QWidget>
 
 class QCheckBox;
+class QDialog;
 class QComboBox;
 class QGroupBox;
 class QLabel;
@@ -133,12 +137,47 @@ public:
     BOOL LoadWaveFile(const QString& path);
     BOOL LoadCompareWaveFile(const QString& path);
 
-    // Commands of the toolbar this view answers; nothing while disabled.
+    // Commands of the toolbar and the form; a toolbar command does nothing while disabled.
     void RunCommand(int id);
     void UpdateCommandStates();
     void OnCursorDialog();
     void OnContinuousSavePath();
     void OnResonancePoint();
+
+    // Trigger capture and continuous recording.
+    void OnSingleCapture();
+    void OnScopeProgress(int position);
+    void OnScopeDataReady(UINT pretrigger, UINT valid, const ScopeSampleStores& stores);
+    void OnScopeFailed(int failure, int linkError);
+    void BindCapturedTraces(int firstValid, const ScopeSampleStores& stores);
+    void ClearTraces();
+    void OnContinuousCapture();
+
+    // The form's and toolbar's other commands.
+    void OnColourPicked();
+    void OnPreset(int preset);
+    void OnOpenWaveFile();
+    void OnSaveWaveFile();
+    void OnCompareWaveFile();
+    void OnCancelCompare();
+    void OnCrosshair();
+    void OnAutoScaleAll();
+    void OnSnapshot();
+    void OnZoomIn();
+    void OnZoomOut();
+    void OnTriggerCondition();
+    void OnSelectBits3();
+    void OnSelectBits4();
+    void OnScopeRightClick();
+    void OnShowChannel(int k);
+    void OnAutoScaleChannel(int k);
+    void OnShiftChannel(int k, bool up);
+
+    // How the view runs a modal dialog of its own (trigger, bit choices); tests answer them here.
+    // Unset: exec().
+    std::function<int(QDialog&)> m_runDialog;
+    // The clock of the capture start and of the automatic save names; unset: now.
+    std::function<QDateTime()> m_now;
 
     CNewScopeViewModel& Model() { return m_model; }
     CVScope* Scope() const { return m_wndScope; }
@@ -177,6 +216,13 @@ private:
     void PlaceProgress();
     bool IsContinuous() const;
     bool IsCommandEnabled(int id) const;
+    void ConnectCommands();
+    void OnSamplerEvent(const kovalin::CTriggerSampler::Event& event);
+    void ResetForRecording();
+    void SelectBits(int slot);
+    int RunDialog(QDialog& dialog);
+    QDateTime Now() const;
+    BitLabelInputs BitInputs(bool outputs) const;
 
     CSysParam& m_settings;
     CNewScopeViewModel m_model;
@@ -195,6 +241,7 @@ private:
     CNewScopeCursorDlg* m_pCursorDlg = nullptr;
     CNewScopeContiPathDlg* m_pPathDlg = nullptr;
     CWordBitMonitorDlg* m_pWordMonitor = nullptr;
+    int m_nRunId = 0;
 };
 
 } // namespace tessvane

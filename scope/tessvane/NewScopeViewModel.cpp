@@ -20,7 +20,8 @@ ScopeDriveAccess DriveAccessOf(CSysParam& settings)
 {
     CSysParam* s = &settings;
     return {[s] { return s->m_pLink; }, [s] { return s->m_nSlaveAddr.load(); },
-            [s] { return s->m_bDeviceInfoValid.load() != 0; }};
+            [s] { return s->m_bDeviceInfoValid.load() != 0; },
+            [s] { return BOOL(s->m_bLowWordFirst.load()); }};
 }
 
 std::int32_t ChannelPairWord(const CChannelInfo& high, const CChannelInfo& low)
@@ -43,6 +44,10 @@ CNewScopeViewModel::CNewScopeViewModel(ScopeProgramState& state) : m_pScope(&m_o
 CNewScopeViewModel::~CNewScopeViewModel()
 {
     StopStreamWorker();
+    // A running upload ends at its next check of the run flag.
+    if (m_sampler.IsBusy())
+        ScopeCaptureRunFlag() = 0;
+    m_sampler.Join();
 }
 
 CInterfaceModbusRtu* CNewScopeViewModel::Link() const

@@ -10,9 +10,11 @@
 #include "platform/WindowMessage.h"
 #include "scope/kovalin/ScopeModel.h"
 #include "scope/kovalin/StreamSession.h"
+#include "scope/kovalin/TriggerSampler.h"
 #include "scope/tessvane/SampleDecoding.h"
 #include "scope/tessvane/ScopeModel.h"
 #include "scope/tessvane/ScopeState.h"
+#include "scope/tessvane/TriggerDialogModel.h"
 
 #include <QDateTime>
 #include <QString>
@@ -112,8 +114,9 @@ struct ScopeDriveAccess
     std::function<CInterfaceModbusRtu*()> link;
     std::function<BYTE()> slave;
     std::function<bool()> connected;
+    std::function<BOOL()> lowWordFirst; // unset: low word first
 };
-// The program's link, selected slave and connection flag.
+// The program's link, selected slave, connection flag and word order.
 ScopeDriveAccess DriveAccessOf(CSysParam& settings);
 
 // What the model needs of the view's controls.
@@ -238,6 +241,47 @@ public:
     void CollectDataControls();
     void EnableDataControls(BOOL enable);
 
+    // --- trigger capture ---
+    // The eleven set-up writes in register order (levels as 32 bits); the first failure stops them
+    // with its message.
+    BOOL WriteCaptureSetup(const ScopeSamplingRecord& record);
+    // Starts the upload worker on the trigger capture's parameters; false, nothing started, while
+    // the previous run is still ending. The events reach `sink` on the worker's thread.
+    using CaptureSink = std::function<void(kovalin::CTriggerSampler::Event)>;
+    bool StartCaptureWorker(int runId, CaptureSink sink);
+    bool IsCaptureBusy() const { return m_sampler.IsBusy(); }
+    void JoinCaptureWorker() { m_sampler.Join(); }
+    // The stop of a trigger capture or a recording: 0x3114 = 2, its result not looked at.
+    void WriteCaptureStop();
+    // What a failed upload says (empty for a drive that went offline).
+    QString CaptureFailureText(int failure, int linkError) const;
+    // Points per channel a capture binds: trunc(N / 4000) x 1000, x4 in layout 3, x2 in layout 4.
+    static int PointsPerChannel(int points, int layout);
+    // The decoded capture into the traces from `firstValid` on; which slots took values.
+    std::array<bool, 4> BindCapturedTraces(int firstValid, const ScopeSampleStores& stores);
+    // The controls 1180..1239 enabled now, and their enabling.
+    void SaveEnabledControls();
+    void EnableSavedControls(BOOL enable);
+    std::vector<WORD> m_SavedControls;
+
+    // --- continuous recording ---
+    // The recording's end: the worker stopped, the drive told to stop (0x3114 = 2: the link's own
+    // stop does nothing on EtherCAT), the consumer taken back, the traces saved as a file of kind
+    // 0 named after `now` in the continuous save folder. The file's path.
+    QString StopContinuousRecording(const QDateTime& now);
+
+    // --- view commands ---
+    // The channel-table addresses a preset (0 position, 1 speed, 2 torque) puts into CH1..CH4 for
+    // the layout; -1 leaves a slot.
+    static std::array<int, 4> PresetAddresses(int preset, int layout);
+    // The trigger sources of the slots enabled now (CH1..CH4 `channels`): the table entry of the
+    // slot's text, for CH3 and CH4 only above address 127, and only analog entries (above 127).
+    std::vector<TrigerObj> TriggerSources(const std::array<QString, 4>& channels,
+                                          const std::array<bool, 4>& enabled) const;
+    // One tenth of the range (the zoom range in zoom mode) up or down, aligned to zero when the
+    // maximum is not negative.
+    void ShiftChannel(int channel, bool up);
+
     // --- waveform files ---
     // Writes the traces as a file of `kind`; FALSE after a file error (shown under
     // "IDS_NewScopeView_90").
@@ -298,6 +342,7 @@ private:
 
     ScopeProgramState& m_state;
     CScopeModel m_ownTraces;
+    kovalin::CTriggerSampler m_sampler;
     kovalin::CStreamSession m_stream;
 };
 

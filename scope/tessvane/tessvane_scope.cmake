@@ -7,6 +7,9 @@ add_library(tv_scope_model STATIC
   ${CMAKE_CURRENT_LIST_DIR}/NewScopeViewModel.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ScopeModel.cpp
   ${CMAKE_CURRENT_LIST_DIR}/NewScopeViewFiles.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/NewScopeViewCapture.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TriggerDialogModel.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/BitSelection.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ScopeFiles.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ScopeWaveFile.cpp)
 target_include_directories(tv_scope_model PUBLIC ${CMAKE_SOURCE_DIR})
@@ -29,7 +32,12 @@ add_library(tv_scope_view STATIC
   ${CMAKE_CURRENT_LIST_DIR}/NewScopeCursorDlg.cpp
   ${CMAKE_CURRENT_LIST_DIR}/NewScopeCursorDlg.h
   ${CMAKE_CURRENT_LIST_DIR}/NewScopeContiPathDlg.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/NewScopeContiPathDlg.h)
+  ${CMAKE_CURRENT_LIST_DIR}/NewScopeContiPathDlg.h
+  ${CMAKE_CURRENT_LIST_DIR}/NewScopeViewCommands.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/NewTrigerDlg.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/NewTrigerDlg.h
+  ${CMAKE_CURRENT_LIST_DIR}/BitSelectionDlgs.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/BitSelectionDlgs.h)
 target_link_libraries(tv_scope_view PUBLIC tv_scope scope_ui tv_controls kv_controls kv_wordbitmonitor kv_shell
   tv_parammodel platform_ui Qt6::Widgets)
 

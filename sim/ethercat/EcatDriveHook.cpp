@@ -138,8 +138,14 @@ std::shared_ptr<ScopeCapture> AttachScopeCapture(EcatSlave& slave, EcatDriveHook
     auto set16 = [&slave](uint16_t reg, uint16_t value) {
         slave.SetObject16(uint16_t(0x2000 + (reg >> 8)), uint8_t((reg & 0xFF) + 1), value);
     };
+    // The trigger levels are 32-bit registers: one 4-byte object each, their high words inside.
+    for (uint16_t reg : {uint16_t(0x310F), uint16_t(0x3119)}) {
+        const auto b = slave.Object(uint16_t(0x2000 + (reg >> 8)), uint8_t((reg & 0xFF) + 1));
+        if (!b || b->size() != 4)
+            slave.SetObject32(uint16_t(0x2000 + (reg >> 8)), uint8_t((reg & 0xFF) + 1), 0);
+    }
     for (uint16_t reg = ScopeCapture::kRegHalf; reg <= 0x311A; ++reg)
-        if (!reg16(reg))
+        if (reg != 0x310F && reg != 0x3110 && reg != 0x3119 && reg != 0x311A && !reg16(reg))
             set16(reg, 0);
     if (reg16(0x3109).value_or(0) == 0)
         set16(0x3109, 8000);

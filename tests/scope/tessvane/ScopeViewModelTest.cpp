@@ -50,8 +50,8 @@ struct ScopeLine : ::testing::Test
         EXPECT_TRUE(master->Open());
         slave().ClearRequests();
 
-        model.m_drive = {[this] { return master.get(); }, [] { return BYTE(1); },
-                         [this] { return connected; }};
+        model.m_drive = {
+            [this] { return master.get(); }, [] { return BYTE(1); }, [this] { return connected; }, {}};
         model.m_ChannelTable = {Entry("NULL", 0),
                                 Entry("DI", 1),
                                 Entry("DO", 2),
@@ -281,7 +281,7 @@ TEST(TvScopeView, TheSelectedSlaveAloneIsAsked)
     testsupport::FakeSlaveLine line({&first, &second});
     ScopeProgramState state;
     CNewScopeViewModel model(state);
-    model.m_drive = {[&line] { return &line; }, [] { return BYTE(2); }, [] { return true; }};
+    model.m_drive = {[&line] { return &line; }, [] { return BYTE(2); }, [] { return true; }, {}};
     model.m_ChannelTable = {Entry("NULL", 0), Entry("DI", 1), Entry("DO", 2), Entry("Position", 130)};
     model.m_nLayout = 5;
     model.m_nInterval = 61;
