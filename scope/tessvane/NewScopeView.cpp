@@ -55,7 +55,10 @@ CNewScopeView::CNewScopeView(CSysParam& settings, QWidget* parent)
         return w && w->isEnabled();
     };
     m_model.m_controls.enable = [this](int id, BOOL on) {
-        if (QWidget* w = Control(id))
+        // The form's group boxes hold their controls here; disabling one would disable them all
+        // (run's stop button among them), so a group box keeps its state.
+        QWidget* w = Control(id);
+        if (w && !qobject_cast<QGroupBox*>(w))
             w->setEnabled(on != FALSE);
     };
     m_model.m_controls.focusInterval = [this] {

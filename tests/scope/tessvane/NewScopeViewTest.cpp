@@ -18,7 +18,7 @@
 #include "scope/tessvane/VScope.h"
 #include "shell/controls/DirTreeCtrl.h"
 #include "shell/tessvane/WordBitMonitorDlg.h"
-#include "tests/ethercat/EcatTestUtil.h"
+#include "tests/scope/tessvane/ScopeWindowLine.h"
 #include "tests/support/TestEnv.h"
 
 #include <QAction>
@@ -44,7 +44,6 @@
 using namespace tessvane;
 
 namespace {
-const QString kDesc = QStringLiteral("sim0 (simulated)");
 
 QByteArray ReadAll(const QString& path)
 {
@@ -56,19 +55,14 @@ QByteArray ReadAll(const QString& path)
 class TvNewScopeViewTest : public QObject
 {
     Q_OBJECT
-    std::unique_ptr<ecattest::InProcessLine> m_line;
-    std::unique_ptr<CSysParam> m_settings;
-    std::unique_ptr<CGlobalModule> m_global;
-    std::unique_ptr<CProjectModule> m_module;
+    tvscopetest::ScopeWindowLine m_drive;
     std::unique_ptr<CNewScopeFrame> m_frame;
-    QString m_dir;
-    QStringList m_prompts;
+    QString& m_dir = m_drive.dir;
+    QStringList& m_prompts = m_drive.prompts;
+    std::unique_ptr<CSysParam>& m_settings = m_drive.settings;
 
-    sim::EcatSlave& Slave() { return m_line->segment.Slave(1); }
-    void SetRegister(UINT reg, uint16_t value)
-    {
-        Slave().SetObject16(uint16_t(0x2000 + (reg >> 8)), uint8_t((reg & 0xFF) + 1), value);
-    }
+    sim::EcatSlave& Slave() { return m_drive.Slave(); }
+    void SetRegister(UINT reg, uint16_t value) { m_drive.SetRegister(reg, value); }
     CNewScopeView* View() const { return m_frame->View(); }
     template <class W> W* Find(int id) const { return View()->findChild<W*>(QString::number(id)); }
     QComboBox* Combo(int id) const { return Find<QComboBox>(id); }
@@ -81,62 +75,23 @@ class TvNewScopeViewTest : public QObject
     }
 
 private slots:
-    void initTestCase()
-    {
-        platform::SetPromptHandler([this](const platform::PromptRequest& r) {
-            m_prompts.append(r.text);
-            return platform::DefaultAnswer(r);
-        });
-        platform::SetLanguageTextFile(testenv::BinDir() + "/tessvane/RoruZiza/english_US.ini");
-        SetLanguageId(LANG_ID_ENGLISH_US);
-        m_line = std::make_unique<ecattest::InProcessLine>(1);
-        ecat::SetSimulatedAdapters({{ecattest::kSimAdapter, kDesc.toStdString()}});
-        m_settings = std::make_unique<CSysParam>();
-        auto* master = new CECATMaster(kDesc);
-        QVERIFY(master->Open());
-        m_settings->SetLink(master);
-        m_settings->m_nSlaveAddr = 1;
-        m_settings->m_bDeviceInfoValid = 1;
-        m_global.reset(LoadGlobalModule(QStringLiteral("KV620E"),
-                                        testenv::BinDir() + "/tessvane/RoruZiza/Devices/KV620E_2.1.mdb"));
-        QVERIFY(m_global);
-        m_module.reset(CreateProjectModule(m_global.get(), QStringLiteral("1")));
-        m_settings->m_pCurModule = m_module.get();
-    }
+    void initTestCase() { QVERIFY(m_drive.Start()); }
     void cleanupTestCase()
     {
         m_frame.reset();
-        m_settings.reset();
-        m_line.reset();
-        ecat::SetSimulatedAdapters({});
-        platform::SetLanguageTextFile(QString());
-        SetLanguageId(LANG_ID_CHINESE_SIMPLIFIED);
-        SetExeDirectory(QString());
+        m_drive.Stop();
     }
     void init()
     {
         // A program folder with the monitored words, saved masks and settings of an earlier run.
-        m_dir = testenv::ScratchDir("tv-scope-view") + "/";
-        QDir(m_dir).removeRecursively();
-        QDir().mkpath(m_dir + "config");
-        QDir().mkpath(m_dir + "RoruZiza");
-        QFile::copy(testenv::BinDir() + "/tessvane/config/ChBit_E.txt", m_dir + "config/ChBit_E.txt");
-        QFile f(m_dir + "config/scope.ini");
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(
+        QVERIFY(m_drive.Prepare(
+            "tv-scope-view",
             "[NewScopeColor]\r\nch1=255\r\nch2=65535\r\nch3=13353215\r\nch4=65280\r\n"
-            "[NewScopeChannel]\r\ncyclecount=2\r\nmode=0\r\nch1sel=3\r\nch2sel=4\r\nch3sel=1\r\nch4sel=5\r\n"
-            "[Kovalin]\r\nkept=1\r\n");
-        f.close();
-        QFile m(m_dir + "RoruZiza/channelBit.dat");
-        QVERIFY(m.open(QIODevice::WriteOnly));
-        m.write("ID\tbitset\r\n1\t0000000000000101\r\n");
-        m.close();
-        SetExeDirectory(m_dir);
-        GetScopeProgramState() = ScopeProgramState{};
+            "[NewScopeChannel]\r\ncyclecount=2\r\nmode=0\r\nch1sel=3\r\nch2sel=4\r\nch3sel=1\r\n"
+            "ch4sel=5\r\n[Kovalin]\r\nkept=1\r\n",
+            "ID\tbitset\r\n1\t0000000000000101\r\n"));
         SetRegister(0x3109, 10000);
         Slave().ClearRequests();
-        m_prompts.clear();
     }
     void cleanup() { m_frame.reset(); }
 

@@ -10,6 +10,7 @@
 #include "sim/ethercat/EcatDriveHook.h"
 #include "sim/ethercat/VethNamespace.h"
 #include "tests/ethercat/EcatTestUtil.h"
+#include "tests/scope/tessvane/ScopeSlave.h"
 #include "tests/support/TestEnv.h"
 
 #include <gtest/gtest.h>
@@ -128,8 +129,7 @@ struct UploadLine : ::testing::Test
         capture = sim::AttachScopeCapture(line.segment.Slave(1), *hook, kPoints);
         capture->SetStateScript({{1, std::chrono::milliseconds(20)}});
         // Slave 2 is a drive with the scope registers but without the capture objects.
-        for (UINT reg = 0x3107; reg <= 0x311A; ++reg)
-            line.segment.Slave(2).SetObject16(RegisterIndex(reg), RegisterSubindex(reg), 0);
+        tvscopetest::SeedScopeRegisters(line.segment.Slave(2));
         link = std::make_unique<CECATMaster>(kDesc);
         EXPECT_TRUE(link->Open());
     }

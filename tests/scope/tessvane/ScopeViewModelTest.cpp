@@ -11,6 +11,7 @@
 #include "tests/support/FakeDriveLink.h"
 #include "tests/support/TestEnv.h"
 
+#include "tests/scope/tessvane/ScopeSlave.h"
 #include "tests/scope/tessvane/ScopeTestUtil.h"
 
 #include <gtest/gtest.h>
@@ -19,23 +20,11 @@
 #include <set>
 
 using namespace tessvane;
+using tvscopetest::Access;
 using tvscopetest::Entry;
 
 namespace {
 const QString kDesc = QStringLiteral("sim0 (simulated)");
-
-// A register access as the slave saw it: the register, written or read, the value written.
-struct Access
-{
-    UINT reg;
-    bool write;
-    UINT value;
-    bool operator==(const Access&) const = default;
-};
-std::ostream& operator<<(std::ostream& os, const Access& a)
-{
-    return os << std::hex << a.reg << (a.write ? " = " : " read") << (a.write ? a.value : 0);
-}
 
 struct ScopeLine : ::testing::Test
 {
@@ -84,18 +73,7 @@ struct ScopeLine : ::testing::Test
     {
         slave().SetObject16(RegisterIndex(reg), RegisterSubindex(reg), value);
     }
-    std::vector<Access> Accesses()
-    {
-        std::vector<Access> out;
-        for (const auto& r : slave().Requests()) {
-            const UINT reg = UINT((r.index - 0x2000) << 8) | UINT((r.subindex + 255) & 0xFF);
-            UINT value = 0;
-            for (size_t b = 0; b < r.data.size(); ++b)
-                value |= UINT(r.data[b]) << (8 * b);
-            out.push_back({reg, !r.upload, value});
-        }
-        return out;
-    }
+    std::vector<Access> Accesses() { return tvscopetest::Accesses(slave()); }
     void Select(int layout, std::array<const char*, 4> names, UINT interval = 5)
     {
         model.m_nLayout = layout;

@@ -1,8 +1,10 @@
 kv_add_gtest(tv_scope_model_tests SOURCES ${CMAKE_CURRENT_LIST_DIR}/ChannelTest.cpp ${CMAKE_CURRENT_LIST_DIR}/SampleDecodingTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ScopeModelTest.cpp ${CMAKE_CURRENT_LIST_DIR}/ScopeFilesTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TriggerBitsTest.cpp
   LIBS tv_scope_model testsupport)
 add_dependencies(tv_scope_model_tests kv_data)
 kv_add_gtest(tv_scope_view_model_tests SOURCES ${CMAKE_CURRENT_LIST_DIR}/ScopeViewModelTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/CaptureTest.cpp
   LIBS tv_scope_model kv_ecatsim testsupport_drive)
 add_dependencies(tv_scope_view_model_tests kv_data)
 kv_add_gtest(tv_scope_stream_tests SOURCES ${CMAKE_CURRENT_LIST_DIR}/StreamDecodingTest.cpp
@@ -15,3 +17,6 @@ add_dependencies(tv_vscope_tests kv_data)
 kv_add_qtest(tv_scope_window_tests SOURCES ${CMAKE_CURRENT_LIST_DIR}/NewScopeViewTest.cpp
   LIBS tv_scope_windows kv_ecatsim testsupport)
 add_dependencies(tv_scope_window_tests kv_data)
+kv_add_qtest(tv_scope_commands_tests SOURCES ${CMAKE_CURRENT_LIST_DIR}/ScopeCommandsTest.cpp
+  LIBS tv_scope_windows kv_ecatsim testsupport)
+add_dependencies(tv_scope_commands_tests kv_data)
