@@ -48,13 +48,12 @@ QString FormatScaled(double value, int decimals, bool hex)
 std::int64_t TruncScaled(double value, int decimals)
 {
     const double scaled = value * std::pow(10.0, decimals);
-    return TruncToInt64(scaled + (scaled < 0 ? -1e-6 : 1e-6));
+    return TruncToInt64(scaled + (value < 0 ? -0.005 : 0.005));
 }
 
 std::int64_t ToHundredths(double x)
 {
-    const double scaled = x * 100.0 + (x < 0 ? -0.005 : 0.005);
-    return static_cast<std::int64_t>(std::trunc(scaled));
+    return TruncScaled(x, 2);
 }
 
 } // namespace params

@@ -17,11 +17,12 @@ std::int64_t ScaledToRaw(double value, int decimals);
 // "0x%X" of the truncated value's low 32 bits when `hex`, else "%1.<decimals>f".
 QString FormatScaled(double value, int decimals, bool hex);
 
-// value × 10^decimals truncated toward zero after a millionth of a raw unit with the value's sign,
-// so that a decimal the binary double holds just under (1.15 × 100 = 114.999…) stays whole.
+// value × 10^decimals plus 0.005 of a raw unit with the value's sign, truncated toward zero (and
+// saturated), so that a decimal the binary double holds just under (1.15 × 100 = 114.999…) stays
+// whole while 123.456 × 100 still gives 12345.
 std::int64_t TruncScaled(double value, int decimals);
 
-// x * 100 plus 0.005 (minus 0.005 below zero), truncated toward zero: two decimals as raw hundredths.
+// TruncScaled(x, 2): two decimals as raw hundredths.
 std::int64_t ToHundredths(double x);
 
 } // namespace params

@@ -38,6 +38,7 @@ TEST(TvTriggerLevels, RangeTextsAndRawLevels)
                           Case{-300, -30000}, Case{0.07, 7}}) {
         EXPECT_EQ(TriggerRawLevel(c.level, 0.01), c.raw) << c.level;
         EXPECT_EQ(params::TruncScaled(c.level, 2), c.raw) << c.level;
+        EXPECT_EQ(params::ToHundredths(c.level), c.raw) << c.level; // the one rule
     }
     EXPECT_EQ(TriggerWord(18, 1), 4609);
     EXPECT_EQ(PreTriggerSamples(1000, 30), 300);
