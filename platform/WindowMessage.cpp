@@ -6,6 +6,7 @@
 #include <QThread>
 
 #include <atomic>
+#include <functional>
 #include <future>
 #include <memory>
 #include <mutex>
@@ -64,6 +65,7 @@ struct MessageEvent : QEvent
     WPARAM wParam;
     LPARAM lParam;
     std::unique_ptr<std::promise<LRESULT>> reply; // set for SendMessage across threads
+    std::function<void()> call;                   // set for PostCall: run instead of OnMessage
 };
 
 std::mutex& RegistryMutex()
@@ -96,6 +98,10 @@ protected:
         TakeOver(e); // before the first look at it
         if (e->type() == kMessageEventType) {
             auto* me = static_cast<MessageEvent*>(e);
+            if (me->call) {
+                me->call();
+                return true;
+            }
             LRESULT r = Deliver(me->msg, me->wParam, me->lParam);
             if (me->reply) {
                 me->reply->set_value(r);
@@ -146,6 +152,19 @@ bool PostMessage(HWND target, UINT msg, WPARAM wParam, LPARAM lParam)
     if (it == Registry().end())
         return false;
     auto* event = new MessageEvent(msg, wParam, lParam);
+    HandOver(event);
+    QCoreApplication::postEvent(it->second, event);
+    return true;
+}
+
+bool PostCall(HWND target, std::function<void()> call)
+{
+    std::lock_guard<std::mutex> lock(RegistryMutex());
+    auto it = Registry().find(target);
+    if (it == Registry().end())
+        return false;
+    auto* event = new MessageEvent(0, 0, 0);
+    event->call = std::move(call);
     HandOver(event);
     QCoreApplication::postEvent(it->second, event);
     return true;

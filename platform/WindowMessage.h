@@ -7,6 +7,7 @@
 #include "WinTypes.h"
 
 #include <cstdint>
+#include <functional>
 
 class QObject;
 
@@ -70,6 +71,15 @@ bool PostMessage(HWND target, UINT msg, WPARAM wParam = 0, LPARAM lParam = 0);
 inline bool PostMessage(const MessageReceiver* target, UINT msg, WPARAM wParam = 0, LPARAM lParam = 0)
 {
     return target && PostMessage(target->GetSafeHwnd(), msg, wParam, lParam);
+}
+
+// Queues `call` to run on the receiver's thread in place of a message (in order with its posted
+// messages); thread-safe. Dropped unrun, and false, when the receiver is gone, so the call may use
+// the receiver. What the poster wrote before is visible to the call (also to ThreadSanitizer).
+bool PostCall(HWND target, std::function<void()> call);
+inline bool PostCall(const MessageReceiver* target, std::function<void()> call)
+{
+    return target && PostCall(target->GetSafeHwnd(), std::move(call));
 }
 
 // Delivers the message on the receiver's thread and returns its result (0 when the receiver is

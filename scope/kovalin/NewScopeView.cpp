@@ -750,9 +750,8 @@ bool CNewScopeView::StartUpload(const SampleParamBlock& block)
     env.lowWordFirst = GetSysParam().m_bLowWordFirst.load();
     // Runs on the worker: the event (with its samples) is queued to the view's thread; a view
     // that is gone by then drops it with its other posted events.
-    auto sink = [this](CTriggerSampler::Event event) {
-        QMetaObject::invokeMethod(
-            this, [this, event = std::move(event)] { OnSamplerEvent(event); }, Qt::QueuedConnection);
+    auto sink = [this, self = GetSafeHwnd()](CTriggerSampler::Event event) {
+        platform::PostCall(self, [this, event = std::move(event)] { OnSamplerEvent(event); });
     };
     g_bScopeSampling = TRUE;
     if (!m_sampler.Start(block, g_nScopePoints.load(), runId, std::move(env), sink)) {

@@ -161,10 +161,10 @@ void CNewScopeView::OnSingleCapture()
     m_model.m_tCaptureStart = Now();
     ScopeCaptureRunFlag() = 1;
     const int runId = ++m_nRunId;
-    // Runs on the worker: the event (with its samples) is queued to the view's thread.
-    m_model.StartCaptureWorker(runId, [this](kovalin::CTriggerSampler::Event event) {
-        QMetaObject::invokeMethod(
-            this, [this, event = std::move(event)] { OnSamplerEvent(event); }, Qt::QueuedConnection);
+    // Runs on the worker: the event (with its samples) is queued to the view's thread; a view that
+    // is gone by then drops it with its other posted messages.
+    m_model.StartCaptureWorker(runId, [this, self = GetSafeHwnd()](kovalin::CTriggerSampler::Event event) {
+        platform::PostCall(self, [this, event = std::move(event)] { OnSamplerEvent(event); });
     });
     const int n = state.settings.points;
     m_wndProgress->setFormat(Key("IDS_NewScopeView_51"));

@@ -68,6 +68,37 @@ TEST(WindowMessage, PostFromWorkerArrivesOnReceiverThreadInOrder)
     }
 }
 
+TEST(WindowMessage, PostedCallsRunOnTheReceiverThreadInOrderWithMessages)
+{
+    App();
+    Recorder r;
+    const platform::HWND h = r.GetSafeHwnd();
+    std::vector<int> payload; // written by the worker before posting, read by the call
+    std::thread worker([&r, &payload, h] {
+        payload = {1, 2, 3};
+        EXPECT_TRUE(platform::PostMessage(h, platform::WM_USER));
+        EXPECT_TRUE(platform::PostCall(h, [&r, copy = payload] {
+            r.threads.push_back(QThread::currentThread());
+            r.msgs.push_back(UINT(copy.size()));
+        }));
+        EXPECT_TRUE(platform::PostMessage(h, platform::WM_USER + 1));
+    });
+    worker.join();
+    PumpUntil([&] { return r.msgs.size() == 3; });
+    EXPECT_EQ(r.msgs, (std::vector<UINT>{platform::WM_USER, 3, platform::WM_USER + 1}));
+    for (QThread* t : r.threads)
+        EXPECT_EQ(t, QThread::currentThread());
+    // A gone receiver: the queued call is dropped unrun, a later one refused.
+    auto gone = std::make_unique<Recorder>();
+    const platform::HWND g = gone->GetSafeHwnd();
+    bool ran = false;
+    EXPECT_TRUE(platform::PostCall(g, [&ran] { ran = true; }));
+    gone.reset();
+    EXPECT_FALSE(platform::PostCall(g, [&ran] { ran = true; }));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(ran);
+}
+
 TEST(WindowMessage, PostToDestroyedReceiverIsHarmless)
 {
     App();
