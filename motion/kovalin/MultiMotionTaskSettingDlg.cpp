@@ -19,16 +19,25 @@
 namespace kovalin {
 
 CMultiMotionTaskSettingDlg::CMultiMotionTaskSettingDlg(QWidget* parent, std::optional<MotionEnv> env)
-    : QDialog(parent), platform::MessageReceiver(this)
+    : CMultiMotionTaskSettingDlg(
+          parent, std::move(env), nullptr,
+          [](MotionEnv e) { return std::make_unique<CMultiMotionTask>(std::move(e)); },
+          [](QWidget* frame) { return new CSingleWaveChart(frame); })
+{
+}
+
+CMultiMotionTaskSettingDlg::CMultiMotionTaskSettingDlg(QWidget* parent, std::optional<MotionEnv> env,
+                                                       const WindowEdition* edition,
+                                                       const TaskFactory& makeTask,
+                                                       const ChartFactory& makeChart)
+    : QDialog(parent), platform::MessageReceiver(this), m_edition(edition)
 {
     setObjectName(QString::number(IDD));
     setWindowTitle(Tr("预设位置任务", "Pre Multi-Position Task"));
-    MotionEnv e = env ? *env : MotionEnv::ForProgram(this, GetSafeHwnd());
-    if (!e.owner)
-        e.owner = this;
+    MotionEnv e = WindowEnv(edition, env, this, GetSafeHwnd());
     const bool linear = e.linearMotor;
-    m_task = std::make_unique<CMultiMotionTask>(std::move(e));
-    m_widgets = new CMultiTaskWidgets(this, m_task.get(), linear);
+    m_task = makeTask(std::move(e));
+    m_widgets = new CMultiTaskWidgets(this, m_task.get(), linear, edition);
 
     auto* top = new QVBoxLayout(this);
     top->addLayout(m_widgets->m_buttons);
@@ -78,7 +87,7 @@ CMultiMotionTaskSettingDlg::CMultiMotionTaskSettingDlg(QWidget* parent, std::opt
     auto* frame = new QGroupBox(this);
     SetDlgCtrlID(frame, 6708);
     auto* gf = new QVBoxLayout(frame);
-    m_chart = new CSingleWaveChart(frame);
+    m_chart = makeChart(frame);
     m_chart->setObjectName(QStringLiteral("130"));
     m_chart->setMinimumSize(600, 200);
     gf->addWidget(m_chart);
@@ -121,8 +130,8 @@ CMultiMotionTaskSettingDlg::~CMultiMotionTaskSettingDlg()
 void CMultiMotionTaskSettingDlg::Refresh()
 {
     const CMultiMotionTask& t = *m_task;
-    SetEnableButtonLook(m_run, t.m_bRunning); // icons 6110 / 6112, the texts are the run's own
-    m_run->setText(LoadResString(t.m_nRunText));
+    SetEnableButtonLook(m_run, t.m_bRunning, t.Env().texts); // icons 6110 / 6112, the texts the run's own
+    m_run->setText(MotionText(t.Env(), t.m_nRunText));
     m_running->setText(t.m_strRunning);
     m_userDistance->setText(t.m_strUserDistance);
     m_offline->setChecked(t.m_bOffline);
@@ -132,7 +141,11 @@ LRESULT CMultiMotionTaskSettingDlg::OnMessage(UINT msg, WPARAM wParam, LPARAM lP
 {
     if (m_bDestroyed)
         return 0;
-    if (msg == WM_TASK_SEGMENT && wParam == 1) {
+    if (msg == WM_TASK_SEGMENT && wParam == 0) {
+        m_task->OnKeepAliveFailed();
+        m_widgets->Refresh();
+        Refresh();
+    } else if (msg == WM_TASK_SEGMENT && wParam == 1) {
         const int before = m_task->m_nRunningSegment;
         m_task->OnRunSegment(static_cast<int>(lParam));
         m_running->setText(m_task->m_strRunning);

@@ -5,6 +5,7 @@
 
 #include <QDialog>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -34,13 +35,21 @@ public:
     CSingleWaveChart* Chart() const { return m_chart; }
 
 protected:
+    using TaskFactory = std::function<std::unique_ptr<CMultiMotionTask>(MotionEnv)>;
+    using ChartFactory = std::function<CSingleWaveChart*(QWidget*)>;
+    // Another edition's window: its controller, chart, language and program environment.
+    CMultiMotionTaskSettingDlg(QWidget* parent, std::optional<MotionEnv> env, const WindowEdition* edition,
+                               const TaskFactory& makeTask, const ChartFactory& makeChart);
+
     void closeEvent(QCloseEvent* event) override;
     void done(int result) override;
 
 private:
+    QString Tr(const char* zh, const char* en) const { return EditionTr(m_edition, zh, en); }
     void Refresh();
     void Destroy();
 
+    const WindowEdition* m_edition = nullptr;
     std::unique_ptr<CMultiMotionTask> m_task;
     CMultiTaskWidgets* m_widgets = nullptr;
     CSingleWaveChart* m_chart = nullptr;

@@ -18,11 +18,6 @@ std::atomic<bool> g_bTaskKeepAliveHigh{true};
 
 namespace {
 
-QString Text(UINT id, std::int64_t arg)
-{
-    return FormatText(LoadResString(id), {QString::number(arg)});
-}
-
 constexpr std::int64_t kMaxDistance = 1LL << 30;
 
 std::int64_t AccLimitFor(std::int64_t speed)
@@ -64,9 +59,14 @@ void CMultiTaskTable::CreateTasks()
     }
 }
 
+std::int64_t CMultiTaskTable::AccLimit(std::int64_t speed) const
+{
+    return AccLimitFor(speed);
+}
+
 void CMultiTaskTable::UpdateAccLimit()
 {
-    m_nAccLimit = static_cast<int>(AccLimitFor(m_nSpeed));
+    m_nAccLimit = static_cast<int>(AccLimit(m_nSpeed));
     m_strAccRange = QStringLiteral("[0, %1]").arg(m_nAccLimit);
     if (m_nAccDec > m_nAccLimit)
         m_nAccDec = m_nAccLimit;
@@ -80,12 +80,13 @@ UINT CMultiTaskTable::CheckSegment(const MotionTaskSegment& s, QString* text) co
         id = 38006;
     else if (s.speed < 1 || s.speed > m_nSpeedLimit)
         id = 38007, arg = m_nSpeedLimit;
-    else if (s.accDec < 0 || s.accDec > AccLimitFor(s.speed))
-        id = 38008, arg = AccLimitFor(s.speed);
+    else if (s.accDec < 0 || s.accDec > AccLimit(s.speed))
+        id = 38008, arg = AccLimit(s.speed);
     else if (s.wait < 0 || s.wait > 10000)
         id = 38009;
     if (id && text)
-        *text = (id == 38007 || id == 38008) ? Text(id, arg) : LoadResString(id);
+        *text = (id == 38007 || id == 38008) ? FormatText(MotionText(m_env, id), {QString::number(arg)})
+                                             : MotionText(m_env, id);
     return id;
 }
 
@@ -97,13 +98,13 @@ BOOL CMultiTaskTable::ValidateTask()
         return FALSE;
     };
     if (m_nDistance < -(kMaxDistance - 1) || m_nDistance > kMaxDistance)
-        return refuse(LoadResString(38006));
+        return refuse(MotionText(m_env, 38006));
     if (m_nSpeed < 1 || m_nSpeed > m_nSpeedLimit)
-        return refuse(Text(38007, m_nSpeedLimit));
+        return refuse(FormatText(MotionText(m_env, 38007), {QString::number(m_nSpeedLimit)}));
     if (m_nAccDec < 0 || m_nAccDec > m_nAccLimit)
-        return refuse(Text(38008, m_nAccLimit));
+        return refuse(FormatText(MotionText(m_env, 38008), {QString::number(m_nAccLimit)}));
     if (m_nWait < 0 || m_nWait > 10000)
-        return refuse(LoadResString(38009));
+        return refuse(MotionText(m_env, 38009));
     return TRUE;
 }
 
@@ -168,6 +169,8 @@ void CMultiTaskTable::LoadFromDrive()
         s.accDec = static_cast<std::int64_t>(ramp) * speed / 1000;
         s.wait = wait;
     }
+    if (!m_bLoadRunSettings)
+        return;
     const auto choice = [](UINT v, int count) {
         return v < static_cast<UINT>(count) ? static_cast<int>(v) : -1;
     };
@@ -194,7 +197,7 @@ BOOL CMultiTaskTable::CheckDownload()
         return FALSE;
     }
     if (m_nEnd < m_nStart) {
-        platform::MessageBox(m_env.owner, LoadResString(38010));
+        platform::MessageBox(m_env.owner, MotionText(m_env, 38010));
         return FALSE;
     }
     for (const MotionTaskSegment& s : m_segments) {
@@ -311,7 +314,7 @@ CMultiMotionTask::~CMultiMotionTask()
     m_monitor.Stop();
 }
 
-void CMultiMotionTask::OnInitDialog()
+void CMultiMotionTask::ReadMotorData()
 {
     CInterfaceModbusRtu* link = m_env.link;
     if (m_env.linearMotor) {
@@ -341,8 +344,13 @@ void CMultiMotionTask::OnInitDialog()
         m_nGearNum = static_cast<int>(gear);
     if (link->ReadReg32(0x1305, &gear, m_env.lowWordFirst, 10))
         m_nGearDen = static_cast<int>(gear);
+}
 
-    m_bOfflineCapable = HasParam(m_env, QString::fromLatin1(kOfflineCode));
+void CMultiMotionTask::OnInitDialog()
+{
+    CInterfaceModbusRtu* link = m_env.link;
+    ReadMotorData();
+    m_bOfflineCapable = m_bOfflineRow && HasParam(m_env, QString::fromLatin1(kOfflineCode));
     double offline = 0;
     if (m_bOfflineCapable &&
         ReadParamByCode(m_env.codes, QString::fromLatin1(kOfflineCode), link, &offline, 10))
@@ -409,25 +417,25 @@ void CMultiMotionTask::OnBnClickedRun()
         if (link->WriteReg16(0x302F, 0, 10))
             EnableTaskControls(true);
         else
-            platform::MessageBox(m_env.owner, LoadResString(6277));
+            platform::MessageBox(m_env.owner, DownloadFailedText());
         return;
     }
     if (!RunMotionPrechecks(m_env))
         return;
     if (m_nEnd < m_nStart) {
-        platform::MessageBox(m_env.owner, LoadResString(38010));
+        platform::MessageBox(m_env.owner, MotionText(m_env, 38010));
         return;
     }
     if (!CheckDownload())
         return;
     if (!DownloadTasks()) {
-        platform::MessageBox(m_env.owner, LoadResString(6277));
+        platform::MessageBox(m_env.owner, DownloadFailedText());
         return;
     }
     const std::atomic<bool> never{false};
     MotionEnv::RealSleep(100, never);
     if (!link->WriteReg16(0x302F, 0, 10) || !link->WriteReg16(0x302F, 90, 10)) {
-        platform::MessageBox(m_env.owner, LoadResString(6277));
+        platform::MessageBox(m_env.owner, DownloadFailedText());
         return;
     }
     m_bRunning = true;
@@ -435,6 +443,23 @@ void CMultiMotionTask::OnBnClickedRun()
         m_monitor.Start([this] { return MonitorCycle(); });
     m_nRunText = 38014;
     EnableTaskControls(false);
+}
+
+QString CMultiMotionTask::DownloadFailedText() const
+{
+    return MotionText(m_env, 6277);
+}
+
+QString CMultiMotionTask::KeepAliveFailedText() const
+{
+    return MotionText(m_env, 6277);
+}
+
+void CMultiMotionTask::OnKeepAliveFailed()
+{
+    StopRun();
+    EnableTaskControls(true);
+    platform::MessageBox(m_env.owner, KeepAliveFailedText());
 }
 
 void CMultiMotionTask::StopRun()

@@ -64,6 +64,10 @@ public:
     virtual bool OnBnClickedApply();
     void OnBnClickedRestore();
     void LoadFromDrive();
+    // The longest acc-dec time a segment of this speed may have (5 × speed, at most 5000).
+    virtual std::int64_t AccLimit(std::int64_t speed) const;
+    const MotionEnv& Env() const { return m_env; }
+
     // Every segment, the range and the choices, whatever their source: a segment that would not
     // run (speed 0, out of range) is refused with its message before anything is written.
     BOOL CheckDownload();
@@ -92,6 +96,11 @@ public:
     QString m_strSpeedRange; // 6755
     QString m_strAccRange;   // 6812
 
+    // The load from the drive takes the run settings (0x1700, 0x1705, 0x1701, 0x1704) too.
+    bool m_bLoadRunSettings = true;
+    // The table is saved to and loaded from ".multitask" files.
+    bool m_bFileButtons = true;
+
 protected:
     MotionEnv m_env;
     std::map<int, bool> m_ctrl;
@@ -115,6 +124,8 @@ public:
     ~CMultiMotionTask() override;
 
     void OnInitDialog();
+    // The monitor's report of a keep-alive that did not go out: the run ends.
+    void OnKeepAliveFailed();
     bool SelectSegment(int index) override;
     bool OnBnClickedApply() override;
     // The distance in user units of the editor (mm on linear motors, revolutions otherwise).
@@ -142,9 +153,18 @@ public:
     QString m_strSpeedUnit;    // the chart's
     UINT m_nRunText = 38013;
 
-private:
-    bool MonitorCycle();
+protected:
+    // The scale of the distance conversion (0x0105, or P0030 for a linear motor) and the gears.
+    virtual void ReadMotorData();
+    // One cycle of the run's monitor; false ends it.
+    virtual bool MonitorCycle();
+    // A download, start or stop that did not go out.
+    virtual QString DownloadFailedText() const;
+    virtual QString KeepAliveFailedText() const;
+    // The offline run switch P0554 when the model has it.
+    bool m_bOfflineRow = true;
 
+private:
     CMotionMonitor m_monitor;
 };
 

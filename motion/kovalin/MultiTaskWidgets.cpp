@@ -31,8 +31,9 @@ QStringList Numbers()
 
 } // namespace
 
-CMultiTaskWidgets::CMultiTaskWidgets(QWidget* owner, CMultiTaskTable* table, bool linearMotor)
-    : QObject(owner), m_owner(owner), m_table(table)
+CMultiTaskWidgets::CMultiTaskWidgets(QWidget* owner, CMultiTaskTable* table, bool linearMotor,
+                                     const WindowEdition* edition)
+    : QObject(owner), m_owner(owner), m_table(table), m_edition(edition)
 {
     m_buttons = new QHBoxLayout;
     connect(AddButton(CMultiTaskTable::IDC_RESTORE, Tr("恢复设定值", "Restore Setting")),
@@ -57,6 +58,10 @@ CMultiTaskWidgets::CMultiTaskWidgets(QWidget* owner, CMultiTaskTable* table, boo
                 Done();
             });
 
+    if (!table->m_bFileButtons)
+        for (int id : {CMultiTaskTable::IDC_LOAD_FILE, CMultiTaskTable::IDC_SAVE_FILE})
+            Ctrl(id)->hide();
+
     m_list = new QTableWidget(kTaskSegments, 5, owner);
     SetDlgCtrlID(m_list, CMultiTaskTable::IDC_LIST);
     m_ctrls[CMultiTaskTable::IDC_LIST] = m_list;
@@ -64,9 +69,10 @@ CMultiTaskWidgets::CMultiTaskWidgets(QWidget* owner, CMultiTaskTable* table, boo
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_list->verticalHeader()->hide();
-    m_list->setHorizontalHeaderLabels({LoadResString(38000), LoadResString(38001),
-                                       LoadResString(linearMotor ? 38002 : 38003), LoadResString(38004),
-                                       LoadResString(38005)});
+    const MotionEnv& env = table->Env();
+    m_list->setHorizontalHeaderLabels({MotionText(env, 38000), MotionText(env, 38001),
+                                       MotionText(env, linearMotor ? 38002 : 38003), MotionText(env, 38004),
+                                       MotionText(env, 38005)});
     const int widths[] = {60, 120, 120, 120, 120};
     for (int c = 0; c < 5; ++c)
         m_list->setColumnWidth(c, widths[c]);

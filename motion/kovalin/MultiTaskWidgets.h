@@ -24,8 +24,10 @@ class CMultiTaskWidgets : public QObject
 {
     Q_OBJECT
 public:
-    // Builds the controls as children of owner; the owner lays out the groups.
-    CMultiTaskWidgets(QWidget* owner, CMultiTaskTable* table, bool linearMotor);
+    // Builds the controls as children of owner; the owner lays out the groups. `edition`: another
+    // edition's language.
+    CMultiTaskWidgets(QWidget* owner, CMultiTaskTable* table, bool linearMotor,
+                      const WindowEdition* edition = nullptr);
 
     // Controls into the table (the editor's integers and the combos); false (with a message)
     // when an editor text is not a number.
@@ -50,12 +52,14 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    QString Tr(const char* zh, const char* en) const { return EditionTr(m_edition, zh, en); }
     QComboBox* Combo(int id, const QStringList& items);
     QLineEdit* Edit(int id);
     void Done();
 
     QWidget* m_owner;
     CMultiTaskTable* m_table;
+    const WindowEdition* m_edition;
     std::map<int, QWidget*> m_ctrls;
 };
 

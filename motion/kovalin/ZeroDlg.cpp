@@ -84,6 +84,18 @@ CZeroDlg::CZeroDlg(QWidget* parent, std::optional<MotionEnv> env)
     m_bInitDone = true;
 }
 
+CZeroDlg::CZeroDlg(QWidget* parent, std::optional<MotionEnv> env, const WindowEdition* edition,
+                   const HomingFactory& makeHoming, const char* offsetRange)
+    : QDialog(parent), platform::MessageReceiver(this), m_edition(edition)
+{
+    Variant variant;
+    variant.makeHoming = makeHoming;
+    variant.offsetRange = offsetRange;
+    Build(WindowEnv(edition, env, this, GetSafeHwnd()), variant);
+    SetSettingsOnly(false);
+    m_bInitDone = true;
+}
+
 CZeroDlg::CZeroDlg(QWidget* parent, MotionEnv env, const Variant& variant)
     : QDialog(parent), platform::MessageReceiver(this)
 {
@@ -98,7 +110,8 @@ void CZeroDlg::Build(MotionEnv e, const Variant& variant)
     setWindowTitle(variant.title.isEmpty() ? Tr("回零", "Homing") : variant.title);
     if (!e.owner)
         e.owner = this;
-    m_homing = std::make_unique<CZeroHoming>(std::move(e));
+    m_homing = variant.makeHoming ? variant.makeHoming(std::move(e)) : std::make_unique<CZeroHoming>(std::move(e));
+    const char* offsetRange = variant.offsetRange;
 
     auto* top = new QVBoxLayout(this);
     auto* methods = new QGroupBox(Tr("回零方式", "Homing method"), this);
@@ -115,7 +128,10 @@ void CZeroDlg::Build(MotionEnv e, const Variant& variant)
                   {CZeroHoming::IDC_OFFSET_TYPE, "原点偏置类型", "Origin position type"}};
     int row = 0;
     for (const auto& c : combos) {
-        gm->addWidget(new QLabel(Tr(c.zh, c.en), this), row, 0);
+        auto* label = new QLabel(Tr(c.zh, c.en), this);
+        if (c.id == CZeroHoming::IDC_OFFSET_TYPE)
+            m_offsetTypeLabel = label;
+        gm->addWidget(label, row, 0);
         QComboBox* box = Combo(c.id);
         box->setMinimumWidth(320);
         gm->addWidget(box, row++, 1);
@@ -139,12 +155,12 @@ void CZeroDlg::Build(MotionEnv e, const Variant& variant)
         int id;
         const char *zh, *en, *range;
         QLabel* unit;
-    } edits[] = {{CZeroHoming::IDC_ACC, "回零加减速度", "Acc-Dec Speed", "[0, 65535]", m_unitAcc},
-                 {CZeroHoming::IDC_HIGH, "回零高速度", "High Speed", "[0, 3000]", m_unitHigh},
-                 {CZeroHoming::IDC_LOW, "回零低速度", "Low Speed", "[0, 1000]", m_unitLow},
-                 {CZeroHoming::IDC_OFFSET, "原点偏置", "Origin position (instruction units) ",
-                  "[-1073741824, 1073741824]", nullptr},
-                 {CZeroHoming::IDC_SEARCH, "原点查找时间", "Timeout", "[0.00, 655.35]", nullptr}};
+    } edits[] = {
+        {CZeroHoming::IDC_ACC, "回零加减速度", "Acc-Dec Speed", "[0, 65535]", m_unitAcc},
+        {CZeroHoming::IDC_HIGH, "回零高速度", "High Speed", "[0, 3000]", m_unitHigh},
+        {CZeroHoming::IDC_LOW, "回零低速度", "Low Speed", "[0, 1000]", m_unitLow},
+        {CZeroHoming::IDC_OFFSET, "原点偏置", "Origin position (instruction units) ", offsetRange, nullptr},
+        {CZeroHoming::IDC_SEARCH, "原点查找时间", "Timeout", "[0.00, 655.35]", nullptr}};
     row = 0;
     for (const auto& e : edits) {
         gp->addWidget(new QLabel(Tr(e.zh, e.en), this), row, 0);
@@ -222,7 +238,12 @@ void CZeroDlg::Build(MotionEnv e, const Variant& variant)
     if (variant.init)
         variant.init(*m_homing);
     else
-        m_homing->OnInitDialog(GetUILanguage());
+        m_homing->OnInitDialog(m_edition && m_edition->chineseOnly ? LANG_CHINESE_SIMPLIFIED : GetUILanguage());
+    // another edition without the offset type has no row for it
+    if (m_edition && m_homing->m_offsetType.texts.isEmpty())
+        for (QWidget* w :
+             std::initializer_list<QWidget*>{m_ctrls[CZeroHoming::IDC_OFFSET_TYPE], m_offsetTypeLabel})
+            w->hide();
     m_unitAcc->setText(m_homing->m_strAccUnit);
     m_unitHigh->setText(m_homing->m_strSpeedUnit);
     m_unitLow->setText(m_homing->m_strSpeedUnit);
@@ -303,9 +324,9 @@ void CZeroDlg::Refresh()
     m_bRefreshing = false;
     for (auto& [id, w] : m_ctrls)
         w->setEnabled(h.IsCtrlEnabled(id));
-    SetEnableButtonLook(m_enable, h.m_bEnabled);
+    SetEnableButtonLook(m_enable, h.m_bEnabled, h.Env().texts);
     m_start->setEnabled(h.IsCtrlEnabled(CZeroHoming::IDC_START));
-    m_start->setText(LoadResString(h.m_nStartText));
+    m_start->setText(MotionText(h.Env(), h.m_nStartText));
     if (h.m_bAnimating && !m_anim->IsPlaying()) {
         m_anim->Play(500);
         m_anim->show();

@@ -7,7 +7,6 @@
 #include <QImage>
 
 #include <functional>
-
 #include <map>
 #include <memory>
 #include <optional>
@@ -40,6 +39,7 @@ public:
     CAnimCtrl* Animation() const { return m_anim; }
 
 protected:
+    using HomingFactory = std::function<std::unique_ptr<CZeroHoming>(MotionEnv)>;
     // Another window over the same controls: its own title and write button, the controller's
     // opening and write in place of Kovalin's; edit and write only.
     struct Variant
@@ -49,14 +49,21 @@ protected:
         QString writeText;
         std::function<void(CZeroHoming&)> init;
         std::function<void(CZeroHoming&)> write;
+        HomingFactory makeHoming;                             // Kovalin's controller without one
+        const char* offsetRange = "[-1073741824, 1073741824]"; // the offset edit's range label
     };
     CZeroDlg(QWidget* parent, MotionEnv env, const Variant& variant);
+    // Another edition's window: its controller, its language and program environment, and the
+    // offset range its edit takes.
+    CZeroDlg(QWidget* parent, std::optional<MotionEnv> env, const WindowEdition* edition,
+             const HomingFactory& makeHoming, const char* offsetRange);
 
     void closeEvent(QCloseEvent* event) override;
     void done(int result) override;
 
 private:
     void Build(MotionEnv env, const Variant& variant);
+    QString Tr(const char* zh, const char* en) const { return EditionTr(m_edition, zh, en); }
     bool UpdateData(bool fromControls);
     void Refresh();
     void FillCombo(QComboBox* box, const ZeroCombo& model);
@@ -64,6 +71,7 @@ private:
     QComboBox* Combo(int id);
     QLineEdit* Edit(int id);
 
+    const WindowEdition* m_edition = nullptr;
     std::unique_ptr<CZeroHoming> m_homing;
     std::map<int, QWidget*> m_ctrls;
     QLabel* m_pictureFrame = nullptr;
@@ -76,6 +84,7 @@ private:
     QLabel* m_unitHigh = nullptr;
     QLabel* m_unitLow = nullptr;
     QLabel* m_unitAcc = nullptr;
+    QLabel* m_offsetTypeLabel = nullptr;
     bool m_bInitDone = false;
     bool m_bDestroyed = false;
     bool m_bRefreshing = false;

@@ -82,11 +82,13 @@ bool SameText(const QString& a, const QString& b)
 
 } // namespace
 
-std::vector<std::unique_ptr<ZeroModeItem>> BuildModeTable(LANGID language)
+std::vector<std::unique_ptr<ZeroModeItem>> BuildModeTable(LANGID language, bool nearestZ)
 {
     const bool zh = language == LANG_CHINESE_SIMPLIFIED;
     std::vector<std::unique_ptr<ZeroModeItem>> table;
     for (const ModeRow& r : kRows) {
+        if (r.mode == -5 && !nearestZ)
+            continue;
         auto item = std::make_unique<ZeroModeItem>();
         item->nMode = r.mode;
         item->nPicture = zh ? r.picture : r.pictureEn;
@@ -164,7 +166,7 @@ CZeroHoming::~CZeroHoming()
 
 void CZeroHoming::OnInitDialog(LANGID language)
 {
-    OnInitDialog(kovalin::BuildModeTable(language));
+    OnInitDialog(kovalin::BuildModeTable(language, m_bNearestZ));
 }
 
 void CZeroHoming::OnInitDialog(std::vector<std::unique_ptr<ZeroModeItem>> table)
@@ -190,7 +192,7 @@ void CZeroHoming::OnInitDialog(std::vector<std::unique_ptr<ZeroModeItem>> table)
 void CZeroHoming::BuildModeTable(LANGID language)
 {
     m_pCurrent = nullptr;
-    m_table = kovalin::BuildModeTable(language);
+    m_table = kovalin::BuildModeTable(language, m_bNearestZ);
 }
 
 void CZeroHoming::FillOriginCombo()
@@ -260,7 +262,8 @@ void CZeroHoming::FillModeCombo()
 void CZeroHoming::FillOffsetTypeCombo()
 {
     CDBPARAMETER record;
-    m_bOffsetTypeKnown = LookupParam(m_env, QString::fromLatin1(kOffsetTypeCode), record) != FALSE;
+    m_bOffsetTypeKnown =
+        m_bOffsetType && LookupParam(m_env, QString::fromLatin1(kOffsetTypeCode), record) != FALSE;
     if (!m_bOffsetTypeKnown)
         return;
     m_offsetType.Clear();
@@ -392,18 +395,21 @@ BOOL CZeroHoming::ValidateHomingParams()
         return FALSE;
     };
     const LANGID language = m_bChineseTexts ? LANG_CHINESE_SIMPLIFIED : GetUILanguage();
+    const auto text = [&](UINT id) {
+        return m_env.texts && m_env.texts->text ? MotionText(m_env, id) : LoadResString(id, language);
+    };
     if (m_nAccDec < 0 || m_nAccDec > 65535)
-        return refuse(LoadResString(6292, language));
+        return refuse(text(6292));
     if (m_nHighSpeed < 0 || m_nHighSpeed > 3000)
         return refuse(language == LANG_CHINESE_SIMPLIFIED
                           ? QString::fromUtf8("回零高速度超范围[0, 3000]。")
                           : QStringLiteral("Return to zero high speed exceeds range [0, 3000]."));
     if (m_nLowSpeed < 0 || m_nLowSpeed > 1000)
-        return refuse(LoadResString(61447, language));
+        return refuse(text(61447));
     if (m_nOffset < -1073741824LL || m_nOffset > 1073741824LL)
-        return refuse(LoadResString(6293, language));
-    if (!(m_dSearchTime >= 0.0 && m_dSearchTime <= 655.35) || SearchTimeRaw(m_dSearchTime) > 65535)
-        return refuse(LoadResString(6294, language));
+        return refuse(text(6293));
+    if (!(m_dSearchTime >= 0.0 && m_dSearchTime <= 655.35) || SearchTimeRegister(m_dSearchTime) > 65535)
+        return refuse(text(6294));
     return TRUE;
 }
 
@@ -422,7 +428,7 @@ BOOL CZeroHoming::WriteHomingParams(CInterfaceModbusRtu* link)
         !link->WriteReg16(0x1330, static_cast<UINT>(m_nAccDec), 10) ||
         !link->WriteReg32(0x1333, static_cast<UINT>(static_cast<std::uint32_t>(m_nOffset)),
                           m_env.lowWordFirst, 10) ||
-        !link->WriteReg16(0x1331, SearchTimeRaw(m_dSearchTime), 10))
+        !link->WriteReg16(0x1331, SearchTimeRegister(m_dSearchTime), 10))
         return FALSE;
     if (m_bOffsetTypeKnown && !WriteParamByCode(m_env.codes, QString::fromLatin1(kOffsetTypeCode), link,
                                                 m_offsetType.sel < 0 ? 0 : m_offsetType.sel))
@@ -434,7 +440,7 @@ void CZeroHoming::OnBnClickedWrite()
 {
     if (!ValidateHomingParams())
         return;
-    platform::MessageBox(m_env.owner, LoadResString(WriteHomingParams() ? 6291 : 6290));
+    platform::MessageBox(m_env.owner, MotionText(m_env, WriteHomingParams() ? 6291 : 6290));
 }
 
 // ---- enable, run, monitor ----
@@ -454,7 +460,7 @@ void CZeroHoming::OnBnClickedEnable()
         m_bRunning = false;
         return;
     }
-    if (!CheckServoReady(m_env.owner, m_env.link))
+    if (!CheckServoReady(m_env))
         return;
     if (m_env.link->CheckPoleIdentify() != 0)
         return;
@@ -465,7 +471,7 @@ void CZeroHoming::OnBnClickedEnable()
     if (!m_env.link->WriteReg16(0x3001, 1, 10)) {
         // Half enabled: give the servo back to the drive rather than leave it to the PC unwatched.
         m_env.link->WriteReg16(0x3008, 0, 10);
-        platform::MessageBox(m_env.owner, LoadResString(6277));
+        platform::MessageBox(m_env.owner, MotionText(m_env, 6277));
         return;
     }
     m_bEnabled = true;
@@ -486,12 +492,17 @@ void CZeroHoming::OnBnClickedStartHoming()
     }
     // A start the drive never heard would wait for an end report that cannot come.
     if (!m_env.link->WriteReg16(0x302E, 1, 10)) {
-        platform::MessageBox(m_env.owner, LoadResString(6290));
+        platform::MessageBox(m_env.owner, StartFailedText());
         return;
     }
     m_bAnimating = true;
     m_nStartText = 6289;
     m_bRunning = true;
+}
+
+QString CZeroHoming::StartFailedText() const
+{
+    return MotionText(m_env, 6290);
 }
 
 bool CZeroHoming::MonitorCycle()
@@ -509,7 +520,7 @@ bool CZeroHoming::MonitorCycle()
     }
     if (m_bRunning) {
         UINT end = 0;
-        if (link->ReadReg16(0x302D, &end, 10)) {
+        if (link->ReadReg16(0x302D, &end, m_nResultAttempts)) {
             if (end == 1) {
                 m_env.post(WM_HOMING_RESULT, 0, 0);
                 m_bRunning = false;
@@ -527,9 +538,9 @@ void CZeroHoming::OnHomingResult(WPARAM result)
     CInterfaceModbusRtu* link = m_env.link;
     if (result == 0) {
         link->WriteReg16(0x302E, 0, 10);
-        platform::MessageBox(m_env.owner, LoadResString(6287));
+        platform::MessageBox(m_env.owner, MotionText(m_env, 6287));
     } else if (result == 2) {
-        platform::MessageBox(m_env.owner, LoadResString(6288));
+        platform::MessageBox(m_env.owner, MotionText(m_env, 6288));
         link->WriteReg16(0x302E, 0, 10);
     } else if (result == 1 || result == 3) {
         // A servo fault or a lost link: the monitor has ended; the servo goes back to the drive.
@@ -537,7 +548,7 @@ void CZeroHoming::OnHomingResult(WPARAM result)
         link->WriteReg16(0x302E, 0, 10);
         link->WriteReg16(0x3000, 40, 10);
         link->WriteReg16(0x3008, 0, 10);
-        platform::MessageBox(m_env.owner, LoadResString(result == 1 ? 6283 : 6277));
+        platform::MessageBox(m_env.owner, AlarmText(m_env, result == 1 ? 1 : 3));
         m_bEnabled = false;
         EnableParamControls(true);
         m_ctrl[IDC_START] = false;
@@ -559,7 +570,8 @@ void CZeroHoming::OnDestroy()
     StopMonitor();
     m_env.link->WriteReg16(0x3008, 0, 10);
     m_env.link->WriteReg16(0x302E, 0, 10);
-    m_env.link->WriteReg16(0x3000, 40, 10);
+    if (m_bReleaseTestMode)
+        m_env.link->WriteReg16(0x3000, 40, 10);
     m_pCurrent = nullptr;
     m_table.clear();
 }

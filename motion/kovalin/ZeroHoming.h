@@ -29,8 +29,9 @@ struct ZeroModeItem
     UINT nPicture = 0;
 };
 
-// The 34 methods in the order the combos list them, in the language given.
-std::vector<std::unique_ptr<ZeroModeItem>> BuildModeTable(LANGID language);
+// The 34 methods in the order the combos list them, in the language given; without `nearestZ`
+// the 33 of an edition that has no "nearest z signal" homing (-5).
+std::vector<std::unique_ptr<ZeroModeItem>> BuildModeTable(LANGID language, bool nearestZ = true);
 
 // What a combo box holds: texts with item data and the selection (-1: none).
 struct ZeroCombo
@@ -71,7 +72,7 @@ public:
     };
 
     explicit CZeroHoming(MotionEnv env);
-    ~CZeroHoming();
+    virtual ~CZeroHoming();
 
     void OnInitDialog(LANGID language);
     // The same over another method table (the gantry's).
@@ -96,12 +97,15 @@ public:
     void OnModeSelected(int sel);
 
     BOOL ReadHomingParams();
-    BOOL ValidateHomingParams();
+    virtual BOOL ValidateHomingParams();
     BOOL WriteHomingParams();
     // The same values to another drive (a gantry's slave).
     BOOL WriteHomingParams(CInterfaceModbusRtu* link);
     // The register value of a search time: hundredths, rounded.
     static UINT SearchTimeRaw(double seconds);
+    // The search time as this edition writes it (SearchTimeRaw).
+    virtual UINT SearchTimeRegister(double seconds) const { return SearchTimeRaw(seconds); }
+    const MotionEnv& Env() const { return m_env; }
 
     void OnBnClickedWrite();
     void OnBnClickedEnable();
@@ -136,12 +140,20 @@ public:
     QString m_strAccUnit;   // 6776
     UINT m_nStartText = 6286;
 
+protected:
+    // A start command that did not go out (6290).
+    virtual QString StartFailedText() const;
+    bool m_bNearestZ = true;        // the table holds method -5
+    bool m_bOffsetType = true;      // the offset type P1353 when the model has it
+    int m_nResultAttempts = 10;     // the read of the end report 0x302D
+    bool m_bReleaseTestMode = true; // closing also writes 0x3000 = 40
+    MotionEnv m_env;
+
 private:
     bool MonitorCycle();
     void StopMonitor();
     QString ModeText(int mode) const { return QString::number(mode); }
 
-    MotionEnv m_env;
     CMotionMonitor m_monitor;
     std::map<int, bool> m_ctrl;
 };
