@@ -30,7 +30,8 @@ void Usage()
                  "              status registers of a ready drive, in every slave, which restarts\n"
                  "              on 0x2020:05 = 1, clears a resettable fault on 0x2020:04 = 1 and\n"
                  "              moves as the PC's jogs, runs and speed jog command it,\n"
-                 "              answers the gain tuning, the identifications and the motor save\n"
+                 "              answers the gain tuning, the identifications, the motor save,\n"
+                 "              homing and the position task\n"
                  "              and has DI/DO that can be forced\n"
                  "  --foreign   positions of slaves of another maker (no CoE, no registers)\n"
                  "  --scope-points  a trigger capture of N 16-bit words a pass in every CoE\n"
@@ -159,6 +160,8 @@ int main(int argc, char** argv)
             dido[size_t(pos)] = sim::AttachDIDO(segment.Slave(pos), *hooks.back());
             sim::AttachIdentifyResponder(segment.Slave(pos), *hooks.back());
             sim::AttachSaveResponder(segment.Slave(pos), *hooks.back());
+            sim::AttachHomingResponder(segment.Slave(pos), *hooks.back());
+            sim::AttachTaskResponder(segment.Slave(pos), *hooks.back());
         }
     }
     if (!capture.empty() && !segment.SetCaptureFile(capture)) {

@@ -47,6 +47,11 @@ QString MotionText(const MotionEnv& env, UINT id)
     return env.texts && env.texts->text ? env.texts->text(id) : LoadResString(id);
 }
 
+QString MotionTr(const MotionEnv& env, const char* zh, const char* en)
+{
+    return env.texts ? QString::fromUtf8(zh) : Tr(zh, en);
+}
+
 QString AlarmText(const MotionEnv& env, int code)
 {
     return env.texts && env.texts->alarm ? env.texts->alarm(code) : LoadResString(AlarmTextId(code));

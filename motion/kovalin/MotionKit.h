@@ -108,6 +108,9 @@ QString EditionText(const WindowEdition* edition, UINT id);
 
 // The environment's text of string-table id `id`, and of the kit's own texts.
 QString MotionText(const MotionEnv& env, UINT id);
+// Of a text given in both languages, the environment's: an edition with its own text table has
+// fixed Chinese texts.
+QString MotionTr(const MotionEnv& env, const char* zh, const char* en);
 QString AlarmText(const MotionEnv& env, int code);
 QString CommandFailedText(const MotionEnv& env);
 // The readiness refusal of a servo state (2 enabled, 3 fault, 4 not ready, anything else no answer).

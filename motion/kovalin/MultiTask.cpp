@@ -192,8 +192,8 @@ BOOL CMultiTaskTable::CheckDownload()
 {
     // What would not run is refused here, before the drive's table is half overwritten.
     if (m_nMode < 0 || m_nCommandType < 0) {
-        platform::MessageBox(m_env.owner, Tr("请选择运行方式和指令类型。",
-                                             "Please choose the run mode and the instruction type."));
+        platform::MessageBox(m_env.owner, MotionTr(m_env, "请选择运行方式和指令类型。",
+                                                   "Please choose the run mode and the instruction type."));
         return FALSE;
     }
     if (m_nEnd < m_nStart) {
@@ -204,7 +204,8 @@ BOOL CMultiTaskTable::CheckDownload()
         QString text;
         if (CheckSegment(s, &text)) {
             platform::MessageBox(
-                m_env.owner, FormatText(Tr("任务段%d：", "Task %d: "), {QString::number(s.number)}) + text);
+                m_env.owner,
+                FormatText(MotionTr(m_env, "任务段%d：", "Task %d: "), {QString::number(s.number)}) + text);
             return FALSE;
         }
     }
@@ -457,6 +458,9 @@ QString CMultiMotionTask::KeepAliveFailedText() const
 
 void CMultiMotionTask::OnKeepAliveFailed()
 {
+    // a report that arrives after the run was stopped (a stop cuts the write short) is no failure
+    if (!m_bRunning)
+        return;
     StopRun();
     EnableTaskControls(true);
     platform::MessageBox(m_env.owner, KeepAliveFailedText());

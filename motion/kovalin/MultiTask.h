@@ -124,7 +124,7 @@ public:
     ~CMultiMotionTask() override;
 
     void OnInitDialog();
-    // The monitor's report of a keep-alive that did not go out: the run ends.
+    // The monitor's report of a keep-alive that did not go out: the run ends (nothing once stopped).
     void OnKeepAliveFailed();
     bool SelectSegment(int index) override;
     bool OnBnClickedApply() override;

@@ -107,14 +107,15 @@ CZeroDlg::CZeroDlg(QWidget* parent, MotionEnv env, const Variant& variant)
 void CZeroDlg::Build(MotionEnv e, const Variant& variant)
 {
     setObjectName(QString::number(variant.idd));
-    setWindowTitle(variant.title.isEmpty() ? Tr("回零", "Homing") : variant.title);
+    setWindowTitle(variant.title.isEmpty() ? EditionTr(m_edition, "回零", "Homing") : variant.title);
     if (!e.owner)
         e.owner = this;
-    m_homing = variant.makeHoming ? variant.makeHoming(std::move(e)) : std::make_unique<CZeroHoming>(std::move(e));
+    m_homing =
+        variant.makeHoming ? variant.makeHoming(std::move(e)) : std::make_unique<CZeroHoming>(std::move(e));
     const char* offsetRange = variant.offsetRange;
 
     auto* top = new QVBoxLayout(this);
-    auto* methods = new QGroupBox(Tr("回零方式", "Homing method"), this);
+    auto* methods = new QGroupBox(EditionTr(m_edition, "回零方式", "Homing method"), this);
     auto* gm = new QGridLayout(methods);
     const struct
     {
@@ -128,7 +129,7 @@ void CZeroDlg::Build(MotionEnv e, const Variant& variant)
                   {CZeroHoming::IDC_OFFSET_TYPE, "原点偏置类型", "Origin position type"}};
     int row = 0;
     for (const auto& c : combos) {
-        auto* label = new QLabel(Tr(c.zh, c.en), this);
+        auto* label = new QLabel(EditionTr(m_edition, c.zh, c.en), this);
         if (c.id == CZeroHoming::IDC_OFFSET_TYPE)
             m_offsetTypeLabel = label;
         gm->addWidget(label, row, 0);
@@ -142,7 +143,7 @@ void CZeroDlg::Build(MotionEnv e, const Variant& variant)
     gm->addWidget(m_pictureFrame, 0, 2, row, 1);
     top->addWidget(methods);
 
-    auto* params = new QGroupBox(Tr("回零参数", "Homing parameters"), this);
+    auto* params = new QGroupBox(EditionTr(m_edition, "回零参数", "Homing parameters"), this);
     auto* gp = new QGridLayout(params);
     m_unitAcc = new QLabel(this);
     SetDlgCtrlID(m_unitAcc, 6776);
@@ -163,14 +164,15 @@ void CZeroDlg::Build(MotionEnv e, const Variant& variant)
         {CZeroHoming::IDC_SEARCH, "原点查找时间", "Timeout", "[0.00, 655.35]", nullptr}};
     row = 0;
     for (const auto& e : edits) {
-        gp->addWidget(new QLabel(Tr(e.zh, e.en), this), row, 0);
+        gp->addWidget(new QLabel(EditionTr(m_edition, e.zh, e.en), this), row, 0);
         gp->addWidget(Edit(e.id), row, 1);
         gp->addWidget(new QLabel(QString::fromLatin1(e.range), this), row, 2);
         if (e.unit)
             gp->addWidget(e.unit, row, 3);
         else
-            gp->addWidget(new QLabel(e.id == CZeroHoming::IDC_OFFSET ? Tr("[指令单位]", "[instruction units]")
-                                                                     : QStringLiteral("[s]"),
+            gp->addWidget(new QLabel(e.id == CZeroHoming::IDC_OFFSET
+                                         ? EditionTr(m_edition, "[指令单位]", "[instruction units]")
+                                         : QStringLiteral("[s]"),
                                      this),
                           row, 3);
         ++row;
@@ -238,7 +240,8 @@ void CZeroDlg::Build(MotionEnv e, const Variant& variant)
     if (variant.init)
         variant.init(*m_homing);
     else
-        m_homing->OnInitDialog(m_edition && m_edition->chineseOnly ? LANG_CHINESE_SIMPLIFIED : GetUILanguage());
+        m_homing->OnInitDialog(m_edition && m_edition->chineseOnly ? LANG_CHINESE_SIMPLIFIED
+                                                                   : GetUILanguage());
     // another edition without the offset type has no row for it
     if (m_edition && m_homing->m_offsetType.texts.isEmpty())
         for (QWidget* w :
@@ -299,8 +302,9 @@ bool CZeroDlg::UpdateData(bool fromControls)
     const double search = edit(CZeroHoming::IDC_SEARCH)->text().trimmed().toDouble(&ok[4]);
     for (int i = 0; i < 5; ++i)
         if (!ok[i]) {
-            platform::MessageBox(this, i == 4 ? Tr("请输入一个数字。", "Please enter a number.")
-                                              : Tr("请输入一个整数。", "Please enter an integer."));
+            platform::MessageBox(
+                this, i == 4 ? EditionTr(m_edition, "请输入一个数字。", "Please enter a number.")
+                             : EditionTr(m_edition, "请输入一个整数。", "Please enter an integer."));
             return false;
         }
     h.m_nAccDec = acc;

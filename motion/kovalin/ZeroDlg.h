@@ -49,7 +49,7 @@ protected:
         QString writeText;
         std::function<void(CZeroHoming&)> init;
         std::function<void(CZeroHoming&)> write;
-        HomingFactory makeHoming;                             // Kovalin's controller without one
+        HomingFactory makeHoming;                              // Kovalin's controller without one
         const char* offsetRange = "[-1073741824, 1073741824]"; // the offset edit's range label
     };
     CZeroDlg(QWidget* parent, MotionEnv env, const Variant& variant);
@@ -63,7 +63,6 @@ protected:
 
 private:
     void Build(MotionEnv env, const Variant& variant);
-    QString Tr(const char* zh, const char* en) const { return EditionTr(m_edition, zh, en); }
     bool UpdateData(bool fromControls);
     void Refresh();
     void FillCombo(QComboBox* box, const ZeroCombo& model);

@@ -508,7 +508,7 @@ QString CZeroHoming::StartFailedText() const
 bool CZeroHoming::MonitorCycle()
 {
     CInterfaceModbusRtu* link = m_env.link;
-    if (m_env.connected && !m_env.connected()) {
+    if (m_bWatchLink && m_env.connected && !m_env.connected()) {
         m_env.post(WM_HOMING_RESULT, 3, 0);
         return false;
     }

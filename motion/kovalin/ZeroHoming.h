@@ -147,6 +147,7 @@ protected:
     bool m_bOffsetType = true;      // the offset type P1353 when the model has it
     int m_nResultAttempts = 10;     // the read of the end report 0x302D
     bool m_bReleaseTestMode = true; // closing also writes 0x3000 = 40
+    bool m_bWatchLink = true;       // the monitor ends with report 3 when the link is down
     MotionEnv m_env;
 
 private:

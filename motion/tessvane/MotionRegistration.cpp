@@ -1,6 +1,7 @@
 #include "motion/tessvane/MotionRegistration.h"
 
 #include "motion/tessvane/JogDialogs.h"
+#include "motion/tessvane/MotionDialogs.h"
 #include "shell/tessvane/CommandIds.h"
 #include "shell/tessvane/MainFrame.h"
 
@@ -19,6 +20,8 @@ void RegisterMotionWindows(CMainFrameRegistry& windows)
 {
     windows.SetToolDialog(ID_SPEED_JOG, &Create<CSpeedJogDlg>);
     windows.SetToolDialog(ID_POSITION_JOG, &Create<CPositionJogDlg>);
+    windows.SetToolDialog(ID_HOMING, &Create<CZeroDlg>);
+    windows.SetToolDialog(ID_MULTI_MOTION, &Create<CMultiMotionTaskSettingDlg>);
 }
 
 } // namespace tessvane

@@ -5,9 +5,13 @@ add_library(tv_motion STATIC
   ${CMAKE_CURRENT_LIST_DIR}/PositionJog.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SpeedJog.cpp
   ${CMAKE_CURRENT_LIST_DIR}/JogDialogs.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/JogDialogs.h)
+  ${CMAKE_CURRENT_LIST_DIR}/JogDialogs.h
+  ${CMAKE_CURRENT_LIST_DIR}/Homing.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/MotionTask.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/MotionDialogs.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/MotionDialogs.h)
 target_include_directories(tv_motion PUBLIC ${CMAKE_SOURCE_DIR})
-target_link_libraries(tv_motion PUBLIC kv_motion tv_link tv_parammodel tv_motorsave Qt6::Widgets)
+target_link_libraries(tv_motion PUBLIC kv_motion kv_paramscaling tv_link tv_parammodel tv_motorsave Qt6::Widgets)
 
 # Their registration with Tessvane's main frame.
 add_library(tv_motion_windows STATIC ${CMAKE_CURRENT_LIST_DIR}/MotionRegistration.cpp)

@@ -40,6 +40,13 @@ void EcatDriveModel::Widen(EcatSlave& slave, uint16_t reg)
     PutRegister(slave, reg, low, true);
 }
 
+void EcatDriveModel::Narrow(EcatSlave& slave, uint16_t reg)
+{
+    const auto object = slave.Object(ObjectIndex(reg), ObjectSubindex(reg));
+    if (object && object->size() == 4)
+        PutRegister(slave, reg, uint32_t((*object)[0] | ((*object)[1] << 8)), false);
+}
+
 void EcatDriveModel::Seed(EcatSlave& slave, uint16_t firmwareVersion) const
 {
     if (!slave.HasCoE())

@@ -27,6 +27,8 @@ public:
     // Makes `reg` a 32-bit register (one 4-byte object, its low word kept; the object of the next
     // register goes), where a model database holds it as 16 bits.
     static void Widen(EcatSlave& slave, uint16_t reg);
+    // Makes `reg` a 16-bit register (its low word kept), where a model database holds it as 32 bits.
+    static void Narrow(EcatSlave& slave, uint16_t reg);
 
     static uint16_t ObjectIndex(uint16_t reg) { return uint16_t(0x2000 + (reg >> 8)); }
     static uint8_t ObjectSubindex(uint16_t reg) { return uint8_t((reg & 0xFF) + 1); }

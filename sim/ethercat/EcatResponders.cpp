@@ -43,6 +43,49 @@ std::shared_ptr<IdentifyResponder> AttachIdentifyResponder(EcatSlave& slave, Eca
     return responder;
 }
 
+std::shared_ptr<HomingResponder> AttachHomingResponder(EcatSlave& slave, EcatDriveHook& hook)
+{
+    EcatDriveModel::Widen(slave, 0x1333);
+    EcatDriveModel::SeedMissing(slave, {{HomingResponder::kRegMode, 35, false},
+                                        {0x132E, 100, false},
+                                        {0x132F, 10, false},
+                                        {0x1330, 1000, false},
+                                        {0x1331, 50000, false},
+                                        {0x1332, 0, false},
+                                        {0x1333, 0, true},
+                                        {HomingResponder::kRegStatus, 0, false},
+                                        {HomingResponder::kRegCommand, 0, false},
+                                        {HomingResponder::kRegHomed, 0, false}});
+    auto responder = std::make_shared<HomingResponder>();
+    hook.AddBehaviour(responder);
+    return responder;
+}
+
+std::shared_ptr<TaskResponder> AttachTaskResponder(EcatSlave& slave, EcatDriveHook& hook)
+{
+    std::vector<StatusRegister> regs;
+    for (uint16_t reg = 0x1700; reg < 0x170C; ++reg)
+        regs.push_back({reg, 0, false});
+    for (uint16_t i = 0; i < 16; ++i) {
+        const uint16_t base = uint16_t(0x170C + 5 * i);
+        EcatDriveModel::Widen(slave, base);
+        regs.push_back({base, 0, true});
+        for (uint16_t k = 2; k <= 4; ++k)
+            regs.push_back({uint16_t(base + k), 0, false});
+    }
+    regs.push_back({TaskResponder::kRegRunning, 0, false});
+    regs.push_back({TaskResponder::kRegRun, 0, false});
+    regs.push_back({0x1303, 1048576, true});
+    regs.push_back({0x1305, 10000, true});
+    // the run settings are single registers, whatever a model database holds there
+    for (uint16_t reg : {0x1700, 0x1701, 0x1704, 0x1705})
+        EcatDriveModel::Narrow(slave, reg);
+    EcatDriveModel::SeedMissing(slave, regs);
+    auto responder = std::make_shared<TaskResponder>();
+    hook.AddBehaviour(responder);
+    return responder;
+}
+
 std::shared_ptr<SaveResponder> AttachSaveResponder(EcatSlave& slave, EcatDriveHook& hook)
 {
     EcatDriveModel::SeedMissing(slave, {{SaveResponder::kRegSave, 0, false}});

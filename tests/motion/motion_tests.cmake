@@ -8,3 +8,5 @@ kv_add_qtest(kv_wavechart_tests SOURCES ${CMAKE_CURRENT_LIST_DIR}/SingleWaveChar
 kv_add_gtest(tv_jog_tests SOURCES ${CMAKE_CURRENT_LIST_DIR}/TvJogTest.cpp LIBS tv_motion testsupport_drive)
 kv_add_qtest(tv_jog_segment_tests SOURCES ${CMAKE_CURRENT_LIST_DIR}/TvJogSegmentTest.cpp
   LIBS tv_motion_windows kv_ecatsim testsupport)
+kv_add_gtest(tv_homing_task_tests SOURCES ${CMAKE_CURRENT_LIST_DIR}/TvHomingTaskTest.cpp
+  LIBS tv_motion testsupport_drive)
