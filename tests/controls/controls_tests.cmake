@@ -13,3 +13,4 @@ kv_add_qtest(kv_pagehost_switch_tests SOURCES ${kv_controls_test_dir}/PageHostSw
 add_dependencies(kv_pagehost_switch_tests kv_data)
 kv_add_qtest(kv_ovra_button_tests SOURCES ${kv_controls_test_dir}/OvraButtonTest.cpp LIBS kv_controls testsupport)
 kv_add_qtest(kv_dir_tree_tests SOURCES ${kv_controls_test_dir}/DirTreeTest.cpp LIBS kv_controls testsupport)
+kv_add_qtest(kv_tree_combo_tests SOURCES ${kv_controls_test_dir}/TreeComboTest.cpp LIBS kv_controls testsupport)
