@@ -62,7 +62,8 @@ bool ParseMachineRecipe(const QByteArray& bytes, const CProjectModuleAgent& modu
                 out->clear();
                 return false;
             }
-            out->push_back({v, def->ValueToRaw(value), def->m_nRW != 2 && def->m_nShowType != 4});
+            out->push_back(
+                {v, def->ValueToRaw(value), def->m_nRW != 2 && def->m_nShowType != 4, section.left(dash)});
         }
     }
     return true;

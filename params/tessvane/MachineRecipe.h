@@ -22,7 +22,8 @@ struct RecipeAssignment
 {
     CProjectVariable* variable;
     std::int64_t raw;
-    bool tick; // set m_bRawValid and m_bChecked: not read-only (RW 2) and not ShowType 4
+    bool tick;     // set m_bRawValid and m_bChecked: not read-only (RW 2) and not ShowType 4
+    QString slave; // the section's text before its first '-'
 };
 
 // What the file sets, the whole file parsed before anything is changed. False with a message

@@ -4,7 +4,8 @@ add_library(tv_parammodel STATIC ${CMAKE_CURRENT_LIST_DIR}/GlobalVariable.cpp ${
                                  ${CMAKE_CURRENT_LIST_DIR}/ProjectModule.cpp ${CMAKE_CURRENT_LIST_DIR}/IniFunctions.cpp
                                  ${CMAKE_CURRENT_LIST_DIR}/SlaveCodes.cpp
                                  ${CMAKE_CURRENT_LIST_DIR}/FaultHistory.cpp ${CMAKE_CURRENT_LIST_DIR}/DIDOStatus.cpp
-                                 ${CMAKE_CURRENT_LIST_DIR}/SlaveTransferJob.cpp ${CMAKE_CURRENT_LIST_DIR}/MachineRecipe.cpp)
+                                 ${CMAKE_CURRENT_LIST_DIR}/SlaveTransferJob.cpp ${CMAKE_CURRENT_LIST_DIR}/MachineRecipe.cpp
+                                 ${CMAKE_CURRENT_LIST_DIR}/ParamCompare.cpp)
 target_include_directories(tv_parammodel PUBLIC ${CMAKE_SOURCE_DIR})
 target_link_libraries(tv_parammodel PUBLIC tv_link kv_ado kv_paramscaling kv_templatelist platform Qt6::Core)
 # The fault dictionary is the one both editions share; the INI helpers are Kovalin's.

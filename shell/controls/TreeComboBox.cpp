@@ -143,7 +143,8 @@ QRect CTreeComboBox::DropDownRect() const
     const QRect area = screen ? screen->geometry() : QRect(0, 0, 1920, 1080);
     const int roots = m_tree->topLevelItemCount();
     if (roots > 1) {
-        const int rowHeight = m_tree->topLevelItem(0) ? m_tree->visualItemRect(m_tree->topLevelItem(0)).height() : 0;
+        const int rowHeight =
+            m_tree->topLevelItem(0) ? m_tree->visualItemRect(m_tree->topLevelItem(0)).height() : 0;
         const int item = rowHeight > 0 ? rowHeight : m_tree->fontMetrics().height() + 4;
         const int wanted = std::min(roots * (item + kEdge / 2), area.height() / 2);
         height = std::max(height, wanted);

@@ -2,12 +2,21 @@
 // The whole-machine window (dialog 135 "整机参数管理"): copying between slaves, comparing two
 // slaves, comparing the machine with a recipe file, and the recipe page with the whole-machine
 // recipe (.ras) export and import and the software reset of all slaves, as four tabs.
+#include "params/tessvane/ParamCompare.h"
 #include "params/tessvane/SlaveTransferJob.h"
 
 #include <QDialog>
 
+class CTreeComboBox;
 class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QSpinBox;
 class QTabWidget;
+class QTreeWidget;
+class QTreeWidgetItem;
 
 namespace tessvane {
 
@@ -46,6 +55,131 @@ protected:
 private:
     CSysParam& m_settings;
     CSlaveTransferJob m_job;
+};
+
+// Comparing two slaves (dialog 1022).
+class CParamCompareCurrentChildDlg : public QDialog
+{
+    Q_OBJECT
+public:
+    static constexpr int IDD = 1022;
+    explicit CParamCompareCurrentChildDlg(CSysParam& settings, QWidget* parent = nullptr);
+
+    void OnCompare();
+    QComboBox* First() const { return m_first; }   // 1049
+    QComboBox* Second() const { return m_second; } // 1050
+    QTreeWidget* List() const { return m_list; }   // 1048
+    const std::vector<CCompareItem>& Rows() const { return m_rows; }
+
+public slots:
+    void accept() override {}
+    void reject() override {}
+
+private:
+    CSysParam& m_settings;
+    CSlaveTransferJob m_job;
+    QComboBox* m_first = nullptr;
+    QComboBox* m_second = nullptr;
+    QTreeWidget* m_list = nullptr;
+    std::vector<CCompareItem> m_rows;
+};
+
+// Comparing every slave with a whole-machine recipe (dialog 1023).
+class CParamCompareAllSlaveChildDlg : public QDialog
+{
+    Q_OBJECT
+public:
+    static constexpr int IDD = 1023;
+    explicit CParamCompareAllSlaveChildDlg(CSysParam& settings, QWidget* parent = nullptr);
+
+    void OnCompare();
+    void OnBrowse();
+    QLineEdit* Path() const { return m_path; }   // 1052
+    QTreeWidget* List() const { return m_list; } // 1048
+    const std::vector<CCompareRecipeItem>& Rows() const { return m_rows; }
+
+public slots:
+    void accept() override {}
+    void reject() override {}
+
+private:
+    CSysParam& m_settings;
+    CSlaveTransferJob m_job;
+    QLineEdit* m_path = nullptr;
+    QTreeWidget* m_list = nullptr;
+    std::vector<CCompareRecipeItem> m_rows;
+};
+
+// Reading one CoE object of the first slave (dialog 6812).
+class CSDOParamTestDlg : public QDialog
+{
+    Q_OBJECT
+public:
+    static constexpr int IDD = 6812;
+    explicit CSDOParamTestDlg(CSysParam& settings, QWidget* parent = nullptr);
+
+    void OnRead();
+    QLineEdit* Index() const { return m_index; }      // 6814
+    QSpinBox* Subindex() const { return m_subindex; } // 6815
+    QLineEdit* Result() const { return m_result; }    // 6817
+
+public slots:
+    void accept() override {}
+    void reject() override {}
+
+private:
+    CSysParam& m_settings;
+    QLineEdit* m_index = nullptr;
+    QSpinBox* m_subindex = nullptr;
+    QLineEdit* m_result = nullptr;
+};
+
+// Copying parameter groups from one slave to others (dialog 6810).
+class CSalveParamCopyDlg : public QDialog
+{
+    Q_OBJECT
+public:
+    static constexpr int IDD = 6810;
+    enum : int
+    {
+        IDC_SOURCE = 1027,
+        IDC_TARGETS = 1088,
+        IDC_GROUPS = 1028,
+        IDC_SELECT_ALL = 6270,
+        IDC_WRITE_TARGETS = 6813,
+        IDC_RESTART_TARGETS = 6272,
+        IDC_EXECUTE = 1025
+    };
+    // The tree's item data: the group's GroupNO (empty for the root), and its image.
+    static constexpr int kGroupRole = Qt::UserRole;
+    static constexpr int kImageRole = Qt::UserRole + 1;
+
+    explicit CSalveParamCopyDlg(CSysParam& settings, QWidget* parent = nullptr);
+
+    void OnSourceChanged();
+    void OnSelectAll();
+    void OnExecute();
+    QComboBox* Source() const { return m_source; }
+    QListWidget* Targets() const { return m_targets; }
+    CTreeComboBox* Groups() const { return m_groups; }
+    QCheckBox* Box(int id) const;
+    // The groups the last execute copied, by GroupNO.
+    const std::set<QString>& SelectedGroups() const { return m_selected; }
+
+public slots:
+    void accept() override {}
+    void reject() override {}
+
+private:
+    void AddSubGroups(QTreeWidgetItem* parent, const QString& groupNo);
+    void CollectGroups(QTreeWidgetItem* item);
+
+    CSysParam& m_settings;
+    QComboBox* m_source = nullptr;
+    QListWidget* m_targets = nullptr;
+    CTreeComboBox* m_groups = nullptr;
+    QPushButton* m_execute = nullptr;
+    std::set<QString> m_selected;
 };
 
 class CParamCompareDlg : public QDialog

@@ -47,10 +47,29 @@ void EcatDriveModel::Narrow(EcatSlave& slave, uint16_t reg)
         PutRegister(slave, reg, uint32_t((*object)[0] | ((*object)[1] << 8)), false);
 }
 
+void EcatDriveModel::SeedStandardObjects(EcatSlave& slave, uint32_t serial)
+{
+    slave.SetObject32(0x1000, 0x00, kDeviceType);
+    slave.SetObject32(0x1018, 0x01, 0x00000A5D); // vendor
+    slave.SetObject32(0x1018, 0x02, 0x00000620); // product
+    slave.SetObject32(0x1018, 0x03, 0x00020001); // revision
+    slave.SetObject32(0x1018, 0x04, serial);
+    const auto bytes = [](size_t n) {
+        std::vector<uint8_t> out(n);
+        for (size_t i = 0; i < n; ++i)
+            out[i] = uint8_t(i);
+        return out;
+    };
+    slave.SetObject(0x1008, 0x00, bytes(40));
+    slave.SetObject(0x1009, 0x00, bytes(600));
+    slave.SetObject(0x100A, 0x00, bytes(1100));
+}
+
 void EcatDriveModel::Seed(EcatSlave& slave, uint16_t firmwareVersion) const
 {
     if (!slave.HasCoE())
         return;
+    SeedStandardObjects(slave, 1);
     for (const StatusRegister& r : StatusRegisterTable())
         PutRegister(slave, r.address, r.value, r.wide);
     for (const ModelParameter& p : m_params)

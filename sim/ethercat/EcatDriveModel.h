@@ -30,6 +30,13 @@ public:
     // Makes `reg` a 16-bit register (its low word kept), where a model database holds it as 32 bits.
     static void Narrow(EcatSlave& slave, uint16_t reg);
 
+    // The standard objects a CoE drive answers besides its registers: device type 0x1000:00,
+    // identity 0x1018:01-04 (the serial number is `serial`), and three byte strings: 0x1008:00
+    // of 40 bytes (one mailbox), 0x1009:00 of 600 (segmented) and 0x100A:00 of 1100 bytes. Seed
+    // gives every drive serial number 1.
+    static void SeedStandardObjects(EcatSlave& slave, uint32_t serial);
+    static constexpr uint32_t kDeviceType = 0x00020192;
+
     static uint16_t ObjectIndex(uint16_t reg) { return uint16_t(0x2000 + (reg >> 8)); }
     static uint8_t ObjectSubindex(uint16_t reg) { return uint8_t((reg & 0xFF) + 1); }
 

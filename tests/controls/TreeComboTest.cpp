@@ -1,7 +1,7 @@
 // The tree combo box: the drop-down's height, ticks passed down the tree, the keys that open and
 // close it, the close-up notification to the parent, and the depth-first, case-sensitive search.
-#include "shell/controls/TreeComboBox.h"
 #include "shell/controls/ControlTarget.h"
+#include "shell/controls/TreeComboBox.h"
 #include "tests/support/TestEnv.h"
 
 #include <QVBoxLayout>

@@ -1,11 +1,12 @@
 // The whole-machine window over three slaves of the in-process simulated segment (two on the
 // fixture database, one on the shipped model): its tabs, the recipe page's export and import with
-// the request log of the download, the factory access before it, the software reset, and the
-// progress and failure dialogs.
+// the request log of the download, the factory access before it, the software reset, the progress
+// and failure dialogs, the two comparison pages, the copy between slaves and the SDO test page.
 #include "shell/tessvane/ParamCompareDlg.h"
 
 #include "params/tessvane/MachineRecipe.h"
 #include "platform/UserPrompt.h"
+#include "shell/controls/TreeComboBox.h"
 #include "shell/tessvane/ShellRegistration.h"
 #include "shell/tessvane/SlaveTransferDlgs.h"
 #include "sim/drive/FactoryAccessGuard.h"
@@ -13,15 +14,20 @@
 #include "tests/tessvane/TvSegment.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTimer>
+#include <QTreeWidget>
 #include <QtTest>
 
 #include <memory>
@@ -69,6 +75,34 @@ class TvMachineParamsTest : public QObject
         for (const Entry& e : all)
             out.append({e.slave, e.reg, e.value});
         return out;
+    }
+    // The registers read from a slave, in order.
+    QList<int> Reads(int slave)
+    {
+        QList<int> out;
+        for (const auto& r : m_line->segment.Slave(slave).Requests())
+            if (r.upload)
+                out.append(sim::EcatDriveHook::RegisterOf(r.index, r.subindex));
+        return out;
+    }
+    void SetRegister(int slave, int reg, uint16_t value)
+    {
+        m_line->segment.Slave(slave).SetObject16(sim::EcatDriveModel::ObjectIndex(uint16_t(reg)),
+                                                 sim::EcatDriveModel::ObjectSubindex(uint16_t(reg)), value);
+    }
+    static QStringList Row(const QTreeWidget* list, int row)
+    {
+        QStringList out;
+        for (int c = 0; c < list->columnCount(); ++c)
+            out << list->topLevelItem(row)->text(c);
+        return out;
+    }
+    // Slaves 1 and 2 as at the start, whatever the tests before wrote.
+    void Reseed(int offset1, int offset2)
+    {
+        for (auto [pos, offset] : {std::pair{1, offset1}, std::pair{2, offset2}})
+            tvtest::SeedObjects(m_line->segment.Slave(pos), *m_fixture,
+                                [offset](const CGlobalVariable& v) { return v.m_nDefault + offset; });
     }
     void ClearRequests()
     {
@@ -138,6 +172,7 @@ private slots:
         auto hook = sim::EcatDriveHook::Attach(m_line->segment.Slave(1));
         m_guard = std::make_shared<sim::FactoryAccessGuard>(std::set<uint16_t>{0x0607}, 9052);
         hook->AddBehaviour(m_guard);
+        sim::EcatDriveModel::SeedStandardObjects(m_line->segment.Slave(1), 1);
         QVERIFY(tvtest::LinkOnSegment(*m_settings, 1));
     }
     void cleanupTestCase()
@@ -332,6 +367,221 @@ private slots:
         QCOMPARE(Var(1, "P0001")->m_nRawValue, 12);
         QVERIFY(AllWrites().isEmpty());
         QVERIFY(m_prompts.last().contains("P0917=abc"));
+    }
+
+    void twoSlavesListOnlyWhatDiffers()
+    {
+        CParamCompareCurrentChildDlg page(*m_settings);
+        QCOMPARE(page.First()->count(), 3);
+        QCOMPARE(page.First()->itemText(2), QString("Slave_3: KV620E_2.1.mdb"));
+        QCOMPARE(page.Second()->currentIndex(), 0);
+        QCOMPARE(page.List()->headerItem()->text(3), U("驱动器1"));
+        page.OnCompare(); // both on slave 1
+        QCOMPARE(m_prompts, QStringList{U("对比从站为同一从站！")});
+        QVERIFY(Reads(1).isEmpty());
+
+        // Slave 2 as slave 1 but for a read-only, a ShowType 4 and a hidden parameter: nothing.
+        Reseed(1, 1);
+        SetRegister(2, 0x0911, 7); // P0917, RW 2
+        SetRegister(2, 0x060C, 7); // P0612, ShowType 4 and ShowLevel 2
+        page.Second()->setCurrentIndex(1);
+        m_prompts.clear();
+        page.OnCompare();
+        QVERIFY(m_prompts.isEmpty());
+        QCOMPARE(page.List()->topLevelItemCount(), 0);
+        QVERIFY(Reads(2).contains(0x0911));
+        QVERIFY(!Reads(2).contains(0x060C)); // never read
+
+        SetRegister(2, 0x0001, 4);
+        SetRegister(2, 0x0B0A, 0x2A);
+        page.OnCompare();
+        QCOMPARE(page.List()->topLevelItemCount(), 2);
+        QCOMPARE(Row(page.List(), 0), (QStringList{"001", "P0001", "First", "-4", "4"}));
+        QCOMPARE(Row(page.List(), 1), (QStringList{"002", "P0B10", "Hex", "0x1", "0x2A"}));
+
+        // The texts by the first slave's definition: P0607 has two decimals on slave 3.
+        page.First()->setCurrentIndex(2);
+        page.Second()->setCurrentIndex(0);
+        page.OnCompare();
+        const auto found = std::find_if(page.Rows().begin(), page.Rows().end(),
+                                        [](const CCompareItem& r) { return r.m_strCode == "P0607"; });
+        QVERIFY(found != page.Rows().end());
+        QCOMPARE(found->m_strValue1, QString("0.50"));
+        QCOMPARE(found->m_strValue2, QString("0.01"));
+        page.resize(700, 300);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QVERIFY(page.grab().save(testenv::ShotPath("tessvane-compare-slaves.png"), "PNG"));
+        QVERIFY(AllWrites().isEmpty());
+    }
+
+    void machineAgainstARecipe()
+    {
+        Reseed(1, 2);
+        CParamCompareAllSlaveChildDlg page(*m_settings);
+        QCOMPARE(page.List()->columnCount(), 6);
+        page.OnCompare(); // no path
+        QVERIFY(Reads(1).isEmpty() && m_prompts.isEmpty());
+
+        SetRegister(1, 0x0B0A, 31);
+        page.Path()->setText(WriteFile("compare.ras",
+                                       "[1-Test_2.1.mdb]\nP0B10=0x1F\nP0917=3.00\nP0612=5\n"
+                                       "P0001=-4\n[2-Test_2.1.mdb]\nP0001=4\n[nodash]\nP0001=9\n"
+                                       "[7-none]\nP0001=1\n"));
+        page.OnCompare();
+        QVERIFY(m_prompts.isEmpty());
+        QCOMPARE(page.List()->topLevelItemCount(), 2);
+        QCOMPARE(Row(page.List(), 0),
+                 (QStringList{"001", "1", "P0917", "Scaled", "0.01", "3.00"})); // RW 2 too
+        QCOMPARE(Row(page.List(), 1), (QStringList{"002", "2", "P0001", "First", "-3", "4"}));
+        // The model keeps what the drives said.
+        QCOMPARE(Var(1, "P0917")->m_nRawValue, 1);
+        QCOMPARE(Var(2, "P0001")->m_nRawValue, -3);
+        QCOMPARE(Var(1, "P0B10")->m_nRawValue, 31);
+        QVERIFY(!Var(1, "P0917")->m_bChecked);
+        page.resize(700, 300);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QVERIFY(page.grab().save(testenv::ShotPath("tessvane-compare-recipe.png"), "PNG"));
+
+        // A bad file is refused before the drives are read.
+        ClearRequests();
+        page.Path()->setText(WriteFile("bad-compare.ras", "[1-Test_2.1.mdb]\nP0001=5\nP0917=abc\n"));
+        page.OnCompare();
+        QCOMPARE(page.List()->topLevelItemCount(), 0);
+        QVERIFY(m_prompts.last().contains("P0917=abc"));
+        QVERIFY(Reads(1).isEmpty());
+        m_path = m_dir + "/compare.ras";
+        page.findChild<QPushButton*>("1054")->click();
+        QCOMPARE(page.Path()->text(), m_path);
+        SetRegister(1, 0x0B0A, 0);
+    }
+
+    void copyBetweenSlaves()
+    {
+        CSalveParamCopyDlg page(*m_settings);
+        QListWidget* targets = page.Targets();
+        QCOMPARE(targets->count(), 3);
+        QVERIFY(!(targets->item(0)->flags() & Qt::ItemIsEnabled));
+        QVERIFY(targets->item(1)->flags() & Qt::ItemIsEnabled);
+        QVERIFY(page.Box(CSalveParamCopyDlg::IDC_WRITE_TARGETS)->isChecked());
+        CComboTreeCtrl* tree = page.Groups()->Tree();
+        QTreeWidgetItem* root = tree->topLevelItem(0);
+        QCOMPARE(root->text(0), U("所有参数"));
+        QTreeWidgetItem* top = tree->FindItem("Top");
+        QTreeWidgetItem* subA = tree->FindItem("Sub A");
+        QTreeWidgetItem* subA3 = tree->FindItem("Sub A3");
+        QVERIFY(top && subA && subA3 && subA3->parent() == subA && subA->parent() == top);
+        QCOMPARE(top->data(0, CSalveParamCopyDlg::kImageRole).toInt(), 1);
+        QCOMPARE(subA3->data(0, CSalveParamCopyDlg::kImageRole).toInt(), 3);
+        QVERIFY(subA3->isExpanded() || subA->isExpanded());
+
+        // Nothing ticked: nothing read or written, and still the end message.
+        page.OnExecute();
+        QCOMPARE(m_prompts, QStringList{U("拷贝完成")});
+        QVERIFY(Reads(1).isEmpty() && AllWrites().isEmpty());
+
+        // "全选" ticks the source too, which receives nothing. Read-only and ShowType 4
+        // parameters are read but never written; slave 3 gets P0607 in its own two decimals.
+        page.Box(CSalveParamCopyDlg::IDC_SELECT_ALL)->click();
+        QCOMPARE(targets->item(0)->checkState(), Qt::Checked);
+        page.Box(CSalveParamCopyDlg::IDC_RESTART_TARGETS)->setChecked(true);
+        SetRegister(1, 0x0607, 20);
+        subA3->setCheckState(0, Qt::Checked);
+        m_prompts.clear();
+        page.OnExecute();
+        QCOMPARE(Reads(1), (QList<int>{0x0607, 0x060C, 0x0922}));
+        QCOMPARE(AllWrites(), (Writes{{1, 0x0500, 9052},
+                                      {2, 0x0500, 9052},
+                                      {3, 0x0500, 9052},
+                                      {2, 0x0607, 20},
+                                      {3, 0x0607, 2000},
+                                      {2, 0x2004, 1},
+                                      {3, 0x2004, 1}}));
+        QCOMPARE(m_prompts, QStringList{U("拷贝完成")});
+        QCOMPARE(Var(3, "P0607")->m_nRawValue, 2000);
+
+        // Unticked again: nothing the second time. A ticked group above an unticked leaf selects
+        // nothing by itself.
+        subA3->setCheckState(0, Qt::Unchecked);
+        ClearRequests();
+        page.OnExecute();
+        QVERIFY(Reads(1).isEmpty() && AllWrites().isEmpty());
+        subA->setCheckState(0, Qt::Checked);
+        subA3->setCheckState(0, Qt::Unchecked);
+        page.OnExecute();
+        QVERIFY(page.SelectedGroups().empty());
+        QVERIFY(AllWrites().isEmpty());
+
+        // Without writing: the access code still goes out, the targets' model changes. A value
+        // slave 3 cannot hold (over 64.00) is left and named.
+        page.Box(CSalveParamCopyDlg::IDC_WRITE_TARGETS)->setChecked(false);
+        SetRegister(1, 0x0607, 65);
+        subA3->setCheckState(0, Qt::Checked);
+        m_prompts.clear();
+        page.OnExecute();
+        QCOMPARE(AllWrites(), (Writes{{1, 0x0500, 9052}, {2, 0x0500, 9052}, {3, 0x0500, 9052}}));
+        QCOMPARE(Var(2, "P0607")->m_nRawValue, 65);
+        QCOMPARE(Var(3, "P0607")->m_nRawValue, 2000);
+        QCOMPARE(m_prompts.size(), 2);
+        QVERIFY(m_prompts[0].endsWith("3: P0607"));
+
+        // No factory access and the dialog cancelled: no code, and the factory parameter stays.
+        m_settings->m_bFactoryAccess = 0;
+        page.Box(CSalveParamCopyDlg::IDC_WRITE_TARGETS)->setChecked(true);
+        page.Box(CSalveParamCopyDlg::IDC_RESTART_TARGETS)->setChecked(false);
+        QTimer::singleShot(0, [] {
+            if (auto* login = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+                login->reject();
+        });
+        ClearRequests();
+        page.OnExecute();
+        QVERIFY(AllWrites().isEmpty());
+        QCOMPARE(Reads(1), (QList<int>{0x060C, 0x0922}));
+
+        page.resize(640, 360);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        page.Groups()->showPopup();
+        QImage shot = page.grab().toImage();
+        QPainter painter(&shot);
+        const QPoint at = page.mapFromGlobal(page.Groups()->DropDownRect().topLeft());
+        painter.drawPixmap(at, tree->grab());
+        painter.end();
+        QVERIFY(shot.save(testenv::ShotPath("tessvane-copy.png"), "PNG"));
+        page.Groups()->CloseDropDown();
+        SetRegister(1, 0x0607, 1);
+    }
+
+    void sdoTestReadsOneObject()
+    {
+        CSDOParamTestDlg page(*m_settings);
+        QCOMPARE(page.Subindex()->value(), 1);
+        struct Case
+        {
+            const char* index;
+            int subindex;
+            int groups; // bytes shown; -1: the edit unchanged
+        } const cases[] = {{"1000", 0, 4},  {"0x1008", 0, 40}, {"1009", 0, 600},
+                           {"1000", 1, -1}, {"100A", 0, -1},   {"zz", 0, -1}};
+        for (const Case& c : cases) {
+            page.Result()->setText("before");
+            page.Index()->setText(c.index);
+            page.Subindex()->setValue(c.subindex);
+            page.OnRead();
+            if (c.groups < 0) {
+                QCOMPARE(page.Result()->text(), QString("before"));
+                continue;
+            }
+            QCOMPARE(page.Result()->text().size(), c.groups * 3);
+        }
+        page.Index()->setText("1000");
+        page.Subindex()->setValue(0);
+        page.OnRead();
+        QCOMPARE(page.Result()->text(), QString("92 01 02 00 "));
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QVERIFY(page.grab().save(testenv::ShotPath("tessvane-sdo-test.png"), "PNG"));
     }
 
     void progressAndFailureDialogs()
