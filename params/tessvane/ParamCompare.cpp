@@ -13,7 +13,8 @@ bool Fits(const CGlobalVariable& def, std::int64_t raw)
 {
     const int bits = def.m_nWidth == 32 ? 32 : 16;
     const std::int64_t low = def.m_nSign ? -(std::int64_t(1) << (bits - 1)) : 0;
-    const std::int64_t high = def.m_nSign ? (std::int64_t(1) << (bits - 1)) - 1 : (std::int64_t(1) << bits) - 1;
+    const std::int64_t high =
+        def.m_nSign ? (std::int64_t(1) << (bits - 1)) - 1 : (std::int64_t(1) << bits) - 1;
     if (raw < low || raw > high)
         return false;
     // A limit that names another parameter is that parameter's value: the drive checks it.
@@ -35,7 +36,8 @@ std::vector<CProjectModule*> ModulesWithDefinitions(const CProjectModuleAgent& m
 
 QString SlaveEntryText(const CProjectModule& module)
 {
-    return QStringLiteral("Slave_%1: %2").arg(module.m_strName, module.m_pGlobal ? module.m_pGlobal->GetName() : QString());
+    return QStringLiteral("Slave_%1: %2")
+        .arg(module.m_strName, module.m_pGlobal ? module.m_pGlobal->GetName() : QString());
 }
 
 std::list<CProjectVariable*> CompareUploadList(const CProjectModule& module)
@@ -105,14 +107,15 @@ bool CopyRawValue(const CGlobalVariable& from, std::int64_t raw, const CGlobalVa
         return false;
     const std::int64_t converted = to.ValueToRaw(value);
     // Fewer decimals on the target would round the value: that is another setting, not a copy.
-    if (std::fabs(to.RawToValue(converted) - value) > 1e-9 * std::max(1.0, std::fabs(value)) || !Fits(to, converted))
+    if (std::fabs(to.RawToValue(converted) - value) > 1e-9 * std::max(1.0, std::fabs(value)) ||
+        !Fits(to, converted))
         return false;
     *out = converted;
     return true;
 }
 
-std::list<CProjectVariable*> CopyToTarget(const std::list<CProjectVariable*>& parameters, CProjectModule& target,
-                                          QStringList* skipped)
+std::list<CProjectVariable*> CopyToTarget(const std::list<CProjectVariable*>& parameters,
+                                          CProjectModule& target, QStringList* skipped)
 {
     std::list<CProjectVariable*> out;
     for (const CProjectVariable* source : parameters) {

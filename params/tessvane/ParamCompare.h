@@ -59,11 +59,12 @@ bool IsCopiedToTargets(const CGlobalVariable& definition);
 // The target's raw value for a source value: the raw value itself when both definitions agree
 // in width, sign and decimals, else the value in the target's scaling. False when the target
 // cannot hold it (its register or its range).
-bool CopyRawValue(const CGlobalVariable& from, std::int64_t raw, const CGlobalVariable& to, std::int64_t* out);
+bool CopyRawValue(const CGlobalVariable& from, std::int64_t raw, const CGlobalVariable& to,
+                  std::int64_t* out);
 // Sets the target's variables of the copied codes (the ones IsCopiedToTargets) from the source's
 // values and returns them in order; a code the target lacks is passed over, a value it cannot
 // hold is left and its code added to *skipped.
-std::list<CProjectVariable*> CopyToTarget(const std::list<CProjectVariable*>& parameters, CProjectModule& target,
-                                          QStringList* skipped);
+std::list<CProjectVariable*> CopyToTarget(const std::list<CProjectVariable*>& parameters,
+                                          CProjectModule& target, QStringList* skipped);
 
 } // namespace tessvane
