@@ -24,7 +24,7 @@ void ShrinkTickLabels(QCPAxis* axis)
 
 } // namespace
 
-CDialogScopeFft::CDialogScopeFft(QWidget* parent) : QDialog(parent)
+CDialogScopeFft::CDialogScopeFft(QWidget* parent, SpectrumStyle style) : QDialog(parent), m_style(style)
 {
     setObjectName(QString::number(IDD_SCOPE_FFT));
     setWindowTitle(QStringLiteral("Dialog"));
@@ -84,21 +84,23 @@ void CDialogScopeFft::BuildSpectra()
     QCustomPlot* chart = m_wndChart;
     chart->setInteractions(QCP::Interactions());
 
-    m_pReadout = new QLabel(QStringLiteral("--"), chart);
-    m_pReadout->setObjectName(QStringLiteral("readout"));
-    QFont font = m_pReadout->font();
-    font.setPointSize(16);
-    font.setWeight(QFont::Normal);
-    m_pReadout->setFont(font);
-    // Wide enough for the longest frequency with its decimals, in the font it is drawn with.
-    const QFontMetrics metrics(font);
-    const int readoutWidth = std::max(150, metrics.horizontalAdvance(ReadoutText(true, 99999.999)) +
-                                               2 * metrics.averageCharWidth());
-    m_pReadout->setGeometry(80, 10, readoutWidth, std::max(30, metrics.height() + 6));
-    m_pReadout->setStyleSheet(QStringLiteral(
-        "QLabel { color: black; background: rgb(176,196,222); border: 1px solid rgb(176,196,222); }"));
-    m_pReadout->raise();
-    m_pReadout->show();
+    if (m_style.readout) {
+        m_pReadout = new QLabel(QStringLiteral("--"), chart);
+        m_pReadout->setObjectName(QStringLiteral("readout"));
+        QFont font = m_pReadout->font();
+        font.setPointSize(16);
+        font.setWeight(QFont::Normal);
+        m_pReadout->setFont(font);
+        // Wide enough for the longest frequency with its decimals, in the font it is drawn with.
+        const QFontMetrics metrics(font);
+        const int readoutWidth = std::max(150, metrics.horizontalAdvance(ReadoutText(true, 99999.999)) +
+                                                   2 * metrics.averageCharWidth());
+        m_pReadout->setGeometry(80, 10, readoutWidth, std::max(30, metrics.height() + 6));
+        m_pReadout->setStyleSheet(QStringLiteral(
+            "QLabel { color: black; background: rgb(176,196,222); border: 1px solid rgb(176,196,222); }"));
+        m_pReadout->raise();
+        m_pReadout->show();
+    }
 
     // One axis rect per channel, stacked; the legend in a row above them.
     chart->legend->setVisible(true);
@@ -111,7 +113,8 @@ void CDialogScopeFft::BuildSpectra()
     chart->plotLayout()->addElement(0, 0, chart->legend);
     chart->legend->setFillOrder(QCPLegend::foColumnsFirst);
     chart->legend->setBorderPen(Qt::NoPen);
-    chart->legend->setMargins(QMargins(m_pReadout->geometry().right() + 20, 4, 7, 4)); // clear of the readout
+    const int legendLeft = m_pReadout ? m_pReadout->geometry().right() + 20 : 7; // clear of the readout
+    chart->legend->setMargins(QMargins(legendLeft, 4, 7, 4));
     chart->plotLayout()->setRowStretchFactor(0, 0.001);
 
     const std::vector<int> percents = PanePercents(int(m_arrCurves.size()));
@@ -124,8 +127,10 @@ void CDialogScopeFft::BuildSpectra()
         chart->plotLayout()->setRowStretchFactor(int(i) + 1, percents[i]);
         QCPAxis* x = pane->axis(QCPAxis::atBottom);
         QCPAxis* y = pane->axis(QCPAxis::atLeft);
-        x->setScaleType(QCPAxis::stLogarithmic);
-        x->setTicker(ticker);
+        if (m_style.logFrequency) {
+            x->setScaleType(QCPAxis::stLogarithmic);
+            x->setTicker(ticker);
+        }
         if (i + 1 == m_arrCurves.size())
             x->setLabel(QStringLiteral("Hz"));
         y->setLabel(QStringLiteral("幅值"));
@@ -144,7 +149,8 @@ void CDialogScopeFft::BuildSpectra()
 
     for (std::size_t j = 0; j < m_arrCurves.size(); ++j) {
         scope::CCurveBase& curve = *m_arrCurves[j];
-        const ChannelSpectrum s = ComputeSpectrum(curve, m_fSamplePeriod, m_nPoints);
+        const ChannelSpectrum s =
+            ComputeSpectrum(curve, m_fSamplePeriod, m_nPoints, m_style.singlePeakCounts);
         auto* series = static_cast<QCPGraph*>(curve.GetUserData());
         QCPAxisRect* pane = m_panes[j];
         if (series) {
@@ -197,23 +203,25 @@ void CDialogScopeFft::OnChartMouseTrack(const QPoint& pos)
         m_pReadout->setText(text);
 }
 
+bool RefuseTooLongPick(QWidget* parent, int samplesPerChannel)
+{
+    if (PaddedLength(samplesPerChannel) <= kMaxSpectrumPoints)
+        return false;
+    // Refused rather than decimated: a decimated spectrum would hide the resonances above the new
+    // Nyquist frequency.
+    platform::MessageBox(parent,
+                         QStringLiteral("所选区间过长：每个通道最多分析 %1 个采样点。\nThe selected range is "
+                                        "too long: at most %1 samples per channel can be analysed.")
+                             .arg(kMaxSpectrumPoints),
+                         QString(), MB_OK | MB_ICONWARNING);
+    return true;
+}
+
 void RunResonanceDialog(QWidget* parent, const std::vector<float>& samples, const QStringList& names,
                         const std::vector<COLORREF>& colors, float samplePeriodMs)
 {
-    if (names.isEmpty())
+    if (names.isEmpty() || RefuseTooLongPick(parent, int(samples.size() / std::size_t(names.size()))))
         return;
-    const int perChannel = int(samples.size() / std::size_t(names.size()));
-    if (PaddedLength(perChannel) > kMaxSpectrumPoints) {
-        // Refused rather than decimated: a decimated spectrum would hide the resonances above the
-        // new Nyquist frequency.
-        platform::MessageBox(
-            parent,
-            QStringLiteral("所选区间过长：每个通道最多分析 %1 个采样点。\nThe selected range is "
-                           "too long: at most %1 samples per channel can be analysed.")
-                .arg(kMaxSpectrumPoints),
-            QString(), MB_OK | MB_ICONWARNING);
-        return;
-    }
     CDialogScopeFft dialog(parent);
     dialog.SetData(samples, names, colors);
     dialog.m_fSamplePeriod = samplePeriodMs;

@@ -21,11 +21,19 @@ namespace kovalin {
 constexpr int IDD_SCOPE_FFT = 6009;
 constexpr int IDC_SCOPE_FFT_CHART = 6621;
 
+// What the editions' resonance dialogs draw differently.
+struct SpectrumStyle
+{
+    bool logFrequency = true;     // a log10 frequency axis (else linear)
+    bool readout = true;          // the frequency under the mouse in a box
+    bool singlePeakCounts = true; // a lone peak is marked (see ReducePeaks)
+};
+
 class CDialogScopeFft : public QDialog
 {
     Q_OBJECT
 public:
-    explicit CDialogScopeFft(QWidget* parent = nullptr);
+    explicit CDialogScopeFft(QWidget* parent = nullptr, SpectrumStyle style = {});
     ~CDialogScopeFft() override;
 
     // The picked samples, one channel's block after the other, with a name and a colour per
@@ -61,9 +69,14 @@ private:
     std::vector<QCPGraph*> m_series;
     std::vector<ChannelSpectrum> m_spectra;
     bool m_bBuilt = false;
+    SpectrumStyle m_style;
     // Built with the dialog and never shown.
     scope::CFFTGraph m_wndGraph;
 };
+
+// True, after a message over `parent`, when a pick of this many samples per channel is too long
+// for the analysis.
+bool RefuseTooLongPick(QWidget* parent, int samplesPerChannel);
 
 // The trace control's resonance hand-over: refuses a stretch too long for the analysis with a
 // message, otherwise runs the dialog modally over `parent`.

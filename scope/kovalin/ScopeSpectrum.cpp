@@ -32,10 +32,10 @@ std::vector<float> PadToPowerOfTwo(const std::vector<float>& samples, int channe
     return out;
 }
 
-void ReducePeaks(const std::vector<double>& v, std::vector<double>& out, int flag)
+void ReducePeaks(const std::vector<double>& v, std::vector<double>& out, int flag, bool singleCounts)
 {
     const std::size_t n = v.size();
-    if (n == 0)
+    if (n == 0 || (n == 1 && !singleCounts))
         return;
     if (n <= 10) {
         out = v;
@@ -57,7 +57,7 @@ void ReducePeaks(const std::vector<double>& v, std::vector<double>& out, int fla
         if (d[i + 1] - d[i] == -2)
             r.push_back(v[i + 1]);
     }
-    ReducePeaks(r, out, 0);
+    ReducePeaks(r, out, 0, singleCounts);
 }
 
 std::vector<int> MarkPeaks(const std::vector<double>& amplitudes, const std::vector<double>& peaks)
@@ -73,7 +73,8 @@ std::vector<int> MarkPeaks(const std::vector<double>& amplitudes, const std::vec
     return marked;
 }
 
-ChannelSpectrum ComputeSpectrum(scope::CCurveBase& curve, float samplePeriodMs, int points)
+ChannelSpectrum ComputeSpectrum(scope::CCurveBase& curve, float samplePeriodMs, int points,
+                                bool singlePeakCounts)
 {
     ChannelSpectrum s;
     const int m = curve.GetDataCount();
@@ -97,7 +98,7 @@ ChannelSpectrum ComputeSpectrum(scope::CCurveBase& curve, float samplePeriodMs, 
         s.frequencies.push_back(double(float(k) * s.df));
     }
     std::vector<double> peaks;
-    ReducePeaks(s.amplitudes, peaks, 1);
+    ReducePeaks(s.amplitudes, peaks, 1, singlePeakCounts);
     s.marked = MarkPeaks(s.amplitudes, peaks);
     return s;
 }

@@ -22,8 +22,9 @@ int PaddedLength(int samplesPerChannel);
 std::vector<float> PadToPowerOfTwo(const std::vector<float>& samples, int channels, int& points);
 
 // Local maxima of v, reduced until ten or fewer remain, ascending (the first level keeps only
-// true maxima, deeper levels also keep their list's first value).
-void ReducePeaks(const std::vector<double>& v, std::vector<double>& out, int flag);
+// true maxima, deeper levels also keep their list's first value). Without `singleCounts` a level
+// of one value writes nothing (Tessvane's rule), so one lone peak is not marked.
+void ReducePeaks(const std::vector<double>& v, std::vector<double>& out, int flag, bool singleCounts = true);
 
 // One channel's spectrum: bins 3 .. half-1 at k * df with amplitude |X[k]| / half.
 struct ChannelSpectrum
@@ -37,7 +38,8 @@ struct ChannelSpectrum
     std::vector<int> marked;
 };
 
-ChannelSpectrum ComputeSpectrum(scope::CCurveBase& curve, float samplePeriodMs, int points);
+ChannelSpectrum ComputeSpectrum(scope::CCurveBase& curve, float samplePeriodMs, int points,
+                                bool singlePeakCounts = true);
 
 // Which points of `amplitudes` are marked for the reduced peaks.
 std::vector<int> MarkPeaks(const std::vector<double>& amplitudes, const std::vector<double>& peaks);

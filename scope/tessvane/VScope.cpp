@@ -3,6 +3,7 @@
 #include "platform/Log.h"
 #include "scope/BitmapFile.h"
 #include "scope/TraceDrawing.h"
+#include "scope/tessvane/DialogScopeFft.h"
 #include "shell/controls/MyEdit.h"
 
 #include <QKeyEvent>
@@ -20,6 +21,7 @@ CVScope::CVScope(QWidget* parent) : QWidget(parent), platform::MessageReceiver(t
     setCursor(Qt::ArrowCursor);
     setFocusPolicy(Qt::ClickFocus);
     setObjectName(QString::number(IDC_SCOPE_VSCOPE));
+    m_onFft = [this](const FftPick& pick) { RunResonanceDialog(this, pick.values, pick.names, pick.period); };
 }
 
 CVScope::~CVScope()

@@ -68,7 +68,8 @@ public:
     void DrawCursors(QPainter& p);
     void DrawCrosshair(QPainter& p);
 
-    // The spectrum dialog's hand-over: called with a pick that took at least one channel.
+    // The spectrum dialog's hand-over (by default the resonance dialog): called with a pick that
+    // took at least one channel.
     using FftHandler = std::function<void(const FftPick&)>;
     void SetFftHandler(FftHandler handler) { m_onFft = std::move(handler); }
 

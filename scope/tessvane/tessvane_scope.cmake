@@ -16,12 +16,14 @@ target_include_directories(tv_scope_model PUBLIC ${CMAKE_SOURCE_DIR})
 target_link_libraries(tv_scope_model PUBLIC kv_scope_model kv_scope_bits kv_scope_capture kv_scope_stream scope_common
   tv_link tv_parammodel tv_langtext platform Qt6::Gui)
 
-# The drawing control (widget).
+# The drawing control (widget) and the resonance dialog its pick opens.
 add_library(tv_scope STATIC
   ${CMAKE_CURRENT_LIST_DIR}/VScope.cpp
   ${CMAKE_CURRENT_LIST_DIR}/VScope.h
-  ${CMAKE_CURRENT_LIST_DIR}/VScopeDraw.cpp)
-target_link_libraries(tv_scope PUBLIC tv_scope_model scope_common kv_controls platform Qt6::Widgets)
+  ${CMAKE_CURRENT_LIST_DIR}/VScopeDraw.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/DialogScopeFft.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/DialogScopeFft.h)
+target_link_libraries(tv_scope PUBLIC tv_scope_model scope_common kv_scope kv_controls platform Qt6::Widgets)
 
 # The scope window: the frame with its toolbar, the view and its dialogs.
 add_library(tv_scope_view STATIC
