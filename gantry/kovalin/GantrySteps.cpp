@@ -4,6 +4,7 @@
 #include "gantry/kovalin/GantryPositionJogDlg.h"
 #include "gantry/kovalin/GantryRunDirectionSettingChildDlg.h"
 #include "gantry/kovalin/GantrySettingWizardChildDlg.h"
+#include "gantry/kovalin/GantryZeroSettingChildDlg.h"
 
 #include <QLayout>
 #include <QPushButton>
@@ -54,6 +55,12 @@ GantryStepFactory GantryStepPageFactory(const GantryFamily& family, int step)
                 return new CGantryRunDirectionSettingChildV1Dlg(tabs, wizard);
             return new CGantryRunDirectionSettingChildDlg(tabs, wizard);
         };
+    case 4:
+        if (!family.v1)
+            return [](QWidget* tabs, CGantryWizard& wizard) -> TCard* {
+                return new CGantryZeroSettingChildDlg(tabs, wizard);
+            };
+        break;
     case 5:
         return [&family](QWidget* tabs, CGantryWizard& wizard) -> TCard* {
             if (family.v1)
@@ -65,10 +72,11 @@ GantryStepFactory GantryStepPageFactory(const GantryFamily& family, int step)
             return new CGantryTrialRunPlaceholder(tabs, family.StepLabel(6), wizard);
         };
     default:
-        return [&family, step](QWidget* tabs, CGantryWizard&) -> TCard* {
-            return new CGantryStepPlaceholder(tabs, family.StepLabel(step));
-        };
+        break;
     }
+    return [&family, step](QWidget* tabs, CGantryWizard&) -> TCard* {
+        return new CGantryStepPlaceholder(tabs, family.StepLabel(step));
+    };
 }
 
 } // namespace kovalin

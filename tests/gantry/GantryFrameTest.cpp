@@ -8,10 +8,12 @@
 #include "gantry/kovalin/GantryRunDirectionSettingChildDlg.h"
 #include "gantry/kovalin/GantrySettingWizardChildDlg.h"
 #include "gantry/kovalin/GantryZeroDlg.h"
+#include "gantry/kovalin/GantryZeroSettingChildDlg.h"
 #include "link/kovalin/ModbusRTU2.h"
 #include "link/kovalin/ModbusRTUOper.h"
 #include "params/kovalin/DeviceErrorTable.h"
 #include "shell/FrameRegistry.h"
+#include "shell/controls/AnimCtrl.h"
 #include "shell/controls/CardContainerDlg.h"
 #include "shell/controls/FlowDiagramCtrl.h"
 #include "shell/controls/xStatic.h"
@@ -19,8 +21,10 @@
 #include "sim/drive/HomingResponder.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabBar>
 #include <QTest>
 
@@ -218,6 +222,52 @@ private slots:
         }
         jog->close();
         frame->DestroyWindow();
+    }
+
+    // The older wizard's homing step over the simulated gantry: the master homed from the page, the
+    // wizard kept on the step meanwhile, then the slave enabled through the relay; screenshot.
+    void olderHomingStep()
+    {
+        auto frame = Open(false);
+        QVERIFY(frame->ActivateStep(4));
+        auto* page = dynamic_cast<CGantryZeroSettingChildDlg*>(frame->StepPage(4));
+        QVERIFY(page);
+        QCOMPARE(page->objectName(), QStringLiteral("6889"));
+        auto* modes = qobject_cast<QComboBox*>(page->Control(CGantryHoming::IDC_MODE));
+        QCOMPARE(modes->count(), 44);
+        QCOMPARE(modes->itemText(0), QStringLiteral("-54"));
+        QCOMPARE(qobject_cast<QLabel*>(page->Control(CGantryHoming::IDC_UNIT_ACC))->text(),
+                 QStringLiteral("mm/s*s"));
+        auto* enable = qobject_cast<QPushButton*>(page->Control(CGantryHoming::IDC_ENABLE));
+        auto* start = qobject_cast<QPushButton*>(page->Control(CGantryHoming::IDC_START));
+        QVERIFY(!start->isEnabled());
+        m_prompts->Clear();
+        enable->click();
+        QVERIFY2(page->IsStepRunning(), qPrintable(m_prompts->Texts().join('|')));
+        QCOMPARE(enable->text(), QStringLiteral("使能OFF"));
+        QCOMPARE(m_master.GetRegister(0x3008), uint16_t(1));
+        QVERIFY(!page->Control(CGantryHoming::IDC_ACC)->isEnabled());
+        QVERIFY(!page->Control(CGantryHoming::IDC_SLAVE)->isEnabled());
+        QVERIFY(!frame->ActivateStep(5));
+        start->click();
+        QCOMPARE(start->text(), QStringLiteral("停止回零"));
+        QVERIFY(page->Animation()->isVisible());
+        QVERIFY(frame->grab().save(testenv::ShotPath("kovalin-gantry-homing.png"), "PNG"));
+        QTRY_VERIFY_WITH_TIMEOUT(m_prompts->Texts().contains(QStringLiteral("回零完成")), 5000);
+        QCOMPARE(start->text(), QStringLiteral("开始回零"));
+        QVERIFY(!page->Animation()->isVisible());
+        enable->click();
+        QVERIFY(!page->IsStepRunning());
+        QCOMPARE(m_master.GetRegister(0x3008), uint16_t(0));
+        QCOMPARE(m_master.GetRegister(0x3000), uint16_t(40));
+
+        qobject_cast<QRadioButton*>(page->Control(CGantryHoming::IDC_SLAVE))->setChecked(true);
+        enable->click();
+        QVERIFY2(page->IsStepRunning(), qPrintable(m_prompts->Texts().join('|')));
+        QCOMPARE(m_slave.GetRegister(0x3008), uint16_t(1));
+        frame->DestroyWindow();
+        QCOMPARE(m_slave.GetRegister(0x3008), uint16_t(0));
+        QCOMPARE(m_slave.GetRegister(0x3000), uint16_t(40));
     }
 
     // The function view makes the V1 page for a drive with P2268, through the registration.
