@@ -31,8 +31,8 @@ const GantryHomingKind& GantryHomingKindOld()
 
 CGantryHoming::CGantryHoming(const GantryHomingKind& kind, const CGantryAxes& axes, MotionPost post,
                              std::function<void()> toIdentify, QWidget* owner)
-    : m_kind(kind), m_axes(axes), m_post(std::move(post)), m_toIdentify(std::move(toIdentify)), m_owner(owner),
-      m_monitor(axes.MasterEnv().sleep)
+    : m_kind(kind), m_axes(axes), m_post(std::move(post)), m_toIdentify(std::move(toIdentify)),
+      m_owner(owner), m_monitor(axes.MasterEnv().sleep)
 {
 }
 
@@ -54,7 +54,8 @@ void CGantryHoming::OnInitDialog()
     m_mode.sel = m_mode.texts.isEmpty() ? -1 : 0;
     m_offsetType.Clear();
     CDBPARAMETER record;
-    m_bOffsetTypeKnown = LookupParam(m_axes.MasterEnv(), QString::fromLatin1(kOffsetTypeCode), record) != FALSE;
+    m_bOffsetTypeKnown =
+        LookupParam(m_axes.MasterEnv(), QString::fromLatin1(kOffsetTypeCode), record) != FALSE;
     if (m_bOffsetTypeKnown)
         for (const CSelectVal& s : record.m_arrSelects)
             m_offsetType.Add(s.m_strText, s.m_nValue);

@@ -1,8 +1,8 @@
 #include "gantry/kovalin/GantryZeroSettingChildDlg.h"
 
+#include "platform/UserPrompt.h"
 #include "shell/controls/AnimCtrl.h"
 #include "shell/controls/ControlTarget.h"
-#include "platform/UserPrompt.h"
 #include "shell/kovalin/FunctionDiagramView.h"
 
 #include <QComboBox>
@@ -96,7 +96,8 @@ BOOL CGantryZeroSettingChildDlg::OnInitDialog()
             unit->setText(e.id == H::IDC_OFFSET ? QStringLiteral("[指令单位]") : QStringLiteral("[s]"));
         g->addWidget(unit, row++, 3);
     }
-    for (const auto& [id, label] : {std::pair{H::IDC_MODE, "模式"}, std::pair{H::IDC_OFFSET_TYPE, "原点偏置类型"}}) {
+    for (const auto& [id, label] :
+         {std::pair{H::IDC_MODE, "模式"}, std::pair{H::IDC_OFFSET_TYPE, "原点偏置类型"}}) {
         g->addWidget(new QLabel(QString::fromUtf8(label), this), row, 0);
         auto* box = new QComboBox(this);
         keep(box, id);
@@ -125,8 +126,8 @@ BOOL CGantryZeroSettingChildDlg::OnInitDialog()
 
     connect(qobject_cast<QComboBox*>(Control(H::IDC_MODE)), qOverload<int>(&QComboBox::activated), this,
             [this](int index) { m_homing->m_mode.sel = index; });
-    connect(qobject_cast<QComboBox*>(Control(H::IDC_OFFSET_TYPE)), qOverload<int>(&QComboBox::activated), this,
-            [this](int index) { m_homing->m_offsetType.sel = index; });
+    connect(qobject_cast<QComboBox*>(Control(H::IDC_OFFSET_TYPE)), qOverload<int>(&QComboBox::activated),
+            this, [this](int index) { m_homing->m_offsetType.sel = index; });
     connect(m_enable, &QPushButton::clicked, this, [this] {
         if (m_homing->IsEnabled() || TakeEdits())
             m_homing->OnEnable();
@@ -156,7 +157,9 @@ BOOL CGantryZeroSettingChildDlg::OnInitDialog()
 void CGantryZeroSettingChildDlg::ShowValues()
 {
     using H = CGantryHoming;
-    const auto set = [this](int id, const QString& text) { qobject_cast<QLineEdit*>(Control(id))->setText(text); };
+    const auto set = [this](int id, const QString& text) {
+        qobject_cast<QLineEdit*>(Control(id))->setText(text);
+    };
     set(H::IDC_ACC, QString::number(m_homing->m_nAccDec));
     set(H::IDC_HIGH, QString::number(m_homing->m_nHighSpeed));
     set(H::IDC_LOW, QString::number(m_homing->m_nLowSpeed));
@@ -176,8 +179,8 @@ bool CGantryZeroSettingChildDlg::TakeEdits()
     const double search = text(H::IDC_SEARCH).toDouble(&ok[4]);
     for (int i = 0; i < 5; ++i)
         if (!ok[i]) {
-            platform::MessageBox(this,
-                                 i == 4 ? QStringLiteral("请输入一个数字。") : QStringLiteral("请输入一个整数。"));
+            platform::MessageBox(this, i == 4 ? QStringLiteral("请输入一个数字。")
+                                              : QStringLiteral("请输入一个整数。"));
             return false;
         }
     m_homing->m_nAccDec = acc;

@@ -2,8 +2,8 @@
 // mode list and the start-up reads, the range checks, the enable sequence of either station (the
 // slave's writes through the relay), refusals before any write, the homing run and its reports, a
 // drive fault, and the release and destroy words.
-#include "gantry/GantryBench.h"
 #include "gantry/kovalin/GantryHoming.h"
+#include "gantry/GantryBench.h"
 #include "sim/drive/HomingResponder.h"
 
 #include <gtest/gtest.h>
@@ -201,8 +201,8 @@ TEST_F(GantryHomingTest, MasterEnableHomingAndRelease)
     ASSERT_TRUE(h.OnEnable()) << prompts.Texts().join('|').toStdString();
     EXPECT_TRUE(h.IsEnabled());
     EXPECT_FALSE(h.InputsEnabled());
-    Writes expected = {{0x132D, 0xFFCA}, {0x132E, 200}, {0x132F, 20}, {0x1330, 2000}, {0x1333, 0xC0000000u},
-                       {0x1331, 115}};
+    Writes expected = {{0x132D, 0xFFCA}, {0x132E, 200},         {0x132F, 20},
+                       {0x1330, 2000},   {0x1333, 0xC0000000u}, {0x1331, 115}};
     if (h.m_bOffsetTypeKnown)
         expected.push_back({0x1335, 0});
     expected.insert(expected.end(), {{0x3008, 1}, {0x3001, 1}});
@@ -282,8 +282,9 @@ TEST_F(GantryHomingTest, RefusalsWriteNothing)
         bench.master.Set(0x223B, 1);
         bench.ClearLogs();
         EXPECT_FALSE(h.OnEnable());
-        EXPECT_EQ(prompts.Texts(), QStringList{"'从轴跟随主轴使能'处于开启状态，请在龙门向导主界面关闭该功能后，"
-                                               "再进行操作！"});
+        EXPECT_EQ(prompts.Texts(),
+                  QStringList{"'从轴跟随主轴使能'处于开启状态，请在龙门向导主界面关闭该功能后，"
+                              "再进行操作！"});
         EXPECT_TRUE(MasterWrites().empty());
         EXPECT_TRUE(SlaveWrites().empty());
     }
