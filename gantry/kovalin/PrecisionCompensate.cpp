@@ -226,7 +226,12 @@ void CPrecisionCompensate::OnActivate(bool checked)
     if (checked) {
         DriveWriteResult r = DriveWriteResult::Failed;
         const UINT mode = ModeToWrite();
-        Busy([&] { r = WriteCompensationMode(link, mode); });
+        Busy([&] {
+            if (m_bActivateChecksServo)
+                r = WriteCompensationMode(link, mode);
+            else
+                r = link->WriteReg16(0x1A48, mode, 10) ? DriveWriteResult::Done : DriveWriteResult::Failed;
+        });
         if (r == DriveWriteResult::Done) {
             m_bActive = true;
             if (IsBallScrew())

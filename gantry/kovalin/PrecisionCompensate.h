@@ -88,6 +88,9 @@ public:
     int m_nBacklashEntry = 0;
     bool m_bInvert = false;
     bool m_bSwap = false;
+    // Switching on asks the servo state first (off: the switch is written as it is and a failure
+    // only clears the box, as the EtherCAT edition's page does).
+    bool m_bActivateChecksServo = true;
 
     // Texts of the window.
     QString m_strPosition = QStringLiteral("--");

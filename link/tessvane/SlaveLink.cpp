@@ -61,4 +61,20 @@ BOOL CSlaveLink::CheckPoleIdentify()
     return m_link ? m_link->CheckPoleIdentify(m_slave) : FALSE;
 }
 
+BOOL CSlaveLink::ReadRegisters(UINT start, UINT count, BYTE* out, int* outLength)
+{
+    return m_link ? m_link->ReadRegisters(m_slave, start, count, out, outLength) : FALSE;
+}
+
+BOOL CSlaveLink::WriteRegisters(UINT start, int count, const WORD* words)
+{
+    return m_link ? m_link->WriteRegisters(m_slave, start, words, count) : FALSE;
+}
+
+BOOL CSlaveLink::WriteRegisterBytes(UINT, int, const BYTE*)
+{
+    // The EtherCAT master answers this slot TRUE without sending anything: no block went out.
+    return FALSE;
+}
+
 } // namespace tessvane

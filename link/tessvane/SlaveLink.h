@@ -5,6 +5,7 @@
 // timing (only the 16-bit read retries; the word order means nothing on CoE). The link writes no
 // settings: a failed exchange goes to the owner's handler, which clears its connected flag.
 #include "link/kovalin/InterfaceModbusRtu.h"
+#include "link/kovalin/RegisterBlocks.h"
 #include "link/tessvane/InterfaceModbusRtu.h"
 
 #include <functional>
@@ -12,7 +13,7 @@
 
 namespace tessvane {
 
-class CSlaveLink : public kovalin::CInterfaceModbusRtu
+class CSlaveLink : public kovalin::CInterfaceModbusRtu, public kovalin::CRegisterBlocks
 {
 public:
     CSlaveLink(tessvane::CInterfaceModbusRtu* link, BYTE slave);
@@ -29,6 +30,12 @@ public:
     BOOL ReadScopeBlock(WORD block, BYTE* out) override;
     BOOL IsLinearMotor() override;
     BOOL CheckPoleIdentify() override;
+
+    // The link's multi-register slots (byte blocks are refused). A failure is not a lost link: the
+    // EtherCAT master moves no blocks.
+    BOOL ReadRegisters(UINT start, UINT count, BYTE* out, int* outLength) override;
+    BOOL WriteRegisters(UINT start, int count, const WORD* words) override;
+    BOOL WriteRegisterBytes(UINT start, int byteCount, const BYTE* bytes) override;
 
 private:
     BOOL Report(BOOL ok);

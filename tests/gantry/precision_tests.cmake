@@ -17,3 +17,5 @@ kv_add_qtest(kv_precision_compensate_dlg_tests SOURCES ${CMAKE_CURRENT_LIST_DIR}
   LIBS kv_precision kv_drivesim testsupport)
 kv_add_qtest(kv_precision_manage_tests SOURCES ${CMAKE_CURRENT_LIST_DIR}/PrecisionManageTest.cpp
   LIBS kv_precision_windows testsupport_program)
+kv_add_gtest(tv_precision_tests SOURCES ${CMAKE_CURRENT_LIST_DIR}/TvPrecisionTest.cpp
+  LIBS tv_precision testsupport_drive)

@@ -414,14 +414,18 @@ BOOL FakeSlaveLine::ReadParamToRecord(BYTE, const QString&, int)
     return FALSE;
 }
 
-// As the EtherCAT link: no bulk register access, byte writes taken without a frame.
-BOOL FakeSlaveLine::ReadRegisters(BYTE, UINT, UINT, BYTE*, int*)
+// As the EtherCAT link: no bulk register access (unless served), byte writes taken without a frame.
+BOOL FakeSlaveLine::ReadRegisters(BYTE slave, UINT startReg, UINT count, BYTE* out, int* outLen)
 {
-    return FALSE;
+    if (!m_serveBlocks.load())
+        return FALSE;
+    return Exchange(slave, [&](FakeDriveLink& d) { return d.ReadRegisters(startReg, count, out, outLen); });
 }
-BOOL FakeSlaveLine::WriteRegisters(BYTE, UINT, const WORD*, int)
+BOOL FakeSlaveLine::WriteRegisters(BYTE slave, UINT startReg, const WORD* words, int count)
 {
-    return FALSE;
+    if (!m_serveBlocks.load())
+        return FALSE;
+    return Exchange(slave, [&](FakeDriveLink& d) { return d.WriteRegisters(startReg, count, words); });
 }
 BOOL FakeSlaveLine::WriteRegisterBytes(BYTE, UINT, int, const BYTE*)
 {

@@ -146,6 +146,8 @@ public:
 
     std::vector<Call> Calls() const;
     void ClearCalls();
+    // The drives' block reads and writes go through (a line that has them); off: they fail.
+    void ServeBlocks(bool on) { m_serveBlocks.store(on); }
     kovalin::InterfaceOSCDataChang* StreamConsumer() const;
 
     BOOL ReadParamTextByCode(BYTE slave, const QString& code, QString* text, int retries) override;
@@ -179,6 +181,7 @@ private:
     mutable std::mutex m_mutex;
     std::vector<Call> m_calls;
     bool m_open = true;
+    std::atomic<bool> m_serveBlocks{false};
     kovalin::InterfaceOSCDataChang* m_consumer = nullptr;
 };
 
