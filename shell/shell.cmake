@@ -1,6 +1,7 @@
 # What both editions' shells share and that needs no drive link: the single-instance rule, the
 # relabelling of dialogs from the language file, the registry of the main frame's windows and the
-# drive work the user-interface thread hands to a worker, and the factory access dialog.
+# drive work the user-interface thread hands to a worker, the factory access dialog and the
+# parameter file comparison window.
 add_library(kv_shell STATIC
   ${CMAKE_CURRENT_LIST_DIR}/SingleInstance.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DialogText.cpp
@@ -9,6 +10,7 @@ add_library(kv_shell STATIC
   ${CMAKE_CURRENT_LIST_DIR}/BusyWork.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ToolDialogs.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ChildFrames.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/FactoryLoginDlg.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/FactoryLoginDlg.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ParamFileCompareDlg.cpp)
 target_include_directories(kv_shell PUBLIC ${CMAKE_SOURCE_DIR})
 target_link_libraries(kv_shell PUBLIC platform_ui Qt6::Widgets Qt6::Network)

@@ -6,11 +6,9 @@
 
 namespace tessvane {
 
-BOOL CSlaveCodes::ResolveCode(const QString& code, kovalin::CDBPARAMETER& out) const
+void ToParamRecord(const CGlobalVariable& definition, kovalin::CDBPARAMETER& out)
 {
-    const auto* v = dynamic_cast<const CGlobalVariable*>(m_settings.LinkFindParam(m_slave, code));
-    if (!v)
-        return FALSE;
+    const CGlobalVariable* v = &definition;
     kovalin::CDBPARAMETER r;
     r.m_nSign = v->m_nSign;
     r.m_nDefault = v->m_nDefault;
@@ -37,6 +35,14 @@ BOOL CSlaveCodes::ResolveCode(const QString& code, kovalin::CDBPARAMETER& out) c
     for (const CVariableItem* item : v->m_SelectList)
         r.m_arrSelects.append(kovalin::CSelectVal{item->m_nValue, item->m_strText});
     out = r;
+}
+
+BOOL CSlaveCodes::ResolveCode(const QString& code, kovalin::CDBPARAMETER& out) const
+{
+    const auto* v = dynamic_cast<const CGlobalVariable*>(m_settings.LinkFindParam(m_slave, code));
+    if (!v)
+        return FALSE;
+    ToParamRecord(*v, out);
     return TRUE;
 }
 

@@ -7,7 +7,11 @@
 
 namespace tessvane {
 
+class CGlobalVariable;
 class CLinkSettings;
+
+// A definition as Kovalin's parameter record.
+void ToParamRecord(const CGlobalVariable& definition, kovalin::CDBPARAMETER& out);
 
 class CSlaveCodes : public kovalin::CCodeResolver
 {

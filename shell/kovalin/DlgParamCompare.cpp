@@ -8,11 +8,7 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QGridLayout>
-#include <QHeaderView>
-#include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QTreeWidget>
 
 namespace kovalin {
@@ -24,46 +20,22 @@ bool Chinese()
     return GetUILanguage() == LANG_CHINESE_SIMPLIFIED;
 }
 
+shell::ParamFileCompareTexts CompareTexts()
+{
+    return {Chinese() ? QString::fromUtf8("参数文件比较") : QStringLiteral("Compare Parameter File"),
+            LoadResString(6341),
+            LoadResString(6342),
+            Chinese() ? QString::fromUtf8("比较") : QStringLiteral("Compare"),
+            {LoadResString(6315), LoadResString(6316), LoadResString(6341), LoadResString(6342),
+             LoadResString(6319)}};
+}
+
 } // namespace
 
 CDlgParamCompare::CDlgParamCompare(CSysParam& settings, QWidget* parent)
-    : QDialog(parent), m_settings(settings)
+    : shell::CParamFileCompareDlg(CompareTexts(), parent), m_settings(settings)
 {
-    setObjectName(QString::number(IDD));
-    setWindowTitle(Chinese() ? QString::fromUtf8("参数文件比较") : QStringLiteral("Compare Parameter File"));
-    auto* grid = new QGridLayout(this);
-    m_editFile1 = new QLineEdit(this);
-    m_editFile1->setObjectName(QStringLiteral("6075"));
-    m_editFile2 = new QLineEdit(this);
-    m_editFile2->setObjectName(QStringLiteral("6078"));
-    auto* browse1 = new QPushButton(QStringLiteral("..."), this);
-    browse1->setObjectName(QStringLiteral("6074"));
-    auto* browse2 = new QPushButton(QStringLiteral("..."), this);
-    browse2->setObjectName(QStringLiteral("6077"));
-    auto* compare = new QPushButton(Chinese() ? QString::fromUtf8("比较") : QStringLiteral("Compare"), this);
-    compare->setObjectName(QStringLiteral("6076"));
-    grid->addWidget(new QLabel(LoadResString(6341), this), 0, 0);
-    grid->addWidget(m_editFile1, 0, 1);
-    grid->addWidget(browse1, 0, 2);
-    grid->addWidget(new QLabel(LoadResString(6342), this), 1, 0);
-    grid->addWidget(m_editFile2, 1, 1);
-    grid->addWidget(browse2, 1, 2);
-    grid->addWidget(compare, 0, 3, 2, 1);
-    m_list = new QTreeWidget(this);
-    m_list->setObjectName(QStringLiteral("6070"));
-    m_list->setRootIsDecorated(false);
-    m_list->setColumnCount(5);
-    m_list->setHeaderLabels({LoadResString(6315), LoadResString(6316), LoadResString(6341),
-                             LoadResString(6342), LoadResString(6319)});
-    const int widths[] = {80, 200, 150, 150, 80};
-    for (int c = 0; c < 5; ++c)
-        m_list->setColumnWidth(c, widths[c]);
-    grid->addWidget(m_list, 2, 0, 1, 4);
-    connect(browse1, &QPushButton::clicked, this, [this] { OnBrowse(m_editFile1); });
-    connect(browse2, &QPushButton::clicked, this, [this] { OnBrowse(m_editFile2); });
-    connect(compare, &QPushButton::clicked, this, &CDlgParamCompare::OnCompare);
     shell::TranslateDialog(this, IDD);
-    resize(720, 460);
 }
 
 void CDlgParamCompare::OnBrowse(QLineEdit* edit)

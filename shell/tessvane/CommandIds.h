@@ -7,6 +7,7 @@ namespace tessvane {
 
 enum : int
 {
+    ID_PARAM_FILE_COMPARE_MENU = 2012, // the parameter view's menu entry of the file comparison
     ID_COM_CONNECT = 32771,
     ID_COM_DISCONN = 32772,
     ID_PARA_EDIT = 32773,
@@ -17,6 +18,7 @@ enum : int
     ID_MOTOR_PARAM = 32799,
     ID_SPEED_JOG = 32801,
     ID_EMERGENCY_STOP = 32816,
+    ID_PARAM_FILE_COMPARE = 32820,
     ID_SERVO_ERRHELP = 32822,
     ID_POSITION_JOG = 32824,
     ID_POLE_IDENTIFY = 32847,

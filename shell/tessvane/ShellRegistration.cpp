@@ -2,6 +2,7 @@
 
 #include "params/tessvane/SysParam.h"
 #include "shell/tessvane/DIDOStatusDlg.h"
+#include "shell/tessvane/DlgParamCompare.h"
 #include "shell/tessvane/ErrorManagerDlg.h"
 #include "shell/tessvane/ParamCompareDlg.h"
 
@@ -18,6 +19,9 @@ void RegisterShellWindows(CMainFrameRegistry& windows)
             return new CDIDOStatusDlg(settings, frame);
         return new CDIDOStatusPDlg(settings, frame);
     });
+    for (int command : {ID_PARAM_FILE_COMPARE, ID_PARAM_FILE_COMPARE_MENU})
+        windows.SetToolDialog(
+            command, [](CMainFrame* frame) { return new CDlgParamCompare(frame->Settings(), frame); }, true);
     windows.SetToolDialog(ID_PARAM_COMPARE,
                           [](CMainFrame* frame) { return new CParamCompareDlg(frame->Settings(), frame); });
 }

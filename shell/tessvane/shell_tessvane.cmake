@@ -10,8 +10,9 @@ add_library(tv_shell_windows STATIC
   ${CMAKE_CURRENT_LIST_DIR}/DIDOStatusDlg.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SlaveTransferDlgs.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ParamCompareDlg.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/DlgParamCompare.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ShellRegistration.cpp)
-target_link_libraries(tv_shell_windows PUBLIC tv_shell_app kv_faultviews kv_didoforce kv_controls)
+target_link_libraries(tv_shell_windows PUBLIC tv_shell_app kv_faultviews kv_didoforce kv_controls kv_recipelines)
 
 # Saving a drive's motor parameters, on Kovalin's progress dialog over one slave's link.
 add_library(tv_motorsave STATIC ${CMAKE_CURRENT_LIST_DIR}/MotorSave.cpp)

@@ -41,3 +41,6 @@ add_dependencies(tv_transfer_tests kv_data)
 kv_add_qtest(tv_machine_params_tests SOURCES ${kv_tessvane_test_dir}/MachineParamsTest.cpp
   LIBS tv_shell_windows kv_ecatsim testsupport PkgConfig::SQLITE3)
 add_dependencies(tv_machine_params_tests kv_data)
+kv_add_qtest(tv_param_file_compare_tests SOURCES ${kv_tessvane_test_dir}/ParamFileCompareTest.cpp
+  LIBS tv_shell_windows kv_ecatsim testsupport PkgConfig::SQLITE3)
+add_dependencies(tv_param_file_compare_tests kv_data)
