@@ -10,3 +10,5 @@ kv_add_qtest(tv_jog_segment_tests SOURCES ${CMAKE_CURRENT_LIST_DIR}/TvJogSegment
   LIBS tv_motion_windows kv_ecatsim testsupport)
 kv_add_gtest(tv_homing_task_tests SOURCES ${CMAKE_CURRENT_LIST_DIR}/TvHomingTaskTest.cpp
   LIBS tv_motion testsupport_drive)
+kv_add_qtest(tv_homing_task_window_tests SOURCES ${CMAKE_CURRENT_LIST_DIR}/TvHomingTaskWindowTest.cpp
+  LIBS tv_motion_windows kv_ecatsim testsupport)
