@@ -100,13 +100,11 @@ QString WithExtension(const QString& path)
 
 } // namespace
 
-// ---- the recipe page ----
+// ---- the pages ----
 
 CMachineParamManageDlg::CMachineParamManageDlg(CSysParam& settings, QWidget* parent)
-    : QDialog(parent), m_settings(settings), m_job(settings, MakeSlaveTransferView(this))
+    : CMachinePage(IDD, parent), m_settings(settings), m_job(settings, MakeSlaveTransferView(this))
 {
-    setWindowFlags(Qt::Widget);
-    setObjectName(QString::number(IDD));
     auto* layout = new QVBoxLayout(this);
 
     auto* exportGroup = new QGroupBox(U("整机配方导出"), this);
@@ -147,7 +145,13 @@ QCheckBox* CMachineParamManageDlg::Box(int id) const
     return findChild<QCheckBox*>(QString::number(id));
 }
 
-void CMachineParamManageDlg::keyPressEvent(QKeyEvent* event)
+CMachinePage::CMachinePage(int idd, QWidget* parent) : QDialog(parent)
+{
+    setWindowFlags(Qt::Widget);
+    setObjectName(QString::number(idd));
+}
+
+void CMachinePage::keyPressEvent(QKeyEvent* event)
 {
     if (!platform::SwallowDialogKey(event))
         QDialog::keyPressEvent(event);
@@ -244,10 +248,8 @@ void CMachineParamManageDlg::OnSoftReset()
 // ---- comparing two slaves ----
 
 CParamCompareCurrentChildDlg::CParamCompareCurrentChildDlg(CSysParam& settings, QWidget* parent)
-    : QDialog(parent), m_settings(settings), m_job(settings, MakeSlaveTransferView(this))
+    : CMachinePage(IDD, parent), m_settings(settings), m_job(settings, MakeSlaveTransferView(this))
 {
-    setWindowFlags(Qt::Widget);
-    setObjectName(QString::number(IDD));
     auto* layout = new QVBoxLayout(this);
     auto* row = new QHBoxLayout;
     m_first = new QComboBox(this);
@@ -295,10 +297,8 @@ void CParamCompareCurrentChildDlg::OnCompare()
 // ---- comparing the machine with a recipe ----
 
 CParamCompareAllSlaveChildDlg::CParamCompareAllSlaveChildDlg(CSysParam& settings, QWidget* parent)
-    : QDialog(parent), m_settings(settings), m_job(settings, MakeSlaveTransferView(this))
+    : CMachinePage(IDD, parent), m_settings(settings), m_job(settings, MakeSlaveTransferView(this))
 {
-    setWindowFlags(Qt::Widget);
-    setObjectName(QString::number(IDD));
     auto* layout = new QVBoxLayout(this);
     auto* row = new QHBoxLayout;
     m_path = new QLineEdit(this);
@@ -358,10 +358,8 @@ void CParamCompareAllSlaveChildDlg::OnCompare()
 // ---- the SDO test ----
 
 CSDOParamTestDlg::CSDOParamTestDlg(CSysParam& settings, QWidget* parent)
-    : QDialog(parent), m_settings(settings)
+    : CMachinePage(IDD, parent), m_settings(settings)
 {
-    setWindowFlags(Qt::Widget);
-    setObjectName(QString::number(IDD));
     auto* grid = new QGridLayout(this);
     m_index = new QLineEdit(this);
     m_index->setObjectName(QStringLiteral("6814"));
@@ -413,10 +411,8 @@ void CSDOParamTestDlg::OnRead()
 // ---- copying between slaves ----
 
 CSalveParamCopyDlg::CSalveParamCopyDlg(CSysParam& settings, QWidget* parent)
-    : QDialog(parent), m_settings(settings)
+    : CMachinePage(IDD, parent), m_settings(settings)
 {
-    setWindowFlags(Qt::Widget);
-    setObjectName(QString::number(IDD));
     auto* layout = new QHBoxLayout(this);
     auto* left = new QVBoxLayout;
     auto* sourceGroup = new QGroupBox(U("源驱动器"), this);

@@ -22,8 +22,23 @@ namespace tessvane {
 
 class CSysParam;
 
+// A page of the window: a dialog shown inside a tab, which Enter and Escape never close.
+class CMachinePage : public QDialog
+{
+    Q_OBJECT
+public:
+    CMachinePage(int idd, QWidget* parent);
+
+public slots:
+    void accept() override {}
+    void reject() override {}
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+};
+
 // The recipe page (dialog 6182).
-class CMachineParamManageDlg : public QDialog
+class CMachineParamManageDlg : public CMachinePage
 {
     Q_OBJECT
 public:
@@ -45,20 +60,13 @@ public:
     QCheckBox* Box(int id) const;
     CSlaveTransferJob& Job() { return m_job; }
 
-public slots:
-    void accept() override {}
-    void reject() override {}
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
-
 private:
     CSysParam& m_settings;
     CSlaveTransferJob m_job;
 };
 
 // Comparing two slaves (dialog 1022).
-class CParamCompareCurrentChildDlg : public QDialog
+class CParamCompareCurrentChildDlg : public CMachinePage
 {
     Q_OBJECT
 public:
@@ -71,10 +79,6 @@ public:
     QTreeWidget* List() const { return m_list; }   // 1048
     const std::vector<CCompareItem>& Rows() const { return m_rows; }
 
-public slots:
-    void accept() override {}
-    void reject() override {}
-
 private:
     CSysParam& m_settings;
     CSlaveTransferJob m_job;
@@ -85,7 +89,7 @@ private:
 };
 
 // Comparing every slave with a whole-machine recipe (dialog 1023).
-class CParamCompareAllSlaveChildDlg : public QDialog
+class CParamCompareAllSlaveChildDlg : public CMachinePage
 {
     Q_OBJECT
 public:
@@ -98,10 +102,6 @@ public:
     QTreeWidget* List() const { return m_list; } // 1048
     const std::vector<CCompareRecipeItem>& Rows() const { return m_rows; }
 
-public slots:
-    void accept() override {}
-    void reject() override {}
-
 private:
     CSysParam& m_settings;
     CSlaveTransferJob m_job;
@@ -111,7 +111,7 @@ private:
 };
 
 // Reading one CoE object of the first slave (dialog 6812).
-class CSDOParamTestDlg : public QDialog
+class CSDOParamTestDlg : public CMachinePage
 {
     Q_OBJECT
 public:
@@ -123,10 +123,6 @@ public:
     QSpinBox* Subindex() const { return m_subindex; } // 6815
     QLineEdit* Result() const { return m_result; }    // 6817
 
-public slots:
-    void accept() override {}
-    void reject() override {}
-
 private:
     CSysParam& m_settings;
     QLineEdit* m_index = nullptr;
@@ -135,7 +131,7 @@ private:
 };
 
 // Copying parameter groups from one slave to others (dialog 6810).
-class CSalveParamCopyDlg : public QDialog
+class CSalveParamCopyDlg : public CMachinePage
 {
     Q_OBJECT
 public:
@@ -165,10 +161,6 @@ public:
     QCheckBox* Box(int id) const;
     // The groups the last execute copied, by GroupNO.
     const std::set<QString>& SelectedGroups() const { return m_selected; }
-
-public slots:
-    void accept() override {}
-    void reject() override {}
 
 private:
     void AddSubGroups(QTreeWidgetItem* parent, const QString& groupNo);
