@@ -337,12 +337,26 @@ void CMeasureSequencer::RunStep()
     CPointSteps steps(exact, rotary && command == kCmdLoop);
 
     auto quit = [this] { return m_worker.Quitting(); };
+    bool alarmed = false;
+    auto alarm = [&] {
+        if (!m_bAlarmChecks)
+            return false;
+        const int code = CheckMotionAlarm(m_env);
+        if (code != 0) {
+            alarmed = true;
+            Post(WM_PM_WORKER_STOPPED, static_cast<WPARAM>(code), 0);
+        }
+        return alarmed;
+    };
     // a move that failed, or the worker stopped during it: false either way
     auto move = [&](int seg, int dir, int wait, std::int64_t pulses) {
-        return !quit() && MoveSegment(seg, dir, wait, pulses, linear) && !quit();
+        return !quit() && !alarm() && MoveSegment(seg, dir, wait, pulses, linear) && !quit();
     };
-    auto stopped = [&] { return quit() || Cleared(generation); };
-    auto done = [&](bool ok) { Post(WM_PM_STEP_DONE, ok ? 1 : 0, 0); };
+    auto stopped = [&] { return quit() || alarmed || Cleared(generation); };
+    auto done = [&](bool ok) {
+        if (!alarmed)
+            Post(WM_PM_STEP_DONE, ok ? 1 : 0, 0);
+    };
     auto failed = [&] {
         if (!quit())
             done(false);

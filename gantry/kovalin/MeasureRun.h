@@ -105,6 +105,10 @@ public:
     void Start();
     void Stop();
     bool IsRunning() const { return m_worker.IsRunning(); }
+    // Before the worker starts. On: before each move the link, the drive's fault and the emergency
+    // stop are checked, and one that trips ends the command with WM_PM_WORKER_STOPPED (its code)
+    // in place of a result.
+    void SetAlarmChecks(bool on) { m_bAlarmChecks = on; }
 
     void SetCommand(int command, const MeasurePlan& plan, const MeasureScale& scale);
     void ClearCommand();
@@ -127,6 +131,7 @@ private:
 
     MotionEnv m_env;
     CCycleWorker m_worker;
+    bool m_bAlarmChecks = false;
     mutable std::mutex m_mutex;
     int m_command = kCmdNone;
     std::uint64_t m_generation = 0;

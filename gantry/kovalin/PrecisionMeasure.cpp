@@ -28,10 +28,11 @@ const int kManualCtrls[] = {CPrecisionMeasure::IDC_MANUAL_GROUP, CPrecisionMeasu
                             CPrecisionMeasure::IDC_NEXT, CPrecisionMeasure::IDC_BACK};
 } // namespace
 
-CPrecisionMeasure::CPrecisionMeasure(MeasureAxis axis, MotionEnv env)
-    : m_plan(DefaultMeasurePlan(axis)), m_axis(axis), m_env(std::move(env)), m_status(m_env.sleep),
-      m_mode(m_env.sleep), m_seq(m_env)
+CPrecisionMeasure::CPrecisionMeasure(MeasureAxis axis, MotionEnv env, MeasureEdition edition)
+    : m_plan(edition.plan ? *edition.plan : DefaultMeasurePlan(axis)), m_axis(axis), m_env(std::move(env)),
+      m_edition(std::move(edition)), m_status(m_env.sleep), m_mode(m_env.sleep), m_seq(m_env)
 {
+    m_seq.SetAlarmChecks(m_edition.runAlarmChecks);
 }
 
 CPrecisionMeasure::~CPrecisionMeasure()
@@ -156,7 +157,9 @@ void CPrecisionMeasure::OnInitDialog(const QString& settingsFile)
     SetCtrl({IDC_BACK}, false);
     m_nHomingText = 38502;
     // 2: pictures
-    m_nPicture = GetUILanguage() == LANG_CHINESE_SIMPLIFIED ? 6174 : 7000;
+    m_nPicture = m_edition.picture                            ? m_edition.picture
+                 : GetUILanguage() == LANG_CHINESE_SIMPLIFIED ? 6174
+                                                              : 7000;
     // 3-5: access, scaling, lead
     CInterfaceModbusRtu* link = m_env.link;
     WriteAccessCode(m_env);
@@ -164,7 +167,10 @@ void CPrecisionMeasure::OnInitDialog(const QString& settingsFile)
         // mm per pulse: 1 / 0x0031, else P0030 / 1000
         UINT perMm = 0;
         double p0030 = 0;
-        if (link->ReadReg16(0x0031, &perMm, 10) && perMm != 0)
+        if (m_edition.scaleFromP0030) {
+            if (ReadParamByCode(m_env.codes, QStringLiteral("P0030"), link, &p0030, 10) && p0030 > 0)
+                m_dMmPerPulse = p0030 / 1000.0;
+        } else if (link->ReadReg16(0x0031, &perMm, 10) && perMm != 0)
             m_dMmPerPulse = 1.0 / perMm;
         else if (ReadParamByCode(m_env.codes, QStringLiteral("P0030"), link, &p0030, 10))
             m_dMmPerPulse = p0030 / 1000.0;
@@ -186,7 +192,8 @@ void CPrecisionMeasure::OnInitDialog(const QString& settingsFile)
         m_dLead = lead / 100.0;
     // 6: speed range, the plan
     UpdateSpeedRange();
-    LoadMeasureSettings(m_plan, m_axis, m_strSettingsFile);
+    if (!m_strSettingsFile.isEmpty())
+        LoadMeasureSettings(m_plan, m_axis, m_strSettingsFile);
     RecalcPointCount(m_plan, false);
     // 7
     SetCtrl({IDC_BACK, IDC_RUN, IDC_PREVIOUS, IDC_NEXT, IDC_HOMING}, false);
@@ -236,7 +243,7 @@ int CPrecisionMeasure::ModeCycle()
         m_mode.Sleep(20);
         link->WriteReg16(0x302E, 1, 10);
         advance(kModeHomingStart, kModeHoming);
-        word = 70;
+        word = m_edition.homingStartWord;
         break;
     case kModeHoming: {
         UINT result = 0;
@@ -274,6 +281,11 @@ int CPrecisionMeasure::ModeCycle()
 
 void CPrecisionMeasure::FillHomingModes()
 {
+    if (!m_edition.homingModes) {
+        m_homingModes.clear();
+        m_nHomingSel = -1;
+        return;
+    }
     UINT value = 1;
     if (!m_env.link->ReadReg16(0x132D, &value, 10))
         value = 1;
@@ -343,7 +355,9 @@ BOOL CPrecisionMeasure::Enable()
 {
     CInterfaceModbusRtu* link = m_env.link;
     if (IsLinear() && !(m_dMmPerPulse > 0)) {
-        SayText(QString::fromUtf8("未能读取直线电机的分辨率（0x0031、P0030），无法使能！"));
+        SayText(!m_edition.noScaleText.isEmpty()
+                    ? m_edition.noScaleText
+                    : QString::fromUtf8("未能读取直线电机的分辨率（0x0031、P0030），无法使能！"));
         return FALSE;
     }
     if (!IsLinear() && !(m_dResolution > 0)) {
@@ -379,7 +393,10 @@ BOOL CPrecisionMeasure::Enable()
         ok = link->WriteReg16(0x3008, 1, 10);
     }
     if (!ok) {
-        Say(6277);
+        if (m_edition.commFailedText.isEmpty())
+            Say(6277);
+        else
+            SayText(m_edition.commFailedText);
         return FALSE;
     }
     m_nModeState.store(kModeEnabled);
@@ -436,9 +453,14 @@ void CPrecisionMeasure::OnWorkerStopped(WPARAM reason)
     if (!m_bEnabled)
         return;
     StopServoMode();
+    if (m_edition.stopMoveOnAlarm)
+        m_env.link->WriteReg16(0x3017, 0, 10);
     const BOOL off = DisableSequence();
     const UINT id = AlarmTextId(static_cast<int>(reason));
-    Say(id);
+    if (m_env.texts && m_env.texts->alarm)
+        SayText(m_env.texts->alarm(static_cast<int>(reason)));
+    else
+        Say(id);
     if (!off && id != 6277)
         Say(6277);
 }

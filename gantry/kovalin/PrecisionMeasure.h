@@ -12,8 +12,25 @@
 #include <atomic>
 #include <cstdint>
 #include <map>
+#include <optional>
 
 namespace kovalin {
+
+// What another edition's measurement page does differently.
+struct MeasureEdition
+{
+    // A linear axis scaled by P0030 / 1000 alone; when it cannot be read, enabling is refused with
+    // `noScaleText`.
+    bool scaleFromP0030 = false;
+    QString noScaleText;
+    bool homingModes = true;         // the homing mode list (0x132D written at enable)
+    UINT homingStartWord = 70;       // the mode word of the cycle that starts homing
+    bool runAlarmChecks = false;     // the run worker checks link, fault and e-stop before each move
+    bool stopMoveOnAlarm = false;    // a worker's alarm stops the move (0x3017 = 0) before the servo off
+    QString commFailedText;          // the enable writes failed; empty: the edition's 6277
+    UINT picture = 0;                // 0: by the UI language
+    std::optional<MeasurePlan> plan; // the page's plan before the settings; none: the axis's
+};
 
 class CPrecisionMeasure
 {
@@ -73,7 +90,7 @@ public:
         kModeMoving = 7,
     };
 
-    CPrecisionMeasure(MeasureAxis axis, MotionEnv env);
+    CPrecisionMeasure(MeasureAxis axis, MotionEnv env, MeasureEdition edition = {});
     ~CPrecisionMeasure();
     CPrecisionMeasure(const CPrecisionMeasure&) = delete;
     CPrecisionMeasure& operator=(const CPrecisionMeasure&) = delete;
@@ -178,6 +195,7 @@ private:
     void SetRunModeCtrl();
     MeasureAxis m_axis;
     MotionEnv m_env;
+    MeasureEdition m_edition;
     CCycleWorker m_status;
     CCycleWorker m_mode;
     CMeasureSequencer m_seq;

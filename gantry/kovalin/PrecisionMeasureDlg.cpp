@@ -93,7 +93,14 @@ QLabel* CPrecisionMeasurePage::Label(int id, const QString& text)
 
 CPrecisionMeasurePage::CPrecisionMeasurePage(MeasureAxis axis, int templateId, QWidget* parent,
                                              std::optional<MotionEnv> env, const QString& settingsFile)
-    : QDialog(parent), platform::MessageReceiver(this)
+    : CPrecisionMeasurePage(axis, templateId, parent, std::move(env), settingsFile, MeasureWindowEdition())
+{
+}
+
+CPrecisionMeasurePage::CPrecisionMeasurePage(MeasureAxis axis, int templateId, QWidget* parent,
+                                             std::optional<MotionEnv> env, const QString& settingsFile,
+                                             const MeasureWindowEdition& edition)
+    : QDialog(parent), platform::MessageReceiver(this), m_edition(edition)
 {
     setObjectName(QString::number(templateId));
     m_env = env ? *env : MotionEnv::ForProgram(this, GetSafeHwnd());
@@ -105,7 +112,7 @@ CPrecisionMeasurePage::CPrecisionMeasurePage(MeasureAxis axis, int templateId, Q
     }
     if (!m_env.sleep)
         m_env.sleep = &MotionEnv::RealSleep;
-    m_page = std::make_unique<CPrecisionMeasure>(axis, m_env);
+    m_page = std::make_unique<CPrecisionMeasure>(axis, m_env, edition.controller);
     const bool ball = axis == MeasureAxis::BallScrew;
     const bool rotary = axis == MeasureAxis::Rotary;
     // the ball screw's template exists in English too; the direct drives' in Chinese only
@@ -115,6 +122,7 @@ CPrecisionMeasurePage::CPrecisionMeasurePage(MeasureAxis axis, int templateId, Q
 
     auto* top = new QHBoxLayout(this);
     auto* left = new QVBoxLayout;
+    m_left = left;
     auto* right = new QVBoxLayout;
     top->addLayout(left);
     top->addLayout(right, 1);
@@ -163,22 +171,26 @@ CPrecisionMeasurePage::CPrecisionMeasurePage(MeasureAxis axis, int templateId, Q
     auto* step2 = new QGroupBox(L("Step2 回零", "Step2 Back to Zero"), this);
     auto* g2 = new QGridLayout(step2);
     g2->addWidget(Button(M::IDC_HOMING_SETUP, L("回零详细设置>>", "Homing setting >>")), 0, 0, 1, 2);
-    g2->addWidget(new QLabel(L("回零模式", "Homing Mode"), this), 1, 0);
-    m_homingMode = new QComboBox(this);
-    SetDlgCtrlID(m_homingMode, M::IDC_HOMING_MODE);
-    m_ctrls[M::IDC_HOMING_MODE] = m_homingMode;
-    g2->addWidget(m_homingMode, 1, 1);
+    if (edition.homingModeCombo) {
+        g2->addWidget(new QLabel(L("回零模式", "Homing Mode"), this), 1, 0);
+        m_homingMode = new QComboBox(this);
+        SetDlgCtrlID(m_homingMode, M::IDC_HOMING_MODE);
+        m_ctrls[M::IDC_HOMING_MODE] = m_homingMode;
+        g2->addWidget(m_homingMode, 1, 1);
+    }
     g2->addWidget(Button(M::IDC_HOMING, QString()), 2, 0, 1, 2);
     g2->addWidget(new QLabel(L("回零状态：", "Back to Zero State:"), this), 3, 0);
     g2->addWidget(Label(M::IDC_HOME_STATE), 3, 1);
-    QPushButton* forward = Button(M::IDC_JOG_FWD, L("长按正向", "long press"));
-    forward->setIcon(QApplication::style()->standardIcon(QStyle::SP_ArrowRight));
-    forward->setProperty("iconId", 6114);
-    QPushButton* reverse = Button(M::IDC_JOG_REV, L("长按反向", "long press"));
-    reverse->setIcon(QApplication::style()->standardIcon(QStyle::SP_ArrowLeft));
-    reverse->setProperty("iconId", 6113);
-    g2->addWidget(reverse, 4, 0);
-    g2->addWidget(forward, 4, 1);
+    if (edition.stepJogs) {
+        QPushButton* forward = Button(M::IDC_JOG_FWD, L("长按正向", "long press"));
+        forward->setIcon(QApplication::style()->standardIcon(QStyle::SP_ArrowRight));
+        forward->setProperty("iconId", 6114);
+        QPushButton* reverse = Button(M::IDC_JOG_REV, L("长按反向", "long press"));
+        reverse->setIcon(QApplication::style()->standardIcon(QStyle::SP_ArrowLeft));
+        reverse->setProperty("iconId", 6113);
+        g2->addWidget(reverse, 4, 0);
+        g2->addWidget(forward, 4, 1);
+    }
     g2->addWidget(new QLabel(rotary ? QString::fromUtf8("当前位置(°)：")
                                     : L("当前位置(mm)：", "Current position (mm):"),
                              this),
@@ -232,7 +244,7 @@ CPrecisionMeasurePage::CPrecisionMeasurePage(MeasureAxis axis, int templateId, Q
     ga->addWidget(Radio(M::IDC_LOOP, L("循环往复", "Loop")), 0, 1);
     ga->addWidget(Edit(M::IDC_LOOPS), 0, 2);
     ga->addWidget(Label(M::IDC_TIMES, L("次", "times")), 0, 3);
-    if (axis == MeasureAxis::Linear) {
+    if (axis == MeasureAxis::Linear && edition.runModeCombo) {
         m_runMode = new QComboBox(this);
         SetDlgCtrlID(m_runMode, M::IDC_RUN_MODE);
         m_runMode->addItems({QStringLiteral("Line"), QStringLiteral("Ladder")});
@@ -314,10 +326,11 @@ CPrecisionMeasurePage::CPrecisionMeasurePage(MeasureAxis axis, int templateId, Q
         connect(static_cast<QLineEdit*>(m_ctrls[M::IDC_LEAD]), &QLineEdit::textEdited, this,
                 [this] { OnLeadEdited(); });
     }
-    connect(m_homingMode, &QComboBox::currentIndexChanged, this, [this](int index) {
-        if (!m_refreshing)
-            m_page->m_nHomingSel = index;
-    });
+    if (m_homingMode)
+        connect(m_homingMode, &QComboBox::currentIndexChanged, this, [this](int index) {
+            if (!m_refreshing)
+                m_page->m_nHomingSel = index;
+        });
     if (m_runMode)
         connect(m_runMode, &QComboBox::currentIndexChanged, this, [this](int index) {
             if (!m_refreshing)
@@ -326,7 +339,10 @@ CPrecisionMeasurePage::CPrecisionMeasurePage(MeasureAxis axis, int templateId, Q
     for (int id : {M::IDC_START, M::IDC_END, M::IDC_COUNT, M::IDC_INTERVAL, M::IDC_SPEED})
         m_ctrls[id]->installEventFilter(this);
 
-    m_page->OnInitDialog(settingsFile.isEmpty() ? MeasureSettingsPath(GetExeDirectory()) : settingsFile);
+    if (!edition.settingsFile)
+        m_page->OnInitDialog(QString());
+    else
+        m_page->OnInitDialog(settingsFile.isEmpty() ? MeasureSettingsPath(GetExeDirectory()) : settingsFile);
     m_picture->LoadPngResource(m_page->m_nPicture);
     Refresh();
 }
@@ -356,9 +372,13 @@ void CPrecisionMeasurePage::RunHomingSetup()
 {
     MotionEnv env = m_env;
     env.post = nullptr; // edit and write only: no monitor reports
-    CZeroDlg dlg(this, env);
-    dlg.SetSettingsOnly(true);
-    dlg.exec();
+    if (m_edition.homingSetup) {
+        m_edition.homingSetup(this, env);
+    } else {
+        CZeroDlg dlg(this, env);
+        dlg.SetSettingsOnly(true);
+        dlg.exec();
+    }
     m_page->FillHomingModes();
 }
 
@@ -414,7 +434,8 @@ bool CPrecisionMeasurePage::UpdateData(bool fromControls, bool quiet)
         p.m_nRunMode = m_runMode->currentIndex();
     p.m_bAuto = static_cast<QRadioButton*>(m_ctrls[M::IDC_AUTO])->isChecked();
     p.m_bSingle = static_cast<QRadioButton*>(m_ctrls[M::IDC_SINGLE])->isChecked();
-    p.m_nHomingSel = m_homingMode->currentIndex();
+    if (m_homingMode)
+        p.m_nHomingSel = m_homingMode->currentIndex();
     if (!all && !quiet)
         platform::MessageBox(this, m_page->Axis() == MeasureAxis::BallScrew
                                        ? Tr("请输入一个数字。", "Please enter a number.")
@@ -451,18 +472,20 @@ void CPrecisionMeasurePage::Refresh()
     CPrecisionMeasure& p = *m_page;
     m_refreshing = true;
     UpdateData(false);
-    QStringList modes;
-    for (int m : p.m_homingModes)
-        modes.append(QString::number(m));
-    QStringList now;
-    for (int i = 0; i < m_homingMode->count(); ++i)
-        now.append(m_homingMode->itemText(i));
-    if (now != modes) {
-        m_homingMode->clear();
+    if (m_homingMode) {
+        QStringList modes;
         for (int m : p.m_homingModes)
-            m_homingMode->addItem(QString::number(m), m);
+            modes.append(QString::number(m));
+        QStringList now;
+        for (int i = 0; i < m_homingMode->count(); ++i)
+            now.append(m_homingMode->itemText(i));
+        if (now != modes) {
+            m_homingMode->clear();
+            for (int m : p.m_homingModes)
+                m_homingMode->addItem(QString::number(m), m);
+        }
+        m_homingMode->setCurrentIndex(p.m_nHomingSel);
     }
-    m_homingMode->setCurrentIndex(p.m_nHomingSel);
     static_cast<QRadioButton*>(m_ctrls[M::IDC_AUTO])->setChecked(p.m_bAuto);
     static_cast<QRadioButton*>(m_ctrls[M::IDC_MANUAL])->setChecked(!p.m_bAuto);
     static_cast<QRadioButton*>(m_ctrls[M::IDC_SINGLE])->setChecked(p.m_bSingle);

@@ -8,6 +8,7 @@
 
 #include <QDialog>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -17,9 +18,22 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+class QVBoxLayout;
 class CPictureCtrl;
 
 namespace kovalin {
+
+// What another edition's window does differently.
+struct MeasureWindowEdition
+{
+    MeasureEdition controller;
+    bool homingModeCombo = true; // 6846 in step 2
+    bool stepJogs = true;        // the hold buttons of step 2
+    bool runModeCombo = true;    // the linear page's "Line" / "Ladder"
+    bool settingsFile = true;    // the plan kept in "RoruZiza/Correct.ini"
+    // The homing settings dialog (edit and write only), run modally; null: Kovalin's.
+    std::function<void(QWidget* parent, const MotionEnv& env)> homingSetup;
+};
 
 class CPrecisionMeasurePage : public QDialog, public platform::MessageReceiver
 {
@@ -35,6 +49,13 @@ public:
     CPrecisionMeasure& Page() { return *m_page; }
 
 protected:
+    CPrecisionMeasurePage(MeasureAxis axis, int templateId, QWidget* parent, std::optional<MotionEnv> env,
+                          const QString& settingsFile, const MeasureWindowEdition& edition);
+    // The column of steps 1 and 2, for an edition's own group under them.
+    QVBoxLayout* LeftColumn() const { return m_left; }
+    const MotionEnv& Env() const { return m_env; }
+    // Stops what the window holds (the workers joined, the release written); once.
+    void Destroy();
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -45,7 +66,6 @@ private:
     void Refresh();
     void RefreshTexts();
     void RefreshButtons();
-    void Destroy();
     void RunHomingSetup();
     void OnLeadEdited();
     QLineEdit* Edit(int id);
@@ -54,7 +74,9 @@ private:
     QLabel* Label(int id, const QString& text = QString());
 
     MotionEnv m_env;
+    MeasureWindowEdition m_edition;
     std::unique_ptr<CPrecisionMeasure> m_page;
+    QVBoxLayout* m_left = nullptr;
     std::map<int, QWidget*> m_ctrls;
     QComboBox* m_homingMode = nullptr;
     QComboBox* m_runMode = nullptr;

@@ -1,12 +1,18 @@
-// Tessvane's precision compensation without its window, over one slave of the EtherCAT line: the
-// table pages through a line that moves blocks and the failure after the header registers on one
-// that does not, the upload's interval in hundredths and its count bound, the switch written
-// without a servo check.
+// Tessvane's precision compensation and measurement without their windows, over one slave of the
+// EtherCAT line: the table pages through a line that moves blocks and the failure after the header
+// registers on one that does not, the upload's interval in hundredths and its count bound, the
+// switch written without a servo check; the measurement's P0030 scale and its refusal, the run's
+// moves, a fault before a move stopping everything once, and the JOG block's words.
 #include "gantry/kovalin/PrecisionCompensate.h"
+#include "gantry/tessvane/PrecisionMeasure.h"
 #include "motion/TvSlaveFixture.h"
+#include "params/kovalin/DBParameter.h"
 #include "sim/drive/CompensationResponder.h"
 
+#include <mutex>
+
 using namespace kovalin;
+using tvtest::Write;
 
 namespace {
 
@@ -108,7 +114,7 @@ TEST_F(TvCompensation, TheEtherCATLineFailsAfterTheHeader)
     page->Download();
     EXPECT_EQ(prompts, (std::vector<QString>{"下载补偿参数失败！"}));
     std::vector<UINT> written;
-    for (const tvtest::Write& w : drive.Log())
+    for (const Write& w : drive.Log())
         written.push_back(w.first);
     EXPECT_EQ(written, (std::vector<UINT>{0x1A4A, 0x1A49, 0x1A4C}));
     EXPECT_EQ(table->Resets(), 0);
@@ -134,6 +140,165 @@ TEST_F(TvCompensation, SwitchWithoutServoCheck)
     page->OnActivate(false);
     EXPECT_TRUE(page->m_bActive);
     EXPECT_EQ(prompts, (std::vector<QString>{"设备不在线"}));
+}
+
+// P0030 at register 0x001E, whatever the model.
+struct ScaleCodes : CCodeResolver
+{
+    BOOL ResolveCode(const QString& code, CDBPARAMETER& out) const override
+    {
+        if (code != "P0030")
+            return FALSE;
+        out = CDBPARAMETER();
+        out.m_strCode = code;
+        out.m_nAddress = 0x001E;
+        out.m_nWidth = 16;
+        out.m_nMax = 65535;
+        return TRUE;
+    }
+    BOOL ResolveLowWordFirst() const override { return TRUE; }
+};
+
+class TvMeasure : public tvtest::TvSlaveTest
+{
+protected:
+    TvMeasure()
+    {
+        drive.Set(0x001E, 1); // 1 um per unit
+        drive.Set(0x3041, 1); // every move is done at once
+        drive.Set32(0x0924, 0);
+        drive.Set(0x3028, 0);
+        drive.Set(0x3044, 1);
+    }
+    MotionEnv QuickEnv()
+    {
+        MotionEnv env = Env();
+        env.codes = &codes;
+        env.sleep = [](int ms, const std::atomic<bool>& quit) {
+            MotionEnv::RealSleep(std::min(ms, 1), quit);
+        };
+        return env;
+    }
+    std::unique_ptr<CPrecisionMeasure> Open()
+    {
+        auto page = std::make_unique<CPrecisionMeasure>(MeasureAxis::Linear, QuickEnv(),
+                                                        tessvane::MeasurePageEdition().controller);
+        page->OnInitDialog(QString());
+        return page;
+    }
+    std::vector<std::int64_t> Moves() const
+    {
+        std::vector<std::int64_t> moves;
+        std::int64_t distance = 0;
+        for (const auto& r : drive.Requests()) {
+            if (r.function == 0x10 && r.address == 0x3014 && r.values.size() == 2)
+                distance = std::int64_t(r.values[1]) << 16 | r.values[0];
+            if (r.IsWrite() && r.address == 0x3017 && (r.Value() == 1 || r.Value() == 2))
+                moves.push_back(r.Value() == 1 ? distance : -distance);
+        }
+        return moves;
+    }
+    ScaleCodes codes;
+};
+
+TEST_F(TvMeasure, ScaleFromP0030AndItsRefusal)
+{
+    auto page = Open();
+    EXPECT_DOUBLE_EQ(page->m_dMmPerPulse, 0.001);
+    EXPECT_EQ(page->m_plan.dwell, 500);
+    EXPECT_EQ(page->m_plan.count, 11);
+    EXPECT_TRUE(page->m_homingModes.isEmpty());
+    EXPECT_EQ(drive.Reads(0x0031), 0);
+    page->OnDestroy();
+
+    drive.FailRead(0x001E);
+    auto unscaled = Open();
+    drive.ClearRequests();
+    EXPECT_FALSE(unscaled->Enable());
+    EXPECT_EQ(prompts, (std::vector<QString>{"读取编码器分辨率失败"}));
+    EXPECT_TRUE(drive.Log().empty());
+    unscaled->OnDestroy();
+}
+
+TEST_F(TvMeasure, LoopMovesThenAFaultStopsEverything)
+{
+    auto page = Open();
+    page->m_plan.start = 0;
+    page->m_plan.end = 2;
+    page->m_plan.interval = 1;
+    page->m_plan.overRun = 0.5;
+    page->m_plan.dwell = 1;
+    RecalcPointCount(page->m_plan, false);
+    ASSERT_EQ(page->m_plan.count, 3);
+    ASSERT_TRUE(page->Enable()) << (prompts.empty() ? "" : prompts.front().toStdString());
+    page->m_bAuto = true;
+    page->m_bSingle = false;
+    drive.ClearRequests();
+    page->OnRunButton();
+    ASSERT_TRUE(posts.WaitFor(WM_PM_STEP_DONE, 10000));
+    const std::int64_t S = 1000, V = 500;
+    std::vector<std::int64_t> moves = Moves();
+    ASSERT_EQ(moves.size(), 9u); // to the start point first
+    moves.erase(moves.begin());
+    EXPECT_EQ(moves, (std::vector<std::int64_t>{-V, V, S, S, V, -V, -S, -S}));
+    page->OnStepDone(1);
+    EXPECT_EQ(prompts, (std::vector<QString>{"测量完成！"}));
+
+    // A fault before the next move: no move, the run ends with the alarm, which stops everything.
+    prompts.clear();
+    posts.Clear();
+    drive.Set(0x2028, 0x3000);
+    drive.ClearRequests();
+    page->OnRunButton();
+    ASSERT_TRUE(posts.WaitFor(WM_PM_WORKER_STOPPED, 10000));
+    EXPECT_TRUE(Moves().empty());
+    page->OnWorkerStopped(1);
+    EXPECT_FALSE(page->m_bEnabled);
+    EXPECT_EQ(prompts, (std::vector<QString>{"设备故障"}));
+    std::vector<Write> tail;
+    for (const Write& w : drive.Log())
+        if (w.first == 0x3017 || w.first == 0x301D || w.first == 0x3008 || w.first == 0x3000)
+            tail.push_back(w);
+    ASSERT_GE(tail.size(), 4u);
+    EXPECT_EQ(std::vector<Write>(tail.end() - 4, tail.end()),
+              (std::vector<Write>{{0x3017, 0}, {0x301D, 1}, {0x3008, 0}, {0x3000, 40}}));
+    for (const auto& p : posts.All())
+        EXPECT_NE(p.first, WM_PM_STEP_DONE);
+    page->OnDestroy();
+}
+
+TEST_F(TvMeasure, JogBlockWords)
+{
+    tessvane::CMeasureJog jog(Env());
+    jog.Open();
+    jog.m_nJogSpeed = 1001;
+    EXPECT_FALSE(jog.OnEnableButton());
+    EXPECT_EQ(prompts, (std::vector<QString>{"JOG速度超限[1, 1000]"}));
+    jog.m_nJogSpeed = 80;
+    drive.ClearRequests();
+    ASSERT_TRUE(jog.OnEnableButton());
+    ASSERT_TRUE(clock.WaitSleeps(1));
+    jog.OnJogButton(6716, 0x0201);
+    clock.Advance(100);
+    ASSERT_TRUE(clock.WaitSleeps(2));
+    clock.Advance(100);
+    ASSERT_TRUE(clock.WaitSleeps(3));
+    jog.OnJogButton(6716, 0x0202);
+    clock.Advance(100);
+    ASSERT_TRUE(clock.WaitSleeps(4));
+    jog.OnEnableButton();
+    std::vector<Write> words;
+    for (const Write& w : drive.Log())
+        if (w.first == 0x2000 || w.first == 0x1406)
+            words.push_back(w);
+    EXPECT_EQ(words, (std::vector<Write>{{0x1406, 80},
+                                         {0x2000, 1},
+                                         {0x1406, 80},
+                                         {0x2000, 17},
+                                         {0x2000, 17},
+                                         {0x1406, 0},
+                                         {0x2000, 1},
+                                         {0x2000, 65}}));
 }
 
 } // namespace

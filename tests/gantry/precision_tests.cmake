@@ -19,3 +19,5 @@ kv_add_qtest(kv_precision_manage_tests SOURCES ${CMAKE_CURRENT_LIST_DIR}/Precisi
   LIBS kv_precision_windows testsupport_program)
 kv_add_gtest(tv_precision_tests SOURCES ${CMAKE_CURRENT_LIST_DIR}/TvPrecisionTest.cpp
   LIBS tv_precision testsupport_drive)
+kv_add_qtest(tv_precision_window_tests SOURCES ${CMAKE_CURRENT_LIST_DIR}/TvPrecisionWindowTest.cpp
+  LIBS tv_precision testsupport_drive)
