@@ -1,7 +1,9 @@
-// Tessvane's ".csv" waveform readers on any bytes: the open and the comparison. A file either is
-// refused or gives a record within the traces' capacity that writes out and reads back the same.
+// Tessvane's ".csv" waveform readers on any bytes: the open, the comparison and the repeated
+// sampling's loader. A file either is refused or gives a record within the traces' capacity that
+// writes out and reads back the same.
 #include "fuzz/FuzzSupport.h"
 #include "platform/LangText.h"
+#include "scope/tessvane/RepeatSampling.h"
 #include "scope/tessvane/ScopeWaveFile.h"
 
 #include <QCoreApplication>
@@ -12,6 +14,16 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     kvfuzz::QuietLog();
     platform::SetLanguageTextFile(QStringLiteral(KV_TV_LANGUAGE_FILE));
+    scope::WaveFileRecord rep;
+    if (ParseRepeatWaveFile(bytes, rep)) {
+        KV_FUZZ_CHECK(rep.nSamples >= 1 && rep.nSamples <= scope::kWaveFileMaxSamples &&
+                      rep.tStart.isValid());
+        for (QString& name : rep.names)
+            name = QStringLiteral("ch");
+        scope::WaveFileRecord again;
+        KV_FUZZ_CHECK(ParseRepeatWaveFile(ComposeRepeatWaveFile(rep), again) && again.words == rep.words &&
+                      again.nSamples == rep.nSamples);
+    }
     return 0;
 }
 
@@ -40,5 +52,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const WaveFileVerdict compare = ParseCompareWaveFile(bytes, r.words, 0.125, 0.125, c);
     if (compare.ok)
         KV_FUZZ_CHECK(c.nSamples >= 1 && c.nSamples <= scope::kWaveFileMaxSamples && c.words == r.words);
+    scope::WaveFileRecord rep;
+    if (ParseRepeatWaveFile(bytes, rep)) {
+        KV_FUZZ_CHECK(rep.nSamples >= 1 && rep.nSamples <= scope::kWaveFileMaxSamples &&
+                      rep.tStart.isValid());
+        for (QString& name : rep.names)
+            name = QStringLiteral("ch");
+        scope::WaveFileRecord again;
+        KV_FUZZ_CHECK(ParseRepeatWaveFile(ComposeRepeatWaveFile(rep), again) && again.words == rep.words &&
+                      again.nSamples == rep.nSamples);
+    }
     return 0;
 }

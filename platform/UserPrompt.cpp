@@ -159,6 +159,13 @@ QString GetOpenFileName(QWidget* parent, const QString& title, const QString& fi
     return AskPath(PromptRequest::OpenFile, parent, title, filter, initial);
 }
 
+QStringList GetOpenFileNames(QWidget* parent, const QString& title, const QString& filter,
+                             const QString& initial)
+{
+    return AskPath(PromptRequest::OpenFiles, parent, title, filter, initial)
+        .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
 QString GetSaveFileName(QWidget* parent, const QString& title, const QString& filter, const QString& initial)
 {
     return AskPath(PromptRequest::SaveFile, parent, title, filter, initial);

@@ -19,6 +19,7 @@ struct PromptRequest
     {
         MessageBox,
         OpenFile,
+        OpenFiles, // several files: the answer's path holds them one a line
         SaveFile,
         PickFolder,
         PickColour
@@ -53,6 +54,9 @@ int MessageBox(QWidget* parent, const QString& text, const QString& caption = QS
 // Empty when the user cancelled.
 QString GetOpenFileName(QWidget* parent, const QString& title, const QString& filter,
                         const QString& initial = {});
+// Several files at once; empty when the user cancelled.
+QStringList GetOpenFileNames(QWidget* parent, const QString& title, const QString& filter,
+                             const QString& initial = {});
 QString GetSaveFileName(QWidget* parent, const QString& title, const QString& filter,
                         const QString& initial = {});
 QString GetExistingDirectory(QWidget* parent, const QString& title, const QString& initial = {});

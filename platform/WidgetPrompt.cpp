@@ -16,6 +16,9 @@ static PromptAnswer AskWithWidgets(const PromptRequest& r)
     case PromptRequest::OpenFile:
         a.path = QFileDialog::getOpenFileName(r.parent, r.text, r.initial, r.filter);
         return a;
+    case PromptRequest::OpenFiles:
+        a.path = QFileDialog::getOpenFileNames(r.parent, r.text, r.initial, r.filter).join(QLatin1Char('\n'));
+        return a;
     case PromptRequest::SaveFile:
         a.path = QFileDialog::getSaveFileName(r.parent, r.text, r.initial, r.filter);
         return a;

@@ -2,6 +2,7 @@
 
 #include "link/kovalin/InterfaceModbusRtu.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 
@@ -52,9 +53,9 @@ TriggerWords MakeTriggerWords(UINT interval, const SampleParamBlock& block, cons
     return w;
 }
 
-int WriteTriggerWords(CInterfaceModbusRtu& link, const TriggerWords& words, BOOL lowWordFirst)
+int WriteTriggerWords(CInterfaceModbusRtu& link, const TriggerWords& words, BOOL lowWordFirst, int count)
 {
-    for (int i = 0; i < 11; ++i) {
+    for (int i = 0; i < std::min(count, 11); ++i) {
         const UINT reg = kTriggerWordRegisters[i];
         const UINT value = static_cast<UINT>(words[static_cast<size_t>(i)]);
         const bool wide = reg == kScopeRegLevelA || reg == kScopeRegLevelB;

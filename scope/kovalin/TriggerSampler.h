@@ -58,9 +58,10 @@ int FirstValidIndex(UINT pretrigger, UINT valid);
 using TriggerWords = std::array<std::int32_t, 11>;
 extern const UINT kTriggerWordRegisters[11];
 TriggerWords MakeTriggerWords(UINT interval, const SampleParamBlock& block, const TriggerSetting& trigger);
-// Writes the words in order (levels as 32-bit values), 10 attempts each; the index of the first
-// word that failed, or -1 when all were written.
-int WriteTriggerWords(CInterfaceModbusRtu& link, const TriggerWords& words, BOOL lowWordFirst);
+// Writes the first `count` words in order (levels as 32-bit values), 10 attempts each; the index of
+// the first word that failed, or -1 when all were written.
+int WriteTriggerWords(CInterfaceModbusRtu& link, const TriggerWords& words, BOOL lowWordFirst,
+                      int count = 11);
 // 0x303C reads (preset 1) and has bit 2 set.
 BOOL CheckScopeSupport(CInterfaceModbusRtu& link);
 

@@ -785,7 +785,10 @@ void CNewScopeView::RunCommand(int id)
     case ID_SCOPE_SNAPSHOT:
         OnSnapshot();
         break;
-    default: // 2007 and 32818 do nothing; 32825 opens the repeated sampling
+    case ID_SCOPE_REPEAT:
+        OnRepeatSampling();
+        break;
+    default: // 2007 and 32818 do nothing
         break;
     }
     UpdateCommandStates();

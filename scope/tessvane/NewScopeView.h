@@ -143,6 +143,12 @@ public:
     void OnCursorDialog();
     void OnContinuousSavePath();
     void OnResonancePoint();
+    // 32825: the repeated single sampling, modal over the view.
+    void OnRepeatSampling();
+    // What a repeated sampling run takes of the view: the slots as the combos show them, then the
+    // capture's parameters, period and record (FALSE after the view's message).
+    BOOL PrepareRepeatCapture(ScopeCaptureParams& params, double& samplingPeriodMs,
+                              ScopeSamplingRecord& record);
 
     // Trigger capture and continuous recording.
     void OnSingleCapture();

@@ -1,5 +1,6 @@
 // The scope view's captures and the commands of its form and toolbar.
 #include "scope/tessvane/NewScopeView.h"
+#include "scope/tessvane/RepeatSingSampleDlg.h"
 
 #include "params/tessvane/GlobalVariable.h"
 #include "params/tessvane/ProjectModule.h"
@@ -243,6 +244,25 @@ void CNewScopeView::BindCapturedTraces(int firstValid, const ScopeSampleStores& 
         m_cmbTimeDiv->setCurrentIndex(0);
     }
     SyncScrollBar();
+}
+
+// ---- repeated single sampling ----
+
+BOOL CNewScopeView::PrepareRepeatCapture(ScopeCaptureParams& params, double& samplingPeriodMs,
+                                         ScopeSamplingRecord& record)
+{
+    CollectChannelSelection();
+    for (int k = 0; k < 4; ++k)
+        m_model.m_strChannel[k] = m_slots[k].channel->currentText();
+    return m_model.PrepareCapture(params, samplingPeriodMs, record);
+}
+
+void CNewScopeView::OnRepeatSampling()
+{
+    CRepeatSingSampleDlg dialog(this);
+    if (!dialog.OnInitDialog())
+        return;
+    RunDialog(dialog);
 }
 
 // ---- continuous recording ----

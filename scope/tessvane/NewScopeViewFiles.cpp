@@ -529,10 +529,10 @@ BOOL CNewScopeViewModel::LoadCompareWaveFile(const QString& path)
     return TRUE;
 }
 
-BOOL SaveRepeatSampleFile(const std::vector<double> (&values)[4], const QString& path, const QDateTime& time,
-                          const ScopeSamplingRecord& record, const CChannelInfo (&channels)[4],
-                          const std::vector<UINT>& di, const std::vector<UINT>& dout, double samplePeriod,
-                          double basePeriod)
+bool WriteRepeatSampleFile(const std::vector<double> (&values)[4], const QString& path, const QDateTime& time,
+                           const ScopeSamplingRecord& record, const CChannelInfo (&channels)[4],
+                           const std::vector<UINT>& di, const std::vector<UINT>& dout, double samplePeriod,
+                           double basePeriod, QString* error)
 {
     scope::WaveFileRecord r;
     r.strFlag = QStringLiteral("1");
@@ -550,8 +550,17 @@ BOOL SaveRepeatSampleFile(const std::vector<double> (&values)[4], const QString&
     }
     r.di.assign(di.begin(), di.begin() + std::min(n, di.size()));
     r.dout.assign(dout.begin(), dout.begin() + std::min(n, dout.size()));
+    return scope::WriteWaveFileBytes(path, ComposeRepeatWaveFile(r), error);
+}
+
+BOOL SaveRepeatSampleFile(const std::vector<double> (&values)[4], const QString& path, const QDateTime& time,
+                          const ScopeSamplingRecord& record, const CChannelInfo (&channels)[4],
+                          const std::vector<UINT>& di, const std::vector<UINT>& dout, double samplePeriod,
+                          double basePeriod)
+{
     QString error;
-    if (!scope::WriteWaveFileBytes(path, ComposeRepeatWaveFile(r), &error)) {
+    if (!WriteRepeatSampleFile(values, path, time, record, channels, di, dout, samplePeriod, basePeriod,
+                               &error)) {
         Show(error, GetLangString(QStringLiteral("IDS_NewScopeView_90")));
         return FALSE;
     }

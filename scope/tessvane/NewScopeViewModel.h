@@ -90,6 +90,11 @@ BOOL SaveRepeatSampleFile(const std::vector<double> (&values)[4], const QString&
                           const ScopeSamplingRecord& record, const CChannelInfo (&channels)[4],
                           const std::vector<UINT>& di, const std::vector<UINT>& dout, double samplePeriod,
                           double basePeriod);
+// The same without a message (for a worker): false with the error's text.
+bool WriteRepeatSampleFile(const std::vector<double> (&values)[4], const QString& path, const QDateTime& time,
+                           const ScopeSamplingRecord& record, const CChannelInfo (&channels)[4],
+                           const std::vector<UINT>& di, const std::vector<UINT>& dout, double samplePeriod,
+                           double basePeriod, QString* error);
 
 // Scope registers of the continuous set-up and of the layout check.
 constexpr UINT kRegScopeFrequency = 0x3109;

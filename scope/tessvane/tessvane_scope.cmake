@@ -10,6 +10,7 @@ add_library(tv_scope_model STATIC
   ${CMAKE_CURRENT_LIST_DIR}/NewScopeViewCapture.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TriggerDialogModel.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BitSelection.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/RepeatSampling.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ScopeFiles.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ScopeWaveFile.cpp)
 target_include_directories(tv_scope_model PUBLIC ${CMAKE_SOURCE_DIR})
@@ -39,8 +40,10 @@ add_library(tv_scope_view STATIC
   ${CMAKE_CURRENT_LIST_DIR}/NewTrigerDlg.cpp
   ${CMAKE_CURRENT_LIST_DIR}/NewTrigerDlg.h
   ${CMAKE_CURRENT_LIST_DIR}/BitSelectionDlgs.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/BitSelectionDlgs.h)
-target_link_libraries(tv_scope_view PUBLIC tv_scope scope_ui tv_controls kv_controls kv_wordbitmonitor kv_shell
+  ${CMAKE_CURRENT_LIST_DIR}/BitSelectionDlgs.h
+  ${CMAKE_CURRENT_LIST_DIR}/RepeatSingSampleDlg.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/RepeatSingSampleDlg.h)
+target_link_libraries(tv_scope_view PUBLIC tv_scope scope_ui tv_controls Wavrel kv_controls kv_wordbitmonitor kv_shell
   tv_parammodel platform_ui Qt6::Widgets)
 
 # The registration with the main frame.

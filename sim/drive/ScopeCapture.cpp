@@ -131,6 +131,12 @@ void ScopeCapture::ClearFailures()
     m_failures.clear();
 }
 
+void ScopeCapture::SetRunVariation(int32_t step)
+{
+    std::lock_guard lock(m_mutex);
+    m_runStep = step;
+}
+
 int ScopeCapture::Arms() const
 {
     std::lock_guard lock(m_mutex);
@@ -274,7 +280,10 @@ void ScopeCapture::Complete(Memory& m)
     size_t base = 0;
     for (const auto& [slot, bytes] : layout) {
         for (int k = 0; k < n; ++k) {
-            const auto v = static_cast<uint32_t>(Sample(addresses[slot], k, n, a, coinBit));
+            int32_t value = Sample(addresses[slot], k, n, a, coinBit);
+            if (addresses[slot] >= 128)
+                value += (m_records - 1) * m_runStep;
+            const auto v = static_cast<uint32_t>(value);
             const size_t at = base + static_cast<size_t>(bytes) * static_cast<size_t>(RingIndex(k, n, w, a));
             for (int b = 0; b < bytes; ++b)
                 memory[at + static_cast<size_t>(b)] = static_cast<uint8_t>(v >> (8 * b));

@@ -50,6 +50,8 @@ public:
     // W of the next record; unset: (A + N / 3) % N.
     void SetRingPosition(std::optional<uint16_t> ring);
     void SetValidCount(uint16_t valid); // B, 0 by default
+    // Record r (0, 1, 2, ...) adds r * step to every analog value, so repeated captures differ.
+    void SetRunVariation(int32_t step);
     // Writes of this register are answered with exception 4.
     void RefuseWritesOf(uint16_t address);
     // Block `block` (-1: every block) of half `half` fails with a scope error.
@@ -93,6 +95,7 @@ private:
     bool m_completes = true;
     std::optional<uint16_t> m_ring;
     uint16_t m_valid = 0;
+    int32_t m_runStep = 0;
     std::set<uint16_t> m_refused;
     struct Failure
     {

@@ -5,6 +5,7 @@
 #include "scope/tessvane/ScopeFiles.h"
 #include "scope/ScopeIniFile.h"
 #include "scope/tessvane/NewScopeViewModel.h"
+#include "scope/tessvane/RepeatSampling.h"
 #include "scope/tessvane/ScopeWaveFile.h"
 
 #include "params/tessvane/SysParam.h"
@@ -396,11 +397,91 @@ TEST_F(Files, RepeatedSamplingWriter)
     ASSERT_TRUE(SaveRepeatSampleFile(values, path, QDateTime(QDate(2024, 5, 1), QTime(10, 20, 30)), record,
                                      channels, {}, {}, 0.125, 0.125));
     EXPECT_EQ(ReadAll(path), ReadAll(Golden("repeat_en.csv")));
+    // The dialog's loader reads it back whole.
+    scope::WaveFileRecord back;
+    ASSERT_TRUE(ParseRepeatWaveFile(ReadAll(path), back));
+    EXPECT_EQ(back.words, (std::array<int, 10>{0, 1, 32897, 33669, 0, 0, 0, 0, 0, 300}));
+    EXPECT_DOUBLE_EQ(back.dSamplePeriod, 0.125);
+    EXPECT_EQ(back.tStart, QDateTime(QDate(2024, 5, 1), QTime(10, 20, 30)));
+    ASSERT_EQ(back.nSamples, 3);
+    for (int k = 0; k < 4; ++k)
+        EXPECT_EQ(back.analog[size_t(k)], values[k]);
+    // A file without samples is refused.
+    QByteArray empty = ReadAll(path);
+    empty.replace("Sample count,3", "Sample count,0");
+    EXPECT_FALSE(ParseRepeatWaveFile(empty, back));
     // A folder that cannot be written: the error under its caption, no file.
     EXPECT_FALSE(SaveRepeatSampleFile(values, dir + "/no/such/repeat.csv", QDateTime(), record, channels, {},
                                       {}, 0.125, 0.125));
     ASSERT_EQ(shown.size(), 1);
     EXPECT_TRUE(shown[0].endsWith("|" + GetLangString("IDS_NewScopeView_90")));
+}
+
+TEST(TvRepeatSampling, CountChecks)
+{
+    struct Case
+    {
+        const char* text;
+        bool ok;
+        int count;
+        const char* key;
+        QString corrected;
+    };
+    const Case cases[] = {
+        {"3", true, 3, "", QString()},
+        {"100", true, 100, "", QString()},
+        {"", false, 0, "IDS_MyListCtrl_3", QString()},
+        {"12.7", false, 0, "IDS_MyListCtrl_5", "12"},
+        {"abc", false, 0, "IDS_EditAdjust_7", QString()},
+        {"0", false, 0, "IDS_MyListCtrl_1", "100"},
+        {"101", false, 0, "IDS_MyListCtrl_1", "100"},
+        {"-4", false, 0, "IDS_MyListCtrl_1", "100"},
+    };
+    for (const Case& c : cases) {
+        const RepeatCountCheck r = CheckRepeatCount(QString::fromLatin1(c.text));
+        EXPECT_EQ(r.ok, c.ok) << c.text;
+        EXPECT_EQ(r.count, c.count) << c.text;
+        EXPECT_EQ(r.textKey, QString::fromLatin1(c.key)) << c.text;
+        EXPECT_EQ(r.corrected, c.corrected) << c.text;
+        EXPECT_EQ(r.corrected.isNull(), c.corrected.isNull()) << c.text;
+    }
+}
+
+TEST(TvRepeatSampling, LanesOfTheBitCurves)
+{
+    const std::vector<CurveRange> ten = RepeatLaneTable(2);
+    ASSERT_EQ(ten.size(), 2u);
+    EXPECT_EQ(ten[0], (CurveRange{20, -1}));
+    EXPECT_EQ(ten[1], (CurveRange{18, -3}));
+    // Beyond ten bits the lanes grow with them: every curve keeps a lane of its own.
+    const std::vector<CurveRange> twelve = RepeatLaneTable(12);
+    ASSERT_EQ(twelve.size(), 12u);
+    EXPECT_EQ(twelve[0], (CurveRange{24, -1}));
+    EXPECT_EQ(twelve[11], (CurveRange{2, -23}));
+}
+
+TEST_F(Files, EarlierRepetitionsAreKeptAside)
+{
+    const QString folder = dir + "/WaveFiles/MultiSampSData";
+    ASSERT_TRUE(QDir().mkpath(folder));
+    QFile(folder + "/2024_0501_10-20-30.csv").open(QIODevice::WriteOnly);
+    QFile(folder + "/2024_0501_10-20-31.csv").open(QIODevice::WriteOnly);
+    const QDateTime now(QDate(2024, 5, 2), QTime(8, 0, 0));
+    // No trash here: below the folder, never deleted.
+    ASSERT_TRUE(ArchiveRepetitionFiles(folder, now, [](const QString&) { return false; }));
+    EXPECT_TRUE(QDir(folder).entryList(QDir::Files).isEmpty());
+    EXPECT_EQ(QDir(folder + "/old-2024_0502_08-00-00").entryList(QDir::Files),
+              (QStringList{"2024_0501_10-20-30.csv", "2024_0501_10-20-31.csv"}));
+    // With a trash the files go there; a missing folder is made.
+    QFile(folder + "/x.csv").open(QIODevice::WriteOnly);
+    QStringList trashed;
+    ASSERT_TRUE(ArchiveRepetitionFiles(folder, now, [&](const QString& p) {
+        trashed << QFileInfo(p).fileName();
+        return QFile::remove(p);
+    }));
+    EXPECT_EQ(trashed, QStringList{"x.csv"});
+    ASSERT_TRUE(ArchiveRepetitionFiles(dir + "/new/MultiSampSData", now, {}));
+    EXPECT_TRUE(QDir(dir + "/new/MultiSampSData").exists());
 }
 
 TEST_F(Files, ChannelListsAndLookups)

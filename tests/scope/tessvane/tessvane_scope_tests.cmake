@@ -22,3 +22,6 @@ kv_add_qtest(tv_scope_commands_tests SOURCES ${CMAKE_CURRENT_LIST_DIR}/ScopeComm
 add_dependencies(tv_scope_commands_tests kv_data)
 kv_add_qtest(tv_scope_spectrum_tests SOURCES ${CMAKE_CURRENT_LIST_DIR}/SpectrumTest.cpp
   LIBS tv_scope testsupport PkgConfig::FFTW3)
+kv_add_qtest(tv_scope_repeat_tests SOURCES ${CMAKE_CURRENT_LIST_DIR}/RepeatDialogTest.cpp
+  LIBS tv_scope_windows kv_ecatsim testsupport)
+add_dependencies(tv_scope_repeat_tests kv_data)
