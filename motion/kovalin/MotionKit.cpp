@@ -184,7 +184,12 @@ void ShowMotionAlarm(const MotionEnv& env, int code)
 
 BOOL RunMotionPrechecks(const MotionEnv& env)
 {
-    if (!CheckServoReady(env))
+    return RunMotionPrechecks(env, [&env] { return CheckServoReady(env); });
+}
+
+BOOL RunMotionPrechecks(const MotionEnv& env, const std::function<BOOL()>& ready)
+{
+    if (!ready())
         return FALSE;
     if (env.link->CheckPoleIdentify() != 0)
         return FALSE;

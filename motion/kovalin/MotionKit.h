@@ -173,6 +173,8 @@ BOOL CheckServoReady(const MotionEnv& env);
 // After the dialog's own checks: CheckServoReady, the pole-identification rule and the emergency
 // stop question (Yes writes 0x2002 = 0). FALSE at the first refusal.
 BOOL RunMotionPrechecks(const MotionEnv& env);
+// The same with another readiness check in place of CheckServoReady.
+BOOL RunMotionPrechecks(const MotionEnv& env, const std::function<BOOL()>& ready);
 
 // Writes the configured factory access code to 0x0500 (10 attempts). FALSE when no 16-bit code is
 // configured (nothing is sent) or the write fails.

@@ -40,6 +40,7 @@ GROUPS = [
     ("17", "厂家参数", "Factory parameters", 2),
     ("1A", "自整定", "Auto tuning", 1),
     ("1E", "磁极辨识", "Pole identification", 1),
+    ("1F", "软着陆", "Soft landing", 1),
     ("20", "通信指令", "Communication commands", 1),
     ("22", "龙门补偿", "Gantry compensation", 1),
     ("30", "PC控制", "PC control", 1),
@@ -500,6 +501,26 @@ par("P1A01", "自整定负载类型", "Tuning load type", "-", 0, 3, 0, only="tu
 par("P1A02", "自整定运行距离", "Tuning distance", "0.1r", 0.1, 100.0, 2.0, dec=1, only="tuning")
 par("P2052", "通信速度指令", "Communication speed command", "rpm", -6000, 6000, 0, s=1, level=1, linear="mm/s")
 par("P2054", "通信转矩指令", "Communication torque command", "0.1%", -300.0, 300.0, 0, dec=1, s=1, level=1)
+# 1F soft landing: the start (0x1F05), run mode (0x1F07), the three segments, done (0x1F1E), return
+# (0x1F1F) and enable (0x1F29)
+par("P1F05", "软着陆启动", "Soft landing start", "-", 0, 1, 0, sel=SEL_ONOFF, level=1)
+par("P1F07", "软着陆运行方式", "Soft landing run mode", "-", 0, 1, 0, sel=[
+    (0, "单次", "Single"), (1, "循环", "Circulate")], level=1)
+par("P1F10", "快速段减速时间", "Fast segment deceleration", "ms", 0, 65535, 50, level=1)
+par("P1F15", "慢速段速度", "Slow segment speed", "rpm", 0, 3000, 50, level=1, linear="mm/s")
+par("P1F17", "慢速段位移", "Slow segment distance", "0.01mm", 0, 655.35, 5.00, dec=2, level=1)
+par("P1F19", "慢速段加速时间", "Slow segment acceleration", "ms", 0, 65535, 20, level=1)
+par("P1F21", "慢速段减速时间", "Slow segment deceleration", "ms", 0, 65535, 20, level=1)
+par("P1F25", "力控段转矩限制", "Force segment torque limit", "0.1%", 0, 300.0, 30.0, dec=1, level=1)
+par("P1F26", "力控段速度限制", "Force segment speed limit", "rpm", 0, 1000, 20, level=1, linear="mm/s")
+par("P1F27", "力控段保持时间", "Force segment hold time", "ms", 0, 65535, 500, level=1)
+par("P1F29", "力控到位转矩阈值", "Force reached level", "0.1%", 0, 300.0, 25.0, dec=1, level=1)
+par("P1F30", "软着陆完成", "Soft landing done", "-", 0, 1, 0, rw=2, level=1)
+par("P1F31", "软着陆返回", "Soft landing returns", "-", 0, 1, 0, sel=SEL_ONOFF, level=1)
+par("P1F35", "快速段位移", "Fast segment distance", "0.01mm", 0, 655.35, 20.00, dec=2, level=1)
+par("P1F37", "快速段速度", "Fast segment speed", "rpm", 0, 6000, 500, level=1, linear="mm/s")
+par("P1F39", "快速段加速时间", "Fast segment acceleration", "ms", 0, 65535, 50, level=1)
+par("P1F41", "软着陆使能", "Soft landing enable", "-", 0, 1, 0, sel=SEL_ONOFF, level=1)
 par("P1E00", "磁极辨识方式", "Pole identification method", "-", 0, 4, 0, sel=[
     (0, "小幅运动辨识", "Small-motion identification"), (1, "大幅运动辨识", "Large-motion identification"),
     (2, "霍尔辨识", "Hall sensors"), (3, "上电自动辨识", "Automatic at power-on"),
