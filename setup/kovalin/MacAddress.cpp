@@ -65,7 +65,8 @@ std::optional<QStringList> GenerateMacAddresses(const QString& start, int count,
     }
     if (count > 0 && first + static_cast<quint64>(count - 1) > kLastMac) {
         if (refusal)
-            *refusal = Tr("生成的MAC地址超出ff:ff:ff:ff:ff:ff。", "The addresses would pass ff:ff:ff:ff:ff:ff.");
+            *refusal =
+                Tr("生成的MAC地址超出ff:ff:ff:ff:ff:ff。", "The addresses would pass ff:ff:ff:ff:ff:ff.");
         return std::nullopt;
     }
     QStringList out;

@@ -68,8 +68,9 @@ std::optional<Judgement> JudgeBraking(int energy, const DriveFigures& figures, d
     } else {
         j.lines[1] = line(38402, QStringLiteral("N"));
         j.lines[2] = line(38403, QStringLiteral("Y,")) +
-                     FormatText(LoadResString(38404), {QString::number(static_cast<qint64>(std::trunc(power / 0.7 + 0.5))),
-                                                      QString::number(figures.outerMinResist)});
+                     FormatText(LoadResString(38404),
+                                {QString::number(static_cast<qint64>(std::trunc(power / 0.7 + 0.5))),
+                                 QString::number(figures.outerMinResist)});
     }
     j.lines[0] = line(38401, QStringLiteral("Y"));
     return j;

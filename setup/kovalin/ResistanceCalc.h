@@ -2,6 +2,7 @@
 // The braking-resistor calculator without its window: the motor types whose data file exists, the
 // drive series and models of the chosen type's file, the drive's figures, the braking energy of a
 // motion and the judgement whether a resistor is needed and which.
+#include "platform/WinTypes.h"
 #include "setup/kovalin/ResistData.h"
 
 #include <QString>
@@ -25,8 +26,8 @@ std::vector<MotorTypeEntry> AvailableMotorTypes(const QString& programDir);
 // The drive's figures as the dialog shows them.
 struct DriveFigures
 {
-    int outerMinResist = 0; // Ω
-    int innerPower = 0;     // W, half the resistor's rated power
+    int outerMinResist = 0;  // Ω
+    int innerPower = 0;      // W, half the resistor's rated power
     int capacitorEnergy = 0; // J
 };
 DriveFigures FiguresOf(const ServoResist& record);

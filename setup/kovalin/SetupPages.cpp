@@ -4,6 +4,8 @@
 #include "setup/kovalin/ControlGlobalSettingDlg.h"
 #include "setup/kovalin/DigitalIOPages.h"
 #include "setup/kovalin/GearRateSettingChildDlg.h"
+#include "setup/kovalin/MiscSettingPages.h"
+#include "setup/kovalin/ResistanceCalcDlg.h"
 #include "setup/kovalin/SettingWizardPage.h"
 #include "setup/kovalin/SourceSettingPages.h"
 
@@ -74,6 +76,13 @@ void RegisterSetupPages(shell::CSettingPages& pages)
     pages.Register(CBackAndRestoryChildDlg::IDD, [](QWidget* host) -> TCard* {
         return new CBackAndRestoryChildDlg(GetSysParam(), nullptr, host);
     });
+    pages.Register(CSoftLaddingChildDlg::IDD, [](QWidget* host) { return new CSoftLaddingChildDlg(host); });
+    pages.Register(CLanguageSettingChildDlg::IDD, [](QWidget* host) {
+        return new CLanguageSettingChildDlg(GetSysParam().m_Settings.m_strLanguage, QString(), host);
+    });
+    pages.Register(CMACSettingChildDialog::IDD, [](QWidget* host) {
+        return new CMACSettingChildDialog(&GetSysParam().m_ModbusOper, host);
+    });
 }
 
 void RegisterSetupWindows(CMainFrameRegistry& windows)
@@ -83,6 +92,8 @@ void RegisterSetupWindows(CMainFrameRegistry& windows)
         CSysParam& sys = GetSysParam();
         return new CDIDOStatusDlg(&sys.m_ModbusOper, &sys, sys.m_arrDIs, sys.m_arrDOs, frame);
     });
+    windows.SetToolDialog(
+        32924, [](CMainFrame* frame) -> QDialog* { return new CResistanceCalcDlg(frame); }, true);
 }
 
 } // namespace kovalin

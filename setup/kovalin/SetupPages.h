@@ -88,11 +88,13 @@ private:
 };
 
 // Registers the function-view pages over the program's link and map: 6818, 6876, 6895, 6896, 6183,
-// the wizards 6872, 6863, 6877, 6886, and 6197 and 6829, which no tree item shows.
+// the wizards 6872, 6863, 6877, 6886, 6821, 6902, soft landing 6913, language 6914, MAC 6209, and
+// 6197 and 6829, which no tree item shows.
 void RegisterSetupPages(shell::CSettingPages& pages);
 
 struct CMainFrameRegistry;
-// The pages, and the main frame's windows of this area (the DI/DO monitor of command 32859).
+// The pages, and the main frame's windows of this area (the DI/DO monitor of command 32859, the
+// braking-resistor calculator of 32924, modal).
 void RegisterSetupWindows(CMainFrameRegistry& windows);
 
 } // namespace kovalin

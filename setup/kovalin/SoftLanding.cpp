@@ -25,9 +25,20 @@ const SettingPageDesc& SoftLandingPage()
                     {"P1511", 80, 275}, {"P1512", 280, 275}};
         std::vector<PageControlDesc> controls;
         for (const auto& r : rows)
-            controls.push_back({r.code, CParamValue::Edit, {r.x, PagePlace::Page, 0}, {r.y, PagePlace::Page, 0}});
-        return SettingPageDesc{6913,     "CSoftLaddingChildDlg", SettingPageDesc::ButtonPage, "下载成功", "读取成功", {}, {},
-                               std::nullopt, controls};
+            controls.push_back(
+                {r.code, CParamValue::Edit, {r.x, PagePlace::Page, 0}, {r.y, PagePlace::Page, 0}});
+        return SettingPageDesc{6913,
+                               "CSoftLaddingChildDlg",
+                               SettingPageDesc::ButtonPage,
+                               "下载成功",
+                               "读取成功",
+                               {},
+                               {},
+                               std::nullopt,
+                               controls,
+                               {{0, "快速段", "Fast segment", QRect(70, 36, 820, 70)},
+                                {0, "慢速段", "Slow segment", QRect(70, 116, 820, 70)},
+                                {0, "力控段", "Force segment", QRect(70, 196, 820, 70)}}};
     }();
     return desc;
 }

@@ -20,6 +20,8 @@ public:
     CSoftLandingModel(MotionEnv env, Scheduler schedule);
     ~CSoftLandingModel() override;
 
+    // The environment the page completes (its owner window and message sink) before any Run.
+    MotionEnv& Env() { return m_env; }
     bool Running() const { return m_bRunning; }
     bool Starting() const { return m_bStarting; }
     bool DoneLamp() const { return m_bDone; }
