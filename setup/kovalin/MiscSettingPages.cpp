@@ -5,8 +5,8 @@
 
 #include "platform/UserPrompt.h"
 #include "platform/kovalin/LangText.h"
-#include "shell/controls/ControlTarget.h"
 #include "shell/Lamp.h"
+#include "shell/controls/ControlTarget.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -60,12 +60,12 @@ MotionEnv LandingEnv(const std::optional<MotionEnv>& env)
 // Soft landing
 
 CSoftLaddingChildDlg::CSoftLaddingChildDlg(QWidget* parent, std::optional<MotionEnv> env)
-    : CParamSettingPage(std::make_unique<CSoftLandingModel>(
-                            LandingEnv(env),
-                            [this](int ms, std::function<void()> step) {
-                                // the pauses of the start run on the page's timer
-                                QTimer::singleShot(ms, this, std::move(step));
-                            }),
+    : CParamSettingPage(std::make_unique<CSoftLandingModel>(LandingEnv(env),
+                                                            [this](int ms, std::function<void()> step) {
+                                                                // the pauses of the start run on the page's
+                                                                // timer
+                                                                QTimer::singleShot(ms, this, std::move(step));
+                                                            }),
                         parent),
       platform::MessageReceiver(this)
 {
@@ -92,7 +92,8 @@ void CSoftLaddingChildDlg::OnInitControls()
     m_mode->addItems({Tr("单次", "Single"), Tr("循环", "Circulate")});
     m_mode->setCurrentIndex(0);
     m_mode->setGeometry(480, 297, 150, 24);
-    connect(m_mode, &QComboBox::currentIndexChanged, this, [this](int index) { Landing().SetRunMode(index); });
+    connect(m_mode, &QComboBox::currentIndexChanged, this,
+            [this](int index) { Landing().SetRunMode(index); });
 
     m_return = new QCheckBox(Tr("软着陆返回", "Soft landing returns"), this);
     SetDlgCtrlID(m_return, IDC_RETURN);
@@ -122,7 +123,8 @@ void CSoftLaddingChildDlg::ShowState()
     const CSoftLandingModel& m = Landing();
     const bool running = m.Running();
     m_run->setProperty("iconId", running ? 6112 : 6110);
-    m_run->setIcon(QApplication::style()->standardIcon(running ? QStyle::SP_MediaStop : QStyle::SP_MediaPlay));
+    m_run->setIcon(
+        QApplication::style()->standardIcon(running ? QStyle::SP_MediaStop : QStyle::SP_MediaPlay));
     m_run->setText(running ? QString::fromUtf8("停止") : Tr("运行", "Run"));
     m_run->setEnabled(!m.Starting());
     m_lamp->setVisible(m.DoneLamp());
@@ -170,7 +172,8 @@ BOOL CLanguageSettingChildDlg::OnInitDialog()
     m_list->setGeometry(100, 24, 160, 24);
     m_list->setCurrentIndex(LanguageEntryOf(m_code));
     // every choice is stored, the same one again too; it counts from the next start
-    connect(m_list, &QComboBox::activated, this, [this](int index) { StoreLanguageChoice(index, m_iniPath); });
+    connect(m_list, &QComboBox::activated, this,
+            [this](int index) { StoreLanguageChoice(index, m_iniPath); });
     return TRUE;
 }
 
@@ -267,8 +270,8 @@ void CMACSettingChildDialog::OnWriteAddress()
 {
     QString message;
     const auto ask = [this] {
-        return platform::MessageBox(this, QString::fromUtf8("当前设备已经烧录过MAC地址，是否继续烧录？"), QString(),
-                                    MB_YESNO) == IDYES;
+        return platform::MessageBox(this, QString::fromUtf8("当前设备已经烧录过MAC地址，是否继续烧录？"),
+                                    QString(), MB_YESNO) == IDYES;
     };
     const bool written = m_model.Write(m_address->text(), ask, QDateTime::currentDateTime(), &message);
     if (!message.isEmpty())

@@ -57,11 +57,12 @@ int LeadingInteger(const QString& text)
 CResistanceCalcDlg::CResistanceCalcDlg(QWidget* parent, const QString& programDir)
     : QDialog(parent), m_dir(programDir.isEmpty() ? GetExeDirectory() : programDir)
 {
+    setObjectName(QString::number(IDD));
     setWindowTitle(Tr("制动电阻判定", "Resist selector"));
-    resize(1040, 470);
+    resize(1060, 470);
 
     auto* step1 = new QGroupBox(Tr("STEP1-制动能量工况参数确定", "STEP1 -  working parameters"), this);
-    step1->setGeometry(10, 10, 330, 270);
+    step1->setGeometry(10, 10, 350, 270);
     auto* typeBox = new QGroupBox(Tr("电机类型", "Motor Type"), step1);
     typeBox->setGeometry(10, 22, 310, 56);
     m_type = List(typeBox, IDC_MOTOR_TYPE, QRect(10, 22, 290, 24));
@@ -81,12 +82,12 @@ CResistanceCalcDlg::CResistanceCalcDlg(QWidget* parent, const QString& programDi
     m_energy = Edit(this, IDC_ENERGY, QRect(ex, 238, 110, 24));
 
     auto* step2 = new QGroupBox(Tr("STEP2-伺服制动参数确定", "STEP2 - Brake Parameters"), this);
-    step2->setGeometry(350, 10, 330, 270);
+    step2->setGeometry(370, 10, 330, 270);
     auto* driveBox = new QGroupBox(Tr("驱动器规格", "Drive Specifications"), step2);
     driveBox->setGeometry(10, 22, 310, 90);
     m_seriesList = List(driveBox, IDC_SERIES, QRect(10, 22, 290, 24));
     m_modelList = List(driveBox, IDC_MODEL, QRect(10, 54, 290, 24));
-    const int x2 = 360, e2 = 530, u2 = 650;
+    const int x2 = 380, e2 = 550, u2 = 670;
     Label(this, Tr("内置泄放电阻功率:", "Built-in Bleeder Power:"), QRect(x2, 140, 170, 24));
     m_inner = Edit(this, IDC_INNER_POWER, QRect(e2, 140, 110, 24));
     Label(this, QStringLiteral("W"), QRect(u2, 140, 20, 24));
@@ -98,33 +99,35 @@ CResistanceCalcDlg::CResistanceCalcDlg(QWidget* parent, const QString& programDi
     Label(this, QString::fromUtf8("Ω"), QRect(u2, 204, 20, 24));
 
     auto* step3 = new QGroupBox(Tr("STEP3-判定", "STEP3 - Judgment"), this);
-    step3->setGeometry(690, 10, 340, 270);
+    step3->setGeometry(710, 10, 340, 270);
     auto* judge = new QPushButton(Tr("判定", "decide"), step3);
     SetDlgCtrlID(judge, IDC_JUDGE);
     judge->setAutoDefault(false);
     judge->setGeometry(10, 26, 100, 30);
-    const char* initial[3][2] = {{"是否需要制动电阻：--", "Is braking resistor required: --"},
-                                 {"内置制动电阻满足需求：--", "Built-in braking resistor meets needs:--"},
-                                 {"是否需要外置制动电阻：--", "Do you need an external braking resistor: --"}};
+    const char* initial[3][2] = {
+        {"是否需要制动电阻：--", "Is braking resistor required: --"},
+        {"内置制动电阻满足需求：--", "Built-in braking resistor meets needs:--"},
+        {"是否需要外置制动电阻：--", "Do you need an external braking resistor: --"}};
     for (int i = 0; i < 3; ++i) {
-        m_lines[i] = Label(step3, Tr(initial[i][0], initial[i][1]), QRect(10, 76 + 40 * i, 320, 36),
-                           IDC_LINE1 + i);
+        m_lines[i] =
+            Label(step3, Tr(initial[i][0], initial[i][1]), QRect(10, 76 + 40 * i, 320, 36), IDC_LINE1 + i);
         m_lines[i]->setWordWrap(true);
     }
 
     auto* wiring = new QGroupBox(Tr("制动电阻接线示意", "Schematic Wiring of Braking Resistors,"), this);
-    wiring->setGeometry(10, 290, 1020, 170);
+    wiring->setGeometry(10, 290, 1040, 170);
     const struct
     {
         int id;
         UINT png;
         const char *zh, *en;
-    } pictures[] = {
-        {6947, 6265, "● 驱动器无内置电阻，外置制动电阻接线",
-         "● No internal resistor for the driver, wiring with external braking resistor"},
-        {6948, 6264, "● 使用内置电阻时，端子P-RB需短接", "● When using built-in resistors, terminals P-RB should be shorted"},
-        {6949, 6263, "● 外置制动电阻时，去掉P-RB连接，连接P-B",
-         "● When the external braking resistor is installed, remove the P-RB connection and connect the P-B"}};
+    } pictures[] = {{6947, 6265, "● 驱动器无内置电阻，外置制动电阻接线",
+                     "● No internal resistor for the driver, wiring with external braking resistor"},
+                    {6948, 6264, "● 使用内置电阻时，端子P-RB需短接",
+                     "● When using built-in resistors, terminals P-RB should be shorted"},
+                    {6949, 6263, "● 外置制动电阻时，去掉P-RB连接，连接P-B",
+                     "● When the external braking resistor is installed, remove the P-RB connection and "
+                     "connect the P-B"}};
     for (int i = 0; i < 3; ++i) {
         auto* caption = Label(wiring, Tr(pictures[i].zh, pictures[i].en), QRect(10 + 335 * i, 20, 330, 34));
         caption->setWordWrap(true);
@@ -133,11 +136,12 @@ CResistanceCalcDlg::CResistanceCalcDlg(QWidget* parent, const QString& programDi
         picture->setGeometry(10 + 335 * i, 56, 320, 84);
         picture->LoadPngResource(pictures[i].png);
     }
-    auto* warning = Label(wiring,
-                          Tr("请勿将外置制动电阻接到P、N之间，否则会导致驱动器的损坏或者火灾！",
-                             "Do not connect the external braking resistor between P and N, otherwise it will "
-                             "cause damage to the drive or fire!"),
-                          QRect(10, 142, 1000, 24));
+    auto* warning =
+        Label(wiring,
+              Tr("请勿将外置制动电阻接到P、N之间，否则会导致驱动器的损坏或者火灾！",
+                 "Do not connect the external braking resistor between P and N, otherwise it will "
+                 "cause damage to the drive or fire!"),
+              QRect(10, 142, 1000, 24));
     warning->setStyleSheet(QStringLiteral("color: rgb(200, 0, 0);"));
 
     connect(m_type, &QComboBox::currentIndexChanged, this, [this] { ApplyMotorType(); });

@@ -195,9 +195,12 @@ TEST_F(SoftLandingTest, RefusalsBeforeTheParametersWriteNothing)
          },
          {LoadResString(6276)}},
         {"poles not identified", [](SoftLandingTest& t) { t.link.SetPoleAnswer(TRUE); }, {}},
-        {"servo already enabled", [](SoftLandingTest& t) { t.link.Set(0x2028, 0x2000); },
+        {"servo already enabled",
+         [](SoftLandingTest& t) { t.link.Set(0x2028, 0x2000); },
          {QString::fromUtf8("设备使能冲突！")}},
-        {"no answer", [](SoftLandingTest& t) { t.link.SetDead(true); }, {QString::fromUtf8("设备通信已断开！")}},
+        {"no answer",
+         [](SoftLandingTest& t) { t.link.SetDead(true); },
+         {QString::fromUtf8("设备通信已断开！")}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -337,10 +340,12 @@ TEST(LanguageSetting, CodeSelectsTheEntryAndTheChoiceKeepsTheFile)
         return f.readAll();
     };
     EXPECT_TRUE(StoreLanguageChoice(1, path));
-    EXPECT_EQ(read(), QByteArray("; kept\r\n[Setting]\r\nLanguage=EN\r\nFontSize=200\r\n[Other]\r\nLanguage=x\r\n"));
+    EXPECT_EQ(read(),
+              QByteArray("; kept\r\n[Setting]\r\nLanguage=EN\r\nFontSize=200\r\n[Other]\r\nLanguage=x\r\n"));
     EXPECT_TRUE(StoreLanguageChoice(0, path));
     EXPECT_TRUE(StoreLanguageChoice(0, path)); // the same again: written again, unchanged
-    EXPECT_EQ(read(), QByteArray("; kept\r\n[Setting]\r\nLanguage=CHS\r\nFontSize=200\r\n[Other]\r\nLanguage=x\r\n"));
+    EXPECT_EQ(read(),
+              QByteArray("; kept\r\n[Setting]\r\nLanguage=CHS\r\nFontSize=200\r\n[Other]\r\nLanguage=x\r\n"));
 
     // no file yet: made with the one key
     QFile::remove(path);
@@ -497,8 +502,9 @@ TEST(ResistData, SampleFileSeriesRecordsAndLookup)
     EXPECT_EQ(FiguresOf(found).innerPower, 22); // half of 45, truncated
     EXPECT_FALSE(FindServoResist(models, "B2", "M1", found));
 
-    for (const QByteArray& bad : {QByteArray("<Version><A1><Servo Model=\"M1\"/></A1>"),
-                                 QByteArray("<Other><A1><Servo Model=\"M1\"/></A1></Other>"), QByteArray()}) {
+    for (const QByteArray& bad :
+         {QByteArray("<Version><A1><Servo Model=\"M1\"/></A1>"),
+          QByteArray("<Other><A1><Servo Model=\"M1\"/></A1></Other>"), QByteArray()}) {
         series = {"old"};
         models = {ServoResist{}};
         ParseServoResist(bad, series, models);

@@ -20,3 +20,5 @@ kv_add_qtest(kv_setup_io_pages_tests SOURCES ${CMAKE_CURRENT_LIST_DIR}/DigitalIO
   LIBS kv_setup testsupport_drive testsupport_program kv_drivesim)
 kv_add_gtest(kv_setup_landing_tests SOURCES ${CMAKE_CURRENT_LIST_DIR}/LandingMacResistTest.cpp
   LIBS kv_setup testsupport_drive)
+kv_add_qtest(kv_setup_misc_pages_tests SOURCES ${CMAKE_CURRENT_LIST_DIR}/MiscSettingPagesTest.cpp
+  LIBS kv_setup testsupport_program kv_drivesim)
