@@ -208,7 +208,8 @@ private slots:
             type->setCurrentIndex(2);
             speedUnit = dlg->findChild<QLabel*>("6759")->text();
             QCOMPARE(series->currentText(), QString("KV800"));
-            QCOMPARE(Child<QLineEdit>(dlg, CResistanceCalcDlg::IDC_ENERGY)->text(), QString("225")); // 3 m/s: 0.5 × 10 × 9 × 5
+            QCOMPARE(Child<QLineEdit>(dlg, CResistanceCalcDlg::IDC_ENERGY)->text(),
+                     QString("225")); // 3 m/s: 0.5 × 10 × 9 × 5
             // a figure that is no number: the judgement does not run
             Child<QLineEdit>(dlg, CResistanceCalcDlg::IDC_CAPACITOR)->setText("x");
             m_prompts.clear();
@@ -218,7 +219,8 @@ private slots:
             dlg->reject();
         });
         frame.RunCommand(32924);
-        QCOMPARE(lines, (QStringList{QString::fromUtf8("是否需要制动电阻：Y"), QString::fromUtf8("内置制动电阻满足需求：N"),
+        QCOMPARE(lines, (QStringList{QString::fromUtf8("是否需要制动电阻：Y"),
+                                     QString::fromUtf8("内置制动电阻满足需求：N"),
                                      QString::fromUtf8("是否需要外置制动电阻：Y,功率>[663]W, 阻值>[40]Ω")}));
         QCOMPARE(speedUnit, QString("mm/s"));
         frame.Shutdown();
