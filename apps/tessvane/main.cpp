@@ -5,6 +5,7 @@
 #include "link/ethercat/Transport.h"
 #include "motion/tessvane/MotionRegistration.h"
 #include "scope/tessvane/ScopeRegistration.h"
+#include "setup/tessvane/MotorSetupWindows.h"
 #include "shell/tessvane/DravelinApp.h"
 #include "shell/tessvane/ShellRegistration.h"
 #include "tuning/tessvane/TuningRegistration.h"
@@ -39,6 +40,7 @@ tessvane::CMainFrameRegistry RegisterAreaWindows()
     tessvane::RegisterTuningWindows(windows);
     tessvane::RegisterScopeWindows(windows);
     tessvane::RegisterIdentifyWindows(windows);
+    tessvane::RegisterMotorWindows(windows);
     return windows;
 }
 
