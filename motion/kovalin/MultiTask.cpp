@@ -340,6 +340,12 @@ void CMultiMotionTask::ReadMotorData()
         if (link->ReadReg32(0x0105, &v, m_env.lowWordFirst, 10))
             m_dScale = static_cast<double>(v);
     }
+    ReadGears();
+}
+
+void CMultiMotionTask::ReadGears()
+{
+    CInterfaceModbusRtu* link = m_env.link;
     UINT gear = 0;
     if (link->ReadReg32(0x1303, &gear, m_env.lowWordFirst, 10))
         m_nGearNum = static_cast<int>(gear);

@@ -156,6 +156,8 @@ public:
 protected:
     // The scale of the distance conversion (0x0105, or P0030 for a linear motor) and the gears.
     virtual void ReadMotorData();
+    // The gears 0x1303 / 0x1305, each kept when its read fails.
+    void ReadGears();
     // One cycle of the run's monitor; false ends it.
     virtual bool MonitorCycle();
     // A download, start or stop that did not go out.

@@ -38,11 +38,7 @@ void CMultiMotionTask::ReadMotorData()
         if (link->ReadReg32(0x0105, &v, m_env.lowWordFirst, 10))
             m_dScale = static_cast<double>(v);
     }
-    UINT gear = 0;
-    if (link->ReadReg32(0x1303, &gear, m_env.lowWordFirst, 10))
-        m_nGearNum = static_cast<int>(gear);
-    if (link->ReadReg32(0x1305, &gear, m_env.lowWordFirst, 10))
-        m_nGearDen = static_cast<int>(gear);
+    ReadGears();
 }
 
 bool CMultiMotionTask::MonitorCycle()

@@ -10,6 +10,7 @@
 #include <condition_variable>
 #include <mutex>
 #include <set>
+#include <thread>
 #include <vector>
 
 namespace motiontest {
@@ -146,6 +147,17 @@ private:
     std::vector<std::pair<UINT, WPARAM>> m_posts;
     std::vector<Message> m_messages;
 };
+
+// Advances the stepped clock until the monitor has posted more than `before` messages; the worker
+// may be anywhere in its cycle when this starts.
+inline bool CycleUntilPosted(StepClock& clock, Posts& posts, size_t before)
+{
+    for (int i = 0; i < 100 && posts.All().size() <= before; ++i) {
+        clock.Advance(100);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return posts.All().size() > before;
+}
 
 inline kovalin::MotionEnv MakeEnv(FakeLink& link, StepClock& clock, Posts& posts,
                                   std::atomic<bool>& connected)

@@ -12,16 +12,6 @@ using tvtest::Write;
 
 namespace {
 
-// Advances the stepped clock until the monitor has posted more than `before` messages.
-bool CycleUntilPosted(motiontest::StepClock& clock, motiontest::Posts& posts, size_t before)
-{
-    for (int i = 0; i < 100 && posts.All().size() <= before; ++i) {
-        clock.Advance(100);
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return posts.All().size() > before;
-}
-
 const QString kCurrent = QString::fromUtf8("直接以当前位置为原点");
 const QString kLimit = QString::fromUtf8("以外部限位开关为原点");
 const QString kSwitch = QString::fromUtf8("以外部原点开关为原点");

@@ -17,17 +17,6 @@ using namespace motiontest;
 
 namespace {
 
-// Advances the stepped clock until the monitor has posted more than `before` messages; the worker
-// may be anywhere in its cycle when this starts.
-bool CycleUntilPosted(StepClock& clock, Posts& posts, size_t before)
-{
-    for (int i = 0; i < 100 && posts.All().size() <= before; ++i) {
-        clock.Advance(100);
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return posts.All().size() > before;
-}
-
 const QString O3 = QString::fromUtf8("以外部原点开关为原点");
 const QString N = QString::fromUtf8("负方向");
 const QString NR = QString::fromUtf8("不反转");
