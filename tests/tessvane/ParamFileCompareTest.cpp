@@ -10,6 +10,7 @@
 #include "tests/tessvane/TvSegment.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QTreeWidget>
 #include <QtTest>
@@ -122,6 +123,11 @@ private slots:
         QVERIFY(m_prompts[0].contains("long.txt") && m_prompts[0].contains("line 6"));
         QVERIFY(dialog.m_Results.isEmpty());
         QCOMPARE(dialog.m_list->topLevelItemCount(), 0);
+        // A path that cannot be opened as a file is named, never read as an empty recipe.
+        QList<kovalin::RecipePair> pairs;
+        QString error;
+        QVERIFY(!dialog.ParseRecipeFile(m_dir, &pairs, &error));
+        QVERIFY(error.contains(QFileInfo(m_dir).fileName()));
     }
 
     void theFrameRunsItModally()
