@@ -27,6 +27,8 @@ public:
                        UINT closed);
     // The child's message arrived: the held child of that opening (any, for 0) is let go.
     void Forget(size_t kind, WPARAM opening);
+    // Deletes the child of the kind (its message lets it go).
+    void Delete(size_t kind) { delete m_children[kind]; }
     // Lets go of a child without waiting for its message.
     void Drop(size_t kind) { m_children[kind] = nullptr; }
     // Each child in its normal state takes the client area less `shrink` from (0, 0).

@@ -11,6 +11,12 @@ add_library(kv_shell STATIC
   ${CMAKE_CURRENT_LIST_DIR}/ToolDialogs.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ChildFrames.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FactoryLoginDlg.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/ParamFileCompareDlg.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/ParamFileCompareDlg.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/StatusPaneBar.cpp)
 target_include_directories(kv_shell PUBLIC ${CMAKE_SOURCE_DIR})
 target_link_libraries(kv_shell PUBLIC platform_ui Qt6::Widgets Qt6::Network)
+
+# The status-bar panes both editions show for the current drive (headless).
+add_library(kv_drivepanes STATIC ${CMAKE_CURRENT_LIST_DIR}/StatusPanes.cpp)
+target_include_directories(kv_drivepanes PUBLIC ${CMAKE_SOURCE_DIR})
+target_link_libraries(kv_drivepanes PUBLIC kv_faultdictionary platform Qt6::Gui)

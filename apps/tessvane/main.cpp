@@ -14,14 +14,16 @@
 
 namespace {
 
-// --ecat-socket PATH: a simulated line served on a Unix socket (ecatsim --socket) is listed as an
-// adapter, for trying the program where no network namespace can be made.
+// --ecat-socket PATH: a simulated line served on a Unix socket (ecatsim --socket) is the one adapter
+// listed, for trying the program where no network namespace can be made (the machine's own network
+// cards are not probed then).
 void UseSocketLine(const QStringList& arguments)
 {
     const qsizetype at = arguments.indexOf(QStringLiteral("--ecat-socket"));
     if (at < 0 || at + 1 >= arguments.size())
         return;
     const std::string path = arguments[at + 1].toStdString();
+    ecat::SetHostAdaptersListed(false);
     ecat::SetSimulatedAdapters({{"ecatsim", "ecatsim (" + path + ")"}});
     ecat::SetTransportFactory(
         [path](const std::string& name, std::string* reason) -> std::unique_ptr<ecat::CTransport> {

@@ -1,5 +1,6 @@
 #include "link/ethercat/Adapters.h"
 
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
@@ -14,7 +15,13 @@ namespace ecat {
 namespace {
 std::mutex g_simLock;
 std::vector<std::pair<std::string, std::string>> g_simulated;
+std::atomic<bool> g_hostListed{true};
 } // namespace
+
+void SetHostAdaptersListed(bool listed)
+{
+    g_hostListed = listed;
+}
 
 void SetSimulatedAdapters(std::vector<std::pair<std::string, std::string>> adapters)
 {
@@ -24,13 +31,11 @@ void SetSimulatedAdapters(std::vector<std::pair<std::string, std::string>> adapt
 
 ec_adaptert* ec_find_adapters()
 {
-    struct if_nameindex* names = if_nameindex();
-    if (!names)
-        return nullptr;
-    const int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    struct if_nameindex* names = g_hostListed ? if_nameindex() : nullptr;
+    const int fd = names ? ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0) : -1;
     ec_adaptert* head = nullptr;
     ec_adaptert** tail = &head;
-    for (struct if_nameindex* n = names; fd >= 0 && n->if_index != 0; ++n) {
+    for (struct if_nameindex* n = names; n && fd >= 0 && n->if_index != 0; ++n) {
         ifreq ifr{};
         std::strncpy(ifr.ifr_name, n->if_name, IFNAMSIZ - 1);
         if (::ioctl(fd, SIOCGIFFLAGS, &ifr) != 0)
@@ -53,7 +58,8 @@ ec_adaptert* ec_find_adapters()
     }
     if (fd >= 0)
         ::close(fd);
-    if_freenameindex(names);
+    if (names)
+        if_freenameindex(names);
     std::lock_guard<std::mutex> lock(g_simLock);
     for (const auto& [name, desc] : g_simulated) {
         auto* a = new ec_adaptert{};

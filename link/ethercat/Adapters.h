@@ -23,5 +23,8 @@ void ec_free_adapters(ec_adaptert* adapters);
 // Adapters listed after the real ones, as (name, description): in-process simulated lines whose
 // name the transport factory knows (tests and demo runs).
 void SetSimulatedAdapters(std::vector<std::pair<std::string, std::string>> adapters);
+// False: the host's own interfaces are left out of the list, so a test or a demo run on a
+// simulated line never sends frames out of the machine's network cards. True by default.
+void SetHostAdaptersListed(bool listed);
 
 } // namespace ecat

@@ -95,18 +95,33 @@ void CSysParam::SaveConfig()
         platform::WritePrivateProfileString(section, QStringLiteral("DSN"), m_strDatabase, ini);
 }
 
-BOOL CSysParam::ReadDeviceInfo()
+BOOL ReadReg16Attempts(CInterfaceModbusRtu* link, BYTE slave, UINT reg, UINT* value, int attempts,
+                       const std::function<bool()>& quit)
+{
+    for (int i = 0; link && i < attempts; ++i) {
+        if (quit && quit())
+            return FALSE;
+        if (link->ReadReg16(slave, reg, value, 1))
+            return TRUE;
+    }
+    return FALSE;
+}
+
+BOOL CSysParam::ReadDeviceInfo(const std::function<bool()>& quit)
 {
     if (!m_pLink)
         return m_bDeviceInfoValid = 0;
     UINT v = 0;
-    if (m_pLink->ReadReg16(m_nSlaveAddr, 0x0A05, &v, 1))
+    const BYTE slave = m_nSlaveAddr;
+    if (ReadReg16Attempts(m_pLink, slave, 0x0A05, &v, 1, quit))
         m_bLowWordFirst = int(v);
-    if (m_pLink->ReadReg16(m_nSlaveAddr, 0x0100, &v, 3)) {
+    if (ReadReg16Attempts(m_pLink, slave, 0x0100, &v, 3, quit)) {
         m_nDeviceType = int(v);
         m_bDeviceInfoValid = 1;
         return TRUE;
     }
+    if (quit && quit())
+        return FALSE; // stopped, which says nothing of the slave
     m_bDeviceInfoValid = 0;
     return FALSE;
 }

@@ -33,7 +33,9 @@ public:
     // The same under the program folder (GetExeDirectory).
     void Load();
     void SaveConfig();
-    BOOL ReadDeviceInfo();
+    // Register 0x0A05 (1 attempt) gives the word order, 0x0100 (3 attempts) the device type and the
+    // online flag. `quit` is asked before every attempt: a stop waits for one transfer.
+    BOOL ReadDeviceInfo(const std::function<bool()>& quit = {});
     BOOL IsEtherCATSeries() const { return m_nDriveSeries >= 1 && m_nDriveSeries <= 3; }
     QString GetParamRangeText(const QString& code) const;
     BOOL CheckParamRange(const QString& code, const double* value, QString* message) const;
@@ -93,6 +95,11 @@ private:
     QString m_strFactoryPassword; // RoruZiza/access.ini; never logged or shown
     QString m_strDatabasePassword;
 };
+
+// Up to `attempts` reads of one attempt each, until one succeeds or `quit` says so: the requests
+// of one call with that many attempts, but a stop between them.
+BOOL ReadReg16Attempts(CInterfaceModbusRtu* link, BYTE slave, UINT reg, UINT* value, int attempts,
+                       const std::function<bool()>& quit);
 
 // The settings of the program (one instance).
 CSysParam& GetSysParam();

@@ -2,7 +2,7 @@
 add_library(tv_parammodel STATIC ${CMAKE_CURRENT_LIST_DIR}/GlobalVariable.cpp ${CMAKE_CURRENT_LIST_DIR}/GlobalModule.cpp
                                  ${CMAKE_CURRENT_LIST_DIR}/SysParam.cpp ${CMAKE_CURRENT_LIST_DIR}/ParamDatabase.cpp
                                  ${CMAKE_CURRENT_LIST_DIR}/ProjectModule.cpp ${CMAKE_CURRENT_LIST_DIR}/IniFunctions.cpp
-                                 ${CMAKE_CURRENT_LIST_DIR}/SlaveCodes.cpp
+                                 ${CMAKE_CURRENT_LIST_DIR}/SlaveCodes.cpp ${CMAKE_CURRENT_LIST_DIR}/SlaveInfo.cpp
                                  ${CMAKE_CURRENT_LIST_DIR}/FaultHistory.cpp ${CMAKE_CURRENT_LIST_DIR}/DIDOStatus.cpp
                                  ${CMAKE_CURRENT_LIST_DIR}/SlaveTransferJob.cpp ${CMAKE_CURRENT_LIST_DIR}/MachineRecipe.cpp
                                  ${CMAKE_CURRENT_LIST_DIR}/ParamCompare.cpp)

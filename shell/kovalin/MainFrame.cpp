@@ -202,28 +202,6 @@ QToolBar* FrameToolBar(const QMainWindow* frame)
     return frame->findChild<QToolBar*>(QStringLiteral("DeviceToolBar"), Qt::FindDirectChildrenOnly);
 }
 
-// A status pane: a double click on the fault or the state pane opens the fault manager.
-class PaneLabel : public QLabel
-{
-public:
-    PaneLabel(CMainFrame* frame, int id) : QLabel(frame), m_frame(frame), m_id(id)
-    {
-        setObjectName(QString::number(id));
-        setAutoFillBackground(true);
-    }
-
-protected:
-    void mouseDoubleClickEvent(QMouseEvent*) override
-    {
-        if (m_id == 2501 || m_id == 2506)
-            m_frame->RunCommand(ID_SERVO_ERRHELP);
-    }
-
-private:
-    CMainFrame* m_frame;
-    int m_id;
-};
-
 struct CommandDef
 {
     int id;
@@ -378,15 +356,11 @@ void CMainFrame::BuildStatusBar()
 {
     QStatusBar* bar = statusBar();
     bar->setObjectName(QString::number(ID_VIEW_STATUS_BAR));
-    for (int i = 0; i < PaneCount; ++i) {
-        auto* pane = new PaneLabel(this, kStatusPaneIds[static_cast<size_t>(i)]);
-        pane->setMinimumWidth(kStatusPaneWidths[static_cast<size_t>(i)]);
-        QPalette palette = pane->palette();
-        palette.setColor(QPalette::Window, Qt::white);
-        pane->setPalette(palette);
-        bar->addWidget(pane, i == PaneFault ? 1 : 0);
-        m_panes[static_cast<size_t>(i)] = pane;
-    }
+    // A double click on the fault or the state pane opens the fault manager.
+    m_panes = std::make_unique<shell::CStatusPaneBar>(bar, kStatusPaneWidths, [this](int id) {
+        if (id == kStatusPaneIds[PaneFault] || id == kStatusPaneIds[PaneState])
+            RunCommand(ID_SERVO_ERRHELP);
+    });
 }
 
 void CMainFrame::UpdateCommandStates()
@@ -680,27 +654,13 @@ LRESULT CMainFrame::OnStatusRefresh()
     const auto panes = MakeStatusPanes(connected, m_status.Load(), m_settings.m_DeviceErrors,
                                        m_settings.m_bLinearMotor, m_blink, currentFault);
     m_settings.SetCurrentFaultText(currentFault);
-    for (size_t i = 0; i < panes.size(); ++i) {
-        QLabel* pane = m_panes[i];
-        pane->setText(panes[i].text);
-        QPalette palette = pane->palette();
-        palette.setColor(QPalette::Window, panes[i].background);
-        palette.setColor(QPalette::WindowText, panes[i].foreground);
-        pane->setPalette(palette);
-    }
+    m_panes->Apply(panes);
     m_bConnected = connected;
     SetConnectionLabel();
     UpdateCommandStates();
-    if (QMdiSubWindow* child = m_children.At(Index(ChildKind::Parameter))) {
-        QWidget* view = child->widget();
-        auto* link = dynamic_cast<IParamViewLink*>(view);
-        if (!link && view)
-            for (QWidget* w : view->findChildren<QWidget*>())
-                if ((link = dynamic_cast<IParamViewLink*>(w)))
-                    break;
-        if (link)
+    if (QMdiSubWindow* child = m_children.At(Index(ChildKind::Parameter)))
+        if (auto* link = shell::FindViewInterface<IParamViewLink>(child->widget()))
             link->EnableLinkControls(connected ? TRUE : FALSE);
-    }
     return 0;
 }
 

@@ -6,6 +6,8 @@
 #include "platform/WindowMessage.h"
 #include "shell/ChildFrames.h"
 #include "shell/FrameRegistry.h"
+#include "shell/ParamViewLink.h"
+#include "shell/StatusPaneBar.h"
 #include "shell/kovalin/CommandIds.h"
 #include "shell/kovalin/StatusPoll.h"
 
@@ -17,6 +19,7 @@
 #include <array>
 #include <atomic>
 #include <functional>
+#include <memory>
 
 class QAction;
 class QDialog;
@@ -45,12 +48,7 @@ enum class ChildKind
 };
 
 // What the status refresh switches in an open parameter view: the controls that need the drive.
-class IParamViewLink
-{
-public:
-    virtual ~IParamViewLink() = default;
-    virtual void EnableLinkControls(BOOL enable) = 0;
-};
+using shell::IParamViewLink;
 
 class CMainFrame;
 
@@ -119,7 +117,7 @@ public:
     bool IsStatusPollRunning() const { return m_pThread != nullptr; }
     LRESULT OnStatusRefresh();
 
-    QLabel* StatusPaneLabel(int index) const { return m_panes[static_cast<size_t>(index)]; }
+    QLabel* StatusPaneLabel(int index) const { return m_panes->Pane(index); }
     QString ConnectionLabelText() const;
     BOOL IsConnectedCopy() const { return m_bConnected; }
 
@@ -180,7 +178,7 @@ private:
     QHash<int, QString> m_menuKeys;
     QHash<int, QString> m_defaultTexts;
     QLabel* m_connectionLabel = nullptr;
-    std::array<QLabel*, PaneCount> m_panes{};
+    std::unique_ptr<shell::CStatusPaneBar> m_panes;
     QString m_strModelText;
     BOOL m_bConnected = FALSE;
     bool m_blink = false;

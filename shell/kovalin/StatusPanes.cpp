@@ -14,68 +14,18 @@ std::array<PaneLook, PaneCount> MakeStatusPanes(bool connected, const StatusValu
     panes[PaneFirmware].text =
         connected ? FormatText(QStringLiteral("MCU: %s"), {values.firmware}) : QStringLiteral("MCU: --");
 
-    // By meaning of the drive-state read: 1 ready, 2 running, 3 fault, 4 not ready.
-    PaneLook& state = panes[PaneState];
-    if (!connected) {
-        state.text = QStringLiteral("--");
-    } else {
-        switch (values.state) {
-        case 1:
-            state = {QStringLiteral("RDY"), ColorFromRef(0xF7F5C1)};
-            break;
-        case 2:
-            state = {QStringLiteral("RUN"), ColorFromRef(0x40FF00)};
-            break;
-        case 3:
-            state = {QStringLiteral("ERR"), ColorFromRef(0x0000FF)};
-            break;
-        case 4:
-            state = {QStringLiteral("NRDY"), ColorFromRef(0x80FFFF)};
-            break;
-        default:
-            break;
-        }
-    }
+    panes[PaneState] = shell::ServoStatePane(connected, values.state);
 
     PaneLook& estop = panes[PaneEStop];
     estop.text = LoadResString(35307);
     blink = !blink;
     if (connected && values.estop && blink)
-        estop.background = ColorFromRef(0x1B49E9);
+        estop.background = ColorFromRef(shell::kEStopActiveColour);
 
-    QString faultText = LoadResString(35306);
-    QColor faultColor = Qt::white;
-    currentFault.clear();
-    if (connected && values.fault != 0) {
-        QString key;
-        CErrorItem item;
-        if (faults.LookupFault32(values.fault, key, item)) {
-            const QString reset = LoadResString(item.m_bResettable ? 35303 : 35304);
-            switch (item.m_nGrade) {
-            case 1:
-                faultText = FormatText(QStringLiteral("[%s] E%s %s"), {reset, key, item.m_strText1});
-                faultColor = ColorFromRef(0x1B49E9);
-                break;
-            case 2:
-                faultText = FormatText(QStringLiteral("[%s] E%s %s"), {reset, key, item.m_strText1});
-                faultColor = ColorFromRef(0x5174EE);
-                break;
-            case 3:
-                faultText = FormatText(QStringLiteral("[%s] A%s %s"), {reset, key, item.m_strText1});
-                faultColor = ColorFromRef(0x80FFFF);
-                break;
-            default:
-                faultText.clear();
-                break;
-            }
-        } else {
-            faultText = key;
-            faultColor = ColorFromRef(0x5174EE);
-        }
-        currentFault = key;
-    }
-    panes[PaneFault].text = FormatText(LoadResString(35305), {faultText});
-    panes[PaneFault].background = faultColor;
+    const shell::FaultTexts texts{LoadResString(35303), LoadResString(35304), LoadResString(35306)};
+    PaneLook fault = shell::FaultPane(connected, values.fault, faults, texts, currentFault);
+    panes[PaneFault].text = FormatText(LoadResString(35305), {fault.text});
+    panes[PaneFault].background = fault.background;
 
     if (connected) {
         panes[PaneTorque].text = FormatText(LoadResString(35309), {QString::number(values.torque)});

@@ -1,7 +1,9 @@
 #pragma once
 // The drive status that the main frame's poll thread reads about twice a second, and the texts and
 // colours of the seven status-bar panes made from it.
+#include "platform/Colorref.h"
 #include "platform/WinTypes.h"
+#include "shell/StatusPanes.h"
 
 #include <QColor>
 #include <QString>
@@ -22,8 +24,7 @@ class CSysParam;
 // Windows COLORREF (0x00BBGGRR) to a colour.
 inline QColor ColorFromRef(DWORD ref)
 {
-    return QColor(static_cast<int>(ref & 0xFF), static_cast<int>((ref >> 8) & 0xFF),
-                  static_cast<int>((ref >> 16) & 0xFF));
+    return ColorFromColorref(ref);
 }
 
 // What one poll cycle read. A value is replaced only when its read succeeded.
@@ -64,26 +65,12 @@ private:
 // Runs on the poll thread; every request goes through the settings' drive link.
 void ReadDriveStatus(CSysParam& settings, StatusValues& values, const std::atomic<bool>& reconnectAllowed);
 
-enum StatusPane
-{
-    PaneFirmware,
-    PaneState,
-    PaneEStop,
-    PaneFault,
-    PaneTorque,
-    PaneSpeed,
-    PanePosition,
-    PaneCount
-};
-constexpr std::array<int, PaneCount> kStatusPaneIds{2500, 2506, 2563, 2501, 13107, 13108, 13109};
+// The panes both editions show; the first holds the firmware here.
+using enum shell::StatusPane;
+constexpr shell::StatusPane PaneFirmware = shell::PaneDevice;
+using shell::kStatusPaneIds;
+using shell::PaneLook;
 constexpr std::array<int, PaneCount> kStatusPaneWidths{90, 60, 60, 350, 150, 150, 150};
-
-struct PaneLook
-{
-    QString text;
-    QColor background = Qt::white;
-    QColor foreground = Qt::black;
-};
 
 // The panes for one refresh. `blink` is the program-wide toggle of the emergency-stop pane (flipped
 // at every refresh); `currentFault` receives the settings' current-fault text.

@@ -3,7 +3,7 @@ set(kv_shell_dir ${CMAKE_CURRENT_LIST_DIR})
 
 # Status-bar texts and colours (headless).
 add_library(kv_statuspanes STATIC ${kv_shell_dir}/StatusPanes.cpp)
-target_link_libraries(kv_statuspanes PUBLIC kv_langtext kv_catalog Qt6::Gui)
+target_link_libraries(kv_statuspanes PUBLIC kv_drivepanes kv_langtext kv_catalog Qt6::Gui)
 
 # The progress dialog over the drive link.
 add_library(kv_progressdlg STATIC ${kv_shell_dir}/ProgressCustomDlg.cpp)

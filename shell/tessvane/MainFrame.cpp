@@ -1,11 +1,16 @@
 #include "shell/tessvane/MainFrame.h"
 
+#include "link/tessvane/ECATMaster.h"
+#include "params/tessvane/SlaveInfo.h"
 #include "params/tessvane/SysParam.h"
 #include "platform/Log.h"
 #include "platform/UserPrompt.h"
 #include "platform/tessvane/LangText.h"
 #include "shell/BusyWork.h"
+#include "shell/StatusPaneBar.h"
 #include "shell/ToolDialogs.h"
+#include "shell/tessvane/EtherCATDeviceScanDlg.h"
+#include "shell/tessvane/ParaViewLink.h"
 
 #include <QAction>
 #include <QApplication>
@@ -14,6 +19,7 @@
 #include <QDesktopServices>
 #include <QDialog>
 #include <QFileInfo>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPainter>
@@ -148,7 +154,7 @@ QIcon ButtonImage(const CommandDef& def)
 
 CMainFrame::CMainFrame(CSysParam& settings, CMainFrameRegistry windows, QWidget* parent)
     : QMainWindow(parent), platform::MessageReceiver(this), m_settings(settings),
-      m_registry(std::move(windows))
+      m_registry(std::move(windows)), m_poll(settings)
 {
     setObjectName(QStringLiteral("MainFrame"));
     setWindowTitle(QStringLiteral("Tessvane"));
@@ -162,7 +168,15 @@ CMainFrame::CMainFrame(CSysParam& settings, CMainFrameRegistry windows, QWidget*
     m_mdi->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setCentralWidget(m_mdi);
     BuildCommands();
-    statusBar()->setObjectName(QStringLiteral("StatusBar"));
+    statusBar()->setObjectName(QStringLiteral("59393"));
+    // Pane 0 connects in every state; the state and fault panes open the fault dialog.
+    m_panes = std::make_unique<shell::CStatusPaneBar>(statusBar(), kStatusPaneWidths, [this](int id) {
+        if (id == shell::kStatusPaneIds[shell::PaneDevice])
+            OnConnect();
+        else if (id == shell::kStatusPaneIds[shell::PaneState] ||
+                 id == shell::kStatusPaneIds[shell::PaneFault])
+            RunCommand(ID_SERVO_ERRHELP);
+    });
     // Pole identification asked for by the link (on whichever thread it runs) opens here.
     QPointer<CMainFrame> self(this);
     m_settings.m_onPoleIdentify = [self] {
@@ -174,7 +188,8 @@ CMainFrame::CMainFrame(CSysParam& settings, CMainFrameRegistry windows, QWidget*
             },
             Qt::QueuedConnection);
     };
-    // The status bar shows the link state at once.
+    // The status bar shows the link state at once (and lays itself out with its texts).
+    OnStatusRefresh();
     platform::PostMessage(this, WM_STATUS_REFRESH, 0, 0);
 }
 
@@ -186,8 +201,7 @@ CMainFrame::~CMainFrame()
 
 BOOL CMainFrame::LoadFrame()
 {
-    if (m_registry.scan)
-        m_registry.scan(this);
+    OnScanSlaves();
     UpdateCommandStates();
     return TRUE;
 }
@@ -228,9 +242,8 @@ void CMainFrame::BuildCommands()
     m_slaveSelector->setMaxVisibleItems(12); // about 250 pixels of drop-down
     m_slaveSelector->setFrame(false);
     m_toolBar->addWidget(m_slaveSelector);
-    connect(m_slaveSelector, &QComboBox::activated, this, [this](int index) {
-        if (m_registry.selectSlave)
-            m_registry.selectSlave(this, index);
+    connect(m_slaveSelector, &QComboBox::activated, this, [this](int) {
+        OnSlaveSelected();
         UpdateCommandStates();
     });
     UpdateCommandStates();
@@ -299,16 +312,13 @@ void CMainFrame::RunCommand(int id)
         return;
     switch (id) {
     case ID_SCAN_SLAVES:
-        if (m_registry.scan)
-            m_registry.scan(this);
+        OnScanSlaves();
         break;
     case ID_COM_CONNECT:
-        if (m_registry.connect)
-            m_registry.connect(this);
+        OnConnect();
         break;
     case ID_COM_DISCONN:
-        if (m_registry.disconnect)
-            m_registry.disconnect(this);
+        OnDisconnect();
         break;
     case ID_PARA_EDIT:
         OpenChild(ChildKind::Parameter);
@@ -471,6 +481,105 @@ void CMainFrame::OnHelp()
         platform::LogWarning(QStringLiteral("no viewer opened the help file %1").arg(file));
 }
 
+// ---- slaves, connection and status ----
+
+void CMainFrame::OnScanSlaves()
+{
+    m_poll.StopStatusPoll();
+    CEtherCATDeviceScanDlg scan(m_settings, this);
+    if (scan.exec() != QDialog::Accepted) {
+        StartStatusPoll(); // the link, the modules and the selector stay
+        return;
+    }
+    // The views hold pointers into the module model: they go before it.
+    m_children.Delete(Index(ChildKind::Parameter));
+    m_children.Delete(Index(ChildKind::Scope));
+    ReleaseSlaveModules(m_settings);
+    const std::vector<CSlaveInfo> slaves = scan.Slaves();
+    m_slaveSelector->clear();
+    for (const SlaveEntry& entry : LoadSlaveModules(m_settings, slaves))
+        m_slaveSelector->addItem(entry.text, QVariant::fromValue(static_cast<void*>(entry.module)));
+    if (m_slaveSelector->count() == 0) {
+        // Nothing to work with: the poll stays stopped until the next scan. The scan closed the
+        // link, so the program is offline.
+        m_settings.m_bDeviceInfoValid = 0;
+        OnStatusRefresh();
+        return;
+    }
+    m_slaveSelector->setCurrentIndex(0);
+    auto* link = new CECATMaster(scan.GetAdapterName());
+    m_settings.SetLink(link);                                  // the old link goes, which closes the master
+    shell::RunWhileResponsive(this, [link] { link->Open(); }); // the poll reports how it went
+    OnSlaveSelected();
+    if (IsEnabled(ID_PARAM_COMPARE))
+        RunCommand(ID_PARAM_COMPARE);
+}
+
+void CMainFrame::OnSlaveSelected()
+{
+    if (!m_slaveSelector)
+        return;
+    const int index = m_slaveSelector->currentIndex();
+    CProjectModule* module = nullptr;
+    if (index >= 0) {
+        module = static_cast<CProjectModule*>(m_slaveSelector->itemData(index).value<void*>());
+        m_settings.m_pCurModule = module;
+        if (module)
+            m_settings.m_nSlaveAddr = BYTE(module->GetName().toInt());
+    }
+    m_children.Delete(Index(ChildKind::Parameter));
+    m_children.Delete(Index(ChildKind::Scope));
+    OpenChild(ChildKind::Parameter);
+    if (QMdiSubWindow* child = ChildFrame(ChildKind::Parameter))
+        if (auto* view = shell::FindViewInterface<ISlaveParamView>(child->widget()))
+            view->BuildGroupTree(module);
+    StartStatusPoll();
+}
+
+void CMainFrame::StartStatusPoll()
+{
+    m_poll.StartStatusPoll(GetSafeHwnd());
+}
+
+void CMainFrame::OnConnect()
+{
+    BOOL connected = FALSE;
+    shell::RunWhileResponsive(this, [&] { connected = m_poll.OnConnect(); });
+    if (!connected)
+        platform::MessageBox(
+            this, QString::fromUtf8("连接失败，可能原因：\n 1 请检查网线是否连接到第一台从站的EtherCAT IN口；"
+                                    "\n 2 请确认扫描时所选的网卡是否正确；"
+                                    "\n 3 请确认程序有收发原始网络帧的权限（CAP_NET_RAW）；"));
+    UpdateCommandStates();
+}
+
+void CMainFrame::OnDisconnect()
+{
+    if (platform::MessageBox(this, GetLangString(QStringLiteral("IDS_MainFrm_14")), QString(), MB_YESNO) !=
+        IDYES)
+        return;
+    shell::RunWhileResponsive(this, [this] { m_poll.OnDisconnect(); });
+}
+
+LRESULT CMainFrame::OnStatusRefresh()
+{
+    const bool online = m_settings.m_bDeviceInfoValid.load() != 0;
+    QString currentFault;
+    m_panes->Apply(MakeStatusPanes(online, m_poll.Values(), m_settings.m_DeviceErrors,
+                                   m_settings.m_bLinearMotor.load() != 0, m_bEStopPhase, currentFault));
+    m_settings.m_strCurFault = currentFault;
+    if (QMdiSubWindow* child = ChildFrame(ChildKind::Parameter))
+        if (auto* view = shell::FindViewInterface<shell::IParamViewLink>(child->widget()))
+            view->EnableLinkControls(online ? TRUE : FALSE);
+    UpdateCommandStates();
+    return 0;
+}
+
+QLabel* CMainFrame::StatusPaneLabel(int index) const
+{
+    return m_panes->Pane(index);
+}
+
 // ---- messages and shutdown ----
 
 LRESULT CMainFrame::OnMessage(UINT msg, WPARAM wParam, LPARAM)
@@ -481,8 +590,7 @@ LRESULT CMainFrame::OnMessage(UINT msg, WPARAM wParam, LPARAM)
     };
     switch (msg) {
     case WM_STATUS_REFRESH:
-        UpdateCommandStates();
-        return 0;
+        return OnStatusRefresh();
     case WM_SCOPE_FRAME_CLOSED:
         return forget(ChildKind::Scope);
     case WM_PARA_FRAME_CLOSED:
@@ -503,8 +611,7 @@ void CMainFrame::Shutdown()
     if (m_shutDown)
         return;
     m_shutDown = true;
-    if (m_registry.shutdown)
-        m_registry.shutdown(this);
+    m_poll.StopStatusPoll();
     // The dialogs go while the link is open: their last writes (a force released, say) still land.
     for (QPointer<QDialog>& dialog : m_tools)
         delete dialog;

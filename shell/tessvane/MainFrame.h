@@ -9,19 +9,26 @@
 #include "shell/ChildFrames.h"
 #include "shell/FrameRegistry.h"
 #include "shell/tessvane/CommandIds.h"
+#include "shell/tessvane/StatusPoll.h"
 
 #include <QHash>
 #include <QMainWindow>
 #include <QPointer>
 
 #include <functional>
+#include <memory>
 
 class QAction;
 class QComboBox;
 class QDialog;
 class QMdiArea;
 class QMdiSubWindow;
+class QLabel;
 class QToolBar;
+
+namespace shell {
+class CStatusPaneBar;
+}
 
 namespace tessvane {
 
@@ -34,18 +41,9 @@ enum class ChildKind
     Scope      // the scope (32798)
 };
 
-// Tessvane's registry: the windows the areas register, and what the slave scan, connection and
-// status poll (built beside the frame) do for its commands. Unset hooks do nothing.
+// Tessvane's registry: the windows the areas register.
 struct CMainFrameRegistry : shell::CFrameRegistry<CMainFrame, ChildKind>
 {
-    // The slave scan and connection: command 32875, and once while the frame loads.
-    std::function<void(CMainFrame*)> scan;
-    std::function<void(CMainFrame*)> connect;    // 32771
-    std::function<void(CMainFrame*)> disconnect; // 32772
-    // The slave selector's choice (the item's index).
-    std::function<void(CMainFrame*, int index)> selectSlave;
-    // First thing when the frame goes (the status poll stops there).
-    std::function<void(CMainFrame*)> shutdown;
 };
 
 class CMainFrame : public QMainWindow, public platform::MessageReceiver, public shell::ICommandTarget
@@ -58,6 +56,20 @@ public:
 
     // The slave scan and connection, before the frame is shown; FALSE ends the program.
     BOOL LoadFrame();
+
+    // The slave scan (32875): the poll stops, the scan dialog runs; after OK the slave modules,
+    // the selector and the link are made anew from its result and the first slave is chosen.
+    void OnScanSlaves();
+    // The selector's choice becomes the current slave: its module and position; the parameter
+    // view opens anew on it and the poll runs.
+    void OnSlaveSelected();
+    void OnConnect();    // 32771, and a double click on the link-state pane
+    void OnDisconnect(); // 32772
+    void StartStatusPoll();
+    // Message 1025: the panes, the parameter view's drive controls and the command states.
+    LRESULT OnStatusRefresh();
+    CStatusPoll& StatusPoll() { return m_poll; }
+    QLabel* StatusPaneLabel(int index) const;
 
     LRESULT OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
 
@@ -106,6 +118,9 @@ private:
 
     CSysParam& m_settings;
     CMainFrameRegistry m_registry;
+    CStatusPoll m_poll;
+    std::unique_ptr<shell::CStatusPaneBar> m_panes;
+    bool m_bEStopPhase = false; // the emergency-stop pane's blink
     QMdiArea* m_mdi = nullptr;
     QToolBar* m_toolBar = nullptr;
     QComboBox* m_slaveSelector = nullptr;

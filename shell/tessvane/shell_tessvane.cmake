@@ -1,9 +1,15 @@
+# The current slave's status poll and its status-bar panes (headless).
+add_library(tv_statuspoll STATIC ${CMAKE_CURRENT_LIST_DIR}/StatusPoll.cpp)
+target_include_directories(tv_statuspoll PUBLIC ${CMAKE_SOURCE_DIR})
+target_link_libraries(tv_statuspoll PUBLIC kv_drivepanes tv_parammodel tv_link platform)
+
 # Tessvane's application and main frame.
 add_library(tv_shell_app STATIC
   ${CMAKE_CURRENT_LIST_DIR}/DravelinApp.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/MainFrame.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/MainFrame.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/EtherCATDeviceScanDlg.cpp)
 target_include_directories(tv_shell_app PUBLIC ${CMAKE_SOURCE_DIR})
-target_link_libraries(tv_shell_app PUBLIC kv_shell tv_parammodel tv_link tv_langtext platform_ui Qt6::Widgets)
+target_link_libraries(tv_shell_app PUBLIC kv_shell tv_statuspoll tv_parammodel tv_link tv_langtext platform_ui Qt6::Widgets)
 # The fault manager, the DI/DO monitor and the whole-machine window, registered with the frame.
 add_library(tv_shell_windows STATIC
   ${CMAKE_CURRENT_LIST_DIR}/ErrorManagerDlg.cpp

@@ -75,6 +75,7 @@ void EcatDriveModel::Seed(EcatSlave& slave, uint16_t firmwareVersion) const
     for (const ModelParameter& p : m_params)
         PutRegister(slave, p.address, uint32_t(p.raw & 0xFFFFFFFF), p.width != 16);
     PutRegister(slave, 0x0200, firmwareVersion, false);
+    PutRegister(slave, 0x0A05, 0, false); // word order of 32-bit values: no effect over CoE
 }
 
 } // namespace sim

@@ -5,8 +5,10 @@
 #include "sim/ethercat/EcatSegment.h"
 
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <poll.h>
+#include <string>
 #include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
@@ -41,6 +43,59 @@ public:
     bool Open() { return ecat::ec_init(kSimAdapter) > 0; }
 
     sim::EcatSegment segment;
+};
+
+// Several in-process lines, each an adapter of its own ("simN" named "simN (simulated)"), and
+// only they are listed: the host's network cards stay out of the test.
+class SimulatedAdapters
+{
+public:
+    explicit SimulatedAdapters(const std::vector<int>& slaveCounts)
+    {
+        std::vector<std::pair<std::string, std::string>> adapters;
+        for (size_t i = 0; i < slaveCounts.size(); ++i) {
+            m_segments.push_back(std::make_unique<sim::EcatSegment>(slaveCounts[i]));
+            adapters.emplace_back(Name(i), Description(i));
+        }
+        ecat::SetHostAdaptersListed(false);
+        ecat::SetSimulatedAdapters(adapters);
+        ecat::SetTransportFactory(
+            [this](const std::string& ifname, std::string* reason) -> std::unique_ptr<ecat::CTransport> {
+                for (size_t i = 0; i < m_segments.size(); ++i) {
+                    if (ifname != Name(i))
+                        continue;
+                    const int fd = m_segments[i]->ServeSocketPair();
+                    if (fd < 0)
+                        *reason = "socketpair failed";
+                    return ecat::AdoptSocket(fd);
+                }
+                return nullptr;
+            });
+    }
+    ~SimulatedAdapters()
+    {
+        ecat::ec_close();
+        ecat::SetTransportFactory(nullptr);
+        ecat::SetSimulatedAdapters({});
+        ecat::SetHostAdaptersListed(true);
+        for (auto& s : m_segments)
+            s->Stop();
+    }
+    sim::EcatSegment& Segment(size_t i) { return *m_segments[i]; }
+    static std::string Name(size_t i) { return "sim" + std::to_string(i); }
+    static std::string Description(size_t i) { return Name(i) + " (simulated)"; }
+    // How often the master configured the slave (station address writes).
+    static int Configurations(const sim::EcatSlave& slave)
+    {
+        int n = 0;
+        for (const auto& e : slave.Log())
+            if (e.cmd == 2 /* APWR */ && e.ado == 0x0010)
+                ++n;
+        return n;
+    }
+
+private:
+    std::vector<std::unique_ptr<sim::EcatSegment>> m_segments;
 };
 
 // A peer that answers each frame through `answer` (which may change it; false: no reply) and

@@ -3,12 +3,14 @@
 // "--second <name>", plays the second copy.
 #include "shell/tessvane/DravelinApp.h"
 
+#include "link/ethercat/Adapters.h"
 #include "params/tessvane/SysParam.h"
 #include "platform/Ini.h"
 #include "platform/tessvane/LangText.h"
 #include "shell/SingleInstance.h"
 #include "shell/tessvane/DialogLangText.h"
 #include "support/TestEnv.h"
+#include "tests/tessvane/ModalAnswer.h"
 
 #include <QDialog>
 #include <QDir>
@@ -126,11 +128,14 @@ private slots:
         platform::WritePrivateProfileString("Setting", "Language", "EnglishUS",
                                             base + "RoruZiza/setting.ini");
         SetExeDirectory(base);
+        // The slave scan runs while the frame loads, before it shows (no adapter is listed).
         bool scannedBeforeShown = false;
-        CMainFrameRegistry windows;
-        windows.scan = [&](CMainFrame* frame) { scannedBeforeShown = !frame->isVisible(); };
-        m_app.SetWindows(std::move(windows));
+        tvtest::ModalAnswer scan("6180", [&](QDialog* dialog) {
+            scannedBeforeShown = m_app.MainFrame() && !m_app.MainFrame()->isVisible();
+            dialog->reject();
+        });
         QVERIFY(m_app.InitInstance());
+        QCOMPARE(scan.Count(), 1);
         QVERIFY(scannedBeforeShown);
         CMainFrame* frame = m_app.MainFrame();
         QVERIFY(frame && frame->isVisible());
@@ -178,6 +183,7 @@ int main(int argc, char** argv)
     CDravelinApp app(argc, argv, g_name);
     // Settings of the test's own: never those of a real installation.
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, testenv::ScratchDir("tv_app_settings"));
+    ecat::SetHostAdaptersListed(false); // the machine's network cards are never probed here
     TvDravelinAppTest test(app);
     return QTest::qExec(&test, argc, argv);
 }

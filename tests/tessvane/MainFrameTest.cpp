@@ -8,6 +8,7 @@
 #include "platform/tessvane/LangText.h"
 #include "tests/ethercat/EcatTestUtil.h"
 #include "tests/support/TestEnv.h"
+#include "tests/tessvane/ModalAnswer.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -79,6 +80,7 @@ private slots:
         });
         platform::SetLanguageTextFile(testenv::BinDir() + "/tessvane/RoruZiza/english_US.ini");
         m_line = std::make_unique<ecattest::InProcessLine>(2);
+        ecat::SetHostAdaptersListed(false);
         ecat::SetSimulatedAdapters({{ecattest::kSimAdapter, kDesc.toStdString()}});
         m_settings = std::make_unique<CSysParam>();
         auto* master = new CECATMaster(kDesc);
@@ -91,6 +93,7 @@ private slots:
         m_settings.reset();
         m_line.reset();
         ecat::SetSimulatedAdapters({});
+        ecat::SetHostAdaptersListed(true);
         platform::SetLanguageTextFile(QString());
     }
     void init()
@@ -357,14 +360,21 @@ private slots:
 
     void scanRunsWhileLoadingAndOnItsCommand()
     {
-        int scans = 0;
-        CMainFrameRegistry windows;
-        windows.scan = [&scans](CMainFrame*) { ++scans; };
-        CMainFrame frame(*m_settings, std::move(windows));
+        QStringList offered;
+        tvtest::ModalAnswer scan("6180", [&](QDialog* dialog) {
+            for (int i = 0; i < dialog->findChild<QComboBox*>("6350")->count(); ++i)
+                offered << dialog->findChild<QComboBox*>("6350")->itemText(i);
+            dialog->reject();
+        });
+        CMainFrame frame(*m_settings);
         QCOMPARE(frame.LoadFrame(), TRUE);
-        QCOMPARE(scans, 1);
+        QCOMPARE(scan.Count(), 1);
         frame.RunCommand(ID_SCAN_SLAVES);
-        QCOMPARE(scans, 2);
+        QCOMPARE(scan.Count(), 2);
+        QCOMPARE(offered, QStringList({kDesc, kDesc}));
+        frame.Shutdown();
+        // The dialog's probes closed the shared master context.
+        QVERIFY(m_settings->m_pLink->Reconnect());
     }
 
     void helpOpensTheFileOfTheLanguage()

@@ -2,39 +2,14 @@
 #include "params/tessvane/ParamDatabase.h"
 #include "platform/UserPrompt.h"
 #include "tests/support/TestEnv.h"
+#include "tests/tessvane/TvFixtures.h"
 
 #include <gtest/gtest.h>
-
-#include <QFile>
-
-#include <sqlite3.h>
 
 using namespace tessvane;
 
 namespace {
-// Builds a SQLite database from SQL text; `skip` drops statements that mention it.
-QString MakeDatabase(const QString& dir, const QString& name, const char* skipTable = nullptr)
-{
-    QFile sql(testenv::SourceDir() + QStringLiteral("/tests/tessvane/data/Test_2.1.sql"));
-    EXPECT_TRUE(sql.open(QIODevice::ReadOnly));
-    QString text = QString::fromUtf8(sql.readAll());
-    if (skipTable) {
-        QStringList kept;
-        for (const QString& line : text.split(QLatin1Char('\n')))
-            if (!line.contains(QString::fromLatin1(skipTable)))
-                kept << line;
-        text = kept.join(QLatin1Char('\n'));
-    }
-    const QString path = dir + QLatin1Char('/') + name;
-    sqlite3* db = nullptr;
-    EXPECT_EQ(sqlite3_open(path.toUtf8().constData(), &db), SQLITE_OK);
-    char* err = nullptr;
-    EXPECT_EQ(sqlite3_exec(db, text.toUtf8().constData(), nullptr, nullptr, &err), SQLITE_OK)
-        << (err ? err : "");
-    sqlite3_free(err);
-    sqlite3_close(db);
-    return path;
-}
+using tvfixture::MakeDatabase;
 
 struct Messages
 {

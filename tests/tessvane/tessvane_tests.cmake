@@ -44,3 +44,14 @@ add_dependencies(tv_machine_params_tests kv_data)
 kv_add_qtest(tv_param_file_compare_tests SOURCES ${kv_tessvane_test_dir}/ParamFileCompareTest.cpp
   LIBS tv_shell_windows kv_ecatsim testsupport PkgConfig::SQLITE3)
 add_dependencies(tv_param_file_compare_tests kv_data)
+# The slave scan and database choice on in-process simulated lines.
+kv_add_gtest(tv_slave_scan_tests SOURCES ${kv_tessvane_test_dir}/SlaveScanTest.cpp
+  LIBS tv_parammodel kv_ecatsim testsupport PkgConfig::SQLITE3)
+# The status poll and its panes over the in-process simulated segment.
+kv_add_gtest(tv_status_poll_tests SOURCES ${kv_tessvane_test_dir}/StatusPollTest.cpp
+  LIBS tv_statuspoll kv_ecatsim testsupport)
+add_dependencies(tv_status_poll_tests kv_data)
+# The scan dialog and the frame's slaves, poll and status bar on in-process simulated lines.
+kv_add_qtest(tv_slave_scan_frame_tests SOURCES ${kv_tessvane_test_dir}/SlaveScanFrameTest.cpp
+  LIBS tv_shell_app kv_ecatsim testsupport PkgConfig::SQLITE3)
+add_dependencies(tv_slave_scan_frame_tests kv_data)

@@ -1,0 +1,3 @@
+# Tessvane's slave handling: built with the project, run by hand (they print "name value" lines).
+add_executable(bench_tv_slave_poll ${CMAKE_CURRENT_LIST_DIR}/SlavePollBench.cpp)
+target_link_libraries(bench_tv_slave_poll PRIVATE tv_statuspoll kv_ecatsim)
