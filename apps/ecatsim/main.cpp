@@ -6,16 +6,23 @@
 #include "sim/ethercat/EcatDriveCommands.h"
 #include "sim/ethercat/EcatDriveHook.h"
 #include "sim/ethercat/EcatDriveModel.h"
+#include "sim/ethercat/EcatDriveStatus.h"
 #include "sim/ethercat/EcatMotion.h"
 #include "sim/ethercat/EcatResponders.h"
 #include "sim/ethercat/EcatSegment.h"
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace {
 void Usage()
@@ -23,7 +30,7 @@ void Usage()
     std::fprintf(stderr,
                  "usage: ecatsim (--interface IF | --socket PATH) [--slaves N] [--versions V1,V2,...]\n"
                  "               [--model DB] [--foreign P1,P2,...] [--scope-points N] [--capture FILE]\n"
-                 "               [--control PATH]\n"
+                 "               [--control PATH] [--access-code N]\n"
                  "  --socket    serve on a Unix seqpacket socket instead of an interface\n"
                  "  --versions  firmware version x10 per slave (default 21 for each)\n"
                  "  --model     model database (SQLite): every parameter at its default and the\n"
@@ -36,8 +43,50 @@ void Usage()
                  "  --foreign   positions of slaves of another maker (no CoE, no registers)\n"
                  "  --scope-points  a trigger capture of N 16-bit words a pass in every CoE\n"
                  "              slave (64..240000), uploaded as objects 0x5000 + block\n"
-                 "  --control   a Unix socket taking one command a line (with --model):\n"
-                 "              fault <slave> <code> [fixed], di <slave> <word>, do <slave> <word>\n");
+                 "  --control   a Unix socket taking one command a line: pull [<slave>], plug,\n"
+                 "              estop <slave> 0|1, state <slave> ready|run|fault|nrdy|<word> (with\n"
+                 "              --model the drive tells only ready from fault), silent <slave> [0|1];\n"
+                 "              with --model also fault <slave> <code> [fixed], di <slave> <word>,\n"
+                 "              do <slave> <word>\n"
+                 "  --access-code  with --model: the factory access code 0x0500 unlocks with\n"
+                 "              (default: any non-zero value)\n"
+                 "       ecatsim --tell PATH COMMAND...  gives a running ecatsim's control socket one\n"
+                 "              command and prints its answer\n");
+}
+
+// The client side of --control: one command, one answer.
+int Tell(int argc, char** argv)
+{
+    if (argc < 4) {
+        Usage();
+        return 2;
+    }
+    std::string line;
+    for (int i = 3; i < argc; ++i)
+        line += (i > 3 ? " " : "") + std::string(argv[i]);
+    line += '\n';
+    sockaddr_un addr{};
+    const std::string path = argv[2];
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0 || path.size() >= sizeof addr.sun_path) {
+        std::fprintf(stderr, "ecatsim: no control socket %s\n", path.c_str());
+        return 1;
+    }
+    addr.sun_family = AF_UNIX;
+    std::memcpy(addr.sun_path, path.c_str(), path.size());
+    if (::connect(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) != 0 ||
+        ::send(fd, line.data(), line.size(), MSG_NOSIGNAL) != ssize_t(line.size())) {
+        std::fprintf(stderr, "ecatsim: %s: %s\n", path.c_str(), std::strerror(errno));
+        ::close(fd);
+        return 1;
+    }
+    std::string reply;
+    char c = 0;
+    while (::recv(fd, &c, 1, 0) == 1 && c != '\n')
+        reply += c;
+    ::close(fd);
+    std::printf("%s\n", reply.c_str());
+    return reply == "ok" ? 0 : 1;
 }
 
 bool ParseList(const std::string& text, std::vector<int>& out)
@@ -63,7 +112,10 @@ bool ParseList(const std::string& text, std::vector<int>& out)
 
 int main(int argc, char** argv)
 {
+    if (argc >= 2 && std::strcmp(argv[1], "--tell") == 0)
+        return Tell(argc, argv);
     std::string ifname, socketPath, capture, controlPath;
+    std::optional<uint16_t> accessCode;
     int slaves = 1;
     std::vector<int> versions, foreign;
     std::string model;
@@ -99,6 +151,13 @@ int main(int argc, char** argv)
             capture = argv[++i];
         } else if (a == "--control" && hasValue) {
             controlPath = argv[++i];
+        } else if (a == "--access-code" && hasValue) {
+            std::vector<int> code;
+            if (!ParseList(argv[++i], code) || code.size() != 1) {
+                std::fprintf(stderr, "ecatsim: bad --access-code\n");
+                return 2;
+            }
+            accessCode = uint16_t(code[0]);
         } else {
             Usage();
             return 2;
@@ -156,6 +215,7 @@ int main(int argc, char** argv)
             commands[size_t(pos)] =
                 sim::EcatDriveCommands::Attach(segment.Slave(pos), *hooks.back(), 2000000);
             sim::EcatMotion::Attach(segment.Slave(pos), *hooks.back());
+            sim::EcatDriveStatus::Attach(*hooks.back(), accessCode, true);
             sim::AttachTuneResponder(segment.Slave(pos), *hooks.back());
             dido[size_t(pos)] = sim::AttachDIDO(segment.Slave(pos), *hooks.back());
             sim::AttachIdentifyResponder(segment.Slave(pos), *hooks.back());
@@ -178,6 +238,9 @@ int main(int argc, char** argv)
     sim::ControlServer control;
     if (!controlPath.empty()) {
         const auto apply = [&](const sim::ControlCommand& c) -> std::string {
+            using Kind = sim::ControlCommand::Kind;
+            if (c.kind != Kind::Fault && c.kind != Kind::Inputs && c.kind != Kind::Outputs)
+                return sim::ApplyLineCommand(segment, c);
             const auto at = size_t(c.slave);
             if (at >= commands.size() || !commands[at])
                 return "slave " + std::to_string(c.slave) + " is no simulated drive (--model)";

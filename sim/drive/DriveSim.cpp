@@ -1113,21 +1113,15 @@ bool DriveSim::IsLiveStatus() const
 
 void DriveSim::MoveLiveStatus()
 {
-    sim::MoveLiveStatus(m_regs, m_liveTick++);
-}
-
-void MoveLiveStatus(std::map<uint16_t, uint16_t>& regs, uint32_t tick)
-{
-    const double t = tick * 0.1;
-    const uint32_t next = tick + 1;
+    const double t = m_liveTick++ * 0.1;
     auto s16 = [](double v) { return static_cast<uint16_t>(static_cast<int16_t>(std::lround(v))); };
-    regs[0x0902] = s16(300 * std::sin(t));            // torque, 0.1 %
-    regs[0x0904] = s16(1500 + 200 * std::sin(t / 2)); // speed, rpm
-    regs[0x0906] = s16(3110 + 15 * std::cos(t * 3));  // bus voltage, 0.1 V
-    regs[0x0912] = static_cast<uint16_t>(1u << (next / 5 % 8) | 0x0001);
-    regs[0x0914] = static_cast<uint16_t>((next / 10) & 0x0007);
-    regs[0x1700] = s16(1000 + 20 * std::sin(t));
-    regs[0x1702] = s16(150 + 10 * std::cos(t));
+    m_regs[0x0902] = s16(300 * std::sin(t));            // torque, 0.1 %
+    m_regs[0x0904] = s16(1500 + 200 * std::sin(t / 2)); // speed, rpm
+    m_regs[0x0906] = s16(3110 + 15 * std::cos(t * 3));  // bus voltage, 0.1 V
+    m_regs[0x0912] = static_cast<uint16_t>(1u << (m_liveTick / 5 % 8) | 0x0001);
+    m_regs[0x0914] = static_cast<uint16_t>((m_liveTick / 10) & 0x0007);
+    m_regs[0x1700] = s16(1000 + 20 * std::sin(t));
+    m_regs[0x1702] = s16(150 + 10 * std::cos(t));
 }
 
 void DriveSim::RunTimers(Clock::time_point now)

@@ -127,11 +127,6 @@ struct ModelParameter
 // False with *error set when the file or the table cannot be read.
 bool ReadModelParameters(const std::string& path, std::vector<ModelParameter>& rows, std::string* error);
 
-// One step of the status registers a running drive moves: torque 0x0902, speed 0x0904, bus
-// voltage 0x0906, DI and DO states 0x0912/0x0914 and the factory monitors 0x1700/0x1702 (each
-// mapped when first moved). `tick` counts the steps from 0.
-void MoveLiveStatus(std::map<uint16_t, uint16_t>& regs, uint32_t tick);
-
 // The period of stream frames of eight samples a channel at `interval` sampling intervals of
 // 1 / `frequencyHz` s each; 10 ms when either is 0.
 std::chrono::microseconds StreamFramePeriod(uint16_t interval, uint16_t frequencyHz);

@@ -49,32 +49,109 @@ std::optional<ControlCommand> ParseControlLine(const std::string& line, std::str
     };
     if (words.empty())
         return fail("empty line");
-    ControlCommand c;
-    if (words[0] == "fault")
-        c.kind = ControlCommand::Fault;
-    else if (words[0] == "di")
-        c.kind = ControlCommand::Inputs;
-    else if (words[0] == "do")
-        c.kind = ControlCommand::Outputs;
-    else
+    struct Syntax
+    {
+        const char* word;
+        ControlCommand::Kind kind;
+        size_t least, most; // words, the command's own included
+        const char* usage;
+    };
+    static const Syntax syntax[] = {
+        {"fault", ControlCommand::Fault, 3, 4, "fault <slave> <code> [fixed]"},
+        {"di", ControlCommand::Inputs, 3, 3, "di <slave> <word>"},
+        {"do", ControlCommand::Outputs, 3, 3, "do <slave> <word>"},
+        {"pull", ControlCommand::Pull, 1, 2, "pull [<slave>]"},
+        {"plug", ControlCommand::Plug, 1, 1, "plug"},
+        {"estop", ControlCommand::EStop, 3, 3, "estop <slave> 0|1"},
+        {"state", ControlCommand::State, 3, 3, "state <slave> ready|run|fault|nrdy|<word>"},
+        {"silent", ControlCommand::Silent, 2, 3, "silent <slave> [0|1]"},
+    };
+    const Syntax* form = nullptr;
+    for (const Syntax& s : syntax)
+        if (words[0] == s.word)
+            form = &s;
+    if (!form)
         return fail("unknown command " + words[0]);
-    const bool fault = c.kind == ControlCommand::Fault;
-    const size_t most = fault ? 4 : 3;
-    if (words.size() < 3 || words.size() > most)
-        return fail(words[0] + (fault ? " <slave> <code> [fixed]" : " <slave> <word>"));
+    if (words.size() < form->least || words.size() > form->most)
+        return fail(form->usage);
+    ControlCommand c;
+    c.kind = form->kind;
     uint64_t slave = 0, value = 0;
-    if (!Number(words[1], 65535, &slave) || slave < 1)
+    if (words.size() >= 2 && (!Number(words[1], 65535, &slave) || slave < 1))
         return fail("bad slave " + words[1]);
-    if (!Number(words[2], fault ? 0xFFFFFFFFull : 0xFFFFull, &value))
-        return fail("bad value " + words[2]);
-    if (words.size() == 4) {
-        if (words[3] != "fixed")
-            return fail("unknown option " + words[3]);
-        c.resettable = false;
-    }
     c.slave = int(slave);
-    c.value = uint32_t(value);
+    const std::string arg = words.size() >= 3 ? words[2] : std::string();
+    switch (c.kind) {
+    case ControlCommand::Fault:
+    case ControlCommand::Inputs:
+    case ControlCommand::Outputs:
+        if (!Number(arg, c.kind == ControlCommand::Fault ? 0xFFFFFFFFull : 0xFFFFull, &value))
+            return fail("bad value " + arg);
+        if (words.size() == 4) {
+            if (words[3] != "fixed")
+                return fail("unknown option " + words[3]);
+            c.resettable = false;
+        }
+        c.value = uint32_t(value);
+        break;
+    case ControlCommand::EStop:
+    case ControlCommand::Silent:
+        if (words.size() == 3 && arg != "0" && arg != "1")
+            return fail(form->usage);
+        c.value = arg == "0" ? 0 : 1;
+        break;
+    case ControlCommand::State: {
+        static const std::pair<const char*, uint32_t> names[] = {
+            {"ready", 0x1000}, {"run", 0x2000}, {"fault", 0x3000}, {"nrdy", 0x0000}};
+        bool named = false;
+        for (const auto& [name, bits] : names)
+            if (arg == name) {
+                c.value = bits;
+                c.mask = 0x3000;
+                named = true;
+            }
+        if (!named && !Number(arg, 0xFFFF, &value))
+            return fail(form->usage);
+        if (!named)
+            c.value = uint32_t(value);
+        break;
+    }
+    case ControlCommand::Pull:
+    case ControlCommand::Plug:
+        break;
+    }
     return c;
+}
+
+std::string ApplyLineCommand(EcatSegment& segment, const ControlCommand& c)
+{
+    if (c.kind == ControlCommand::Plug) {
+        segment.PullCableAfter(-1);
+        return {};
+    }
+    if (c.slave > segment.SlaveCount())
+        return "no slave " + std::to_string(c.slave);
+    switch (c.kind) {
+    case ControlCommand::Pull:
+        segment.PullCableAfter(c.slave);
+        return {};
+    case ControlCommand::EStop:
+        segment.Slave(c.slave).SetObject16(0x2020, 0x03, uint16_t(c.value));
+        return {};
+    case ControlCommand::State: {
+        EcatSlave& slave = segment.Slave(c.slave);
+        std::lock_guard<std::recursive_mutex> lock(slave.Mutex());
+        const auto bytes = slave.Object(0x2020, 0x29);
+        const uint16_t word = bytes && bytes->size() == 2 ? uint16_t((*bytes)[0] | ((*bytes)[1] << 8)) : 0;
+        slave.SetObject16(0x2020, 0x29, uint16_t((word & ~c.mask) | (c.value & c.mask)));
+        return {};
+    }
+    case ControlCommand::Silent:
+        segment.Slave(c.slave).SetSilentMailbox(c.value != 0);
+        return {};
+    default:
+        return "not a command on the line";
+    }
 }
 
 ControlServer::~ControlServer()

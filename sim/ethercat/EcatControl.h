@@ -4,6 +4,11 @@
 //   fault <slave> <code> [fixed]  the drive reports the fault (32-bit code); "fixed": no reset clears it
 //   di <slave> <word>             the inputs' state word as the drive reads its terminals
 //   do <slave> <word>             the outputs' state word
+//   pull [<slave>]                the cable is pulled at the master, or behind the slave
+//   plug                          the cable is back
+//   estop <slave> 0|1             the drive's emergency stop
+//   state <slave> ready|run|fault|nrdy|<word>  the servo state (bits 12-13 of 0x2028), or the word
+//   silent <slave> [0|1]          the slave's mailbox stops answering (1, the default) or answers again
 // Numbers are decimal or hexadecimal after "0x".
 #include <atomic>
 #include <cstdint>
@@ -20,16 +25,27 @@ struct ControlCommand
     {
         Fault,
         Inputs,
-        Outputs
+        Outputs,
+        Pull, // slave 0: at the master
+        Plug,
+        EStop,
+        State, // the bits of `mask` set to `value`
+        Silent
     };
     Kind kind = Fault;
     int slave = 0;
     uint32_t value = 0;
     bool resettable = true;
+    uint32_t mask = 0xFFFF;
 };
 
 // Null with *error set for a line that is no command.
 std::optional<ControlCommand> ParseControlLine(const std::string& line, std::string* error);
+
+class EcatSegment;
+// Carries out the commands on the line and its slaves' objects (pull, plug, estop, state,
+// silent); the error text, empty when done. The drive commands (fault, di, do) are its owner's.
+std::string ApplyLineCommand(EcatSegment& segment, const ControlCommand& command);
 
 // Serves the socket on a thread of its own; `apply` runs there, one command at a time, and gives
 // the error text of a command it cannot carry out (empty: done).

@@ -1,9 +1,11 @@
 #include "sim/ethercat/EcatDriveStatus.h"
 
+#include <cmath>
+
 namespace sim {
 
 namespace {
-constexpr uint16_t kRegAccess = 0x0500, kRegSpeed = 0x0904, kRegPosition = 0x0922;
+constexpr uint16_t kRegAccess = 0x0500, kRegTorque = 0x0902, kRegSpeed = 0x0904, kRegPosition = 0x0922;
 }
 
 std::shared_ptr<EcatDriveStatus> EcatDriveStatus::Attach(EcatDriveHook& hook,
@@ -41,7 +43,11 @@ void EcatDriveStatus::OnTimer(Memory& m, std::chrono::steady_clock::time_point n
     std::lock_guard lock(m_lock);
     if (!m_live || now < m_next)
         return;
-    MoveLiveStatus(m.regs, m_tick++);
+    // Only torque and speed: the inputs and outputs are the DI/DO responder's.
+    const double t = m_tick++ * 0.1;
+    const auto s16 = [](double v) { return uint16_t(int16_t(std::lround(v))); };
+    m.regs[kRegTorque] = s16(300 * std::sin(t));           // 0.1 %
+    m.regs[kRegSpeed] = s16(1500 + 200 * std::sin(t / 2)); // rpm
     // The position moves by the speed's counts: rpm over the period, at 10000 counts a turn.
     const auto low = m.regs.find(kRegPosition);
     if (low != m.regs.end()) {

@@ -1,9 +1,8 @@
 #pragma once
 // What a drive in use shows behind a slave's register objects: the factory access 0x0500 reads 1
 // after the access code was written (any non-zero value when no code is set) and 0 after any
-// other value; while live, the monitors move every period on the slave's clock as the serial
-// drive's do (torque 0x0902, speed 0x0904, ...), and the position 0x0922 (32-bit) follows the
-// speed.
+// other value; while live, torque 0x0902 and speed 0x0904 move every period on the slave's clock
+// as a running drive's do, and the position 0x0922 (32-bit) follows the speed.
 #include "sim/ethercat/EcatDriveHook.h"
 
 #include <chrono>
