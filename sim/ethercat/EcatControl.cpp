@@ -196,54 +196,64 @@ void ControlServer::Stop()
     }
 }
 
-bool ControlServer::WaitFor(int fd) const
-{
-    for (;;) {
-        pollfd p[2] = {{fd, POLLIN, 0}, {m_stopFd, POLLIN, 0}};
-        const int r = ::poll(p, 2, -1);
-        if (r < 0 && errno == EINTR)
-            continue;
-        return r > 0 && !p[1].revents;
-    }
-}
-
+// Every connection is served at once (one person's open session never blocks another's
+// command); commands still run one at a time, here.
 void ControlServer::Run()
 {
-    while (WaitFor(m_fd)) {
-        const int conn = ::accept4(m_fd, nullptr, nullptr, SOCK_CLOEXEC);
-        if (conn < 0)
-            continue;
-        Talk(conn);
-        ::close(conn);
+    struct Client
+    {
+        int fd;
+        std::string pending;
+    };
+    std::vector<Client> clients;
+    for (;;) {
+        std::vector<pollfd> p = {{m_stopFd, POLLIN, 0}, {m_fd, POLLIN, 0}};
+        for (const Client& c : clients)
+            p.push_back({c.fd, POLLIN, 0});
+        if (::poll(p.data(), p.size(), -1) < 0) {
+            if (errno == EINTR)
+                continue;
+            break;
+        }
+        if (p[0].revents)
+            break;
+        for (size_t i = clients.size(); i-- > 0;)
+            if (p[i + 2].revents && !Talk(clients[i].fd, clients[i].pending)) {
+                ::close(clients[i].fd);
+                clients.erase(clients.begin() + std::ptrdiff_t(i));
+            }
+        if (p[1].revents) {
+            const int conn = ::accept4(m_fd, nullptr, nullptr, SOCK_CLOEXEC);
+            if (conn >= 0)
+                clients.push_back({conn, {}});
+        }
     }
+    for (const Client& c : clients)
+        ::close(c.fd);
 }
 
-void ControlServer::Talk(int conn)
+bool ControlServer::Talk(int conn, std::string& pending)
 {
     constexpr size_t kMaxLine = 256;
-    std::string pending;
-    while (WaitFor(conn)) {
-        char buf[256];
-        const ssize_t n = ::recv(conn, buf, sizeof buf, 0);
-        if (n <= 0)
-            return;
-        pending.append(buf, size_t(n));
-        for (size_t eol; (eol = pending.find('\n')) != std::string::npos;) {
-            std::string line = pending.substr(0, eol);
-            pending.erase(0, eol + 1);
-            if (!line.empty() && line.back() == '\r')
-                line.pop_back();
-            std::string error;
-            const auto command = ParseControlLine(line, &error);
-            if (command)
-                error = m_apply(*command);
-            const std::string reply = error.empty() ? "ok\n" : "error: " + error + "\n";
-            if (::send(conn, reply.data(), reply.size(), MSG_NOSIGNAL) < 0)
-                return;
-        }
-        if (pending.size() > kMaxLine) // no line end in sight: not a person typing commands
-            return;
+    char buf[256];
+    const ssize_t n = ::recv(conn, buf, sizeof buf, 0);
+    if (n <= 0)
+        return false;
+    pending.append(buf, size_t(n));
+    for (size_t eol; (eol = pending.find('\n')) != std::string::npos;) {
+        std::string line = pending.substr(0, eol);
+        pending.erase(0, eol + 1);
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        std::string error;
+        const auto command = ParseControlLine(line, &error);
+        if (command)
+            error = m_apply(*command);
+        const std::string reply = error.empty() ? "ok\n" : "error: " + error + "\n";
+        if (::send(conn, reply.data(), reply.size(), MSG_NOSIGNAL) < 0)
+            return false;
     }
+    return pending.size() <= kMaxLine; // no line end in sight: not a person typing commands
 }
 
 } // namespace sim

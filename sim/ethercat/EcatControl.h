@@ -59,9 +59,9 @@ public:
 
 private:
     // Until `fd` can be read; false once the server stops.
-    bool WaitFor(int fd) const;
     void Run();
-    void Talk(int conn);
+    // Answers the lines that arrived; false when the connection is to be closed.
+    bool Talk(int conn, std::string& pending);
 
     Apply m_apply;
     std::string m_path;
