@@ -7,42 +7,14 @@
 
 namespace kovalin {
 
-namespace {
-
-void AddSubGroups(const QList<CGroupsVal>& groups, int level, const QString& parentNo, int parentIndex,
-                  QList<TreeNode>& out)
-{
-    for (const CGroupsVal& g : groups) {
-        if (g.m_nShowLevel > level || g.m_strGroupNo.size() != parentNo.size() + 1 ||
-            !g.m_strGroupNo.startsWith(parentNo))
-            continue;
-        TreeNode node{g.m_strGroupNo, g.m_strGroupName,
-                      static_cast<int>(std::min<qsizetype>(g.m_strGroupNo.size(), 4)), parentIndex};
-        out.append(node);
-        AddSubGroups(groups, level, g.m_strGroupNo, static_cast<int>(out.size()) - 1, out);
-    }
-}
-
-} // namespace
-
 QList<TreeNode> BuildTreePlan(const QList<CGroupsVal>& groups, int level, const QString& rootText)
 {
-    QList<TreeNode> out{TreeNode{QString(), rootText, 0, -1}};
-    // A group whose parent number (one character shorter) the table lacks hangs under the root,
-    // as the one-character groups do: model databases that start at two characters show too.
-    auto hasParent = [&groups](const QString& no) {
-        const QString parent = no.left(no.size() - 1);
-        return !parent.isEmpty() && std::any_of(groups.begin(), groups.end(), [&](const CGroupsVal& g) {
-            return g.m_strGroupNo == parent;
-        });
-    };
-    for (const CGroupsVal& g : groups) {
-        if (g.m_nShowLevel > level || g.m_strGroupNo.isEmpty() || hasParent(g.m_strGroupNo))
-            continue;
-        out.append(TreeNode{g.m_strGroupNo, g.m_strGroupName, 1, 0});
-        AddSubGroups(groups, level, g.m_strGroupNo, static_cast<int>(out.size()) - 1, out);
-    }
-    return out;
+    QList<params::GroupEntry> entries;
+    for (const CGroupsVal& g : groups)
+        entries.append({g.m_strGroupNo, g.m_strGroupName, g.m_nShowLevel});
+    // A group whose parent number the table lacks hangs under the root, as the one-character
+    // groups do: model databases that start at two characters show too.
+    return params::BuildTreePlan(entries, level, rootText, true);
 }
 
 bool RowPasses(const CDBPARAMETER& r, const RowFilter& filter)
@@ -76,11 +48,6 @@ QStringList GroupRowCodes(const CParamArray& params, const CParamMap& map, const
             codes.append(p.m_strCode);
     }
     return codes;
-}
-
-QString LimitRefCode(std::int32_t ref)
-{
-    return QString::asprintf("P%02X%02d", static_cast<unsigned>((ref >> 8) & 0xFF), ref & 0xFF);
 }
 
 QString LimitText(const CDBPARAMETER& r, bool upper, const CParamMap& map, std::int64_t* limit)
@@ -118,12 +85,7 @@ QString UnitText(const CDBPARAMETER& r, const CellContext& c)
             }
         return QString();
     }
-    const QString unit = r.GetPlainUnit();
-    if (unit.compare(QLatin1String("rpm"), Qt::CaseInsensitive) == 0 && c.linearMotor)
-        return QStringLiteral("mm/s");
-    if (unit.compare(QLatin1String("mm/s"), Qt::CaseInsensitive) == 0 && !c.linearMotor)
-        return QStringLiteral("rpm");
-    return unit;
+    return params::MotorSpeedUnit(r.GetPlainUnit(), c.linearMotor);
 }
 
 QString CellText(const CDBPARAMETER& r, int column, const CellContext& c)
@@ -132,10 +94,7 @@ QString CellText(const CDBPARAMETER& r, int column, const CellContext& c)
     case ColCode:
         return r.m_strCode;
     case ColName:
-        return (r.m_nShowLevel == 1   ? QString::fromUtf8("※")
-                : r.m_nShowLevel == 2 ? QString::fromUtf8("●")
-                                      : QString()) +
-               r.m_strName;
+        return params::LevelMarkedName(r.m_strName, r.m_nShowLevel);
     case ColSetValue:
         return r.m_bValueValid ? r.GetValueText(r.m_nCurValue) : QStringLiteral("--");
     case ColDriveValue:
@@ -157,32 +116,8 @@ QString CellText(const CDBPARAMETER& r, int column, const CellContext& c)
 
 CellColors CellColor(const CDBPARAMETER& r, int row, int column, const CellContext& c)
 {
-    CellColors out;
-    out.background = column <= ColCode ? 0xFFFFFF : (row % 2 == 0 ? 0xDADAB6 : 0xEFEFE0);
-    const QString factory = r.GetValueText(r.m_nDefault);
-    if (column == ColCode) {
-        if (r.m_nRW == 1)
-            out.background = 0x00FFFF;
-        else if (r.m_nRW == 2)
-            out.background = 0xFAEADF;
-        if (r.m_nEffect == 1)
-            out.background = 0x8097FF;
-    } else if (column == ColSetValue) {
-        if (r.m_nRW == 2) {
-            out.text = 0x808080;
-            out.defaultText = false;
-        }
-        const QString set = CellText(r, ColSetValue, c);
-        if (set.compare(QLatin1String("--"), Qt::CaseInsensitive) != 0 && set != factory)
-            out.background = 0xA8A8A8;
-    } else if (column == ColDriveValue) {
-        out.text = 0xF70000;
-        out.defaultText = false;
-        const QString drive = CellText(r, ColDriveValue, c);
-        if (drive.compare(QLatin1String("--"), Qt::CaseInsensitive) != 0 && drive != factory)
-            out.background = 0xA8A8A8;
-    }
-    return out;
+    return params::CellColorFor(row, column, r.m_nRW, r.m_nEffect, CellText(r, ColSetValue, c),
+                                CellText(r, ColDriveValue, c), r.GetValueText(r.m_nDefault));
 }
 
 QStringList RefreshCodes(const QStringList& rows, int top, int perPage, const CParamMap& map)
@@ -202,41 +137,6 @@ QStringList RefreshCodes(const QStringList& rows, int top, int perPage, const CP
             codes.append(r.m_strUnit);
     }
     return codes;
-}
-
-void CParamHistory::Record(const QString& item)
-{
-    if (m_items.isEmpty()) {
-        m_items.append(item);
-    } else if (m_items.size() >= kMax) {
-        m_items.removeFirst();
-        m_items.append(item);
-    } else if (m_items.back() != item) {
-        m_items.append(item);
-    }
-    m_pos = static_cast<int>(m_items.size()) - 1;
-}
-
-void CParamHistory::Clear()
-{
-    m_items.clear();
-    m_pos = -1;
-}
-
-bool CParamHistory::Back(QString* item)
-{
-    if (m_pos <= 0)
-        return false;
-    *item = m_items[--m_pos];
-    return true;
-}
-
-bool CParamHistory::Forward(QString* item)
-{
-    if (m_pos < 0 || m_pos + 1 >= m_items.size())
-        return false;
-    *item = m_items[++m_pos];
-    return true;
 }
 
 } // namespace kovalin

@@ -2,6 +2,7 @@
 // What the parameter view shows, without widgets: the group tree, the rows of a group under the
 // access level and the filter, the cell texts and colours, the limit references, the codes the
 // refresh worker reads, and the navigation history.
+#include "params/ParamViewRules.h"
 #include "params/kovalin/DBParameter.h"
 #include "platform/WinTypes.h"
 
@@ -15,34 +16,14 @@ class CParamArray;
 class CParamMap;
 struct CGroupsVal;
 
-enum ParamColumn
-{
-    ColTick = 0,
-    ColCode,
-    ColName,
-    ColSetValue,
-    ColDriveValue,
-    ColFactory,
-    ColUnit,
-    ColRange,
-    ColCount
-};
-
-enum FilterMode
-{
-    FilterAll = 1,
-    FilterSetDiffersFromFactory = 2,
-    FilterDriveDiffersFromSet = 3,
-    FilterDriveDiffersFromFactory = 4
-};
-
-struct TreeNode
-{
-    QString groupNo; // empty for the root
-    QString name;
-    int image = 0;
-    int parent = -1; // index of the parent node, -1 for the root
-};
+using ParamColumn = params::ParamColumn;
+using FilterMode = params::FilterMode;
+using enum params::ParamColumn;
+using enum params::FilterMode;
+using params::CellColors;
+using params::CParamHistory;
+using params::LimitRefCode;
+using params::TreeNode;
 
 // The root first, then each one-character group (or one whose parent number the table lacks) with
 // its sub-groups below it (depth first, in table order); groups above the level are left out.
@@ -59,9 +40,6 @@ QStringList GroupRowCodes(const CParamArray& params, const CParamMap& map, const
                           const RowFilter& filter);
 bool RowPasses(const CDBPARAMETER& record, const RowFilter& filter);
 
-// "P%02X%02d" of a limit reference (high byte, low byte).
-QString LimitRefCode(std::int32_t ref);
-
 struct CellContext
 {
     const CParamMap* map = nullptr;
@@ -75,34 +53,10 @@ QString UnitText(const CDBPARAMETER& record, const CellContext& context);
 // parameter: its default while unread, else the raw value of its drive text).
 QString LimitText(const CDBPARAMETER& record, bool upper, const CParamMap& map, std::int64_t* limit);
 
-struct CellColors
-{
-    DWORD background = 0; // COLORREF
-    DWORD text = 0;
-    bool defaultText = true;
-};
 CellColors CellColor(const CDBPARAMETER& record, int row, int column, const CellContext& context);
 
 // The codes one refresh pass reads for the rows on show: each row's code, then the codes its
 // limits and its unit name.
 QStringList RefreshCodes(const QStringList& rows, int top, int perPage, const CParamMap& map);
-
-// The last tree items chosen with the mouse, at most 11, and where back and forward stand.
-class CParamHistory
-{
-public:
-    static constexpr int kMax = 11;
-    void Record(const QString& item);
-    void Clear();
-    bool Back(QString* item);
-    bool Forward(QString* item);
-    int Count() const { return static_cast<int>(m_items.size()); }
-    int Position() const { return m_pos; }
-    const QStringList& Items() const { return m_items; }
-
-private:
-    QStringList m_items;
-    int m_pos = -1;
-};
 
 } // namespace kovalin
