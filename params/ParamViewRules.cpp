@@ -26,8 +26,8 @@ QList<TreeNode> BuildTreePlan(const QList<GroupEntry>& groups, int level, const 
     QList<TreeNode> out{TreeNode{QString(), rootText, 0, -1}};
     auto hasParent = [&groups](const QString& no) {
         const QString parent = no.left(no.size() - 1);
-        return !parent.isEmpty() &&
-               std::any_of(groups.begin(), groups.end(), [&](const GroupEntry& g) { return g.groupNo == parent; });
+        return !parent.isEmpty() && std::any_of(groups.begin(), groups.end(),
+                                                [&](const GroupEntry& g) { return g.groupNo == parent; });
     };
     for (const GroupEntry& g : groups) {
         if (g.showLevel > level || g.groupNo.isEmpty())

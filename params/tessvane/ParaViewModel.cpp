@@ -26,7 +26,9 @@ bool ParamShown(const CProjectVariable& v, int level, int mode)
     const CGlobalVariable* d = v.m_pGlobal;
     if (!d || d->m_nShowLevel > level)
         return false;
-    const auto differs = [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) != 0; };
+    const auto differs = [](const QString& a, const QString& b) {
+        return a.compare(b, Qt::CaseInsensitive) != 0;
+    };
     switch (mode) {
     case params::FilterSetDiffersFromFactory:
         return v.m_bRawValid && v.m_nRawValue != d->m_nDefault;
@@ -97,7 +99,8 @@ QString LimitText(const CProjectModule& module, const CGlobalVariable& d, bool u
 {
     if ((upper ? d.m_nUpperLmtFlag : d.m_nLowerLmtFlag) != 1)
         return d.FormatRawValue(upper ? d.m_nMax : d.m_nMin);
-    const CProjectVariable* ref = module.FindVariable(params::LimitRefCode(upper ? d.m_nMaxRef : d.m_nMinRef));
+    const CProjectVariable* ref =
+        module.FindVariable(params::LimitRefCode(upper ? d.m_nMaxRef : d.m_nMinRef));
     if (!ref)
         return upper ? QString() : QStringLiteral("--");
     return ref->GetValueText();
@@ -128,15 +131,15 @@ QString CellText(const CProjectModule& module, const CProjectVariable& v, int co
     }
 }
 
-params::CellColors CellColor(const CProjectModule& module, const CProjectVariable& v, int row, int column,
-                             bool linearMotor)
+params::CellColors CellColor(const CProjectModule&, const CProjectVariable& v, int row, int column, bool)
 {
-    (void)module;
-    (void)linearMotor;
     const CGlobalVariable* d = v.m_pGlobal;
     if (!d)
         return params::CellColorFor(row, column, 0, 0, QStringLiteral("--"), QStringLiteral("--"), QString());
-    return params::CellColorFor(row, column, d->m_nRW, d->m_nEffect, SetValueText(v), v.GetValueText(),
+    // A value never read compares with nothing, as a failed read does.
+    const QString current = v.GetValueText();
+    return params::CellColorFor(row, column, d->m_nRW, d->m_nEffect, SetValueText(v),
+                                current.isEmpty() ? QStringLiteral("--") : current,
                                 d->GetValueText(d->m_nDefault));
 }
 

@@ -38,7 +38,8 @@ QString UnitText(const CProjectModule& module, const CGlobalVariable& definition
 // A limit: the referenced parameter's current text ("--" for a missing lower one, empty for a
 // missing upper one) when its flag is set, else the formatted own limit.
 QString LimitText(const CProjectModule& module, const CGlobalVariable& definition, bool upper);
-QString CellText(const CProjectModule& module, const CProjectVariable& variable, int column, bool linearMotor);
+QString CellText(const CProjectModule& module, const CProjectVariable& variable, int column,
+                 bool linearMotor);
 params::CellColors CellColor(const CProjectModule& module, const CProjectVariable& variable, int row,
                              int column, bool linearMotor);
 

@@ -55,3 +55,5 @@ add_dependencies(tv_status_poll_tests kv_data)
 kv_add_qtest(tv_slave_scan_frame_tests SOURCES ${kv_tessvane_test_dir}/SlaveScanFrameTest.cpp
   LIBS tv_shell_app kv_ecatsim testsupport PkgConfig::SQLITE3)
 add_dependencies(tv_slave_scan_frame_tests kv_data)
+# What the parameter view shows of a slave's module (headless).
+kv_add_gtest(tv_paraview_model_tests SOURCES ${kv_tessvane_test_dir}/ParaViewModelTest.cpp LIBS tv_parammodel testsupport)
