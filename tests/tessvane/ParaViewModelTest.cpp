@@ -51,7 +51,9 @@ TEST(TvParaViewModel, TreeAndGroupRowsFollowTheNumberPrefix)
     const QList<params::TreeNode> plan = BuildGroupPlan(&f.global, 1, "All");
     QStringList shown;
     for (const params::TreeNode& n : plan)
-        shown << QStringLiteral("%1<%2:%3").arg(n.groupNo, n.parent < 0 ? "-" : plan[n.parent].groupNo).arg(n.image);
+        shown << QStringLiteral("%1<%2:%3")
+                     .arg(n.groupNo, n.parent < 0 ? "-" : plan[n.parent].groupNo)
+                     .arg(n.image);
     EXPECT_EQ(shown, (QStringList{"<-:0", "1<:1", "1A<1:2", "1A3<1A:3", "1B<1:2"}));
     // 1B is a level-1 group: not in the tree at level 0.
     EXPECT_EQ(BuildGroupPlan(&f.global, 0, "All").size(), 4);
@@ -63,7 +65,8 @@ TEST(TvParaViewModel, TreeAndGroupRowsFollowTheNumberPrefix)
     // A level-1 parameter at levels 1 and 2 only, marked.
     EXPECT_EQ(Codes(GroupRows(f.Module(), "1A", 0, params::FilterAll)), (QStringList{"P0201"}));
     EXPECT_EQ(CellText(f.Module(), f.Var("P0401"), params::ColName, false), QString::fromUtf8("※Mode"));
-    EXPECT_EQ(CellText(f.Module(), f.Var("P0501"), params::ColName, false), QString::fromUtf8("●p09 lookalike"));
+    EXPECT_EQ(CellText(f.Module(), f.Var("P0501"), params::ColName, false),
+              QString::fromUtf8("●p09 lookalike"));
 }
 
 TEST(TvParaViewModel, ComparisonModesListTheRowsThatDiffer)
@@ -105,7 +108,8 @@ TEST(TvParaViewModel, SearchFindsCodesNamesAndChoiceTextsInAnyCase)
     f.Param("P0901", "1", "Monitor", 0x0901);
     f.Param("P0902", "1", "Monitor 2", 0x0902);
     // Code, name and choice text, level 2 shows all.
-    EXPECT_EQ(Codes(SearchRows(f.Module(), "p09", 2, params::FilterAll)), (QStringList{"P0401", "P0501", "P0901", "P0902"}));
+    EXPECT_EQ(Codes(SearchRows(f.Module(), "p09", 2, params::FilterAll)),
+              (QStringList{"P0401", "P0501", "P0901", "P0902"}));
     EXPECT_EQ(Codes(SearchRows(f.Module(), "P09", 0, params::FilterAll)), (QStringList{"P0901", "P0902"}));
     EXPECT_EQ(Codes(SearchRows(f.Module(), "torque", 2, params::FilterAll)), (QStringList{"P0401"}));
 }
@@ -117,7 +121,7 @@ TEST(TvParaViewModel, UnitRangeAndColours)
     limited->m_nLowerLmtFlag = 1;
     limited->m_nMinRef = 0x0605; // P0605: missing
     limited->m_nUpperLmtFlag = 1;
-    limited->m_nMaxRef = 0x0101; // P0101
+    limited->m_nMaxRef = 0x0101;                  // P0101
     limited->m_strUnit = QStringLiteral("P0201"); // the unit is another parameter's value
     f.Var("P0101").SetValueText("3000");
     f.Var("P0201").SetValueText("mm");
@@ -179,8 +183,8 @@ TEST(TvParaViewModel, HelpPageOnlyForParameterCodes)
         const char* code;
         int series;
         const char* page;
-    } cases[] = {{"P0101", 1, "Help/P0101.html"},   {"P0201", 1, "Help/E0/P0201.html"},
-                 {"P0201", 4, "Help/blank.html"},   {"P0301", 1, "Help/blank.html"},
+    } cases[] = {{"P0101", 1, "Help/P0101.html"},    {"P0201", 1, "Help/E0/P0201.html"},
+                 {"P0201", 4, "Help/blank.html"},    {"P0301", 1, "Help/blank.html"},
                  {"../P0101", 1, "Help/blank.html"}, {"P0G01", 1, "Help/blank.html"},
                  {"", 1, "Help/blank.html"}};
     for (const auto& c : cases)

@@ -48,7 +48,10 @@ struct SlaveModel
             module.reset(tessvane::CreateProjectModule(&global, QStringLiteral("1")));
         return *module;
     }
-    tessvane::CProjectVariable& Var(const char* code) { return *Module().FindVariable(QString::fromLatin1(code)); }
+    tessvane::CProjectVariable& Var(const char* code)
+    {
+        return *Module().FindVariable(QString::fromLatin1(code));
+    }
 
     tessvane::CGlobalModule global; // outlives the module, declared first
     std::unique_ptr<tessvane::CProjectModule> module;
