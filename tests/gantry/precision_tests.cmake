@@ -21,3 +21,5 @@ kv_add_gtest(tv_precision_tests SOURCES ${CMAKE_CURRENT_LIST_DIR}/TvPrecisionTes
   LIBS tv_precision testsupport_drive)
 kv_add_qtest(tv_precision_window_tests SOURCES ${CMAKE_CURRENT_LIST_DIR}/TvPrecisionWindowTest.cpp
   LIBS tv_precision testsupport_drive)
+kv_add_qtest(tv_precision_segment_tests SOURCES ${CMAKE_CURRENT_LIST_DIR}/TvPrecisionSegmentTest.cpp
+  LIBS tv_precision kv_ecatsim testsupport)
