@@ -1,8 +1,8 @@
 // Tessvane's precision measurement page against the simulated EtherCAT segment, through the
 // program's link and its selected slave (the drive's motion and homing behind its objects): enable,
 // homing, an automatic back-and-forth run to its end, close.
-#include "gantry/tessvane/PrecisionMeasure.h"
 #include "gantry/tessvane/PrecisionCompensate.h"
+#include "gantry/tessvane/PrecisionMeasure.h"
 
 #include "motion/TvSegmentFixture.h"
 #include "params/kovalin/DBParameter.h"
