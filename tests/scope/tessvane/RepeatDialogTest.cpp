@@ -16,6 +16,9 @@
 #include <QTreeWidget>
 #include <QtTest>
 
+#include <atomic>
+#include <thread>
+
 using namespace tessvane;
 
 class TvRepeatDialogTest : public QObject
@@ -190,6 +193,38 @@ private slots:
         View()->OnLayoutChange();
         Run("1");
         QCOMPARE(Count(0x3107, true), 0);
+    }
+
+    void pauseHoldsTheNextRepetition()
+    {
+        // Paused right after the first start (as the button does); the worker's first 100 ms wait
+        // of the pause sees how many starts there were and resumes.
+        std::atomic<int> startsWhenHeld{-1};
+        std::atomic<bool> paused{false};
+        const int before = m_drive.capture->Arms();
+        m_dlg->m_sleep = [this, &startsWhenHeld, &paused, before](int ms) {
+            if (ms == 5 && !paused.exchange(true))
+                RepeatSamplingFlags().pause = 1;
+            if (ms == 100 && startsWhenHeld < 0) {
+                startsWhenHeld = m_drive.capture->Arms() - before;
+                RepeatSamplingFlags().pause = 0;
+                return;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+        };
+        Run("2");
+        QCOMPARE(int(startsWhenHeld), 1); // held before the second start
+        QCOMPARE(m_drive.capture->Arms() - before, 2);
+        QCOMPARE(int(m_dlg->Samples().size()), 2);
+        // The button itself: Pause and Recover.
+        QPushButton* pause = Button(IDC_REPEAT_PAUSE);
+        pause->setEnabled(true);
+        pause->click();
+        QCOMPARE(pause->text(), QString("Recover"));
+        QCOMPARE(int(RepeatSamplingFlags().pause), 1);
+        pause->click();
+        QCOMPARE(pause->text(), QString("Pause"));
+        QCOMPARE(int(RepeatSamplingFlags().pause), 0);
     }
 
     void aStopWhilePollingEndsWithSampleOut()
