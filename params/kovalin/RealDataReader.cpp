@@ -35,7 +35,13 @@ QString ReadRealDataText(const CCodeResolver* codes, const QString& code, CModbu
 
 CRealDataReader::CRealDataReader(const CCodeResolver* codes, CModbusRTUOper* oper, platform::HWND target,
                                  UINT msg)
-    : m_resolver(codes), m_pOper(oper), m_target(target), m_msg(msg), m_pThread(new CThread)
+    : CRealDataReader([codes, oper](const QString& code) { return ReadRealDataText(codes, code, oper); },
+                      target, msg)
+{
+}
+
+CRealDataReader::CRealDataReader(ReadText read, platform::HWND target, UINT msg)
+    : m_read(std::move(read)), m_target(target), m_msg(msg), m_pThread(new CThread)
 {
     m_pThread->SetCustomData(this);
     m_pThread->StartThread(&CRealDataReader::Worker, 0, m_pThread);
@@ -99,7 +105,7 @@ void CRealDataReader::Run(CThread* thread)
         }
         Codes texts;
         for (size_t i = 0; i < codes.size() && !thread->IsQuit(); ++i)
-            texts[i] = codes[i].isEmpty() ? QString() : ReadRealDataText(m_resolver, codes[i], m_pOper);
+            texts[i] = codes[i].isEmpty() ? QString() : m_read(codes[i]);
         {
             std::lock_guard<std::mutex> guard(m_lock);
             m_texts = texts;

@@ -9,6 +9,7 @@
 #include <array>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 
 namespace kovalin {
@@ -28,8 +29,12 @@ class CRealDataReader
 {
 public:
     using Codes = std::array<QString, 3>;
+    // The text of one code's read; empty when it failed.
+    using ReadText = std::function<QString(const QString& code)>;
     // Each finished pass posts `msg` to `target`.
     CRealDataReader(const CCodeResolver* codes, CModbusRTUOper* oper, platform::HWND target, UINT msg);
+    // The same with another edition's read.
+    CRealDataReader(ReadText read, platform::HWND target, UINT msg);
     // Joins the worker (a pass in progress ends first; its reads are bounded).
     ~CRealDataReader();
     CRealDataReader(const CRealDataReader&) = delete;
@@ -45,8 +50,7 @@ private:
     static DWORD Worker(void* param);
     void Run(CThread* thread);
 
-    const CCodeResolver* m_resolver;
-    CModbusRTUOper* m_pOper;
+    ReadText m_read;
     platform::HWND m_target;
     UINT m_msg;
     mutable std::mutex m_lock;

@@ -67,6 +67,8 @@ void CSysParam::Load(const QString& exeDir)
         ReadIniString(access, QStringLiteral("Access"), QStringLiteral("FactoryPassword"), QString());
     m_strDatabasePassword =
         ReadIniString(access, QStringLiteral("Access"), QStringLiteral("DatabasePassword"), QString());
+    m_strFactoryParamCode =
+        ReadIniString(access, QStringLiteral("Access"), QStringLiteral("FactoryParamCode"), QString());
     m_bEnableReconnect =
         platform::GetPrivateProfileInt(QStringLiteral("Setting"), QStringLiteral("EnableReconnect"), 1, ini);
     // Nothing on the link tells the series; this edition serves EtherCAT drives unless set.

@@ -89,11 +89,14 @@ public:
     QString DatabasePassword() const { return m_strDatabasePassword; }
     // The configured factory access code (for MotionEnv::accessCode); never logged or shown.
     QString FactoryAccessCode() const { return m_strFactoryPassword; }
+    // The code of the parameter view's factory level; never logged or shown.
+    QString FactoryParamCode() const { return m_strFactoryParamCode; }
 
 private:
     CProjectModule* ModuleOf(BYTE slave) const;
     QString m_strFactoryPassword; // RoruZiza/access.ini; never logged or shown
     QString m_strDatabasePassword;
+    QString m_strFactoryParamCode;
 };
 
 // Up to `attempts` reads of one attempt each, until one succeeds or `quit` says so: the requests

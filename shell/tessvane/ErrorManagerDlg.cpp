@@ -122,6 +122,11 @@ CFactoryPasswordLoginDlg::CFactoryPasswordLoginDlg(CSysParam& settings, QWidget*
 {
 }
 
+CFactoryParamLoginDlg::CFactoryParamLoginDlg(CSysParam& settings, QWidget* parent)
+    : shell::CFactoryLoginDlg(settings.FactoryParamCode(), GetLanguageId() != LANG_ID_ENGLISH_US, parent)
+{
+}
+
 bool ObtainFactoryAccess(CSysParam& settings, QWidget* parent)
 {
     if (!settings.m_bFactoryAccess.load()) {

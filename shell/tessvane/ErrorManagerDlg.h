@@ -31,6 +31,13 @@ public:
     explicit CFactoryPasswordLoginDlg(CSysParam& settings, QWidget* parent = nullptr);
 };
 
+// Guards the parameter view's factory level (its own configured code).
+class CFactoryParamLoginDlg : public shell::CFactoryLoginDlg
+{
+public:
+    explicit CFactoryParamLoginDlg(CSysParam& settings, QWidget* parent = nullptr);
+};
+
 // Factory access before a privileged write: held already (0x0500 reads 1), or the password
 // dialog accepted; then the access code is written to 0x0500 of the selected slave (its result
 // is not asked: the writes after it tell). False when the dialog was cancelled.

@@ -10,8 +10,9 @@ class CProjectModule;
 class ISlaveParamView : public shell::IParamViewLink
 {
 public:
-    // Shows the groups and parameters of the slave's module (null: none).
-    virtual void BuildGroupTree(CProjectModule* module) = 0;
+    // Shows the groups and parameters of the slave's module (null: none); FALSE when there is
+    // nothing to show.
+    virtual BOOL BuildGroupTree(CProjectModule* module) = 0;
 };
 
 } // namespace tessvane

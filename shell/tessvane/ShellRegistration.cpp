@@ -3,7 +3,9 @@
 #include "params/tessvane/SysParam.h"
 #include "shell/tessvane/DIDOStatusDlg.h"
 #include "shell/tessvane/DlgParamCompare.h"
+#include "shell/tessvane/DlgParamRealData.h"
 #include "shell/tessvane/ErrorManagerDlg.h"
+#include "shell/tessvane/ParaView.h"
 #include "shell/tessvane/ParamCompareDlg.h"
 
 namespace tessvane {
@@ -22,6 +24,10 @@ void RegisterShellWindows(CMainFrameRegistry& windows)
     for (int command : {ID_PARAM_FILE_COMPARE, ID_PARAM_FILE_COMPARE_MENU})
         windows.SetToolDialog(
             command, [](CMainFrame* frame) { return new CDlgParamCompare(frame->Settings(), frame); }, true);
+    windows.SetChildFactory(ChildKind::Parameter,
+                            [](CMainFrame* frame) { return new CParaFrame(frame->Settings()); });
+    windows.SetToolDialog(ID_PARA_REALDATA_DISPLAY,
+                          [](CMainFrame* frame) { return new CDlgParamRealData(frame->Settings(), frame); });
     windows.SetToolDialog(ID_PARAM_COMPARE,
                           [](CMainFrame* frame) { return new CParamCompareDlg(frame->Settings(), frame); });
 }

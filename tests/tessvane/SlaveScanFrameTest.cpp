@@ -42,7 +42,11 @@ class SlaveView : public QWidget, public ISlaveParamView
 {
 public:
     explicit SlaveView(ViewLog& log) : m_log(log) { ++m_log.made; }
-    void BuildGroupTree(CProjectModule* module) override { m_log.built = module; }
+    BOOL BuildGroupTree(CProjectModule* module) override
+    {
+        m_log.built = module;
+        return module != nullptr;
+    }
     void EnableLinkControls(BOOL enable) override { m_log.enabled = enable; }
 
 private:
