@@ -5,6 +5,7 @@
 // results of the motor setup wizard, and the .motor / .lmotor files.
 #include "motion/kovalin/MotionKit.h"
 #include "params/kovalin/DBParameter.h"
+#include "setup/MotorRowCells.h"
 #include "setup/MotorWizard.h"
 #include "shell/controls/kovalin/MotorParamInterface.h"
 
@@ -30,7 +31,7 @@ struct MotorParamRow
 const QStringList& LinearMotorCodes();
 const QStringList& RotaryDirectDriveCodes();
 
-class CMotorParamList : public IMotorParamInterface
+class CMotorParamList : public IMotorParamInterface, public setup::IMotorRowCells
 {
 public:
     enum class Kind
@@ -38,18 +39,6 @@ public:
         Motor, // CMtDlg: every motor parameter; 0x2006 around the transfers; .motor files
         Line,  // CMotorLineDlg: the fixed codes; the 0x303D wait; .lmotor files
     };
-    enum Column
-    {
-        kCheck = 0,
-        kCode,
-        kName,
-        kValue,
-        kDefault,
-        kUnit,
-        kRange,
-        kColumns
-    };
-
     // `table`: the parameter table in its order (CMtDlg's rows); `env`: link, settings, access code,
     // connected flag, owner of the messages, the motor flags and the motor save.
     CMotorParamList(Kind kind, MotionEnv env, QList<CDBPARAMETER> table = {});
@@ -57,20 +46,21 @@ public:
     Kind GetKind() const { return m_kind; }
     MotionEnv& Env() { return m_env; }
     void BuildRows();
-    int RowCount() const { return static_cast<int>(m_rows.size()); }
+    int RowCount() const override { return static_cast<int>(m_rows.size()); }
     const MotorParamRow& Row(int index) const { return m_rows.at(static_cast<size_t>(index)); }
     std::vector<MotorParamRow>& Rows() { return m_rows; }
 
     // The cells as the list shows them; column 3 is grey when its text differs from column 4's.
-    QString CellText(int row, int column) const;
-    bool IsGrey(int row) const;
+    QString CellText(int row, int column) const override;
+    bool IsGrey(int row) const override;
+    bool IsTicked(int row) const override { return Row(row).checked != FALSE; }
     bool Record(int row, CDBPARAMETER& out) const;
 
     void InitialRead();
     void UploadChecked();
     void DownloadChecked();
     void SelectAll(bool checked);
-    void Toggle(int row);
+    void Toggle(int row) override;
     void SetItemValue(int index, std::int64_t value) override;
 
     // The wizard's results in ascending code order: written first when `write` (stops at the

@@ -3,6 +3,7 @@
 #include "params/kovalin/SysParam.h"
 #include "platform/UserPrompt.h"
 #include "platform/kovalin/LangText.h"
+#include "setup/MotorRowsTable.h"
 #include "setup/kovalin/MotorOverloadPage.h"
 #include "setup/kovalin/MotorSetupWizard.h"
 #include "shell/controls/ControlTarget.h"
@@ -23,103 +24,7 @@
 
 namespace kovalin {
 
-// ---- the table ----
-
-CMotorParamTableModel::CMotorParamTableModel(CMotorParamList& list, QObject* parent)
-    : QAbstractTableModel(parent), m_list(list)
-{
-}
-
-int CMotorParamTableModel::rowCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : m_list.RowCount();
-}
-
-int CMotorParamTableModel::columnCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : CMotorParamList::kColumns;
-}
-
-QVariant CMotorParamTableModel::data(const QModelIndex& index, int role) const
-{
-    if (!index.isValid() || index.row() >= m_list.RowCount())
-        return {};
-    const int column = index.column();
-    switch (role) {
-    case Qt::DisplayRole:
-        return m_list.CellText(index.row(), column);
-    case Qt::CheckStateRole:
-        if (column == CMotorParamList::kCheck)
-            return m_list.Row(index.row()).checked ? Qt::Checked : Qt::Unchecked;
-        return {};
-    case Qt::BackgroundRole:
-        return column == CMotorParamList::kValue && m_list.IsGrey(index.row()) ? QColor(168, 168, 168)
-                                                                               : QColor(Qt::white);
-    case Qt::ForegroundRole:
-        return QColor(Qt::black);
-    case Qt::TextAlignmentRole:
-        return column == CMotorParamList::kName ? int(Qt::AlignLeft | Qt::AlignVCenter)
-                                                : int(Qt::AlignCenter);
-    default:
-        return {};
-    }
-}
-
-QVariant CMotorParamTableModel::headerData(int section, Qt::Orientation orientation, int role) const
-{
-    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section == CMotorParamList::kCheck)
-        return {};
-    return LoadResString(UINT(6315 + section - 1));
-}
-
-Qt::ItemFlags CMotorParamTableModel::flags(const QModelIndex& index) const
-{
-    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-    if (index.column() == CMotorParamList::kCheck)
-        f |= Qt::ItemIsUserCheckable;
-    return f;
-}
-
-void CMotorParamTableModel::Refresh()
-{
-    beginResetModel();
-    endResetModel();
-}
-
 // ---- the dialogs ----
-
-namespace {
-
-// A click on a row's check box toggles it; a click elsewhere selects the row (or nothing).
-class CMotorClicks : public QObject
-{
-public:
-    CMotorClicks(CMotorListCtrl* ctrl, CMotorParamList& list) : QObject(ctrl), m_ctrl(ctrl), m_list(list) {}
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() != QEvent::MouseButtonPress)
-            return false;
-        const auto* press = static_cast<QMouseEvent*>(event);
-        const QModelIndex index = m_ctrl->indexAt(press->position().toPoint());
-        if (!index.isValid()) {
-            m_ctrl->clearSelection();
-            m_ctrl->setCurrentIndex({});
-            return true;
-        }
-        if (index.column() == CMotorParamList::kCheck) {
-            m_ctrl->selectRow(index.row());
-            m_list.Toggle(index.row());
-            return true;
-        }
-        return false;
-    }
-
-private:
-    CMotorListCtrl* m_ctrl;
-    CMotorParamList& m_list;
-};
-
-} // namespace
 
 CMotorParamDialog::CMotorParamDialog(CMotorParamList::Kind kind, int templateId, MotionEnv env,
                                      QList<CDBPARAMETER> table, QWidget* parent)
@@ -131,19 +36,13 @@ CMotorParamDialog::CMotorParamDialog(CMotorParamList::Kind kind, int templateId,
     auto* layout = new QVBoxLayout(this);
     m_ctrl = new CMotorListCtrl(this);
     SetDlgCtrlID(m_ctrl, IDC_LIST);
-    m_model = new CMotorParamTableModel(m_list, this);
-    m_ctrl->setModel(m_model);
+    QStringList headers{QString()};
+    for (UINT id = 6315; id <= 6320; ++id)
+        headers << LoadResString(id);
+    m_model = new setup::CMotorRowsTable(m_list, headers, this);
+    setup::ShowMotorRows(m_ctrl, m_model, m_list);
     m_ctrl->m_nEditColumn = CMotorParamList::kValue;
     m_ctrl->m_pNotify = &m_list;
-    m_ctrl->setShowGrid(true);
-    m_ctrl->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_ctrl->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_ctrl->verticalHeader()->hide();
-    m_ctrl->setStyleSheet(QStringLiteral("QTableView { background: white; }"));
-    const int widths[CMotorParamList::kColumns] = {30, 90, 200, 150, 135, 60, 200};
-    for (int c = 0; c < CMotorParamList::kColumns; ++c)
-        m_ctrl->setColumnWidth(c, widths[c]);
-    m_ctrl->viewport()->installEventFilter(new CMotorClicks(m_ctrl, m_list));
     layout->addWidget(m_ctrl, 1);
     auto* row = new QHBoxLayout;
     m_selectAll = new QCheckBox(Tr("全选", "Select All"), this);

@@ -4,33 +4,19 @@
 // modally from the main frame's motor command.
 #include "setup/kovalin/MotorParams.h"
 
-#include <QAbstractTableModel>
 #include <QDialog>
 
 class QCheckBox;
 class QPushButton;
 
+namespace setup {
+class CMotorRowsTable;
+}
+
 namespace kovalin {
 
 class CMotorListCtrl;
 struct CMainFrameRegistry;
-
-class CMotorParamTableModel : public QAbstractTableModel
-{
-    Q_OBJECT
-public:
-    explicit CMotorParamTableModel(CMotorParamList& list, QObject* parent = nullptr);
-    int rowCount(const QModelIndex& parent = {}) const override;
-    int columnCount(const QModelIndex& parent = {}) const override;
-    QVariant data(const QModelIndex& index, int role) const override;
-    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
-    Qt::ItemFlags flags(const QModelIndex& index) const override;
-    // The rows changed: the list is drawn again with its row count.
-    void Refresh();
-
-private:
-    CMotorParamList& m_list;
-};
 
 class CMotorParamDialog : public QDialog
 {
@@ -61,7 +47,7 @@ protected:
 
 private:
     CMotorParamList m_list;
-    CMotorParamTableModel* m_model = nullptr;
+    setup::CMotorRowsTable* m_model = nullptr;
     CMotorListCtrl* m_ctrl = nullptr;
     QCheckBox* m_selectAll = nullptr;
     QLayout* m_buttons = nullptr;

@@ -308,6 +308,11 @@ bool CMotorParamRows::IsGrey(int row) const
     return CellText(row, kValue) != CellText(row, kDefault);
 }
 
+bool CMotorParamRows::IsTicked(int row) const
+{
+    return row >= 0 && row < RowCount() && Row(row)->m_bChecked != 0;
+}
+
 void CMotorParamRows::SelectAll(bool ticked)
 {
     for (CProjectVariable* v : m_rows)

@@ -5,6 +5,7 @@
 // records: cells, ticks, upload and download of the ticked rows, the motor files and the wizard's
 // completion.
 #include "motion/kovalin/MotionKit.h"
+#include "setup/MotorRowCells.h"
 #include "setup/MotorWizard.h"
 
 #include <QByteArray>
@@ -75,24 +76,13 @@ private:
 // The codes of CMotorLineDlg in their order.
 const QStringList& LinearMotorCodes();
 
-class CMotorParamRows
+class CMotorParamRows : public setup::IMotorRowCells
 {
 public:
     enum class Kind
     {
         Motor, // CMtDlg: every motor-flagged parameter; 0x2006 around the transfers; ".motor"
         Line,  // CMotorLineDlg: the fixed codes; the 0x303D wait; ".lmotor"
-    };
-    enum Column
-    {
-        kCheck = 0,
-        kCode,
-        kName,
-        kValue,
-        kDefault,
-        kUnit,
-        kRange,
-        kColumns
     };
     // Waits for `reg` to read `done` (off the caller's thread where a window runs it), at most
     // `timeMs`; FALSE on a time-out, a failed read or a cancel.
@@ -108,13 +98,14 @@ public:
     MotionEnv& Env() { return m_env; }
     CProjectModule* Module() const { return m_module; }
     void BuildRows();
-    int RowCount() const { return static_cast<int>(m_rows.size()); }
+    int RowCount() const override { return static_cast<int>(m_rows.size()); }
     CProjectVariable* Row(int index) const { return m_rows.at(static_cast<size_t>(index)); }
 
-    QString CellText(int row, int column) const;
-    bool IsGrey(int row) const;
+    QString CellText(int row, int column) const override;
+    bool IsGrey(int row) const override;
+    bool IsTicked(int row) const override;
     void SelectAll(bool ticked);
-    void Toggle(int row);
+    void Toggle(int row) override;
 
     void UploadChecked();
     void DownloadChecked();

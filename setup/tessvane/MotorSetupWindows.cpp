@@ -6,6 +6,7 @@
 #include "params/tessvane/SysParam.h"
 #include "platform/UserPrompt.h"
 #include "platform/tessvane/LangText.h"
+#include "setup/MotorRowsTable.h"
 #include "shell/controls/ControlTarget.h"
 #include "shell/kovalin/ProgressCustomDlg.h"
 #include "shell/tessvane/CommandIds.h"
@@ -205,114 +206,6 @@ void CPanelMainDialog::CreatePages()
 
 // ---- the motor parameter dialogs ----
 
-CMotorRowsModel::CMotorRowsModel(CMotorParamRows& rows, QObject* parent)
-    : QAbstractTableModel(parent), m_rows(rows)
-{
-}
-
-int CMotorRowsModel::rowCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : m_rows.RowCount();
-}
-
-int CMotorRowsModel::columnCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : CMotorParamRows::kColumns;
-}
-
-QVariant CMotorRowsModel::data(const QModelIndex& index, int role) const
-{
-    if (!index.isValid() || index.row() >= m_rows.RowCount())
-        return {};
-    const int column = index.column();
-    switch (role) {
-    case Qt::DisplayRole:
-        return m_rows.CellText(index.row(), column);
-    case Qt::CheckStateRole:
-        if (column == CMotorParamRows::kCheck)
-            return m_rows.Row(index.row())->m_bChecked ? Qt::Checked : Qt::Unchecked;
-        return {};
-    case Qt::BackgroundRole:
-        return column == CMotorParamRows::kValue && m_rows.IsGrey(index.row()) ? QColor(168, 168, 168)
-                                                                               : QColor(Qt::white);
-    case Qt::ForegroundRole:
-        return QColor(Qt::black);
-    case Qt::TextAlignmentRole:
-        return column == CMotorParamRows::kName ? int(Qt::AlignLeft | Qt::AlignVCenter)
-                                                : int(Qt::AlignCenter);
-    default:
-        return {};
-    }
-}
-
-QVariant CMotorRowsModel::headerData(int section, Qt::Orientation orientation, int role) const
-{
-    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
-        return {};
-    switch (section) {
-    case CMotorParamRows::kCode:
-        return QStringLiteral("通信地址");
-    case CMotorParamRows::kName:
-        return GetLangString(QStringLiteral("IDS_ParaView_3"));
-    case CMotorParamRows::kValue:
-        return QStringLiteral("设定值");
-    case CMotorParamRows::kDefault:
-        return GetLangString(QStringLiteral("IDS_ParaView_5"));
-    case CMotorParamRows::kUnit:
-        return GetLangString(QStringLiteral("IDS_ParaView_6"));
-    case CMotorParamRows::kRange:
-        return QStringLiteral("取值范围");
-    default:
-        return QString();
-    }
-}
-
-Qt::ItemFlags CMotorRowsModel::flags(const QModelIndex& index) const
-{
-    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-    if (index.column() == CMotorParamRows::kCheck)
-        f |= Qt::ItemIsUserCheckable;
-    return f;
-}
-
-void CMotorRowsModel::Refresh()
-{
-    beginResetModel();
-    endResetModel();
-}
-
-namespace {
-
-// A click on a row's check box toggles it; a click elsewhere selects the row (or nothing).
-class CRowClicks : public QObject
-{
-public:
-    CRowClicks(CMotorListCtrl* ctrl, CMotorParamRows& rows) : QObject(ctrl), m_ctrl(ctrl), m_rows(rows) {}
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() != QEvent::MouseButtonPress)
-            return false;
-        const QModelIndex index = m_ctrl->indexAt(static_cast<QMouseEvent*>(event)->position().toPoint());
-        if (!index.isValid()) {
-            m_ctrl->clearSelection();
-            m_ctrl->setCurrentIndex({});
-            return true;
-        }
-        if (index.column() == CMotorParamRows::kCheck) {
-            m_ctrl->selectRow(index.row());
-            m_rows.Toggle(index.row());
-            return true;
-        }
-        return false;
-    }
-
-private:
-    CMotorListCtrl* m_ctrl;
-    CMotorParamRows& m_rows;
-};
-
-} // namespace
-
 CMotorParamDialog::CMotorParamDialog(CMotorParamRows::Kind kind, int templateId, MotionEnv env,
                                      CProjectModule* module, QWidget* parent)
     : QDialog(parent), m_rows(kind, std::move(env), module)
@@ -333,18 +226,14 @@ CMotorParamDialog::CMotorParamDialog(CMotorParamRows::Kind kind, int templateId,
     m_ctrl = new CMotorListCtrl(this);
     SetDlgCtrlID(m_ctrl, IDC_LIST);
     m_ctrl->SetModule(module);
-    m_model = new CMotorRowsModel(m_rows, this);
-    m_ctrl->setModel(m_model);
+    m_model = new setup::CMotorRowsTable(
+        m_rows,
+        {QString(), QStringLiteral("通信地址"), GetLangString(QStringLiteral("IDS_ParaView_3")),
+         QStringLiteral("设定值"), GetLangString(QStringLiteral("IDS_ParaView_5")),
+         GetLangString(QStringLiteral("IDS_ParaView_6")), QStringLiteral("取值范围")},
+        this);
+    setup::ShowMotorRows(m_ctrl, m_model, m_rows);
     m_ctrl->m_nEditColumn = CMotorParamRows::kValue;
-    m_ctrl->setShowGrid(true);
-    m_ctrl->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_ctrl->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_ctrl->verticalHeader()->hide();
-    m_ctrl->setStyleSheet(QStringLiteral("QTableView { background: white; }"));
-    const int widths[CMotorParamRows::kColumns] = {30, 90, 200, 150, 135, 60, 200};
-    for (int c = 0; c < CMotorParamRows::kColumns; ++c)
-        m_ctrl->setColumnWidth(c, widths[c]);
-    m_ctrl->viewport()->installEventFilter(new CRowClicks(m_ctrl, m_rows));
     layout->addWidget(m_ctrl, 1);
     auto* row = new QHBoxLayout;
     m_selectAll = new QCheckBox(QStringLiteral("全选"), this);

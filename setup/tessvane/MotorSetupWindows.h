@@ -7,12 +7,15 @@
 #include "setup/tessvane/MotorSetup.h"
 #include "shell/controls/tessvane/MyListCtrl.h"
 
-#include <QAbstractTableModel>
 #include <QDialog>
 
 class QCheckBox;
 class QComboBox;
 class QPushButton;
+
+namespace setup {
+class CMotorRowsTable;
+}
 
 namespace tessvane {
 
@@ -103,22 +106,6 @@ protected:
 
 // ---- the motor parameter dialogs ----
 
-class CMotorRowsModel : public QAbstractTableModel
-{
-    Q_OBJECT
-public:
-    explicit CMotorRowsModel(CMotorParamRows& rows, QObject* parent = nullptr);
-    int rowCount(const QModelIndex& parent = {}) const override;
-    int columnCount(const QModelIndex& parent = {}) const override;
-    QVariant data(const QModelIndex& index, int role) const override;
-    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
-    Qt::ItemFlags flags(const QModelIndex& index) const override;
-    void Refresh();
-
-private:
-    CMotorParamRows& m_rows;
-};
-
 // The list 1280: the shared in-place editors over the slave's records.
 class CMotorListCtrl : public CMyListCtrl
 {
@@ -156,7 +143,7 @@ private:
     void AddButton(int id, const QString& text, int iconId);
 
     CMotorParamRows m_rows;
-    CMotorRowsModel* m_model = nullptr;
+    setup::CMotorRowsTable* m_model = nullptr;
     CMotorListCtrl* m_ctrl = nullptr;
     QCheckBox* m_selectAll = nullptr;
     QLayout* m_buttons = nullptr;
