@@ -48,7 +48,8 @@ QVariant CMotorRowsTable::data(const QModelIndex& index, int role) const
 
 QVariant CMotorRowsTable::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= m_headers.size())
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 ||
+        section >= m_headers.size())
         return {};
     return m_headers.at(section);
 }

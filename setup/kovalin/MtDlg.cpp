@@ -56,6 +56,12 @@ CMotorParamDialog::CMotorParamDialog(CMotorParamList::Kind kind, int templateId,
     resize(900, 560);
 }
 
+CMotorParamDialog::~CMotorParamDialog()
+{
+    delete m_ctrl;
+    delete m_model;
+}
+
 QPushButton* CMotorParamDialog::Button(int id) const
 {
     return findChild<QPushButton*>(QString::number(id));

@@ -29,6 +29,9 @@ public:
     static constexpr int IDC_UPLOAD = 6663;
     static constexpr int IDC_DOWNLOAD = 6559;
 
+    // The list and its table go before the rows they show.
+    ~CMotorParamDialog() override;
+
     CMotorParamList& List() { return m_list; }
     CMotorListCtrl* ListCtrl() const { return m_ctrl; }
     QPushButton* Button(int id) const;

@@ -126,6 +126,9 @@ public:
     static constexpr int IDC_DOWNLOAD = 6559;
     static constexpr int IDC_MOUNTING = 6606;
 
+    // The list and its table go before the rows they show.
+    ~CMotorParamDialog() override;
+
     CMotorParamRows& Rows() { return m_rows; }
     CMotorListCtrl* ListCtrl() const { return m_ctrl; }
     QPushButton* Button(int id) const;
