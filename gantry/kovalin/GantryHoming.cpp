@@ -105,21 +105,8 @@ BOOL CGantryHoming::ReadHomingParams()
 
 BOOL CGantryHoming::ValidateHomingParams() const
 {
-    const auto refuse = [this](const char* text) {
-        Say(QString::fromUtf8(text));
-        return FALSE;
-    };
-    if (m_nAccDec < 0 || m_nAccDec > 65535)
-        return refuse("回零加减速度超范围[0, 65535]。");
-    if (m_nHighSpeed < 0 || m_nHighSpeed > 3000)
-        return refuse("回零高速度超范围[0, 3000]。");
-    if (m_nLowSpeed < 0 || m_nLowSpeed > 1000)
-        return refuse("回零低速度超范围[0, 1000]。");
-    if (m_nOffset < -1073741824LL || m_nOffset > 1073741824LL)
-        return refuse("原点偏置超范围[-1073741824, 1073741824]。");
-    if (!(m_dSearchTime >= 0.0 && m_dSearchTime <= 655.35) || params::ToHundredths(m_dSearchTime) > 65535)
-        return refuse("原点超时时间超范围[0.00, 655.35]。");
-    return TRUE;
+    const HomingValues v{m_nAccDec, m_nHighSpeed, m_nLowSpeed, m_nOffset, m_dSearchTime};
+    return CheckHomingRanges(m_owner, v, -1073741824LL, 1073741824LL, params::ToHundredths(m_dSearchTime));
 }
 
 BOOL CGantryHoming::WriteHomingParams() const

@@ -121,6 +121,26 @@ std::vector<std::unique_ptr<ZeroModeItem>> BuildModeTable(LANGID language, bool 
 
 // ---- combos ----
 
+BOOL CheckHomingRanges(QWidget* owner, const HomingValues& v, std::int64_t offsetMin, std::int64_t offsetMax,
+                       std::int64_t timeRaw)
+{
+    const auto refuse = [owner](const QString& text) {
+        platform::MessageBox(owner, text);
+        return FALSE;
+    };
+    if (v.accDec < 0 || v.accDec > 65535)
+        return refuse(QString::fromUtf8("回零加减速度超范围[0, 65535]。"));
+    if (v.highSpeed < 0 || v.highSpeed > 3000)
+        return refuse(QString::fromUtf8("回零高速度超范围[0, 3000]。"));
+    if (v.lowSpeed < 0 || v.lowSpeed > 1000)
+        return refuse(QString::fromUtf8("回零低速度超范围[0, 1000]。"));
+    if (v.offset < offsetMin || v.offset > offsetMax)
+        return refuse(QString::fromUtf8("原点偏置超范围[%1, %2]。").arg(offsetMin).arg(offsetMax));
+    if (!(v.searchTime >= 0.0 && v.searchTime <= 655.35) || timeRaw > 65535)
+        return refuse(QString::fromUtf8("原点超时时间超范围[0.00, 655.35]。"));
+    return TRUE;
+}
+
 void ZeroCombo::Clear()
 {
     texts.clear();

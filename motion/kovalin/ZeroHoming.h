@@ -48,6 +48,18 @@ struct ZeroCombo
     QString Selected() const { return sel >= 0 && sel < texts.size() ? texts[sel] : QString(); }
 };
 
+// The homing parameters against their ranges, with the fixed Chinese texts of the pages that have
+// no English version: FALSE after the message of the first one out of range. `timeRaw`: the search
+// time's register value.
+struct HomingValues
+{
+    int accDec = 0, highSpeed = 0, lowSpeed = 0;
+    std::int64_t offset = 0;
+    double searchTime = 0;
+};
+BOOL CheckHomingRanges(QWidget* owner, const HomingValues& v, std::int64_t offsetMin, std::int64_t offsetMax,
+                       std::int64_t timeRaw);
+
 constexpr UINT WM_HOMING_RESULT = 1025; // wParam 0 finished, 1 servo fault, 2 failed, 3 link down
 
 class CZeroHoming

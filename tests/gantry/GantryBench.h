@@ -5,6 +5,7 @@
 // behind the master's relay, both seeded from the model. Prompts are recorded and answered Yes.
 #include "link/kovalin/ModbusRTU2.h"
 #include "motion/kovalin/MotionKit.h"
+#include "params/kovalin/DBParameter.h"
 #include "params/kovalin/IniHelpers.h"
 #include "params/kovalin/SysParam.h"
 #include "platform/UserPrompt.h"
@@ -40,6 +41,16 @@ inline std::string ModelPath()
     }();
     return path;
 }
+
+// A model without P2268: an older drive.
+struct OlderCodes : kovalin::CCodeResolver
+{
+    BOOL ResolveCode(const QString& code, kovalin::CDBPARAMETER& out) const override
+    {
+        return code != "P2268" && kovalin::GetSysParam().ResolveCode(code, out);
+    }
+    BOOL ResolveLowWordFirst() const override { return TRUE; }
+};
 
 // The prompts shown, answered with the default (Yes to a question).
 class Prompts

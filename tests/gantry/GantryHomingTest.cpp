@@ -17,16 +17,6 @@ using Writes = std::vector<Write>;
 
 namespace {
 
-// A model without P2268: an older drive.
-struct OlderCodes : CCodeResolver
-{
-    BOOL ResolveCode(const QString& code, CDBPARAMETER& out) const override
-    {
-        return code != "P2268" && GetSysParam().ResolveCode(code, out);
-    }
-    BOOL ResolveLowWordFirst() const override { return TRUE; }
-};
-
 class GantryHomingTest : public ::testing::Test
 {
 protected:

@@ -38,16 +38,6 @@ struct TestJog : CGantryPositionJog
     using CGantryPositionJog::MonitorCycle;
 };
 
-// A model without P2268: an older drive.
-struct OlderCodes : CCodeResolver
-{
-    BOOL ResolveCode(const QString& code, CDBPARAMETER& out) const override
-    {
-        return code != "P2268" && GetSysParam().ResolveCode(code, out);
-    }
-    BOOL ResolveLowWordFirst() const override { return TRUE; }
-};
-
 class GantryJogTest : public ::testing::Test
 {
 protected:

@@ -4,41 +4,19 @@
 #include "gantry/tessvane/PrecisionCompensate.h"
 #include "gantry/tessvane/PrecisionMeasure.h"
 
+#include "gantry/TvScaleCodes.h"
 #include "motion/TvSegmentFixture.h"
-#include "params/kovalin/DBParameter.h"
-#include "params/kovalin/ParamByCode.h"
 #include "sim/ethercat/EcatResponders.h"
 
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 
-namespace {
-
-// The shipped model is a rotary one: the linear scale's P0030 at its register for this page.
-struct ScaleCodes : kovalin::CCodeResolver
-{
-    BOOL ResolveCode(const QString& code, kovalin::CDBPARAMETER& out) const override
-    {
-        if (code != "P0030")
-            return FALSE;
-        out = kovalin::CDBPARAMETER();
-        out.m_strCode = code;
-        out.m_nAddress = 0x001E;
-        out.m_nWidth = 16;
-        out.m_nMax = 65535;
-        return TRUE;
-    }
-    BOOL ResolveLowWordFirst() const override { return TRUE; }
-};
-
-} // namespace
-
 class TvPrecisionSegmentTest : public QObject
 {
     Q_OBJECT
     tvtest::TvSegment m_seg;
-    ScaleCodes m_codes;
+    tvtest::ScaleCodes m_codes;
 
 private slots:
     void measurementRun()

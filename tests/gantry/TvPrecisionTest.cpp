@@ -3,10 +3,10 @@
 // registers on one that does not, the upload's interval in hundredths and its count bound, the
 // switch written without a servo check; the measurement's P0030 scale and its refusal, the run's
 // moves, a fault before a move stopping everything once, and the JOG block's words.
+#include "gantry/TvScaleCodes.h"
 #include "gantry/kovalin/PrecisionCompensate.h"
 #include "gantry/tessvane/PrecisionMeasure.h"
 #include "motion/TvSlaveFixture.h"
-#include "params/kovalin/DBParameter.h"
 #include "sim/drive/CompensationResponder.h"
 
 #include <mutex>
@@ -142,23 +142,6 @@ TEST_F(TvCompensation, SwitchWithoutServoCheck)
     EXPECT_EQ(prompts, (std::vector<QString>{"设备不在线"}));
 }
 
-// P0030 at register 0x001E, whatever the model.
-struct ScaleCodes : CCodeResolver
-{
-    BOOL ResolveCode(const QString& code, CDBPARAMETER& out) const override
-    {
-        if (code != "P0030")
-            return FALSE;
-        out = CDBPARAMETER();
-        out.m_strCode = code;
-        out.m_nAddress = 0x001E;
-        out.m_nWidth = 16;
-        out.m_nMax = 65535;
-        return TRUE;
-    }
-    BOOL ResolveLowWordFirst() const override { return TRUE; }
-};
-
 class TvMeasure : public tvtest::TvSlaveTest
 {
 protected:
@@ -198,7 +181,7 @@ protected:
         }
         return moves;
     }
-    ScaleCodes codes;
+    tvtest::ScaleCodes codes;
 };
 
 TEST_F(TvMeasure, ScaleFromP0030AndItsRefusal)

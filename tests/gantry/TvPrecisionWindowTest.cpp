@@ -4,9 +4,8 @@
 // screenshots.
 #include "gantry/tessvane/PrecisionMeasure.h"
 
+#include "gantry/TvScaleCodes.h"
 #include "motion/tessvane/MotionKit.h"
-#include "params/kovalin/DBParameter.h"
-#include "params/kovalin/ParamByCode.h"
 #include "params/tessvane/SysParam.h"
 #include "platform/UserPrompt.h"
 #include "sim/drive/CompensationResponder.h"
@@ -22,33 +21,13 @@
 
 using namespace kovalin;
 
-namespace {
-
-struct ScaleCodes : CCodeResolver
-{
-    BOOL ResolveCode(const QString& code, CDBPARAMETER& out) const override
-    {
-        if (code != "P0030")
-            return FALSE;
-        out = CDBPARAMETER();
-        out.m_strCode = code;
-        out.m_nAddress = 0x001E;
-        out.m_nWidth = 16;
-        out.m_nMax = 65535;
-        return TRUE;
-    }
-    BOOL ResolveLowWordFirst() const override { return TRUE; }
-};
-
-} // namespace
-
 class TvPrecisionWindowTest : public QObject
 {
     Q_OBJECT
     testsupport::FakeDriveLink m_drive;
     testsupport::FakeSlaveLine m_line{{&m_drive}};
     tessvane::CSysParam m_settings;
-    ScaleCodes m_codes;
+    tvtest::ScaleCodes m_codes;
     QStringList m_prompts;
     QString m_openPath;
 
