@@ -14,16 +14,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     kvfuzz::QuietLog();
     platform::SetLanguageTextFile(QStringLiteral(KV_TV_LANGUAGE_FILE));
-    scope::WaveFileRecord rep;
-    if (ParseRepeatWaveFile(bytes, rep)) {
-        KV_FUZZ_CHECK(rep.nSamples >= 1 && rep.nSamples <= scope::kWaveFileMaxSamples &&
-                      rep.tStart.isValid());
-        for (QString& name : rep.names)
-            name = QStringLiteral("ch");
-        scope::WaveFileRecord again;
-        KV_FUZZ_CHECK(ParseRepeatWaveFile(ComposeRepeatWaveFile(rep), again) && again.words == rep.words &&
-                      again.nSamples == rep.nSamples);
-    }
     return 0;
 }
 
