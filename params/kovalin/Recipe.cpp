@@ -6,7 +6,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QStringEncoder>
 
 #include <cstdint>
 
@@ -20,24 +19,13 @@ QString RecipeValueText(const CDBPARAMETER& param, std::int64_t raw)
 QByteArray BuildRecipeText(RecipeKind kind, const QString& database, const RecipeHeader& header,
                            const QList<CDBPARAMETER>& params)
 {
-    QStringList lines{database};
-    if (kind == RecipeKind::Modified) {
-        lines << QStringLiteral("reserved") << QStringLiteral("reserved") << QStringLiteral("reserved");
-    } else {
-        lines << QString::asprintf("ProductVersion %d", header.productVersion)
-              << QString::asprintf("NostandardVersion %d", header.nonstandardVersion)
-              << QStringLiteral("RecipeVersion 1.0");
-    }
+    QStringList lines;
     for (const CDBPARAMETER& p : params) {
         if (p.m_strCode.compare(QLatin1String("P0500"), Qt::CaseInsensitive) == 0)
             continue;
         lines << p.m_strCode + QLatin1Char(' ') + RecipeValueText(p, p.m_nCurValue);
     }
-    QStringEncoder encoder("GBK");
-    QByteArray out;
-    for (const QString& line : lines)
-        out += QByteArray(encoder.encode(line)) + "\r\n";
-    return out;
+    return EncodeRecipe(database, kind == RecipeKind::Modified, header, lines);
 }
 
 QString RecipeFileFilter()

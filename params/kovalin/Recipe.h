@@ -25,12 +25,6 @@ enum class RecipeKind
     ReadAndSave // a list just read from the drive, with the drive's versions
 };
 
-struct RecipeHeader
-{
-    std::int32_t productVersion = 0;     // register 0x0200
-    std::int32_t nonstandardVersion = 0; // registers 0x0202/0x0203, printed signed
-};
-
 // The value text of a raw value as written: the display format ("0x%X" for hexadecimal items).
 QString RecipeValueText(const CDBPARAMETER& param, std::int64_t raw);
 // The whole file. P0500 (any case) is never written.

@@ -3,8 +3,28 @@
 #include <QLocale>
 #include <QRegularExpression>
 #include <QStringDecoder>
+#include <QStringEncoder>
 
 namespace kovalin {
+
+QByteArray EncodeRecipe(const QString& database, bool reservedHeader, const RecipeHeader& header,
+                        const QStringList& parameterLines)
+{
+    QStringList lines{database};
+    if (reservedHeader) {
+        lines << QStringLiteral("reserved") << QStringLiteral("reserved") << QStringLiteral("reserved");
+    } else {
+        lines << QString::asprintf("ProductVersion %d", header.productVersion)
+              << QString::asprintf("NostandardVersion %d", header.nonstandardVersion)
+              << QStringLiteral("RecipeVersion 1.0");
+    }
+    lines << parameterLines;
+    QStringEncoder encoder("GBK");
+    QByteArray out;
+    for (const QString& line : lines)
+        out += QByteArray(encoder.encode(line)) + "\r\n";
+    return out;
+}
 
 bool SplitRecipeLines(const QByteArray& bytes, const QString& fileName, QList<RecipeLine>* lines,
                       QString* error, int maxLineBytes)

@@ -7,6 +7,7 @@
 #include <QFileDevice>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <functional>
@@ -16,6 +17,17 @@ namespace kovalin {
 constexpr int kRecipeHeaderLines = 4;
 constexpr int kRecipeMaxLineBytes = 126;
 constexpr int kComparePairMaxLineBytes = 127;
+
+struct RecipeHeader
+{
+    std::int32_t productVersion = 0;     // register 0x0200
+    std::int32_t nonstandardVersion = 0; // registers 0x0202/0x0203, printed signed
+};
+
+// The whole file of either edition: the database key, the version lines ("reserved" three times
+// instead when `reservedHeader`), then the parameter lines; GBK, every line ended CR LF.
+QByteArray EncodeRecipe(const QString& database, bool reservedHeader, const RecipeHeader& header,
+                        const QStringList& parameterLines);
 
 struct RecipeLine
 {

@@ -59,3 +59,5 @@ add_dependencies(tv_slave_scan_frame_tests kv_data)
 kv_add_gtest(tv_paraview_model_tests SOURCES ${kv_tessvane_test_dir}/ParaViewModelTest.cpp LIBS tv_parammodel testsupport)
 # The parameter view and the real-time monitor over a slave on the in-process simulated segment.
 kv_add_qtest(tv_paraview_tests SOURCES ${kv_tessvane_test_dir}/ParaViewTest.cpp LIBS tv_shell_windows kv_ecatsim testsupport)
+# A slave's recipe files, byte for byte (headless).
+kv_add_gtest(tv_slave_recipe_tests SOURCES ${kv_tessvane_test_dir}/SlaveRecipeTest.cpp LIBS tv_parammodel testsupport)
