@@ -1,9 +1,18 @@
 #include "setup/MotorRowsTable.h"
 
+#include "shell/controls/ControlTarget.h"
+
+#include <QApplication>
+#include <QCheckBox>
 #include <QColor>
+#include <QDialog>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QMouseEvent>
+#include <QPushButton>
+#include <QStyle>
 #include <QTableView>
+#include <QVBoxLayout>
 
 namespace setup {
 
@@ -111,6 +120,35 @@ void ShowMotorRows(QTableView* view, CMotorRowsTable* table, IMotorRowCells& row
     for (int c = 0; c < IMotorRowCells::kColumns; ++c)
         view->setColumnWidth(c, widths[c]);
     view->viewport()->installEventFilter(new CRowClicks(view, rows));
+}
+
+QHBoxLayout* LayOutMotorDialog(QDialog* dialog, QTableView* list, QCheckBox* selectAll)
+{
+    auto* layout = new QVBoxLayout(dialog);
+    layout->addWidget(list, 1);
+    auto* row = new QHBoxLayout;
+    row->addWidget(selectAll);
+    row->addStretch();
+    layout->addLayout(row);
+    dialog->resize(900, 560);
+    return row;
+}
+
+QPushButton* AddMotorButton(QDialog* dialog, QHBoxLayout* row, int id, const QString& text, int iconId)
+{
+    auto* button = new QPushButton(text, dialog);
+    SetDlgCtrlID(button, id);
+    button->setAutoDefault(false);
+    button->setProperty("iconId", iconId);
+    const QStyle::StandardPixmap icon = id == 6661   ? QStyle::SP_DialogSaveButton
+                                        : id == 6662 ? QStyle::SP_DialogOpenButton
+                                        : id == 6663 ? QStyle::SP_ArrowUp
+                                        : id == 6559 ? QStyle::SP_ArrowDown
+                                                     : QStyle::SP_ComputerIcon;
+    button->setIcon(QApplication::style()->standardIcon(icon));
+    button->setIconSize(QSize(32, 32));
+    row->addWidget(button);
+    return button;
 }
 
 } // namespace setup

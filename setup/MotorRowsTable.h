@@ -7,6 +7,10 @@
 #include <QAbstractTableModel>
 #include <QStringList>
 
+class QCheckBox;
+class QDialog;
+class QHBoxLayout;
+class QPushButton;
 class QTableView;
 
 namespace setup {
@@ -32,5 +36,12 @@ private:
 
 // Puts `table` into `view` with the list's look and its clicks.
 void ShowMotorRows(QTableView* view, CMotorRowsTable* table, IMotorRowCells& rows);
+
+// The dialogs' body: the list above, the select-all box and then the buttons in a row below; gives
+// the row.
+QHBoxLayout* LayOutMotorDialog(QDialog* dialog, QTableView* list, QCheckBox* selectAll);
+// One button of the row: never the default, a 32 x 32 icon of the style carrying the icon id
+// (save 6661, open 6662, upload 6663, download 6559, any other the wizard's).
+QPushButton* AddMotorButton(QDialog* dialog, QHBoxLayout* row, int id, const QString& text, int iconId);
 
 } // namespace setup

@@ -33,7 +33,6 @@ CMotorParamDialog::CMotorParamDialog(CMotorParamList::Kind kind, int templateId,
     setObjectName(QString::number(templateId));
     setWindowTitle(Tr("电机参数设置", "Motor Parameter Setting"));
     m_list.Env().owner = this;
-    auto* layout = new QVBoxLayout(this);
     m_ctrl = new CMotorListCtrl(this);
     SetDlgCtrlID(m_ctrl, IDC_LIST);
     QStringList headers{QString()};
@@ -43,17 +42,11 @@ CMotorParamDialog::CMotorParamDialog(CMotorParamList::Kind kind, int templateId,
     setup::ShowMotorRows(m_ctrl, m_model, m_list);
     m_ctrl->m_nEditColumn = CMotorParamList::kValue;
     m_ctrl->m_pNotify = &m_list;
-    layout->addWidget(m_ctrl, 1);
-    auto* row = new QHBoxLayout;
     m_selectAll = new QCheckBox(Tr("全选", "Select All"), this);
     SetDlgCtrlID(m_selectAll, IDC_SELECT_ALL);
     connect(m_selectAll, &QCheckBox::clicked, this, &CMotorParamDialog::OnSelectAll);
-    row->addWidget(m_selectAll);
-    row->addStretch();
-    layout->addLayout(row);
-    m_buttons = row;
+    m_buttons = setup::LayOutMotorDialog(this, m_ctrl, m_selectAll);
     m_list.SetObserver([this] { m_model->Refresh(); });
-    resize(900, 560);
 }
 
 CMotorParamDialog::~CMotorParamDialog()
@@ -69,21 +62,7 @@ QPushButton* CMotorParamDialog::Button(int id) const
 
 void CMotorParamDialog::AddButton(int id, const QString& text, int iconId)
 {
-    auto* button = new QPushButton(text, this);
-    SetDlgCtrlID(button, id);
-    button->setAutoDefault(false);
-    button->setProperty("iconId", iconId);
-    const QStyle::StandardPixmap icons[] = {QStyle::SP_DialogSaveButton, QStyle::SP_DialogOpenButton,
-                                            QStyle::SP_ArrowUp, QStyle::SP_ArrowDown,
-                                            QStyle::SP_ComputerIcon};
-    const int which = id == IDC_SAVE       ? 0
-                      : id == IDC_OPEN     ? 1
-                      : id == IDC_UPLOAD   ? 2
-                      : id == IDC_DOWNLOAD ? 3
-                                           : 4;
-    button->setIcon(QApplication::style()->standardIcon(icons[which]));
-    button->setIconSize(QSize(32, 32));
-    m_buttons->addWidget(button);
+    setup::AddMotorButton(this, m_buttons, id, text, iconId);
 }
 
 void CMotorParamDialog::OnInitDialog()

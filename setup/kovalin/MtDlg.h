@@ -7,6 +7,7 @@
 #include <QDialog>
 
 class QCheckBox;
+class QHBoxLayout;
 class QPushButton;
 
 namespace setup {
@@ -53,7 +54,7 @@ private:
     setup::CMotorRowsTable* m_model = nullptr;
     CMotorListCtrl* m_ctrl = nullptr;
     QCheckBox* m_selectAll = nullptr;
-    QLayout* m_buttons = nullptr;
+    QHBoxLayout* m_buttons = nullptr;
 };
 
 class CMtDlg : public CMotorParamDialog

@@ -222,7 +222,6 @@ CMotorParamDialog::CMotorParamDialog(CMotorParamRows::Kind kind, int templateId,
         progress.m_nTimeLimit = timeMs;
         return progress.DoModal() == IDOK;
     });
-    auto* layout = new QVBoxLayout(this);
     m_ctrl = new CMotorListCtrl(this);
     SetDlgCtrlID(m_ctrl, IDC_LIST);
     m_ctrl->SetModule(module);
@@ -234,19 +233,13 @@ CMotorParamDialog::CMotorParamDialog(CMotorParamRows::Kind kind, int templateId,
         this);
     setup::ShowMotorRows(m_ctrl, m_model, m_rows);
     m_ctrl->m_nEditColumn = CMotorParamRows::kValue;
-    layout->addWidget(m_ctrl, 1);
-    auto* row = new QHBoxLayout;
     m_selectAll = new QCheckBox(QStringLiteral("全选"), this);
     SetDlgCtrlID(m_selectAll, IDC_SELECT_ALL);
     connect(m_selectAll, &QCheckBox::clicked, this, &CMotorParamDialog::OnSelectAll);
-    row->addWidget(m_selectAll);
-    row->addStretch();
-    layout->addLayout(row);
-    m_buttons = row;
+    m_buttons = setup::LayOutMotorDialog(this, m_ctrl, m_selectAll);
     m_rows.SetObserver([this] { m_model->Refresh(); });
     // an edit stores into the record; the list shows it again
     connect(m_ctrl, &CMotorListCtrl::doubleClicked, this, [this] { m_model->Refresh(); });
-    resize(900, 560);
 }
 
 CMotorParamDialog::~CMotorParamDialog()
@@ -262,18 +255,7 @@ QPushButton* CMotorParamDialog::Button(int id) const
 
 void CMotorParamDialog::AddButton(int id, const QString& text, int iconId)
 {
-    auto* button = new QPushButton(text, this);
-    SetDlgCtrlID(button, id);
-    button->setAutoDefault(false);
-    button->setProperty("iconId", iconId);
-    const QStyle::StandardPixmap icon = id == IDC_SAVE       ? QStyle::SP_DialogSaveButton
-                                        : id == IDC_OPEN     ? QStyle::SP_DialogOpenButton
-                                        : id == IDC_UPLOAD   ? QStyle::SP_ArrowUp
-                                        : id == IDC_DOWNLOAD ? QStyle::SP_ArrowDown
-                                                             : QStyle::SP_ComputerIcon;
-    button->setIcon(QApplication::style()->standardIcon(icon));
-    button->setIconSize(QSize(32, 32));
-    m_buttons->addWidget(button);
+    setup::AddMotorButton(this, m_buttons, id, text, iconId);
 }
 
 void CMotorParamDialog::OnInitDialog()

@@ -10,6 +10,7 @@
 #include <QDialog>
 
 class QCheckBox;
+class QHBoxLayout;
 class QComboBox;
 class QPushButton;
 
@@ -149,7 +150,7 @@ private:
     setup::CMotorRowsTable* m_model = nullptr;
     CMotorListCtrl* m_ctrl = nullptr;
     QCheckBox* m_selectAll = nullptr;
-    QLayout* m_buttons = nullptr;
+    QHBoxLayout* m_buttons = nullptr;
 };
 
 class CMtDlg : public CMotorParamDialog
