@@ -163,14 +163,16 @@ TEST_F(TvHomingTest, EnableStartTheEndReportsAndDisable)
     drive.ClearLog();
     h->OnBnClickedEnable();
     ASSERT_TRUE(h->m_bEnabled) << (prompts.empty() ? "" : prompts.front().toStdString());
-    EXPECT_EQ(drive.Log(), (std::vector<Write>{{0x132D, 17},
-                                               {0x132E, 200},
-                                               {0x132F, 20},
-                                               {0x1330, 500},
-                                               {0x1333, static_cast<UINT>(-1000)},
-                                               {0x1331, 1234},
-                                               {0x3008, 1},
-                                               {0x3001, 1}}));
+    // the monitor may already have run its first cycle: after the enable only its test mode follows
+    ASSERT_TRUE(clock.WaitSleeps(1));
+    const std::vector<Write> enable{
+        {0x132D, 17},   {0x132E, 200}, {0x132F, 20}, {0x1330, 500}, {0x1333, static_cast<UINT>(-1000)},
+        {0x1331, 1234}, {0x3008, 1},   {0x3001, 1}};
+    const std::vector<Write> written = drive.Log();
+    ASSERT_GE(written.size(), enable.size());
+    EXPECT_EQ(std::vector<Write>(written.begin(), written.begin() + enable.size()), enable);
+    for (size_t i = enable.size(); i < written.size(); ++i)
+        EXPECT_EQ(written[i], (Write{0x3000, 70}));
     EXPECT_TRUE(h->IsCtrlEnabled(kovalin::CZeroHoming::IDC_START));
     EXPECT_FALSE(h->IsCtrlEnabled(kovalin::CZeroHoming::IDC_ORIGIN));
 
