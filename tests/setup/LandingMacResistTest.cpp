@@ -241,6 +241,17 @@ TEST_F(SoftLandingTest, FailedStartWriteStopsWithTheDownloadText)
     EXPECT_EQ(link.Count(0x1F05, 1), 0);
 }
 
+TEST_F(SoftLandingTest, FailedParameterWriteStopsBeforeTheStartRegisters)
+{
+    link.FailWrite(0x4003); // P1F10, the fourth
+    Page().Run();
+    EXPECT_TRUE(steps.empty());
+    const std::vector<Write> all = LandingParameterWrites();
+    EXPECT_EQ(link.Log(), std::vector<Write>(all.begin(), all.begin() + 3));
+    EXPECT_FALSE(Page().Running() || Page().Starting());
+    EXPECT_EQ(Prompts(), std::vector<QString>{QString::fromUtf8("参数[P1F10]下载失败。")});
+}
+
 TEST_F(SoftLandingTest, DoneLampOnlyWhileRunningAndClearedAtTheNextRun)
 {
     Page().OnDone(1); // stopped: no lamp
