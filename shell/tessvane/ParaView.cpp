@@ -5,7 +5,10 @@
 #include "params/tessvane/GlobalModule.h"
 #include "params/tessvane/ParaViewModel.h"
 #include "params/tessvane/ProjectModule.h"
+#include "params/tessvane/SlaveRecipe.h"
 #include "params/tessvane/SysParam.h"
+#include "platform/UserPrompt.h"
+#include "platform/WholeFile.h"
 #include "platform/tessvane/LangText.h"
 #include "shell/FrameRegistry.h"
 #include "shell/controls/SplitterControl.h"
@@ -19,8 +22,13 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollBar>
@@ -57,7 +65,7 @@ QString Zh(const char* text)
 }
 
 // Commands whose work comes with the transfer and recipe commands: shown, not yet enabled.
-constexpr int kLaterCommands[] = {2010, 2011, 2016, 2017, 2024, 32884};
+constexpr int kLaterCommands[] = {2010, 2011, 32884};
 constexpr int kAllSlavesCommand = 0x7FF0; // "下载勾选项至所有从站" has no id of its own
 
 } // namespace
@@ -338,6 +346,15 @@ void CParaView::OnCommand(int id)
     case 6701:
         OnSearchButton();
         break;
+    case 2016:
+        OnOpenRecipe();
+        break;
+    case 2017:
+        OnSaveRecipe();
+        break;
+    case 2024:
+        OnSaveModifiedParams();
+        break;
     case ID_PARAM_FILE_COMPARE: // the frame's dialog, on the selected slave's database
         if (shell::ICommandTarget* frame = shell::FindCommandTarget(this))
             frame->RunCommand(id);
@@ -519,6 +536,97 @@ void CParaView::EnableLinkControls(BOOL enable)
 {
     // The buttons 6696, 6697, 6699 and 6702 join once their transfer commands exist.
     m_refresh->setEnabled(enable);
+}
+
+// ---- recipe files ----
+
+void CParaView::OnSaveRecipe()
+{
+    QList<CProjectVariable*> ticked;
+    for (CProjectVariable* v : m_model->Rows())
+        if (v && v->m_bChecked && !ticked.contains(v))
+            ticked.append(v);
+    SaveRecipeFile(ticked, false);
+}
+
+void CParaView::OnSaveModifiedParams()
+{
+    const QList<CProjectVariable*> modified =
+        m_pModule ? ModifiedParams(*m_pModule) : QList<CProjectVariable*>();
+    if (modified.isEmpty()) {
+        platform::MessageBox(this, Zh("没有参数被修改的参数！"));
+        return;
+    }
+    SaveRecipeFile(modified, true);
+}
+
+void CParaView::SaveRecipeFile(const QList<CProjectVariable*>& rows, bool modified)
+{
+    if (rows.isEmpty()) {
+        platform::MessageBox(this, KeyText("IDS_ParaView_70", "没有勾选任何参数！"));
+        return;
+    }
+    const QString extension = KeyText("IDS_ParaView_68", "txt");
+    const QString name =
+        DefaultSlaveRecipeName(m_settings.m_strDatabase, QDateTime::currentDateTime(), modified);
+    const QString path =
+        platform::GetSaveFileName(this, QString(), KeyText("IDS_ParaView_69", "配方文件 (*.txt)"),
+                                  QDir(m_settings.m_strRecipeDir).filePath(name + '.' + extension));
+    if (path.isEmpty())
+        return;
+    kovalin::RecipeHeader header;
+    const bool versionsRead =
+        modified || ReadSlaveVersions(m_settings.m_pLink, m_settings.m_nSlaveAddr.load(),
+                                      m_settings.m_bLowWordFirst.load() != 0, &header);
+    int leftOut = 0;
+    const QByteArray bytes = BuildSlaveRecipe(m_settings.m_strDatabase, modified, header, rows, &leftOut);
+    QString reason;
+    if (!platform::WriteWholeFile(path, bytes, &reason)) {
+        // The old file, if any, is left as it was.
+        platform::MessageBox(this, Zh("配方文件保存失败：") + path + QStringLiteral("\n") + reason);
+        return;
+    }
+    m_settings.m_strRecipeDir = QFileInfo(path).absolutePath();
+    QString text = KeyText("IDS_ParaView_72", "保存成功！");
+    if (!versionsRead)
+        text += Zh("\n驱动器版本读取失败，文件中的版本号写为 0。");
+    if (leftOut > 0)
+        text += Zh("\n%1 个参数没有设定值（未读取），未保存。").arg(leftOut);
+    platform::MessageBox(this, text);
+}
+
+void CParaView::OnOpenRecipe()
+{
+    const QString path = platform::GetOpenFileName(
+        this, QString(), KeyText("IDS_ParaView_64", "配方文件 (*.txt)"), m_settings.m_strRecipeDir);
+    if (path.isEmpty())
+        return;
+    m_settings.m_strRecipeDir = QFileInfo(path).absolutePath();
+    QFile file(path);
+    QByteArray bytes;
+    QString error;
+    if (!file.open(QIODevice::ReadOnly) || !kovalin::ReadRecipeBytes(file, path, &bytes, &error)) {
+        platform::MessageBox(this,
+                             Zh("无法打开配方文件：") + path + (error.isEmpty() ? QString() : "\n" + error));
+        return;
+    }
+    if (!m_pModule)
+        return;
+    // The whole file is checked first: a bad line changes nothing.
+    QList<SlaveRecipeValue> values;
+    if (!ParseSlaveRecipe(bytes, path, *m_pModule, &values, &error)) {
+        platform::MessageBox(this, Zh("配方文件无法载入：") + error);
+        return;
+    }
+    ApplySlaveRecipe(values);
+    QString caption = KeyText("IDS_ParaView_85", "参数 - %s");
+    caption.replace(QStringLiteral("%s"), QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()));
+    for (QWidget* w = parentWidget(); w; w = w->parentWidget()) {
+        w->setWindowTitle(caption);
+        if (qobject_cast<QMdiSubWindow*>(w) || w->isWindow())
+            break;
+    }
+    m_model->RepaintAll();
 }
 
 // ---- refresh ----

@@ -98,6 +98,12 @@ public:
     QStringList CollectRefreshCodes();
     void OnTimer(); // timer 1, 500 ms
     QMenu* BuildContextMenu();
+    // Recipe files: the ticked rows (2017), the modified parameters (2024), a list just read, and
+    // the open (2016).
+    void OnSaveRecipe();
+    void OnSaveModifiedParams();
+    void SaveRecipeFile(const QList<CProjectVariable*>& rows, bool modified);
+    void OnOpenRecipe();
 
     CProjectModule* m_pModule = nullptr;
     int m_nCompareMode = params::FilterAll;

@@ -92,6 +92,8 @@ class TvParaViewTest : public QObject
     std::unique_ptr<ecattest::SimulatedAdapters> m_lines;
     std::unique_ptr<CSysParam> m_settings;
     QStringList m_prompts;
+    QStringList m_initialPaths;
+    QString m_answerPath; // the file dialogs' choice
     platform::PromptHandler m_oldPrompts;
 
 private slots:
@@ -106,9 +108,17 @@ private slots:
         m_settings->SetLink(link);
         m_settings->m_nSlaveAddr = 1;
         m_prompts.clear();
+        m_initialPaths.clear();
+        m_answerPath.clear();
         m_oldPrompts = platform::SetPromptHandler([this](const platform::PromptRequest& r) {
-            m_prompts << r.text;
-            return platform::DefaultAnswer(r);
+            if (r.kind == platform::PromptRequest::MessageBox)
+                m_prompts << r.text;
+            platform::PromptAnswer answer = platform::DefaultAnswer(r);
+            if (r.kind == platform::PromptRequest::SaveFile || r.kind == platform::PromptRequest::OpenFile) {
+                m_initialPaths << r.initial;
+                answer.path = m_answerPath;
+            }
+            return answer;
         });
     }
     void cleanup()
@@ -184,7 +194,7 @@ private slots:
         QCOMPARE(m_settings->m_pCurModule->FindVariable("P0202")->m_bChecked, 0);
 
         // The later commands are there, disabled; the read and write entries follow the link.
-        QVERIFY(!frame.Action(2016)->isEnabled());
+        QVERIFY(!frame.Action(32884)->isEnabled());
         QVERIFY(frame.Action(2014)->isEnabled());
         std::unique_ptr<QMenu> menu(view.BuildContextMenu());
         QVERIFY(!menu->findChild<QAction*>("2011")->isEnabled());
@@ -252,6 +262,71 @@ private slots:
         view.SetRefresh(false);
         QVERIFY(Uploads().empty());
         QCOMPARE(first->GetValueText(), QString("10"));
+    }
+
+    void recipeSaveAndOpen()
+    {
+        MakeModel(*m_model);
+        m_model->global.FindVariable("P0201")->m_nDecimalPlaces = 2;
+        Attach(*m_model);
+        m_settings->m_strDatabase = QStringLiteral("Test_2.1.mdb");
+        const QString dir = testenv::ScratchDir("tv_paraview_recipe");
+        m_settings->m_strRecipeDir = dir;
+        CParaFrame frame(*m_settings);
+        CParaView& view = *frame.View();
+        view.BuildGroupTree(m_settings->m_pCurModule);
+        view.SelectGroup("1A", true);
+        CProjectModule& module = *m_settings->m_pCurModule;
+
+        // Nothing modified: the message and no dialog.
+        view.OnCommand(2024);
+        QCOMPARE(m_prompts, QStringList{QString::fromUtf8("没有参数被修改的参数！")});
+        QVERIFY(m_initialPaths.isEmpty());
+
+        // The ticked rows; the versions cannot be read (no such objects): 0 and said so; the unread row is
+        // counted.
+        module.FindVariable("P0201")->m_nRawValue = 12345;
+        module.FindVariable("P0201")->m_bRawValid = 1;
+        view.OnCommand(2014);
+        m_answerPath = dir + "/ticked.txt";
+        m_prompts.clear();
+        view.OnCommand(2017);
+        QCOMPARE(m_initialPaths.size(), 1);
+        QVERIFY(m_initialPaths[0].startsWith(dir + "/") && m_initialPaths[0].endsWith("[Test_2.1].txt"));
+        QFile saved(m_answerPath);
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        QCOMPARE(saved.readAll(), QByteArray("Test_2.1.mdb\r\nProductVersion 0\r\nNostandardVersion 0\r\n"
+                                             "RecipeVersion 1.0\r\nP0201 123.45\r\n"));
+        QCOMPARE(m_prompts.size(), 1);
+        QVERIFY(m_prompts[0].contains(QString::fromUtf8("版本号写为 0")));
+        QVERIFY(m_prompts[0].contains(QString::fromUtf8("1 个参数")));
+
+        // Open: a bad line changes nothing; a good file sets values and ticks and names itself.
+        QFile bad(dir + "/bad.txt");
+        QVERIFY(bad.open(QIODevice::WriteOnly));
+        bad.write("db\r\nh\r\nh\r\nh\r\nP0202 5\r\nP0201 abc\r\n");
+        bad.close();
+        m_answerPath = bad.fileName();
+        m_prompts.clear();
+        view.OnCommand(2016);
+        QCOMPARE(m_prompts.size(), 1);
+        QVERIFY(m_prompts[0].contains("line 6"));
+        QCOMPARE(module.FindVariable("P0202")->m_bRawValid, 0);
+        QFile good(dir + "/good.txt");
+        QVERIFY(good.open(QIODevice::WriteOnly));
+        good.write("db\r\nh\r\nh\r\nh\r\nP0202 5\r\nP9999 1\r\n");
+        good.close();
+        m_answerPath = good.fileName();
+        view.OnCommand(2016);
+        QCOMPARE(module.FindVariable("P0202")->m_nRawValue, 5);
+        QCOMPARE(module.FindVariable("P0202")->m_bChecked, 1);
+        QVERIFY(frame.windowTitle().contains("good.txt"));
+        // A file that cannot be opened: said, nothing changes.
+        m_answerPath = dir + "/missing.txt";
+        m_prompts.clear();
+        view.OnCommand(2016);
+        QCOMPARE(m_prompts.size(), 1);
+        QVERIFY(frame.windowTitle().contains("good.txt"));
     }
 
     void monitorShowsChosenValuesAndRefuses()
