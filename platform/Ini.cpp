@@ -194,21 +194,18 @@ int CProfileText::GetInt(const QString& section, const QString& key, int default
     return static_cast<int>(value);
 }
 
-DWORD CProfileText::GetSectionNames(QString& returned, DWORD size) const
+QStringList CProfileText::SectionNames() const
 {
-    QString full;
-    for (const Line& line : m_lines) {
-        if (line.kind == Kind::Section) {
-            full += line.name;
-            full += QChar(u'\0');
-        }
-    }
-    return FillList(full, returned, size);
+    QStringList names;
+    for (const Line& line : m_lines)
+        if (line.kind == Kind::Section)
+            names.append(line.name);
+    return names;
 }
 
-DWORD CProfileText::GetSection(const QString& section, QString& returned, DWORD size) const
+QStringList CProfileText::SectionEntries(const QString& section) const
 {
-    QString full;
+    QStringList entries;
     bool inSection = false;
     for (const Line& line : m_lines) {
         if (line.kind == Kind::Section) {
@@ -216,11 +213,32 @@ DWORD CProfileText::GetSection(const QString& section, QString& returned, DWORD 
                 break;
             inSection = SameName(line.name, section);
         } else if (inSection && line.kind == Kind::Entry) {
-            full += line.hasEquals ? line.name + u'=' + line.value : line.name;
-            full += QChar(u'\0');
+            entries.append(line.hasEquals ? line.name + u'=' + line.value : line.name);
         }
     }
-    return FillList(full, returned, size);
+    return entries;
+}
+
+namespace {
+QString JoinList(const QStringList& items)
+{
+    QString full;
+    for (const QString& item : items) {
+        full += item;
+        full += QChar(u'\0');
+    }
+    return full;
+}
+} // namespace
+
+DWORD CProfileText::GetSectionNames(QString& returned, DWORD size) const
+{
+    return FillList(JoinList(SectionNames()), returned, size);
+}
+
+DWORD CProfileText::GetSection(const QString& section, QString& returned, DWORD size) const
+{
+    return FillList(JoinList(SectionEntries(section)), returned, size);
 }
 
 DWORD GetPrivateProfileString(const QString& section, const QString& key, const QString& defaultValue,

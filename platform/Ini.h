@@ -9,6 +9,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <vector>
 
@@ -46,6 +47,10 @@ public:
     int GetInt(const QString& section, const QString& key, int defaultValue) const;
     DWORD GetSectionNames(QString& returned, DWORD size) const;
     DWORD GetSection(const QString& section, QString& returned, DWORD size) const;
+    // The same lists whole, with no buffer to cut them: every section name in file order, and
+    // every entry line of the section ("key=value", or the key alone without '=').
+    QStringList SectionNames() const;
+    QStringList SectionEntries(const QString& section) const;
 
 private:
     std::vector<ProfileLine> m_lines;

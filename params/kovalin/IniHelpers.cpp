@@ -24,17 +24,6 @@ QString GetIniString(const platform::CProfileText& ini, const QString& section, 
     return value;
 }
 
-namespace {
-// Splits a list of zero-terminated strings (as the profile functions answer).
-QStringList SplitList(const QString& list)
-{
-    QStringList items = list.split(QChar(u'\0'));
-    while (!items.isEmpty() && items.back().isEmpty())
-        items.removeLast();
-    return items;
-}
-} // namespace
-
 BOOL ReadIniSectionNames(const QString& iniPath, QStringList& names)
 {
     return ReadIniSectionNames(platform::CProfileText::FromFile(iniPath), names);
@@ -42,15 +31,8 @@ BOOL ReadIniSectionNames(const QString& iniPath, QStringList& names)
 
 BOOL ReadIniSectionNames(const platform::CProfileText& ini, QStringList& names)
 {
-    for (DWORD size = 1024; size <= 8192; size *= 2) {
-        QString list;
-        DWORD length = ini.GetSectionNames(list, size);
-        if (length != size - 2) {
-            names.append(SplitList(list));
-            return TRUE;
-        }
-    }
-    return FALSE;
+    names.append(ini.SectionNames());
+    return TRUE;
 }
 
 BOOL ReadIniSection(const QString& iniPath, const QString& section, QMap<QString, QString>& entries)
@@ -61,20 +43,12 @@ BOOL ReadIniSection(const QString& iniPath, const QString& section, QMap<QString
 BOOL ReadIniSection(const platform::CProfileText& ini, const QString& section,
                     QMap<QString, QString>& entries)
 {
-    for (DWORD size = 1024; size <= 32768; size *= 2) {
-        QString list;
-        DWORD length = ini.GetSection(section, list, size);
-        if (length == size - 2)
-            continue;
-        for (const QString& line : SplitList(list)) {
-            qsizetype eq = line.indexOf(u'=');
-            if (eq < 0)
-                continue;
+    for (const QString& line : ini.SectionEntries(section)) {
+        const qsizetype eq = line.indexOf(u'=');
+        if (eq >= 0)
             entries.insert(line.left(eq).trimmed(), line.mid(eq + 1).trimmed());
-        }
-        return TRUE;
     }
-    return FALSE;
+    return TRUE;
 }
 
 QString AnsiToCString(const char* text)

@@ -16,11 +16,13 @@ namespace kovalin {
 QString GetIniString(const QString& iniPath, const QString& section, const QString& key,
                      const QString& defaultValue);
 
-// Appends every section name of the file to `names`. FALSE when the names do not fit 8192 characters.
+// Appends every section name of the file to `names`, however long the list (a missing file adds
+// none). TRUE.
 BOOL ReadIniSectionNames(const QString& iniPath, QStringList& names);
 
 // Enters every "key = value" line of the section into `entries` (both sides trimmed, split at the
-// first '='; lines without '=' skipped). FALSE when the section is beyond 32768 characters.
+// first '='; lines without '=' skipped; a later line of a key replaces it), however long the
+// section. TRUE.
 BOOL ReadIniSection(const QString& iniPath, const QString& section, QMap<QString, QString>& entries);
 
 // The same three over a file already in memory; the ones above read the file once and call these.

@@ -8,16 +8,12 @@
 
 namespace kovalin {
 
-namespace {
-// The section's "key=value" lines, both sides trimmed, split at the first '='; the first line of a
-// key wins. FALSE when the section is beyond 32768 characters.
-BOOL ReadSectionFirstWins(const QString& path, const QString& section, QMap<QString, QString>& entries)
+std::vector<ParamGroup> ReadParamGroups(const platform::CProfileText& ini)
 {
-    for (DWORD size = 1024; size <= 32768; size *= 2) {
-        QString list;
-        if (platform::GetPrivateProfileSection(section, list, size, path) == size - 2)
-            continue;
-        for (const QString& line : list.split(QChar(u'\0'), Qt::SkipEmptyParts)) {
+    std::vector<ParamGroup> groups;
+    for (const QString& section : ini.SectionNames()) {
+        QMap<QString, QString> entries; // ordered by code, the first line of a key kept
+        for (const QString& line : ini.SectionEntries(section)) {
             const qsizetype eq = line.indexOf(u'=');
             if (eq < 0)
                 continue;
@@ -25,30 +21,29 @@ BOOL ReadSectionFirstWins(const QString& path, const QString& section, QMap<QStr
             if (!entries.contains(key))
                 entries.insert(key, line.mid(eq + 1).trimmed());
         }
-        return TRUE;
+        ParamGroup group{section, {}};
+        for (auto it = entries.constBegin(); it != entries.constEnd(); ++it)
+            if (it.value() == QLatin1String("1"))
+                group.codes.append(it.key());
+        groups.push_back(std::move(group));
     }
-    return FALSE;
+    return groups;
 }
-} // namespace
+
+std::vector<ParamGroup> ReadParamGroups(const QString& path)
+{
+    return ReadParamGroups(platform::CProfileText::FromFile(path));
+}
 
 void LoadGroupTuneIni(CGroupTuneList& groups, const QString& fileName)
 {
-    const QString path = GetExeDirectory() + fileName;
-    QStringList sections;
-    if (!ReadIniSectionNames(path, sections))
-        return;
-    for (const QString& section : sections) {
-        auto* group = new CGroupTune(section);
-        QMap<QString, QString> entries; // ordered by code, first occurrence of a key kept
-        if (ReadSectionFirstWins(path, section, entries)) {
-            for (auto it = entries.constBegin(); it != entries.constEnd(); ++it) {
-                if (it.value() != QLatin1String("1"))
-                    continue;
-                auto* item = new TuneResultItem;
-                item->m_strCode = it.key();
-                if (!group->Add(it.key(), item, TRUE))
-                    delete item;
-            }
+    for (const ParamGroup& g : ReadParamGroups(GetExeDirectory() + fileName)) {
+        auto* group = new CGroupTune(g.name);
+        for (const QString& code : g.codes) {
+            auto* item = new TuneResultItem;
+            item->m_strCode = code;
+            if (!group->Add(code, item, TRUE))
+                delete item;
         }
         if (!groups.Add(group, group, TRUE))
             delete group;

@@ -58,14 +58,18 @@ TEST(GroupTune, SectionsInFileOrderCodesSortedOnlyOnes)
     EXPECT_EQ(groups, expected);
 }
 
-TEST(GroupTune, MissingFileAndOverlongSection)
+TEST(GroupTune, MissingFileAndLongSections)
 {
     EXPECT_TRUE(Load(QByteArray(), "grouptune_missing").empty());
+    // Beyond the 32768 characters of a profile buffer: read whole all the same.
     QByteArray big = "[Big]\r\n";
-    for (int i = 0; i < 4000; ++i)
-        big += "PARAM" + QByteArray::number(i).rightJustified(4, '0') + "=1\r\n"; // beyond 32768
+    QStringList codes;
+    for (int i = 0; i < 4000; ++i) {
+        codes.append("PARAM" + QString::number(i).rightJustified(4, u'0'));
+        big += codes.back().toLatin1() + "=1\r\n";
+    }
     big += "[Small]\r\nP0001=1\r\n";
-    const std::vector<Group> expected = {{"Big", {}}, {"Small", {"P0001"}}};
+    const std::vector<Group> expected = {{"Big", codes}, {"Small", {"P0001"}}};
     EXPECT_EQ(Load(big, "grouptune_big"), expected);
 }
 

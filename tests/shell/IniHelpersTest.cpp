@@ -37,21 +37,17 @@ TEST(IniHelpers, GetIniStringKeeps259Characters)
     EXPECT_EQ(GetIniString(path, "S", "missing", "8-N-2"), "8-N-2");
 }
 
-TEST(IniHelpers, SectionNamesGrowTheBufferUpToTheLimit)
+TEST(IniHelpers, SectionNamesAreReadWhole)
 {
     QStringList names{"kept"};
     ASSERT_TRUE(ReadIniSectionNames(WriteFile("few", "[A]\r\n[B]\r\n"), names));
     EXPECT_EQ(names, QStringList({"kept", "A", "B"}));
 
-    // 1000 names x 6 characters = 6000: needs the doubled buffers but fits 8192.
+    // 1500 names x 6 characters = 9000: beyond the 8192 characters a buffer would have held.
     names.clear();
-    ASSERT_TRUE(ReadIniSectionNames(WriteFile("many", ManySections(1000)), names));
-    ASSERT_EQ(names.size(), 1000);
-    EXPECT_EQ(names.back(), "S0999");
-
-    names.clear();
-    EXPECT_FALSE(ReadIniSectionNames(WriteFile("toomany", ManySections(1500)), names));
-    EXPECT_TRUE(names.isEmpty());
+    ASSERT_TRUE(ReadIniSectionNames(WriteFile("many", ManySections(1500)), names));
+    ASSERT_EQ(names.size(), 1500);
+    EXPECT_EQ(names.back(), "S1499");
 
     names.clear();
     EXPECT_TRUE(ReadIniSectionNames(testenv::ScratchDir("inihelpers_none") + "/none.ini", names));
@@ -70,16 +66,13 @@ TEST(IniHelpers, ReadIniSectionSplitsAtTheFirstEquals)
     EXPECT_FALSE(entries.contains("d"));
     EXPECT_EQ(entries.size(), 2);
 
-    // A section of about 40000 characters is beyond the largest buffer.
+    // A section of about 40000 characters is read whole.
     QByteArray big = "[Big]\r\n";
     for (int i = 0; i < 4000; ++i)
         big += "key" + QByteArray::number(i).rightJustified(4, '0') + "=vv\r\n";
     entries.clear();
-    EXPECT_FALSE(ReadIniSection(WriteFile("big", big), "Big", entries));
-    // About 20000 characters fits after doubling.
-    entries.clear();
-    ASSERT_TRUE(ReadIniSection(WriteFile("mid", big.left(7 + 2000 * 12)), "Big", entries));
-    EXPECT_EQ(entries.size(), 2000);
+    ASSERT_TRUE(ReadIniSection(WriteFile("big", big), "Big", entries));
+    EXPECT_EQ(entries.size(), 4000);
 }
 
 TEST(IniHelpers, TextAndPathHelpers)
