@@ -78,10 +78,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         kovalin::ReadIniSection(ini, name, entries);
     }
     kovalin::GetIniString(ini, section, key, QStringLiteral("d"));
-    // Tessvane's readers have no cap: they read every file whole.
+    // Both editions read every file whole and agree on its sections.
     std::vector<QString> allNames;
     KV_FUZZ_CHECK(tessvane::ReadIniSectionNames(ini, allNames));
-    KV_FUZZ_CHECK(allNames.size() >= std::size_t(names.size()));
+    KV_FUZZ_CHECK(allNames.size() == std::size_t(names.size()));
+    // The group files: a group per section, its codes sorted, each once, each of value "1".
+    const std::vector<kovalin::ParamGroup> groups = kovalin::ReadParamGroups(ini);
+    KV_FUZZ_CHECK(groups.size() == std::size_t(names.size()));
+    for (std::size_t g = 0; g < groups.size(); ++g) {
+        KV_FUZZ_CHECK(groups[g].name == names[static_cast<qsizetype>(g)]);
+        const QStringList& codes = groups[g].codes;
+        for (qsizetype i = 1; i < codes.size(); ++i)
+            KV_FUZZ_CHECK(codes[i - 1] < codes[i]);
+    }
     for (const QString& name : allNames) {
         std::map<QString, QString> keys;
         KV_FUZZ_CHECK(tessvane::ReadIniSection(ini, name, keys));

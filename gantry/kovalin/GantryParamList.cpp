@@ -122,7 +122,8 @@ QVariant CGantryParamListModel::headerData(int section, Qt::Orientation orientat
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section <= ColCheck ||
         section >= ColCount)
         return {};
-    return LoadResString(41000 + static_cast<UINT>(section - ColCode));
+    const UINT id = 41000 + static_cast<UINT>(section - ColCode);
+    return m_options.titles ? m_options.titles(id) : LoadResString(id);
 }
 
 Qt::ItemFlags CGantryParamListModel::flags(const QModelIndex& index) const

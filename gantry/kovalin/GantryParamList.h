@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <functional>
 
 namespace kovalin {
 
@@ -23,22 +24,34 @@ struct GantryMotorParam
     int nFlag = 1;            // 1 marked
 };
 
-// The rows in insertion order, keyed by code; a code already present is refused. Owns its rows.
+// Who keeps the values of a gantry list: the list control hands it an accepted raw value.
+class InterfaceListValueUpdate
+{
+public:
+    virtual ~InterfaceListValueUpdate() = default;
+    virtual void OnListValueUpdate(int row, int column, std::int64_t value) = 0;
+};
+
+// The rows in insertion order, keyed by code; a code already present is refused. Owns its rows
+// unless made as a view of rows kept elsewhere.
 class CGantryParamRows
 {
 public:
-    CGantryParamRows() = default;
+    explicit CGantryParamRows(bool owns = true) : m_owns(owns) {}
     ~CGantryParamRows() { Clear(); }
     CGantryParamRows(const CGantryParamRows&) = delete;
     CGantryParamRows& operator=(const CGantryParamRows&) = delete;
 
     bool Add(const QString& code, std::int64_t master, std::int64_t slave, int flag = 1);
+    // A row kept elsewhere (a view's rows); false when its code is present already.
+    bool Insert(GantryMotorParam* row) { return m_rows.Add(row->strCode, row) != FALSE; }
     int Count() const { return m_rows.GetCount(); }
     GantryMotorParam* At(int i) const { return m_rows.GetAt(i); }
     GantryMotorParam* Find(const QString& code) const { return m_rows.Find(code); }
-    void Clear() { m_rows.RemoveAll(TRUE); }
+    void Clear() { m_rows.RemoveAll(m_owns ? TRUE : FALSE); }
 
 private:
+    bool m_owns;
     CTemplateList<QString, GantryMotorParam*> m_rows;
 };
 
@@ -62,6 +75,7 @@ public:
         QColor even = QColor(228, 250, 245);
         QColor odd = QColor(200, 240, 240);
         QColor grey = QColor(168, 168, 168);
+        std::function<QString(UINT)> titles; // the column titles by string id; unset: the table
     };
 
     // `unit`: the map and motor kind of the unit rule; everything pointed to outlives the model.

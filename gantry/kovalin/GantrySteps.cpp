@@ -1,37 +1,12 @@
 // The step pages of the wizard frame, by family and tab.
 #include "gantry/kovalin/GantryCreateSettingChildDlg.h"
 #include "gantry/kovalin/GantryMotorSettingChildDlg.h"
-#include "gantry/kovalin/GantryPositionJogDlg.h"
 #include "gantry/kovalin/GantryRunDirectionSettingChildDlg.h"
 #include "gantry/kovalin/GantrySettingWizardChildDlg.h"
+#include "gantry/kovalin/GantryTuneSettingChildDlg.h"
 #include "gantry/kovalin/GantryZeroSettingChildDlg.h"
 
-#include <QLayout>
-#include <QPushButton>
-
 namespace kovalin {
-
-namespace {
-
-// The tuning step until it is built: its trial-run button alone.
-class CGantryTrialRunPlaceholder : public CGantryStepPlaceholder
-{
-public:
-    CGantryTrialRunPlaceholder(QWidget* parent, const QString& label, CGantryWizard& wizard)
-        : CGantryStepPlaceholder(parent, label)
-    {
-        auto* run = new QPushButton(QStringLiteral("轨迹运行"), this);
-        run->setObjectName(QStringLiteral("trialRun"));
-        layout()->addWidget(run);
-        connect(run, &QPushButton::clicked, this,
-                [this, &wizard] { ShowGantryJogWindow(this, wizard, StepChange(), m_jog); });
-    }
-
-private:
-    QPointer<CGantryPositionJogDlg> m_jog;
-};
-
-} // namespace
 
 UINT GantryStepTemplate(const GantryFamily& family, int step)
 {
@@ -69,7 +44,9 @@ GantryStepFactory GantryStepPageFactory(const GantryFamily& family, int step)
         };
     case 6:
         return [&family](QWidget* tabs, CGantryWizard& wizard) -> TCard* {
-            return new CGantryTrialRunPlaceholder(tabs, family.StepLabel(6), wizard);
+            if (family.v1)
+                return new CGantryTuneSettingChildV1Dlg(tabs, wizard);
+            return new CGantryTuneSettingChildDlg(tabs, wizard);
         };
     default:
         break;

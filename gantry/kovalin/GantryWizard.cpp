@@ -50,6 +50,15 @@ const std::map<UINT, QString>& OldTexts()
         {41025, QStringLiteral("写入主从跟随使能参数失败！")},
         {41026, QStringLiteral("离线")},
         {6277, QStringLiteral("设备通信异常")},
+        {41000, QStringLiteral("地址")},
+        {41001, QStringLiteral("名称")},
+        {41002, QStringLiteral("主轴值")},
+        {41003, QStringLiteral("从轴值")},
+        {41004, QStringLiteral("单位")},
+        {38216, QStringLiteral("响应等级更新失败！")},
+        {38217, QStringLiteral("响应等级更新成功！")},
+        {41028, QStringLiteral("读取龙门同步增益参数失败，请检查通信是否正常")},
+        {41029, QStringLiteral("读取龙门同步增益微分失败，请检查通信是否正常")},
     };
     return texts;
 }

@@ -10,7 +10,8 @@ add_library(kv_gantry STATIC
   ${CMAKE_CURRENT_LIST_DIR}/GantryMotorSetting.cpp
   ${CMAKE_CURRENT_LIST_DIR}/GantryZero.cpp
   ${CMAKE_CURRENT_LIST_DIR}/GantryHoming.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/GantryPositionJog.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/GantryPositionJog.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/GantryTune.cpp)
 target_include_directories(kv_gantry PUBLIC ${CMAKE_SOURCE_DIR})
 target_link_libraries(kv_gantry PUBLIC kv_identify kv_faultdictionary kv_paramviewmodel)
 
@@ -29,5 +30,9 @@ add_library(kv_gantry_windows STATIC
   ${CMAKE_CURRENT_LIST_DIR}/GantryZeroSettingChildDlg.cpp
   ${CMAKE_CURRENT_LIST_DIR}/GantryZeroSettingChildDlg.h
   ${CMAKE_CURRENT_LIST_DIR}/GantryPositionJogDlg.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/GantryPositionJogDlg.h)
+  ${CMAKE_CURRENT_LIST_DIR}/GantryPositionJogDlg.h
+  ${CMAKE_CURRENT_LIST_DIR}/GantryListCtrl.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/GantryListCtrl.h
+  ${CMAKE_CURRENT_LIST_DIR}/GantryTuneSettingChildDlg.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/GantryTuneSettingChildDlg.h)
 target_link_libraries(kv_gantry_windows PUBLIC kv_gantry kv_functionview)

@@ -12,6 +12,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLineEdit>
+#include <QLocale>
 #include <QStyle>
 
 #include <chrono>
@@ -257,6 +258,18 @@ bool TakeIntegerText(QWidget* owner, const QString& text, int& value)
     const int number = text.trimmed().toInt(&ok);
     if (!ok) {
         platform::MessageBox(owner, Tr("请输入一个整数。", "Please enter an integer."));
+        return false;
+    }
+    value = number;
+    return true;
+}
+
+bool TakeNumberText(QWidget* owner, const QString& text, double& value)
+{
+    bool ok = false;
+    const double number = QLocale::c().toDouble(text.trimmed(), &ok);
+    if (!ok) {
+        platform::MessageBox(owner, Tr("请输入一个数字。", "Please enter a number."));
         return false;
     }
     value = number;

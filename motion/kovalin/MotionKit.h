@@ -193,6 +193,8 @@ void SetEnableButtonLook(QAbstractButton* button, bool enabled, const MotionText
 
 // An integer typed in a window's edit: false, after the framework's message, for anything else.
 bool TakeIntegerText(QWidget* owner, const QString& text, int& value);
+// The same for a number with '.' decimals.
+bool TakeNumberText(QWidget* owner, const QString& text, double& value);
 
 // The jog speed and acc-dec edits of a jog window against their two values: shown when not
 // `fromControls`; otherwise both taken only when both are integers, else a message and false.

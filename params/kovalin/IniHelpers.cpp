@@ -51,6 +51,33 @@ BOOL ReadIniSection(const platform::CProfileText& ini, const QString& section,
     return TRUE;
 }
 
+std::vector<ParamGroup> ReadParamGroups(const platform::CProfileText& ini)
+{
+    std::vector<ParamGroup> groups;
+    for (const QString& section : ini.SectionNames()) {
+        QMap<QString, QString> entries; // ordered by code, the first line of a key kept
+        for (const QString& line : ini.SectionEntries(section)) {
+            const qsizetype eq = line.indexOf(u'=');
+            if (eq < 0)
+                continue;
+            const QString key = line.left(eq).trimmed();
+            if (!entries.contains(key))
+                entries.insert(key, line.mid(eq + 1).trimmed());
+        }
+        ParamGroup group{section, {}};
+        for (auto it = entries.constBegin(); it != entries.constEnd(); ++it)
+            if (it.value() == QLatin1String("1"))
+                group.codes.append(it.key());
+        groups.push_back(std::move(group));
+    }
+    return groups;
+}
+
+std::vector<ParamGroup> ReadParamGroups(const QString& path)
+{
+    return ReadParamGroups(platform::CProfileText::FromFile(path));
+}
+
 QString AnsiToCString(const char* text)
 {
     if (!text)

@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <vector>
 
 namespace kovalin {
 
@@ -31,6 +32,17 @@ QString GetIniString(const platform::CProfileText& ini, const QString& section, 
 BOOL ReadIniSectionNames(const platform::CProfileText& ini, QStringList& names);
 BOOL ReadIniSection(const platform::CProfileText& ini, const QString& section,
                     QMap<QString, QString>& entries);
+
+// The groups of any such file: one per section in file order (also an empty one), its codes those
+// whose value is exactly "1" after trimming (a repeated key keeps its first value), in ordinal code
+// order. Sections and lists of any length are read whole; a missing file gives none.
+struct ParamGroup
+{
+    QString name;
+    QStringList codes;
+};
+std::vector<ParamGroup> ReadParamGroups(const platform::CProfileText& ini);
+std::vector<ParamGroup> ReadParamGroups(const QString& path);
 
 // A zero-terminated text of the ANSI code page (GBK); null gives an empty text.
 QString AnsiToCString(const char* text);

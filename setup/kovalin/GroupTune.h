@@ -4,13 +4,6 @@
 #include "platform/TemplateList.h"
 
 #include <QString>
-#include <QStringList>
-
-#include <vector>
-
-namespace platform {
-class CProfileText;
-}
 
 namespace kovalin {
 
@@ -37,17 +30,6 @@ private:
 };
 
 using CGroupTuneList = CTemplateList<CGroupTune*, CGroupTune*>;
-
-// The groups of any such file: one per section in file order (also an empty one), its codes those
-// whose value is exactly "1" after trimming (a repeated key keeps its first value), in ordinal code
-// order. Sections and lists of any length are read whole; a missing file gives none.
-struct ParamGroup
-{
-    QString name;
-    QStringList codes;
-};
-std::vector<ParamGroup> ReadParamGroups(const platform::CProfileText& ini);
-std::vector<ParamGroup> ReadParamGroups(const QString& path);
 
 // Appends the groups of the file (relative to the program folder) in section order. A missing or
 // unreadable file adds nothing; nothing is reported.

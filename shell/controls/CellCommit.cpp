@@ -82,7 +82,7 @@ CellCommit CommitCellText(CellList list, const CellDefinition& definition, const
                                               definition.decimals, hex);
         return result;
     }
-    if (list == CellList::Motor && text.isEmpty()) {
+    if (list != CellList::Param && text.isEmpty()) {
         result.outcome = CellCommit::Empty;
         return result;
     }
@@ -91,6 +91,11 @@ CellCommit CommitCellText(CellList list, const CellDefinition& definition, const
         return result;
     }
     result.outcome = CellCommit::Store;
+    // A register holds 32 bits: a signed value keeps its sign, an unsigned one its pattern.
+    if (list == CellList::Gantry)
+        raw = definition.sign != 0 || definition.min < 0
+                  ? static_cast<std::int64_t>(static_cast<std::int32_t>(static_cast<std::uint32_t>(raw)))
+                  : static_cast<std::int64_t>(static_cast<std::uint32_t>(raw));
     result.raw = raw;
     return result;
 }

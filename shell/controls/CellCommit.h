@@ -19,7 +19,8 @@ struct CellDefinition
 enum class CellList
 {
     Param, // a parameter view's list: stores the set value
-    Motor  // the motor dialogs' lists: hands the value to the dialog
+    Motor, // the motor dialogs' lists: hands the value to the dialog
+    Gantry // the gantry's lists: as Motor, but checked whole before the value is cut to 32 bits
 };
 
 struct CellCommit
@@ -29,7 +30,7 @@ struct CellCommit
         Close,      // "" or "--" in a parameter list: the editor closes, nothing is said
         BadText,    // no valid number for the parameter's format
         OutOfRange, // outside [min, max]; minText and maxText in the display format
-        Empty,      // an empty text in a motor list
+        Empty,      // an empty text in a motor or gantry list
         Unchanged,  // the text shown when editing began
         Store       // store raw
     };

@@ -104,7 +104,7 @@ CMyComboBox* CEditableCellList::Combo()
 
 void CEditableCellList::ShowEdit()
 {
-    if (m_nCol != m_nEditColumn)
+    if (m_nCol != m_nEditColumn && m_nCol != m_nEditColumn2)
         return;
     CMyEdit* edit = Edit();
     edit->setGeometry(m_rcCell);
@@ -116,7 +116,7 @@ void CEditableCellList::ShowEdit()
 
 void CEditableCellList::ShowCombo()
 {
-    if (m_nCol != m_nEditColumn)
+    if (m_nCol != m_nEditColumn && m_nCol != m_nEditColumn2)
         return;
     CMyComboBox* combo = Combo();
     combo->clear();

@@ -40,7 +40,8 @@ public:
     void OnEditDone();
     void OnComboDone(WPARAM wParam);
 
-    int m_nEditColumn = 3; // the code stands two columns left of it
+    int m_nEditColumn = 3;   // the code stands two columns left of it
+    int m_nEditColumn2 = -1; // a second editable column; -1: none
     int m_nRow = -1;
     int m_nCol = -1;
     CMyEdit* m_edit = nullptr;

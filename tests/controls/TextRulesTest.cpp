@@ -74,6 +74,7 @@ TEST(CellCommit, TextToRawOrRefusal)
     const CDBPARAMETER hexWide = Record(1, 0, -0xFFFFFFFFll, 0xFFFFFFFFll);
     const CDBPARAMETER dec0 = Record(0, 0, -100, 3000);
     const CDBPARAMETER dec2 = Record(0, 2, -1000, 1000);
+    const CDBPARAMETER decU32 = Record(0, 0, 0, 0xFFFFFFFFll);
     using O = CellCommit::Outcome;
     const struct
     {
@@ -109,6 +110,23 @@ TEST(CellCommit, TextToRawOrRefusal)
         {CellList::Motor, &dec0, "", O::Empty, 0},
         {CellList::Motor, &dec0, "--", O::BadText, 0},
         {CellList::Param, &dec0, "7", O::Unchanged, 0},
+        // The gantry list: checked whole, then cut to the register's 32 bits.
+        {CellList::Gantry, &hexU, "1a", O::Store, 26},
+        {CellList::Gantry, &hexU, "0x1A", O::Store, 26},
+        {CellList::Gantry, &hexU, "0X1a", O::Store, 26},
+        {CellList::Gantry, &hexU, "80000000", O::Store, 0x80000000ll},
+        {CellList::Gantry, &hexS, "FFFFFFFF", O::Store, -1},
+        {CellList::Gantry, &decU32, "2147483648", O::Store, 0x80000000ll},
+        {CellList::Gantry, &decU32, "4294967295", O::Store, 0xFFFFFFFFll},
+        {CellList::Gantry, &decU32, "4294967297", O::OutOfRange, 0},
+        {CellList::Gantry, &dec0, "1.5", O::BadText, 0},
+        {CellList::Gantry, &dec2, "1.5", O::Store, 150},
+        {CellList::Gantry, &dec0, "3000", O::Store, 3000},
+        {CellList::Gantry, &dec0, "-100", O::Store, -100},
+        {CellList::Gantry, &dec0, "3001", O::OutOfRange, 0},
+        {CellList::Gantry, &dec0, "-101", O::OutOfRange, 0},
+        {CellList::Gantry, &dec0, "", O::Empty, 0},
+        {CellList::Gantry, &dec0, "7", O::Unchanged, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);

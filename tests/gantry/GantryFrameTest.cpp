@@ -3,10 +3,12 @@
 // that keeps the user on it, destroying the page in the middle of a status cycle; screenshots.
 #include "gantry/GantryBench.h"
 #include "gantry/kovalin/GantryCreateSettingChildDlg.h"
+#include "gantry/kovalin/GantryListCtrl.h"
 #include "gantry/kovalin/GantryMotorSettingChildDlg.h"
 #include "gantry/kovalin/GantryPositionJogDlg.h"
 #include "gantry/kovalin/GantryRunDirectionSettingChildDlg.h"
 #include "gantry/kovalin/GantrySettingWizardChildDlg.h"
+#include "gantry/kovalin/GantryTuneSettingChildDlg.h"
 #include "gantry/kovalin/GantryZeroDlg.h"
 #include "gantry/kovalin/GantryZeroSettingChildDlg.h"
 #include "link/kovalin/ModbusRTU2.h"
@@ -16,6 +18,7 @@
 #include "shell/controls/AnimCtrl.h"
 #include "shell/controls/CardContainerDlg.h"
 #include "shell/controls/FlowDiagramCtrl.h"
+#include "shell/controls/MyEdit.h"
 #include "shell/controls/xStatic.h"
 #include "shell/kovalin/FunctionDiagramView.h"
 #include "sim/drive/HomingResponder.h"
@@ -194,7 +197,7 @@ private slots:
     {
         auto frame = Open(true);
         QVERIFY(frame->ActivateStep(6));
-        auto* run = frame->StepPage(6)->findChild<QPushButton*>("trialRun");
+        auto* run = frame->StepPage(6)->findChild<QPushButton*>(QStringLiteral("6922"));
         QVERIFY(run);
         run->click();
         auto* jog = frame->StepPage(6)->findChild<CGantryPositionJogDlg*>();
@@ -268,6 +271,59 @@ private slots:
         frame->DestroyWindow();
         QCOMPARE(m_slave.GetRegister(0x3008), uint16_t(0));
         QCOMPARE(m_slave.GetRegister(0x3000), uint16_t(40));
+    }
+
+    // The tuning step of both families live: modes, an edit in place going to both columns, a read
+    // of a checked row from both drives, the command source; screenshots of both modes.
+    void tuningStep()
+    {
+        for (const bool v1 : {true, false}) {
+            auto frame = Open(v1);
+            QVERIFY(frame->ActivateStep(6));
+            auto* page = dynamic_cast<CGantryTuneSettingChildDlg*>(frame->StepPage(6));
+            QVERIFY(page);
+            const auto visible = [page](int id) { return page->Control(id)->isVisible(); };
+            QVERIFY(visible(CGantryTuneSettingChildDlg::IDC_LEVEL_GROUP));
+            QVERIFY(!visible(CGantryTuneSettingChildDlg::IDC_LIST));
+            QVERIFY(visible(CGantryTuneSettingChildDlg::IDC_GAIN));
+            if (v1)
+                QVERIFY(frame->grab().save(testenv::ShotPath("gantry-tuning-easy.png"), "PNG"));
+            qobject_cast<QRadioButton*>(page->Control(CGantryTuneSettingChildDlg::IDC_EXPERT))->click();
+            QVERIFY(visible(CGantryTuneSettingChildDlg::IDC_LIST));
+            QVERIFY(!visible(CGantryTuneSettingChildDlg::IDC_LEVEL_GROUP));
+            QCOMPARE(visible(CGantryTuneSettingChildDlg::IDC_GAIN), v1); // the older page switches them
+
+            CGantryTune& tune = page->Tune();
+            CGantryListCtrl* list = page->List();
+            int row = -1;
+            for (int i = 0; i < tune.Shown().Count(); ++i)
+                if (tune.Shown().At(i)->strCode == "P0600")
+                    row = i;
+            QVERIFY(row >= 0);
+            list->EditCell(list->model()->index(row, CGantryParamListModel::ColName));
+            QVERIFY(!list->m_edit || !list->m_edit->isVisible());
+            list->EditCell(list->model()->index(row, CGantryParamListModel::ColSlave));
+            QVERIFY(list->m_edit && list->m_edit->isVisible());
+            list->m_edit->setText(QStringLiteral("45.5"));
+            if (v1)
+                QVERIFY(frame->grab().save(testenv::ShotPath("gantry-tuning-expert.png"), "PNG"));
+            list->OnEditDone();
+            QCOMPARE(tune.Shown().At(row)->nMaster, std::int64_t(455));
+            QCOMPARE(tune.Shown().At(row)->nSlave, std::int64_t(455));
+
+            m_slave.SetRegister(0x0600, 777);
+            tune.Shown().At(row)->nFlag = 1;
+            qobject_cast<QPushButton*>(page->Control(CGantryTuneSettingChildDlg::IDC_READ))->click();
+            QCOMPARE(tune.Shown().At(row)->nSlave, std::int64_t(777));
+            QCOMPARE(list->model()->index(row, CGantryParamListModel::ColSlave).data().toString(),
+                     QStringLiteral("77.7"));
+
+            auto* run = page->Control(CGantryTuneSettingChildDlg::IDC_TRIAL_RUN);
+            QVERIFY(run->isEnabled());
+            qobject_cast<QRadioButton*>(page->Control(CGantryTuneSettingChildDlg::IDC_PLC))->click();
+            QVERIFY(!run->isEnabled());
+            frame->DestroyWindow();
+        }
     }
 
     // The function view makes the V1 page for a drive with P2268, through the registration.

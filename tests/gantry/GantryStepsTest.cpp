@@ -4,7 +4,10 @@
 #include "gantry/kovalin/GantryCreateSetting.h"
 #include "gantry/kovalin/GantryMotorSetting.h"
 #include "gantry/kovalin/GantryRunDirection.h"
+#include "gantry/kovalin/GantryTune.h"
 #include "params/kovalin/DBParameter.h"
+
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -473,3 +476,199 @@ TEST_F(GantryStepsTest, UnitRuleOfTheLists)
 }
 
 } // namespace
+
+// --- parameter groups and tuning -------------------------------------------------------------
+
+TEST(GantryGroups, LoaderRules)
+{
+    const QString path = testenv::ScratchDir("gantry_groups") + "/Gantry.ini";
+    const auto load = [&](const QByteArray& text) {
+        QFile f(path);
+        f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        f.write(text);
+        f.close();
+        CGroupGantryList groups;
+        LoadGantryIni(groups, path);
+        std::vector<std::pair<QString, QStringList>> out;
+        for (int i = 0; i < groups.GetCount(); ++i) {
+            QStringList codes;
+            for (int k = 0; k < groups.GetAt(i)->GetCount(); ++k) {
+                const GantrySettingParam* p = groups.GetAt(i)->GetAt(k);
+                EXPECT_EQ(p->nFlag, 0);
+                codes.append(p->strCode);
+            }
+            out.push_back({groups.GetAt(i)->GetName(), codes});
+        }
+        FreeGroupGantryList(groups);
+        EXPECT_EQ(groups.GetCount(), 0);
+        return out;
+    };
+    using G = std::vector<std::pair<QString, QStringList>>;
+    EXPECT_EQ(load("[B group]\r\nP0102=1\r\nP0101=1\r\nP0103=0\r\n[A group]\r\nP0700=1\r\n"),
+              (G{{"B group", {"P0101", "P0102"}}, {"A group", {"P0700"}}}));
+    EXPECT_EQ(load("[S]\r\nP0600=0\r\nP0600=1\r\nP0601= 1 \r\nP0602=01\r\nP0603=yes\r\nP0604=abc\r\n"
+                   "P0605=\r\np0606=1\r\nP0607 = 1\r\n[Empty]\r\n"),
+              (G{{"S", {"P0601", "P0607", "p0606"}}, {"Empty", {}}}));
+    QByteArray big = "[Big]\r\n";
+    QStringList codes;
+    for (int i = 0; i < 4000; ++i) {
+        codes.append(QStringLiteral("Q%1").arg(i, 5, 10, QLatin1Char('0')));
+        big += codes.back().toLatin1() + "=1\r\n"; // about 40000 characters
+    }
+    EXPECT_EQ(load(big), (G{{"Big", codes}}));
+    QFile::remove(path);
+    CGroupGantryList none;
+    LoadGantryIni(none, path);
+    EXPECT_EQ(none.GetCount(), 0);
+}
+
+class GantryTuneTest : public GantryStepsTest
+{
+protected:
+    void SetUp() override
+    {
+        GantryStepsTest::SetUp();
+        mapSize = GetSysParam().m_ParamMap.GetCount();
+        tune = std::make_unique<CGantryTune>(*wizard);
+    }
+    int RowOf(const QString& code) const
+    {
+        for (int i = 0; i < tune->Shown().Count(); ++i)
+            if (tune->Shown().At(i)->strCode == code)
+                return i;
+        return -1;
+    }
+    GantryMotorParam& Item(const QString& code) { return *tune->Shown().Find(code); }
+    int mapSize = 0;
+    std::unique_ptr<CGantryTune> tune;
+};
+
+TEST_F(GantryTuneTest, GroupsAndCoupledEditing)
+{
+    // The shipped file; codes never enter the map.
+    EXPECT_EQ(tune->ChooserEntries(), (QStringList{"ALL", "增益", "滤波", "龙门同步"}));
+    EXPECT_EQ(GetSysParam().m_ParamMap.GetCount(), mapSize);
+    tune->ShowGroup(0);
+    EXPECT_EQ(tune->Shown().Count(), 12); // P0602 of two groups once
+    EXPECT_EQ(tune->Model()->rowCount(), 12);
+    const int row = RowOf("P0600");
+    ASSERT_GE(row, 0);
+    EXPECT_EQ(Item("P0600").nMaster, 400);
+    EXPECT_EQ(tune->Model()->CellText(row, CGantryParamListModel::ColSlave), "40.0");
+
+    const int master = CGantryParamListModel::ColMaster, slave = CGantryParamListModel::ColSlave;
+    tune->OnListValueUpdate(row, master, 500);
+    EXPECT_EQ(Item("P0600").nSlave, 500);
+    tune->OnListValueUpdate(row, slave, 420);
+    EXPECT_EQ(Item("P0600").nMaster, 420);
+    tune->m_bCoupled = false;
+    tune->OnListValueUpdate(row, slave, 450);
+    EXPECT_EQ(Item("P0600").nMaster, 420);
+    EXPECT_EQ(Item("P0600").nSlave, 450);
+    tune->OnListValueUpdate(99, master, 1); // beyond the rows: ignored
+
+    // Another group shows the defaults again.
+    tune->ShowGroup(1);
+    EXPECT_EQ(tune->Shown().Count(), 5);
+    EXPECT_EQ(Item("P0600").nMaster, 400);
+    EXPECT_EQ(Item("P0600").nSlave, 400);
+    tune->ShowGroup(-1);
+    EXPECT_EQ(tune->Shown().Count(), 0);
+}
+
+TEST_F(GantryTuneTest, ReadAndWriteOnlyWhatWasReadOrEdited)
+{
+    tune->ShowGroup(1);
+    tune->SelectAll(true);
+    bench.master.Set(0x0600, 555);
+    bench.slave.drive.SetRegister(0x0600, 666);
+    ASSERT_TRUE(tune->ReadChecked());
+    EXPECT_EQ(MasterWritesBut(0x093B, 0x093E), (Log{"W 0x0500=9052"}));
+    EXPECT_EQ(SlaveWrites(), (Log{"W 0x0500=9052"}));
+    EXPECT_EQ(Item("P0600").nMaster, 555);
+    EXPECT_EQ(Item("P0600").nSlave, 666);
+    bench.ClearLogs();
+    ASSERT_TRUE(tune->WriteChecked(false));
+    const Log all = SlaveWrites();
+    ASSERT_EQ(all.size(), 6u);
+    EXPECT_EQ(all[0], "W 0x0500=9052");
+    EXPECT_EQ(all[1], "W 0x0600=666");
+
+    // After a group switch only the edited row is written, and only to its side.
+    tune->ShowGroup(1);
+    tune->SelectAll(true);
+    tune->m_bCoupled = false;
+    tune->OnListValueUpdate(RowOf("P0601"), CGantryParamListModel::ColMaster, 2000);
+    bench.ClearLogs();
+    ASSERT_TRUE(tune->WriteChecked(true));
+    EXPECT_EQ(MasterWritesBut(0x093B, 0x093E), (Log{"W 0x0500=9052", "W 0x0601=2000"}));
+    ASSERT_TRUE(tune->WriteChecked(false));
+    EXPECT_EQ(SlaveWrites(), (Log{"W 0x0500=9052"}));
+
+    // An unchecked row is neither read nor written; a failed slave write is listed.
+    tune->m_bCoupled = true;
+    tune->OnListValueUpdate(RowOf("P0602"), CGantryParamListModel::ColMaster, 300);
+    tune->ToggleChecked(RowOf("P0601"));
+    bench.relay->SetSlavePresent(false);
+    prompts.Clear();
+    EXPECT_FALSE(tune->WriteChecked(false));
+    ASSERT_EQ(prompts.Texts().size(), 1);
+    EXPECT_TRUE(prompts.Texts()[0].contains("P0602"));
+    EXPECT_FALSE(prompts.Texts()[0].contains("P0601"));
+    prompts.Clear();
+    EXPECT_FALSE(tune->ReadChecked());
+    ASSERT_EQ(prompts.Texts().size(), 1); // the master answered; the slave's five are listed
+    EXPECT_TRUE(prompts.Texts()[0].contains("(4)"));
+}
+
+TEST_F(GantryTuneTest, ResponseLevel)
+{
+    tune->m_nLevel = 40;
+    EXPECT_EQ(tune->LevelUp(), 40);
+    tune->m_nLevel = 0;
+    EXPECT_EQ(tune->LevelDown(), 0);
+    EXPECT_EQ(tune->LevelUp(), 1);
+    bench.ClearLogs();
+    ASSERT_TRUE(tune->SetLevel(25));
+    EXPECT_EQ(MasterWritesBut(0x093B, 0x093E), (Log{"W 0x1A01=25"}));
+    EXPECT_EQ(SlaveWrites(), (Log{"W 0x1A01=25"}));
+    EXPECT_EQ(prompts.Texts().back(), LoadResString(38217));
+    // Out of range: nothing written.
+    bench.ClearLogs();
+    EXPECT_FALSE(tune->SetLevel(41));
+    EXPECT_FALSE(tune->SetLevel(-1));
+    EXPECT_TRUE(bench.master.Requests().empty());
+    // A failing master write leaves the slave untouched.
+    bench.master.FailWrite(0x1A01);
+    EXPECT_FALSE(tune->SetLevel(12));
+    EXPECT_TRUE(SlaveWrites().empty());
+    EXPECT_EQ(bench.slave.drive.GetRegister(0x1A01), uint16_t(25));
+    EXPECT_EQ(prompts.Texts().back(), LoadResString(38216));
+}
+
+TEST_F(GantryTuneTest, SyncGains)
+{
+    bench.master.Set(0x2222, 150); // P2234
+    bench.master.Set(0x2223, 75);  // P2235
+    ASSERT_TRUE(tune->ReadGains());
+    EXPECT_DOUBLE_EQ(tune->m_dGain, 1.5);
+    EXPECT_DOUBLE_EQ(tune->m_dDifferentiation, 0.75);
+    EXPECT_TRUE(bench.slave.drive.Requests().empty()); // the slave is not read
+    ASSERT_TRUE(tune->WriteGains(2.5, 0.3));
+    EXPECT_EQ(MasterWritesBut(0x093B, 0x093E), (Log{"W 0x2222=250", "W 0x2223=30"}));
+    EXPECT_EQ(SlaveWrites(), (Log{"W 0x2222=250", "W 0x2223=30"}));
+    bench.ClearLogs();
+    EXPECT_FALSE(tune->WriteGains(655.36, 0));
+    EXPECT_FALSE(tune->WriteGains(1, -0.01));
+    EXPECT_TRUE(bench.master.Requests().empty());
+    EXPECT_TRUE(tune->WriteGains(655.35, 0));
+
+    bench.master.FailRead(0x2223);
+    prompts.Clear();
+    EXPECT_FALSE(tune->ReadGains());
+    EXPECT_EQ(prompts.Texts(), QStringList{LoadResString(41029)});
+    bench.relay->SetSlavePresent(false);
+    prompts.Clear();
+    EXPECT_FALSE(tune->WriteGains(1, 1));
+    EXPECT_EQ(prompts.Texts(), QStringList{"与从站通信失败"});
+}

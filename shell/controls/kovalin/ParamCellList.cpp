@@ -1,4 +1,5 @@
 #include "shell/controls/kovalin/ParamCellList.h"
+#include "params/kovalin/ParamByCode.h"
 #include "params/kovalin/ParamMap.h"
 #include "params/kovalin/SysParam.h"
 
@@ -14,7 +15,8 @@ CParamMap& CParamCellList::Map() const
 CEditableCellList::CellParam CParamCellList::FindCell(const QString& code)
 {
     // An unknown code edits a default record and stores nothing: the map is never grown here.
-    if (!Map().Lookup(code, m_param)) {
+    const BOOL known = m_pCodes ? m_pCodes->ResolveCode(code, m_param) : Map().Lookup(code, m_param);
+    if (!known) {
         m_param = CDBPARAMETER();
         m_param.m_strCode = code;
     }

@@ -7,6 +7,7 @@
 
 namespace kovalin {
 
+class CCodeResolver;
 class CParamMap;
 
 class CParamCellList : public CEditableCellList
@@ -18,6 +19,8 @@ public:
     CDBPARAMETER m_param;
     // Where codes are looked up (the settings object's map unless set).
     CParamMap* m_pMap = nullptr;
+    // When set, codes are looked up here instead (a connected drive's own model).
+    const CCodeResolver* m_pCodes = nullptr;
 
 protected:
     CellParam FindCell(const QString& code) override;
