@@ -59,8 +59,8 @@ void FreeGroupGantryList(CGroupGantryList& groups)
 }
 
 CGantryTune::CGantryTune(CGantryWizard& wizard)
-    : m_wizard(wizard), m_model(m_shown, wizard.Axes().MasterEnv().codes, UnitContext(wizard),
-                                TuneListOptions(wizard.Family()))
+    : m_wizard(wizard),
+      m_model(m_shown, wizard.Axes().MasterEnv().codes, UnitContext(wizard), TuneListOptions(wizard.Family()))
 {
     LoadGantryIni(m_groups);
 }
@@ -227,7 +227,8 @@ BOOL CGantryTune::SetLevel(int level)
     QWidget* owner = axes.MasterEnv().owner;
     const GantryFamily& family = m_wizard.Family();
     if (level < 0 || level > kMaxLevel) {
-        platform::MessageBox(owner, Tr("响应等级超出设定范围[0, 40]", "The response level is outside [0, 40]"),
+        platform::MessageBox(owner,
+                             Tr("响应等级超出设定范围[0, 40]", "The response level is outside [0, 40]"),
                              QString(), MB_OK | MB_ICONWARNING);
         return FALSE;
     }
@@ -265,9 +266,9 @@ BOOL CGantryTune::WriteGains(double gain, double differentiation)
     QWidget* owner = axes.MasterEnv().owner;
     const auto inRange = [](double v) { return std::isfinite(v) && v >= 0.0 && v <= kGainMax + 1e-9; };
     if (!inRange(gain) || !inRange(differentiation)) {
-        platform::MessageBox(owner,
-                             Tr("同步增益超出设定范围[0.00, 655.35]", "A sync gain is outside [0.00, 655.35]"),
-                             QString(), MB_OK | MB_ICONWARNING);
+        platform::MessageBox(
+            owner, Tr("同步增益超出设定范围[0.00, 655.35]", "A sync gain is outside [0.00, 655.35]"),
+            QString(), MB_OK | MB_ICONWARNING);
         return FALSE;
     }
     m_dGain = gain;

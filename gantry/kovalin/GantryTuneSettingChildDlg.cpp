@@ -24,17 +24,20 @@
 namespace kovalin {
 
 namespace {
-const int kExpertIds[] = {CGantryTuneSettingChildDlg::IDC_READ,       CGantryTuneSettingChildDlg::IDC_WRITE_MASTER,
-                          CGantryTuneSettingChildDlg::IDC_WRITE_SLAVE, CGantryTuneSettingChildDlg::IDC_GROUP,
-                          CGantryTuneSettingChildDlg::IDC_SELECT_ALL,  CGantryTuneSettingChildDlg::IDC_COUPLED,
-                          CGantryTuneSettingChildDlg::IDC_LIST};
-const int kEasyIds[] = {CGantryTuneSettingChildDlg::IDC_LEVEL_GROUP, CGantryTuneSettingChildDlg::IDC_LEVEL_DOWN,
-                        CGantryTuneSettingChildDlg::IDC_LEVEL_UP,    CGantryTuneSettingChildDlg::IDC_LEVEL,
-                        CGantryTuneSettingChildDlg::IDC_LEVEL_SET,   CGantryTuneSettingChildDlg::IDC_SLIDER};
-const int kGainIds[] = {CGantryTuneSettingChildDlg::IDC_GAIN_LABEL, CGantryTuneSettingChildDlg::IDC_DIFF_LABEL,
-                        CGantryTuneSettingChildDlg::IDC_GAIN,       CGantryTuneSettingChildDlg::IDC_DIFF,
-                        CGantryTuneSettingChildDlg::IDC_GAIN_UNIT,  CGantryTuneSettingChildDlg::IDC_DIFF_UNIT,
-                        CGantryTuneSettingChildDlg::IDC_GAINS_READ, CGantryTuneSettingChildDlg::IDC_GAINS_WRITE};
+const int kExpertIds[] = {
+    CGantryTuneSettingChildDlg::IDC_READ,        CGantryTuneSettingChildDlg::IDC_WRITE_MASTER,
+    CGantryTuneSettingChildDlg::IDC_WRITE_SLAVE, CGantryTuneSettingChildDlg::IDC_GROUP,
+    CGantryTuneSettingChildDlg::IDC_SELECT_ALL,  CGantryTuneSettingChildDlg::IDC_COUPLED,
+    CGantryTuneSettingChildDlg::IDC_LIST};
+const int kEasyIds[] = {
+    CGantryTuneSettingChildDlg::IDC_LEVEL_GROUP, CGantryTuneSettingChildDlg::IDC_LEVEL_DOWN,
+    CGantryTuneSettingChildDlg::IDC_LEVEL_UP,    CGantryTuneSettingChildDlg::IDC_LEVEL,
+    CGantryTuneSettingChildDlg::IDC_LEVEL_SET,   CGantryTuneSettingChildDlg::IDC_SLIDER};
+const int kGainIds[] = {
+    CGantryTuneSettingChildDlg::IDC_GAIN_LABEL, CGantryTuneSettingChildDlg::IDC_DIFF_LABEL,
+    CGantryTuneSettingChildDlg::IDC_GAIN,       CGantryTuneSettingChildDlg::IDC_DIFF,
+    CGantryTuneSettingChildDlg::IDC_GAIN_UNIT,  CGantryTuneSettingChildDlg::IDC_DIFF_UNIT,
+    CGantryTuneSettingChildDlg::IDC_GAINS_READ, CGantryTuneSettingChildDlg::IDC_GAINS_WRITE};
 } // namespace
 
 CGantryTuneSettingChildDlg::CGantryTuneSettingChildDlg(QWidget* parent, CGantryWizard& wizard)
@@ -115,11 +118,12 @@ BOOL CGantryTuneSettingChildDlg::OnInitDialog()
     Keep(selectAll, IDC_SELECT_ALL);
     chooserRow->addWidget(selectAll);
     chooserRow->addStretch(1);
-    chooserRow->addWidget(button(IDC_READ, Tr("读取勾选项(主从)", "Read (Master-Slave)"), [this] { m_tune->ReadChecked(); }));
     chooserRow->addWidget(
-        button(IDC_WRITE_MASTER, Tr("写入勾选项（主）", "Write (Main)"), [this] { m_tune->WriteChecked(true); }));
-    chooserRow->addWidget(
-        button(IDC_WRITE_SLAVE, Tr("写入勾选项（从）", "Write (Slave)"), [this] { m_tune->WriteChecked(false); }));
+        button(IDC_READ, Tr("读取勾选项(主从)", "Read (Master-Slave)"), [this] { m_tune->ReadChecked(); }));
+    chooserRow->addWidget(button(IDC_WRITE_MASTER, Tr("写入勾选项（主）", "Write (Main)"),
+                                 [this] { m_tune->WriteChecked(true); }));
+    chooserRow->addWidget(button(IDC_WRITE_SLAVE, Tr("写入勾选项（从）", "Write (Slave)"),
+                                 [this] { m_tune->WriteChecked(false); }));
     layout->addLayout(chooserRow);
 
     m_list = new CGantryListCtrl(this);
@@ -143,16 +147,18 @@ BOOL CGantryTuneSettingChildDlg::OnInitDialog()
     auto* levelLayout = new QGridLayout(levelBox);
     m_level = new QLineEdit(levelBox);
     Keep(m_level, IDC_LEVEL);
-    levelLayout->addWidget(button(IDC_LEVEL_DOWN, QStringLiteral("-"), [this] {
-                               m_tune->LevelDown();
-                               ShowLevel();
-                           }),
+    levelLayout->addWidget(button(IDC_LEVEL_DOWN, QStringLiteral("-"),
+                                  [this] {
+                                      m_tune->LevelDown();
+                                      ShowLevel();
+                                  }),
                            0, 0);
     levelLayout->addWidget(m_level, 0, 1);
-    levelLayout->addWidget(button(IDC_LEVEL_UP, QStringLiteral("+"), [this] {
-                               m_tune->LevelUp();
-                               ShowLevel();
-                           }),
+    levelLayout->addWidget(button(IDC_LEVEL_UP, QStringLiteral("+"),
+                                  [this] {
+                                      m_tune->LevelUp();
+                                      ShowLevel();
+                                  }),
                            0, 2);
     levelLayout->addWidget(button(IDC_LEVEL_SET, Tr("设定", "Setting"), [this] { OnLevelSet(); }), 0, 3);
     m_slider = new QSlider(Qt::Horizontal, levelBox);
@@ -166,12 +172,14 @@ BOOL CGantryTuneSettingChildDlg::OnInitDialog()
 
     // The sync gains.
     auto* gains = new QGridLayout;
-    gains->addWidget(Keep(new QLabel(Tr("同步位置增益", "Synchronized Position Gain"), this), IDC_GAIN_LABEL), 0, 0);
+    gains->addWidget(Keep(new QLabel(Tr("同步位置增益", "Synchronized Position Gain"), this), IDC_GAIN_LABEL),
+                     0, 0);
     m_gain = new QLineEdit(this);
     gains->addWidget(Keep(m_gain, IDC_GAIN), 0, 1);
     gains->addWidget(Keep(new QLabel(QStringLiteral("Hz[0.00,655.35]"), this), IDC_GAIN_UNIT), 0, 2);
     gains->addWidget(
-        Keep(new QLabel(Tr("同步位置微分", "Synchronous Position Differentiation"), this), IDC_DIFF_LABEL), 1, 0);
+        Keep(new QLabel(Tr("同步位置微分", "Synchronous Position Differentiation"), this), IDC_DIFF_LABEL), 1,
+        0);
     m_diff = new QLineEdit(this);
     gains->addWidget(Keep(m_diff, IDC_DIFF), 1, 1);
     gains->addWidget(Keep(new QLabel(QStringLiteral("Hz[0.00,655.35]"), this), IDC_DIFF_UNIT), 1, 2);
