@@ -5,6 +5,7 @@
 #include "params/kovalin/DBParameter.h"
 #include "params/kovalin/ParamByCode.h"
 #include "platform/UserPrompt.h"
+#include "platform/kovalin/LangText.h"
 
 namespace kovalin {
 
@@ -27,6 +28,24 @@ const GantryHomingKind& GantryHomingKindOld()
         return k;
     }();
     return kind;
+}
+
+const GantryHomingKind& GantryHomingKindV1()
+{
+    static const GantryHomingKind kind = [] {
+        GantryHomingKind k;
+        for (int m = -5; m <= 35; ++m)
+            if (m != 0)
+                k.modes.push_back(m);
+        k.v1 = true;
+        return k;
+    }();
+    return kind;
+}
+
+QString CGantryHoming::Text(const char* builtIn, UINT id) const
+{
+    return m_kind.v1 ? LoadResString(id) : QString::fromUtf8(builtIn);
 }
 
 CGantryHoming::CGantryHoming(const GantryHomingKind& kind, const CGantryAxes& axes, MotionPost post,
@@ -52,6 +71,11 @@ void CGantryHoming::OnInitDialog()
     for (int mode : m_kind.modes)
         m_mode.Add(QString::number(mode), mode);
     m_mode.sel = m_mode.texts.isEmpty() ? -1 : 0;
+    m_slaveMode.Clear();
+    if (m_kind.v1) {
+        m_slaveMode = m_mode;
+        m_slaveMode.sel = m_mode.sel;
+    }
     m_offsetType.Clear();
     CDBPARAMETER record;
     m_bOffsetTypeKnown =
@@ -97,6 +121,11 @@ BOOL CGantryHoming::ReadHomingParams()
     if (!m_axes.AxisLink(master)->ReadReg32(0x1333, &v, m_axes.MasterEnv().lowWordFirst, kAttempts))
         return FALSE;
     m_nOffset = static_cast<std::int32_t>(v);
+    if (m_kind.v1) {
+        if (!m_axes.SlaveReadReg(0x223D, &v, kAttempts))
+            return FALSE;
+        m_nGantryOffset = static_cast<std::int32_t>(v);
+    }
     if (!m_axes.AxisReadReg16(0x1331, &v, master))
         return FALSE;
     m_dSearchTime = (v & 0xFFFF) / 100.0;
@@ -109,8 +138,33 @@ BOOL CGantryHoming::ValidateHomingParams() const
     return CheckHomingRanges(m_owner, v, -1073741824LL, 1073741824LL, params::ToHundredths(m_dSearchTime));
 }
 
+BOOL CGantryHoming::WriteHomingParamsV1() const
+{
+    const auto modeOf = [](const ZeroCombo& c) {
+        return c.sel >= 0 && c.sel < c.data.size() ? c.data[c.sel] : 0;
+    };
+    QString error;
+    if (!m_axes.AxisWriteReg16(0x132D, static_cast<UINT>(modeOf(m_mode)) & 0xFFFF, true) ||
+        !m_axes.SlaveWriteReg(0x132D, static_cast<UINT>(modeOf(m_slaveMode)) & 0xFFFF, kAttempts) ||
+        !m_axes.WriteReg16ToBoth(0x132E, static_cast<UINT>(m_nHighSpeed), &error) ||
+        !m_axes.WriteReg16ToBoth(0x132F, static_cast<UINT>(m_nLowSpeed), &error) ||
+        !m_axes.WriteReg16ToBoth(0x1330, static_cast<UINT>(m_nAccDec), &error) ||
+        !m_axes.WriteReg1333ToBoth(static_cast<UINT>(static_cast<std::uint32_t>(m_nOffset)), &error) ||
+        !m_axes.SlaveWriteReg(0x223D, static_cast<UINT>(static_cast<std::uint32_t>(m_nGantryOffset)),
+                              kAttempts) ||
+        !m_axes.WriteReg16ToBoth(0x1331, static_cast<UINT>(params::ToHundredths(m_dSearchTime)), &error))
+        return FALSE;
+    if (m_bOffsetTypeKnown &&
+        !m_axes.WriteParamByCodeToBoth(QString::fromLatin1(kOffsetTypeCode),
+                                       m_offsetType.sel < 0 ? 0 : m_offsetType.sel, &error))
+        return FALSE;
+    return TRUE;
+}
+
 BOOL CGantryHoming::WriteHomingParams() const
 {
+    if (m_kind.v1)
+        return WriteHomingParamsV1();
     const bool master = m_bMaster.load();
     const int mode = m_mode.sel >= 0 && m_mode.sel < m_mode.data.size() ? m_mode.data[m_mode.sel] : 0;
     if (!m_axes.AxisWriteReg16(0x132D, static_cast<UINT>(mode) & 0xFFFF, master) ||
@@ -152,7 +206,7 @@ BOOL CGantryHoming::OnEnable()
             m_toIdentify();
         return FALSE;
     }
-    if (!master && !m_axes.CheckFollowEnableOff())
+    if (master == m_kind.v1 && !m_axes.CheckFollowEnableOff())
         return FALSE;
     if (!ValidateHomingParams())
         return FALSE;
@@ -214,10 +268,10 @@ void CGantryHoming::OnStatusRefresh(WPARAM report)
     switch (report) {
     case 0:
         m_axes.AxisWriteReg16(0x302E, 0, master);
-        Say(QStringLiteral("回零完成"));
+        Say(Text("回零完成", 38510));
         break;
     case 2:
-        Say(QStringLiteral("回零失败"));
+        Say(Text("回零失败", 38511));
         m_axes.AxisWriteReg16(0x302E, 0, master);
         break;
     case 1: {
@@ -226,7 +280,7 @@ void CGantryHoming::OnStatusRefresh(WPARAM report)
         m_axes.AxisWriteReg16(0x302E, 0, master);
         m_axes.AxisWriteReg16(0x3000, 40, master);
         const bool off = m_axes.AxisWriteReg16(0x3008, 0, master);
-        Say(QStringLiteral("设备故障"));
+        Say(Text("设备故障", 6283));
         if (!off)
             Say(kLinkLost);
         m_monitor.Stop();
@@ -260,12 +314,12 @@ void CGantryHoming::SelectStation(bool master)
 
 QString CGantryHoming::EnableText() const
 {
-    return m_bEnabled.load() ? QStringLiteral("使能OFF") : QStringLiteral("使能ON");
+    return m_bEnabled.load() ? Text("使能OFF", 6278) : Text("使能ON", 6284);
 }
 
 QString CGantryHoming::HomingText() const
 {
-    return m_bRunning.load() ? QStringLiteral("停止回零") : QStringLiteral("开始回零");
+    return m_bRunning.load() ? Text("停止回零", 38503) : Text("开始回零", 38502);
 }
 
 } // namespace kovalin

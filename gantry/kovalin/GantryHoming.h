@@ -19,9 +19,14 @@ constexpr UINT WM_GANTRY_HOMING_STATUS = 1025;
 struct GantryHomingKind
 {
     std::vector<int> modes; // the mode list, in order
+    // V1: the master only, a mode of each axis and the slave's gantry offset, the parameters
+    // written to both, string-table texts.
+    bool v1 = false;
 };
 // The older wizard's step: -54..-51, then -5..35 without 0.
 const GantryHomingKind& GantryHomingKindOld();
+// The V1 wizard's step: -5..35 without 0.
+const GantryHomingKind& GantryHomingKindV1();
 
 class CGantryHoming
 {
@@ -44,6 +49,8 @@ public:
         IDC_UNIT_HIGH = 6568,
         IDC_UNIT_LOW = 6775,
         IDC_UNIT_ACC = 6776,
+        IDC_SLAVE_MODE = 6356,    // V1
+        IDC_GANTRY_OFFSET = 6728, // V1
     };
     static constexpr int kAttempts = 10;
 
@@ -84,7 +91,9 @@ public:
     QString HomingText() const;
 
     ZeroCombo m_mode, m_offsetType;
-    bool m_bOffsetTypeKnown = false; // P1353 in the parameter map
+    ZeroCombo m_slaveMode;            // V1
+    std::int64_t m_nGantryOffset = 0; // V1: 0x223D of the slave
+    bool m_bOffsetTypeKnown = false;  // P1353 in the parameter map
     int m_nAccDec = 1000;
     int m_nHighSpeed = 100;
     int m_nLowSpeed = 10;
@@ -94,6 +103,9 @@ public:
 
 private:
     void Say(const QString& text) const;
+    // The older step's built-in Chinese, or V1's string-table text.
+    QString Text(const char* builtIn, UINT id) const;
+    BOOL WriteHomingParamsV1() const;
     // The servo handed back (0x3008 = 0); a failure said, for the drive may still be enabled.
     void ServoOff(bool master) const;
 

@@ -1,5 +1,7 @@
 // The step pages of the wizard frame, by family and tab.
 #include "gantry/kovalin/GantryCreateSettingChildDlg.h"
+#include "gantry/kovalin/GantryIdentifySettingChildDlg.h"
+#include "gantry/kovalin/GantryInertiaSettingChildDlg.h"
 #include "gantry/kovalin/GantryMotorSettingChildDlg.h"
 #include "gantry/kovalin/GantryRunDirectionSettingChildDlg.h"
 #include "gantry/kovalin/GantrySettingWizardChildDlg.h"
@@ -24,18 +26,28 @@ GantryStepFactory GantryStepPageFactory(const GantryFamily& family, int step)
         return [](QWidget* tabs, CGantryWizard& wizard) -> TCard* {
             return new CGantryMotorSettingChildDlg(tabs, wizard);
         };
+    case 1:
+        return [](QWidget* tabs, CGantryWizard& wizard) -> TCard* {
+            return new CGantryIdentifySettingChildDlg(tabs, wizard);
+        };
     case 2:
         return [&family](QWidget* tabs, CGantryWizard& wizard) -> TCard* {
             if (family.v1)
                 return new CGantryRunDirectionSettingChildV1Dlg(tabs, wizard);
             return new CGantryRunDirectionSettingChildDlg(tabs, wizard);
         };
+    case 3:
+        return [&family](QWidget* tabs, CGantryWizard& wizard) -> TCard* {
+            if (family.v1)
+                return new CGantryIntertiaSettingChildV1Dlg(tabs, wizard);
+            return new CGantryIntertiaSettingChildDlg(tabs, wizard);
+        };
     case 4:
-        if (!family.v1)
-            return [](QWidget* tabs, CGantryWizard& wizard) -> TCard* {
-                return new CGantryZeroSettingChildDlg(tabs, wizard);
-            };
-        break;
+        return [&family](QWidget* tabs, CGantryWizard& wizard) -> TCard* {
+            if (family.v1)
+                return new CGantryZeroSettingChildV1Dlg(tabs, wizard);
+            return new CGantryZeroSettingChildDlg(tabs, wizard);
+        };
     case 5:
         return [&family](QWidget* tabs, CGantryWizard& wizard) -> TCard* {
             if (family.v1)

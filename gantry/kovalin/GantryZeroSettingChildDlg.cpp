@@ -18,13 +18,14 @@
 
 namespace kovalin {
 
-CGantryZeroSettingChildDlg::CGantryZeroSettingChildDlg(QWidget* parent, CGantryWizard& wizard)
-    : TCard(parent), platform::MessageReceiver(this)
+CGantryZeroSettingChildDlg::CGantryZeroSettingChildDlg(QWidget* parent, CGantryWizard& wizard,
+                                                       const GantryHomingKind& kind)
+    : TCard(parent), platform::MessageReceiver(this), m_bV1(kind.v1)
 {
     const platform::HWND self = GetSafeHwnd();
     const auto post = [self](UINT msg, WPARAM w, LPARAM l) { platform::PostMessage(self, msg, w, l); };
     m_homing = std::make_unique<CGantryHoming>(
-        GantryHomingKindOld(), wizard.Axes(), post,
+        kind, wizard.Axes(), post,
         [this] {
             if (m_pStepChange)
                 m_pStepChange->ChangeStep(kGantryIdentifyStep);
@@ -64,6 +65,9 @@ BOOL CGantryZeroSettingChildDlg::OnInitDialog()
     connect(master, &QRadioButton::toggled, this, [this](bool on) { m_homing->SelectStation(on); });
     stations->addWidget(master);
     stations->addWidget(slave);
+    // V1 homes the master only.
+    master->setVisible(!m_bV1);
+    slave->setVisible(!m_bV1);
     stations->addStretch(1);
     auto* help = new QToolButton(this);
     help->setText(QStringLiteral("?"));
@@ -83,9 +87,12 @@ BOOL CGantryZeroSettingChildDlg::OnInitDialog()
                  {H::IDC_HIGH, "回零高速度", "[0, 3000]", H::IDC_UNIT_HIGH},
                  {H::IDC_LOW, "回零低速度", "[0, 1000]", H::IDC_UNIT_LOW},
                  {H::IDC_OFFSET, "原点偏置", "[-1073741824, 1073741824]", 0},
-                 {H::IDC_SEARCH, "原点查找时间", "[0.00, 655.35]", 0}};
+                 {H::IDC_SEARCH, "原点查找时间", "[0.00, 655.35]", 0},
+                 {H::IDC_GANTRY_OFFSET, "龙门偏置", "", 0}};
     int row = 0;
     for (const auto& e : edits) {
+        if (e.id == H::IDC_GANTRY_OFFSET && !m_bV1)
+            continue;
         g->addWidget(new QLabel(QString::fromUtf8(e.label), this), row, 0);
         g->addWidget(keep(new QLineEdit(this), e.id), row, 1);
         g->addWidget(new QLabel(QString::fromUtf8(e.range), this), row, 2);
@@ -93,11 +100,14 @@ BOOL CGantryZeroSettingChildDlg::OnInitDialog()
         if (e.unit)
             keep(unit, e.unit);
         else
-            unit->setText(e.id == H::IDC_OFFSET ? QStringLiteral("[指令单位]") : QStringLiteral("[s]"));
+            unit->setText(e.id == H::IDC_SEARCH ? QStringLiteral("[s]") : QStringLiteral("[指令单位]"));
         g->addWidget(unit, row++, 3);
     }
     for (const auto& [id, label] :
-         {std::pair{H::IDC_MODE, "模式"}, std::pair{H::IDC_OFFSET_TYPE, "原点偏置类型"}}) {
+         {std::pair{H::IDC_MODE, m_bV1 ? "主轴模式" : "模式"}, std::pair{H::IDC_SLAVE_MODE, "从轴模式"},
+          std::pair{H::IDC_OFFSET_TYPE, "原点偏置类型"}}) {
+        if (id == H::IDC_SLAVE_MODE && !m_bV1)
+            continue;
         g->addWidget(new QLabel(QString::fromUtf8(label), this), row, 0);
         auto* box = new QComboBox(this);
         keep(box, id);
@@ -126,6 +136,9 @@ BOOL CGantryZeroSettingChildDlg::OnInitDialog()
 
     connect(qobject_cast<QComboBox*>(Control(H::IDC_MODE)), qOverload<int>(&QComboBox::activated), this,
             [this](int index) { m_homing->m_mode.sel = index; });
+    if (m_bV1)
+        connect(qobject_cast<QComboBox*>(Control(H::IDC_SLAVE_MODE)), qOverload<int>(&QComboBox::activated),
+                this, [this](int index) { m_homing->m_slaveMode.sel = index; });
     connect(qobject_cast<QComboBox*>(Control(H::IDC_OFFSET_TYPE)), qOverload<int>(&QComboBox::activated),
             this, [this](int index) { m_homing->m_offsetType.sel = index; });
     connect(m_enable, &QPushButton::clicked, this, [this] {
@@ -146,6 +159,8 @@ BOOL CGantryZeroSettingChildDlg::OnInitDialog()
     };
     fill(H::IDC_MODE, m_homing->m_mode);
     fill(H::IDC_OFFSET_TYPE, m_homing->m_offsetType);
+    if (m_bV1)
+        fill(H::IDC_SLAVE_MODE, m_homing->m_slaveMode);
     qobject_cast<QLabel*>(Control(H::IDC_UNIT_HIGH))->setText(m_homing->m_strSpeedUnit);
     qobject_cast<QLabel*>(Control(H::IDC_UNIT_LOW))->setText(m_homing->m_strSpeedUnit);
     qobject_cast<QLabel*>(Control(H::IDC_UNIT_ACC))->setText(m_homing->m_strAccUnit);
@@ -165,6 +180,8 @@ void CGantryZeroSettingChildDlg::ShowValues()
     set(H::IDC_LOW, QString::number(m_homing->m_nLowSpeed));
     set(H::IDC_OFFSET, QString::number(m_homing->m_nOffset));
     set(H::IDC_SEARCH, QString::number(m_homing->m_dSearchTime, 'f', 2));
+    if (m_bV1)
+        set(H::IDC_GANTRY_OFFSET, QString::number(m_homing->m_nGantryOffset));
 }
 
 bool CGantryZeroSettingChildDlg::TakeEdits()
@@ -188,6 +205,15 @@ bool CGantryZeroSettingChildDlg::TakeEdits()
     m_homing->m_nLowSpeed = low;
     m_homing->m_nOffset = offset;
     m_homing->m_dSearchTime = search;
+    if (m_bV1) {
+        bool okGantry = false;
+        const qint64 gantry = text(H::IDC_GANTRY_OFFSET).toLongLong(&okGantry);
+        if (!okGantry) {
+            platform::MessageBox(this, QStringLiteral("请输入一个整数。"));
+            return false;
+        }
+        m_homing->m_nGantryOffset = gantry;
+    }
     return true;
 }
 

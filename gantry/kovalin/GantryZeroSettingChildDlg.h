@@ -24,7 +24,8 @@ class CGantryZeroSettingChildDlg : public TCard,
 public:
     static constexpr UINT IDD = 6889;
 
-    CGantryZeroSettingChildDlg(QWidget* parent, CGantryWizard& wizard);
+    CGantryZeroSettingChildDlg(QWidget* parent, CGantryWizard& wizard,
+                               const GantryHomingKind& kind = GantryHomingKindOld());
     ~CGantryZeroSettingChildDlg() override;
 
     BOOL OnInitDialog() override;
@@ -53,6 +54,19 @@ private:
     QPushButton* m_enable = nullptr;
     QPushButton* m_start = nullptr;
     bool m_bRefreshing = false;
+    bool m_bV1 = false;
+};
+
+// Step 4 of the V1 gantry wizard (6909): the master homed, its parameters written to both axes.
+class CGantryZeroSettingChildV1Dlg : public CGantryZeroSettingChildDlg
+{
+    Q_OBJECT
+public:
+    static constexpr UINT IDD = 6909;
+    CGantryZeroSettingChildV1Dlg(QWidget* parent, CGantryWizard& wizard)
+        : CGantryZeroSettingChildDlg(parent, wizard, GantryHomingKindV1())
+    {
+    }
 };
 
 } // namespace kovalin

@@ -11,7 +11,9 @@ add_library(kv_gantry STATIC
   ${CMAKE_CURRENT_LIST_DIR}/GantryZero.cpp
   ${CMAKE_CURRENT_LIST_DIR}/GantryHoming.cpp
   ${CMAKE_CURRENT_LIST_DIR}/GantryPositionJog.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/GantryTune.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/GantryTune.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/GantryInertia.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/GantryIdentify.cpp)
 target_include_directories(kv_gantry PUBLIC ${CMAKE_SOURCE_DIR})
 target_link_libraries(kv_gantry PUBLIC kv_identify kv_faultdictionary kv_paramviewmodel)
 
@@ -34,5 +36,9 @@ add_library(kv_gantry_windows STATIC
   ${CMAKE_CURRENT_LIST_DIR}/GantryListCtrl.cpp
   ${CMAKE_CURRENT_LIST_DIR}/GantryListCtrl.h
   ${CMAKE_CURRENT_LIST_DIR}/GantryTuneSettingChildDlg.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/GantryTuneSettingChildDlg.h)
+  ${CMAKE_CURRENT_LIST_DIR}/GantryTuneSettingChildDlg.h
+  ${CMAKE_CURRENT_LIST_DIR}/GantryInertiaSettingChildDlg.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/GantryInertiaSettingChildDlg.h
+  ${CMAKE_CURRENT_LIST_DIR}/GantryIdentifySettingChildDlg.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/GantryIdentifySettingChildDlg.h)
 target_link_libraries(kv_gantry_windows PUBLIC kv_gantry kv_functionview)

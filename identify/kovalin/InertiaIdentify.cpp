@@ -104,6 +104,11 @@ BOOL CInertiaIdentify::Enable()
     }
     if (!WriteParams())
         return FALSE;
+    return StartEnabled();
+}
+
+BOOL CInertiaIdentify::StartEnabled()
+{
     m_bEnabled = 1;
     m_nJogState.store(0);
     // The 300 ms before the first command word pass on the monitor, not on the window's thread.

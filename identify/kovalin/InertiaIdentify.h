@@ -34,12 +34,12 @@ public:
     BOOL WriteParams();
     // Enable while disabled (TRUE when now enabled), else disable.
     BOOL OnEnableButton();
-    BOOL Enable();
+    virtual BOOL Enable();
     void DisableServo();
     void OnJogButton(int id, WORD notification);
     void OnAlarm(int code);
     // 6279 or 6280; DownloadValue of the ratio goes to 0x060A.
-    BOOL Download();
+    virtual BOOL Download();
     // The ratio in hundredths, rounded.
     virtual double DownloadValue(double ratio) const;
     const MotionEnv& Env() const { return m_env; }
@@ -56,6 +56,9 @@ public:
     int m_nSpeedLimit = 3000;
 
 protected:
+    // Enabled after the checks and the parameters: the monitor starts after the 300 ms.
+    BOOL StartEnabled();
+
     MotionEnv m_env;
 
 private:

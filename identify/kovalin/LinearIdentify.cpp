@@ -98,12 +98,22 @@ QString CUVWIdentify::TimedOutText() const
     return IdentifyEndText(m_env, 3);
 }
 
+BOOL CUVWIdentify::StartChecks()
+{
+    return CheckServoReady(m_env);
+}
+
+BOOL CUVWIdentify::WriteStartAccess()
+{
+    return WriteAccessCode(m_env);
+}
+
 BOOL CUVWIdentify::Start()
 {
     m_worker.Stop();
-    if (!CheckServoReady(m_env))
+    if (!StartChecks())
         return FALSE;
-    if (!WriteAccessCode(m_env) || !WriteParamByCode(m_env.codes, kP1E02, m_env.link, 1) ||
+    if (!WriteStartAccess() || !WriteParamByCode(m_env.codes, kP1E02, m_env.link, 1) ||
         !m_env.link->WriteReg16(0x3045, 1, 10)) {
         platform::MessageBox(m_env.owner, StartFailedText());
         return FALSE;
@@ -220,6 +230,16 @@ void CDDLIdentify::Open()
                 m_nMethod = i;
 }
 
+BOOL CDDLIdentify::StartChecks()
+{
+    return CheckServoReady(m_env);
+}
+
+BOOL CDDLIdentify::WriteStartAccess()
+{
+    return WriteAccessCode(m_env);
+}
+
 BOOL CDDLIdentify::Start()
 {
     m_worker.Stop();
@@ -227,12 +247,12 @@ BOOL CDDLIdentify::Start()
         ShowText(m_env, 35203);
         return FALSE;
     }
-    if (!CheckServoReady(m_env))
+    if (!StartChecks())
         return FALSE;
     CInterfaceModbusRtu* link = m_env.link;
     const bool methodOk = m_nMethod < 0 || m_nMethod >= m_methods.size() ||
                           WriteParamByCode(m_env.codes, kP1E00, link, m_methods[m_nMethod].value);
-    if (!methodOk || !WriteAccessCode(m_env) || !link->WriteReg16(0x200B, 1, 10)) {
+    if (!methodOk || !WriteStartAccess() || !link->WriteReg16(0x200B, 1, 10)) {
         platform::MessageBox(m_env.owner, CommandFailedText(m_env));
         return FALSE;
     }

@@ -54,6 +54,9 @@ public:
     bool IsRunning() const { return m_worker.IsRunning(); }
 
 protected:
+    // The checks before the start (the drive ready) and the access code the start writes first.
+    virtual BOOL StartChecks();
+    virtual BOOL WriteStartAccess();
     // TRUE when the drive's state says the sequence stays as it is (an absolute encoder that needs
     // no pole identification): the run ends done without looking at the request flag.
     virtual bool KeepsSequence();
@@ -95,6 +98,8 @@ public:
 
 protected:
     virtual bool LeavesOutUpperMethods();
+    virtual BOOL StartChecks();
+    virtual BOOL WriteStartAccess();
     MotionEnv m_env;
 
 private:

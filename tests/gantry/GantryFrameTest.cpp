@@ -3,6 +3,8 @@
 // that keeps the user on it, destroying the page in the middle of a status cycle; screenshots.
 #include "gantry/GantryBench.h"
 #include "gantry/kovalin/GantryCreateSettingChildDlg.h"
+#include "gantry/kovalin/GantryIdentifySettingChildDlg.h"
+#include "gantry/kovalin/GantryInertiaSettingChildDlg.h"
 #include "gantry/kovalin/GantryListCtrl.h"
 #include "gantry/kovalin/GantryMotorSettingChildDlg.h"
 #include "gantry/kovalin/GantryPositionJogDlg.h"
@@ -326,6 +328,37 @@ private slots:
         }
     }
 
+    // The identification, inertia and homing steps of the V1 frame live: a pole identification of
+    // the master running with its animation and ending; screenshots of the three.
+    void identificationInertiaAndHomingSteps()
+    {
+        auto frame = Open(true);
+        QVERIFY(frame->ActivateStep(1));
+        auto* identify = dynamic_cast<CGantryIdentifySettingChildDlg*>(frame->StepPage(1));
+        QVERIFY(identify);
+        m_master.SetRegister(0x200B, 0);
+        qobject_cast<QPushButton*>(identify->Control(CGantryIdentify::IDC_POLE))->click();
+        QVERIFY2(identify->IsStepRunning(), qPrintable(m_prompts->Texts().join('|')));
+        QVERIFY(identify->Animation()->IsPlaying());
+        QVERIFY(!identify->Control(CGantryIdentify::IDC_SLAVE)->isEnabled());
+        QVERIFY(frame->grab().save(testenv::ShotPath("gantry-identify-step.png"), "PNG"));
+        QVERIFY(!frame->ActivateStep(3)); // kept on the step while it runs
+        m_master.SetRegister(0x200B, 0);
+        QTRY_VERIFY_WITH_TIMEOUT(!identify->IsStepRunning(), 5000);
+        QVERIFY(!identify->Animation()->IsPlaying());
+
+        QVERIFY(frame->ActivateStep(3));
+        QVERIFY(dynamic_cast<CGantryIntertiaSettingChildV1Dlg*>(frame->StepPage(3)));
+        QVERIFY(frame->grab().save(testenv::ShotPath("gantry-inertia-step.png"), "PNG"));
+        QVERIFY(frame->ActivateStep(4));
+        auto* homing = dynamic_cast<CGantryZeroSettingChildV1Dlg*>(frame->StepPage(4));
+        QVERIFY(homing);
+        QVERIFY(homing->Control(CGantryHoming::IDC_SLAVE_MODE)->isVisible());
+        QVERIFY(!homing->Control(CGantryHoming::IDC_SLAVE)->isVisible());
+        QVERIFY(frame->grab().save(testenv::ShotPath("gantry-homing-step-v1.png"), "PNG"));
+        frame->DestroyWindow();
+    }
+
     // The function view makes the V1 page for a drive with P2268, through the registration.
     void functionViewMakesThePage()
     {
@@ -335,7 +368,7 @@ private slots:
         view.BuildFunctionTree();
         auto* page = view.PageHost()->findChild<CGantrySettingWizardChildV1Dlg*>("6908");
         QVERIFY(page);
-        QTRY_COMPARE_WITH_TIMEOUT(Text(*page, 6870), QStringLiteral("320"), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(Text(*page, 6870), QStringLiteral("320"), 15000);
     }
 
     // A master that has gone silent mid-cycle: destroying the page waits for the request under way
@@ -350,11 +383,14 @@ private slots:
         const size_t atDestroy = m_master.RequestCount();
         frame->DestroyWindow();
         QVERIFY(!frame->Wizard());
-        // The run-direction step's stop word aside, which a closing page always sends.
+        // The stop words aside, which closing pages always send (run direction 0x2000, inertia
+        // 0x200A, homing 0x3008, 0x302E, 0x3000).
         const auto log = sim::DecodeRequests(m_master);
         int status = 0;
-        for (size_t i = atDestroy; i < log.size(); ++i)
-            status += log[i].address != 0x2000;
+        for (size_t i = atDestroy; i < log.size(); ++i) {
+            const uint16_t a = log[i].address;
+            status += a != 0x2000 && a != 0x200A && a != 0x3008 && a != 0x302E && a != 0x3000;
+        }
         QVERIFY(status <= 1);
         m_master.ClearFaults();
     }

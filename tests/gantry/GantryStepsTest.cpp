@@ -2,10 +2,14 @@
 // windows, on the stepped two-station bench.
 #include "gantry/GantryBench.h"
 #include "gantry/kovalin/GantryCreateSetting.h"
+#include "gantry/kovalin/GantryHoming.h"
+#include "gantry/kovalin/GantryIdentify.h"
+#include "gantry/kovalin/GantryInertia.h"
 #include "gantry/kovalin/GantryMotorSetting.h"
 #include "gantry/kovalin/GantryRunDirection.h"
 #include "gantry/kovalin/GantryTune.h"
 #include "params/kovalin/DBParameter.h"
+#include "sim/drive/HomingResponder.h"
 
 #include <QFile>
 
@@ -671,4 +675,288 @@ TEST_F(GantryTuneTest, SyncGains)
     prompts.Clear();
     EXPECT_FALSE(tune->WriteGains(1, 1));
     EXPECT_EQ(prompts.Texts(), QStringList{"与从站通信失败"});
+}
+
+// --- inertia -----------------------------------------------------------------------------------
+
+class GantryInertiaTest : public GantryStepsTest
+{
+protected:
+    void Make(const GantryFamily& family)
+    {
+        GantryStepsTest::Make(family);
+        MotionEnv env = wizard->Axes().MasterEnv();
+        env.post = [this](UINT msg, WPARAM w, LPARAM) {
+            std::lock_guard g(m_postsMutex);
+            posts.push_back({msg, w});
+        };
+        inertia = std::make_unique<CGantryInertia>(*wizard, env, [this] { ++identifyCalls; });
+        for (UINT a : {0x3031u, 0x060Au, 0x2217u, 0x1A05u, 0x1A06u, 0x1A07u, 0x200Au})
+            bench.master.Set(a, 0);
+        bench.ClearLogs();
+    }
+    void SetUp() override
+    {
+        GantryStepsTest::SetUp();
+        Make(GantryFamilyV1());
+    }
+    void TearDown() override { inertia.reset(); }
+    // Waits until the master received `value` in 0x200A after request `from`; its index.
+    size_t WaitForWord(UINT value, size_t from)
+    {
+        for (;;) {
+            const auto requests = bench.master.Requests();
+            for (size_t i = from; i < requests.size(); ++i)
+                if (requests[i].IsWrite() && requests[i].address == 0x200A && requests[i].Value() == value)
+                    return i;
+            std::this_thread::yield();
+        }
+    }
+    std::unique_ptr<CGantryInertia> inertia;
+    std::mutex m_postsMutex;
+    std::vector<std::pair<UINT, WPARAM>> posts;
+    int identifyCalls = 0;
+};
+
+TEST_F(GantryInertiaTest, LimitsAndRatioValues)
+{
+    const struct
+    {
+        long long speed, acc;
+        bool ok;
+    } cases[] = {{100, 20, true},    {1000, 800, true}, {99, 125, false},
+                 {1001, 125, false}, {400, 19, false},  {400, 801, false}};
+    for (const auto& c : cases) {
+        inertia->m_nMaxSpeed = c.speed;
+        inertia->m_nAccTime = c.acc;
+        EXPECT_EQ(inertia->ValidateParams() != FALSE, c.ok) << c.speed << " " << c.acc;
+    }
+    EXPECT_EQ(CGantryInertia::RatioRaw(3.57, true), 178u);
+    EXPECT_EQ(CGantryInertia::RatioRaw(3.57, false), 357u);
+    EXPECT_EQ(CGantryInertia::RatioRaw(0.29, false), 29u);
+    EXPECT_EQ(CGantryInertia::RatioRaw(0.58, true), 29u);
+}
+
+TEST_F(GantryInertiaTest, DownloadToBothAxes)
+{
+    // V1: halved only with gantry sync on.
+    inertia->SetInertiaRatio(3.57);
+    ASSERT_TRUE(inertia->Download());
+    EXPECT_EQ(MasterWritesBut(0x093B, 0x093E), (Log{"W 0x060A=357"}));
+    EXPECT_EQ(SlaveWrites(), (Log{"W 0x060A=357"}));
+    bench.master.Set(0x2217, 1);
+    bench.ClearLogs();
+    ASSERT_TRUE(inertia->Download());
+    EXPECT_EQ(SlaveWrites(), (Log{"W 0x060A=178"}));
+    EXPECT_EQ(prompts.Texts().back(), LoadResString(6279));
+    // Older: always halved; a failed master write leaves the slave alone.
+    Make(GantryFamilyOld());
+    inertia->SetInertiaRatio(0.58);
+    ASSERT_TRUE(inertia->Download());
+    EXPECT_EQ(MasterWritesBut(0x093B, 0x093E), (Log{"W 0x060A=29"}));
+    EXPECT_EQ(SlaveWrites(), (Log{"W 0x060A=29"}));
+    bench.ClearLogs();
+    bench.master.FailWrite(0x060A);
+    EXPECT_FALSE(inertia->Download());
+    EXPECT_TRUE(SlaveWrites().empty());
+    EXPECT_EQ(prompts.Texts().back(), QStringLiteral("惯量比更新失败！"));
+}
+
+TEST_F(GantryInertiaTest, EnableJogAndDestroy)
+{
+    inertia->m_nMaxSpeed = 400;
+    inertia->m_nAccTime = 125;
+    bench.master.Set(0x3031, 357);
+    ASSERT_TRUE(inertia->Enable());
+    EXPECT_EQ(MasterWritesBut(0x093B, 0x093E), (Log{"W 0x1A05=2", "W 0x1A06=400", "W 0x1A07=125"}));
+    size_t at = WaitForWord(0x01, 0);
+    inertia->OnJogButton(CInertiaIdentify::kForwardButton, 0x0201);
+    at = WaitForWord(0x11, at);
+    inertia->OnJogButton(CInertiaIdentify::kForwardButton, 0x0202);
+    at = WaitForWord(0x01, at); // the cycle after the release
+    EXPECT_DOUBLE_EQ(inertia->InertiaRatio(), 3.57);
+    {
+        std::lock_guard g(bench.m_sleepMutex);
+        ASSERT_FALSE(bench.sleeps.empty());
+        EXPECT_EQ(bench.sleeps.front().second, 300); // before the first command word
+    }
+    inertia->Destroy();
+    const auto requests = bench.master.Requests();
+    ASSERT_TRUE(requests.back().IsWrite());
+    EXPECT_EQ(requests.back().address, 0x200Au);
+    EXPECT_EQ(requests.back().Value(), 0x41);
+    EXPECT_TRUE(SlaveWrites().empty());
+
+    // Missing poles on the master send the user to the identification step; nothing is written.
+    bench.master.Set(0x3044, 0);
+    bench.ClearLogs();
+    EXPECT_FALSE(inertia->Enable());
+    EXPECT_EQ(identifyCalls, 1);
+    EXPECT_TRUE(MasterWritesBut(0x093B, 0x093E).empty());
+}
+
+// --- identification ----------------------------------------------------------------------------
+
+class GantryIdentifyTest : public GantryStepsTest
+{
+protected:
+    void SetUp() override
+    {
+        GantryStepsTest::SetUp();
+        id = std::make_unique<CGantryIdentify>(*wizard, [this](UINT msg, WPARAM w, LPARAM) {
+            std::lock_guard g(m_postsMutex);
+            posts.push_back({msg, w});
+        });
+        for (uint16_t a : {0x1E00, 0x1E02, 0x3045, 0x0115, 0x2004, 0x200B})
+            bench.slave.drive.SetRegister(a, 0);
+        for (UINT a : {0x1E00u, 0x1E02u, 0x3045u, 0x0115u, 0x2004u, 0x200Bu})
+            bench.master.Set(a, 0);
+        bench.ClearLogs();
+    }
+    void TearDown() override { id.reset(); }
+    int WaitForEnd()
+    {
+        for (;;) {
+            {
+                std::lock_guard g(m_postsMutex);
+                if (!posts.empty())
+                    return static_cast<int>(posts.front().second);
+            }
+            std::this_thread::yield();
+        }
+    }
+    std::unique_ptr<CGantryIdentify> id;
+    std::mutex m_postsMutex;
+    std::vector<std::pair<UINT, WPARAM>> posts;
+};
+
+TEST_F(GantryIdentifyTest, SlavePhaseSequenceThroughTheRelay)
+{
+    id->SelectAxis(false);
+    ASSERT_TRUE(id->StartPhase());
+    EXPECT_TRUE(id->IsRunning());
+    // The access code alone goes to the master; the rest to the slave.
+    EXPECT_EQ(MasterWritesBut(0x093B, 0x093E), (Log{"W 0x0500=9052"}));
+    EXPECT_EQ(SlaveWrites(), (Log{"W 0x1E02=1", "W 0x3045=1"}));
+    // The drive wants the sequence reversed: bit 4 toggled, 500 ms, ready, restart.
+    bench.slave.drive.SetRegister(0x3045, 2);
+    bench.slave.drive.SetRegister(0x0115, 0x0003);
+    bench.slave.drive.SetRegister(0x1E02, 0);
+    EXPECT_EQ(WaitForEnd(), 0);
+    id->OnResult(0);
+    EXPECT_FALSE(id->IsRunning());
+    EXPECT_EQ(SlaveWrites(),
+              (Log{"W 0x1E02=1", "W 0x3045=1", "W 0x0500=9052", "W 0x0115=19", "W 0x2004=1", "W 0x1E02=0"}));
+    EXPECT_EQ(prompts.Texts().back(), LoadResString(41027));
+    std::lock_guard g(bench.m_sleepMutex);
+    EXPECT_EQ(std::count_if(bench.sleeps.begin(), bench.sleeps.end(),
+                            [](const auto& s) { return s.second == 500; }),
+              1);
+}
+
+TEST_F(GantryIdentifyTest, PhaseEnds)
+{
+    // 0x3045 still 1 at the end: only reset.
+    ASSERT_TRUE(id->StartPhase());
+    bench.master.Set(0x1E02, 0);
+    EXPECT_EQ(WaitForEnd(), 0);
+    id->OnResult(0);
+    EXPECT_EQ(MasterWritesBut(0x093B, 0x093E),
+              (Log{"W 0x0500=9052", "W 0x1E02=1", "W 0x3045=1", "W 0x3045=0", "W 0x1E02=0"}));
+
+    // A drive that never reports ready after the correction: the bounded wait's message.
+    posts.clear();
+    id->SelectAxis(false);
+    bench.slave.drive.SetRegister(0x303D, 0);
+    ASSERT_TRUE(id->StartPhase());
+    bench.slave.drive.SetRegister(0x3045, 0);
+    bench.slave.drive.SetRegister(0x1E02, 0);
+    EXPECT_EQ(WaitForEnd(), 3);
+    prompts.Clear();
+    id->OnResult(3);
+    ASSERT_EQ(prompts.Texts().size(), 1);
+    EXPECT_TRUE(prompts.Texts()[0].contains("10"));
+    EXPECT_EQ(bench.slave.drive.GetRegister(0x2004), uint16_t(0));
+    EXPECT_EQ(bench.slave.drive.GetRegister(0x1E02), uint16_t(0));
+}
+
+TEST_F(GantryIdentifyTest, PoleIdentification)
+{
+    id->Open();
+    ASSERT_FALSE(id->m_methods.isEmpty());
+    // No method chosen: P1E00 is not written.
+    id->m_nMethod = -1;
+    id->SelectAxis(false);
+    ASSERT_TRUE(id->StartPole());
+    EXPECT_TRUE(id->Animating());
+    EXPECT_EQ(MasterWritesBut(0x093B, 0x093E), (Log{"W 0x0500=9052"}));
+    EXPECT_EQ(SlaveWrites(), (Log{"W 0x200B=1"}));
+    bench.slave.drive.SetRegister(0x200B, 0);
+    EXPECT_EQ(WaitForEnd(), 0);
+    id->OnResult(0);
+    EXPECT_FALSE(id->Animating());
+    EXPECT_EQ(prompts.Texts().back(), LoadResString(41027));
+
+    // A method chosen goes to the axis first; a fault mid-run ends it with 6283.
+    posts.clear();
+    bench.ClearLogs();
+    id->m_nMethod = static_cast<int>(id->m_methods.size()) - 1;
+    ASSERT_TRUE(id->StartPole());
+    const Log writes = SlaveWrites();
+    ASSERT_EQ(writes.size(), 2u);
+    EXPECT_EQ(writes[0].rfind("W 0x1E00=", 0), 0u);
+    bench.slave.drive.SetRegister(0x2028, 0x3000);
+    EXPECT_EQ(WaitForEnd(), 1);
+    id->OnResult(1);
+    EXPECT_EQ(prompts.Texts().back(), LoadResString(6283));
+}
+
+// --- V1 homing -----------------------------------------------------------------------------------
+
+TEST_F(GantryStepsTest, V1HomingWritesBothAxes)
+{
+    for (UINT a : {0x3000u, 0x3001u, 0x3008u, 0x302Du, 0x302Eu, 0x132Eu, 0x132Fu, 0x1330u, 0x1331u})
+        bench.master.Set(a, 0);
+    sim::HomingResponder::Attach(bench.slave.drive);
+    bench.master.Set(0x132D, 0xFFFD); // -3
+    bench.master.Set(0x132E, 100);
+    bench.slave.drive.SetRegister32(0x223D, static_cast<uint32_t>(-12));
+    bench.ClearLogs();
+    CGantryHoming homing(GantryHomingKindV1(), wizard->Axes(), {}, {});
+    homing.OnInitDialog();
+    EXPECT_EQ(homing.m_mode.texts.size(), 40);
+    EXPECT_EQ(homing.m_mode.Selected(), "-3");
+    EXPECT_EQ(homing.m_slaveMode.Selected(), "-5");
+    EXPECT_EQ(homing.m_nGantryOffset, -12);
+
+    // Bounds: 655.35 s and +-2^30 pass, one beyond is refused.
+    const struct
+    {
+        double search;
+        std::int64_t offset;
+        bool ok;
+    } cases[] = {{655.35, 1073741824, true}, {0.0, -1073741824, true}, {655.36, 0, false},
+                 {-0.01, 0, false},          {1.0, 1073741825, false}, {1.0, -1073741825, false}};
+    for (const auto& c : cases) {
+        homing.m_dSearchTime = c.search;
+        homing.m_nOffset = c.offset;
+        EXPECT_EQ(homing.ValidateHomingParams() != FALSE, c.ok) << c.search << " " << c.offset;
+    }
+    homing.m_dSearchTime = 655.35;
+    homing.m_nOffset = -2;
+    homing.m_nGantryOffset = 300;
+    homing.m_slaveMode.sel = 1; // -4
+    bench.ClearLogs();
+    ASSERT_TRUE(homing.WriteHomingParams());
+    const Log master = MasterWritesBut(0x093B, 0x093E);
+    ASSERT_GE(master.size(), 6u);
+    EXPECT_EQ(master[0], "W 0x132D=65533");
+    EXPECT_EQ(master[1], "W 0x132E=100");
+    EXPECT_EQ(master[5], "W 0x1331=65535");
+    const Log slave = SlaveWrites();
+    ASSERT_GE(slave.size(), 7u);
+    EXPECT_EQ(slave[0], "W 0x132D=65532");
+    EXPECT_EQ(slave[1], "W 0x132E=100");
+    EXPECT_EQ(slave[5], "W 0x223D=0x012C,0x0000");
+    EXPECT_EQ(slave[6], "W 0x1331=65535");
 }
