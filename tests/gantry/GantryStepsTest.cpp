@@ -768,7 +768,10 @@ TEST_F(GantryInertiaTest, EnableJogAndDestroy)
     inertia->m_nAccTime = 125;
     bench.master.Set(0x3031, 357);
     ASSERT_TRUE(inertia->Enable());
-    EXPECT_EQ(MasterWritesBut(0x093B, 0x093E), (Log{"W 0x1A05=2", "W 0x1A06=400", "W 0x1A07=125"}));
+    Log first = MasterWritesBut(0x093B, 0x093E); // the worker may have written already
+    ASSERT_GE(first.size(), 3u);
+    first.resize(3);
+    EXPECT_EQ(first, (Log{"W 0x1A05=2", "W 0x1A06=400", "W 0x1A07=125"}));
     size_t at = WaitForWord(0x01, 0);
     inertia->OnJogButton(CInertiaIdentify::kForwardButton, 0x0201);
     at = WaitForWord(0x11, at);
