@@ -468,20 +468,20 @@ void CParaView::SelectGroup(const QString& groupNo, bool byMouse)
 void CParaView::OnPreviousGroup()
 {
     QString group;
-    if (!m_History.Back(&group))
-        return;
-    QTreeWidgetItem* item = group.isEmpty() ? m_hRootItem : m_GroupItems.value(group, m_hRootItem);
-    MarkBold(item);
-    m_tree->setCurrentItem(item);
-    m_strSelectedGroup = item->data(0, Qt::UserRole).toString();
-    RefreshListFilter();
+    if (m_History.Back(&group))
+        ShowHistoryGroup(group);
 }
 
 void CParaView::OnNextGroup()
 {
     QString group;
-    if (!m_History.Forward(&group))
-        return;
+    if (m_History.Forward(&group))
+        ShowHistoryGroup(group);
+}
+
+// A step through the history selects its group without recording it again.
+void CParaView::ShowHistoryGroup(const QString& group)
+{
     QTreeWidgetItem* item = group.isEmpty() ? m_hRootItem : m_GroupItems.value(group, m_hRootItem);
     MarkBold(item);
     m_tree->setCurrentItem(item);

@@ -141,6 +141,7 @@ private:
     void BuildControls();
     void SetRows(const QList<CProjectVariable*>& rows);
     void MarkBold(QTreeWidgetItem* item);
+    void ShowHistoryGroup(const QString& group);
     void ShowHelp(const QString& code);
     void LayOut();
     void OnSplitterMoved(int id);
