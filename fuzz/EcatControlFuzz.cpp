@@ -14,7 +14,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         KV_FUZZ_CHECK(!error.empty());
         return 0;
     }
-    KV_FUZZ_CHECK(command->slave >= 1 && command->slave <= 65535);
+    // "plug" names no slave and "pull" may not (0: the cable at the master)
+    const bool cable =
+        command->kind == sim::ControlCommand::Pull || command->kind == sim::ControlCommand::Plug;
+    KV_FUZZ_CHECK(command->slave >= (cable ? 0 : 1) && command->slave <= 65535);
+    KV_FUZZ_CHECK(command->kind != sim::ControlCommand::Plug || command->slave == 0);
     KV_FUZZ_CHECK(command->kind == sim::ControlCommand::Fault || command->value <= 0xFFFF);
     KV_FUZZ_CHECK(command->resettable || command->kind == sim::ControlCommand::Fault);
     return 0;
