@@ -32,6 +32,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTimer>
 #include <QTimerEvent>
 #include <QToolBar>
 #include <QToolButton>
@@ -226,11 +227,19 @@ void CParaView::BuildControls()
         QAction* a = menu->addAction(Zh(c.text));
         a->setObjectName(QString::number(c.id));
         a->setCheckable(true);
+        // The comparisons with current values read every parameter first: they come with the read dialog.
+        a->setEnabled(c.id == 32882);
+        const int id = c.id;
+        connect(a, &QAction::triggered, this, [this, id] { m_nCompareChoice = id; });
     }
+    // A click always opens the menu; the handler runs with the chosen entry, or none when dismissed.
+    connect(menu, &QMenu::aboutToShow, this, [this] { m_nCompareChoice = 0; });
+    connect(menu, &QMenu::aboutToHide, this,
+            [this] { QTimer::singleShot(0, this, [this] { OnCompare(m_nCompareChoice); }); });
     m_compare->setMenu(menu);
     m_compare->setPopupMode(QToolButton::InstantPopup);
-    // The transfer and comparison commands arrive with their dialogs.
-    m_compare->setEnabled(false);
+    m_compare->setAutoFillBackground(true);
+    // The transfer commands arrive with their dialogs.
     for (QPushButton* button : m_buttons)
         button->setEnabled(false);
 
@@ -536,6 +545,39 @@ void CParaView::EnableLinkControls(BOOL enable)
 {
     // The buttons 6696, 6697, 6699 and 6702 join once their transfer commands exist.
     m_refresh->setEnabled(enable);
+}
+
+// ---- comparison ----
+
+void CParaView::OnCompare(int id)
+{
+    if ((id == 32881 || id == 32883) && !m_settings.m_bDeviceInfoValid.load()) {
+        platform::MessageBox(this, Zh("设备离线，无法进行比较"));
+        return;
+    }
+    switch (id) {
+    case 32882:
+        m_nCompareMode = params::FilterSetDiffersFromFactory;
+        break;
+    case 32881:
+        m_nCompareMode = params::FilterDriveDiffersFromSet;
+        break;
+    case 32883:
+        m_nCompareMode = params::FilterDriveDiffersFromFactory;
+        break;
+    default:
+        m_nCompareMode = params::FilterAll;
+        break;
+    }
+    m_bCompareActive = m_nCompareMode != params::FilterAll;
+    for (QAction* a : m_compare->menu()->actions())
+        a->setChecked(a->objectName() == QString::number(id));
+    m_compare->setText(m_bCompareActive ? Zh("取消比较") : Zh("比较"));
+    QPalette palette = m_compare->palette();
+    palette.setColor(QPalette::Button, m_bCompareActive ? palette.color(QPalette::HighlightedText)
+                                                        : palette.color(QPalette::Window));
+    m_compare->setPalette(palette);
+    RefreshListFilter();
 }
 
 // ---- recipe files ----

@@ -104,9 +104,12 @@ public:
     void OnSaveModifiedParams();
     void SaveRecipeFile(const QList<CProjectVariable*>& rows, bool modified);
     void OnOpenRecipe();
+    // The compare button's menu entry (32881, 32882, 32883; 0 when dismissed): the list filter.
+    void OnCompare(int id);
 
     CProjectModule* m_pModule = nullptr;
     int m_nCompareMode = params::FilterAll;
+    int m_nCompareChoice = 0; // the entry chosen while the menu is open
     BOOL m_bCompareActive = FALSE;
     int m_nLevel = 0;
     QString m_strSelectedGroup;

@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QScrollBar>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QtTest>
 
@@ -192,6 +193,28 @@ private slots:
         QCOMPARE(m_settings->m_pCurModule->FindVariable("P0101")->m_bChecked, 0);
         view.OnCommand(2015);
         QCOMPARE(m_settings->m_pCurModule->FindVariable("P0202")->m_bChecked, 0);
+
+        // Set value against factory value: only the modified row, through group changes, until dismissed.
+        CProjectVariable* gain = m_settings->m_pCurModule->FindVariable("P0201");
+        gain->m_nRawValue = 7;
+        gain->m_bRawValid = 1;
+        view.OnCompare(32882);
+        QCOMPARE(Codes(view.m_model->Rows()), QStringList{"P0201"});
+        QVERIFY(view.m_compare->menu()->findChild<QAction*>("32882")->isChecked());
+        QCOMPARE(view.m_compare->text(), QString::fromUtf8("取消比较"));
+        view.SelectGroup("", true);
+        QCOMPARE(Codes(view.m_model->Rows()), QStringList{"P0201"});
+        m_prompts.clear();
+        view.OnCompare(32883); // offline: refused, the mode stays
+        QCOMPARE(m_prompts, QStringList{QString::fromUtf8("设备离线，无法进行比较")});
+        QCOMPARE(view.m_nCompareMode, int(params::FilterSetDiffersFromFactory));
+        // The menu dismissed without a choice ends the comparison.
+        view.m_compare->menu()->popup(QPoint(0, 0));
+        view.m_compare->menu()->hide();
+        QTRY_COMPARE(view.m_compare->text(), QString::fromUtf8("比较"));
+        QVERIFY(!view.m_compare->menu()->findChild<QAction*>("32882")->isChecked());
+        QCOMPARE(view.m_model->rowCount(), 44);
+        view.SelectGroup("1A", true);
 
         // The later commands are there, disabled; the read and write entries follow the link.
         QVERIFY(!frame.Action(32884)->isEnabled());
