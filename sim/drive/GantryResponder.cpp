@@ -35,6 +35,12 @@ std::shared_ptr<GantryResponder> GantryResponder::Attach(DriveSim& master, Drive
     for (auto [a, v] : {std::pair<uint16_t, uint16_t>{0x2023, 1}, {0x221B, 0}})
         if (!master.GetRegister(a))
             master.SetRegister(a, v);
+    // The slave's gantry offset (32-bit) and the sync switch the inertia download reads.
+    for (uint16_t a : {uint16_t(0x223D), uint16_t(0x223E)})
+        if (!slave.GetRegister(a))
+            slave.SetRegister(a, 0);
+    if (!master.GetRegister(0x2217))
+        master.SetRegister(0x2217, 0);
     auto responder = std::make_shared<GantryResponder>(slave, master.LowWordFirst());
     responder->m_master = &master;
     master.AddBehaviour(responder);

@@ -356,7 +356,25 @@ private slots:
         QVERIFY(homing->Control(CGantryHoming::IDC_SLAVE_MODE)->isVisible());
         QVERIFY(!homing->Control(CGantryHoming::IDC_SLAVE)->isVisible());
         QVERIFY(frame->grab().save(testenv::ShotPath("gantry-homing-step-v1.png"), "PNG"));
+        // Switched on, the step is kept; start pressed twice stops the homing again.
+        m_master.SetRegister(0x3044, 1);
+        m_slave.SetRegister(0x3044, 1);
+        qobject_cast<QPushButton*>(homing->Control(CGantryHoming::IDC_ENABLE))->click();
+        QVERIFY2(homing->IsStepRunning(), qPrintable(m_prompts->Texts().join('|')));
+        QCOMPARE(m_master.GetRegister(0x3008), uint16_t(1));
+        QCOMPARE(m_slave.GetRegister(0x1331), uint16_t(50000)); // 500 s, also on the slave
+        m_prompts->Clear();
+        QVERIFY(!frame->ActivateStep(5));
+        QCOMPARE(m_prompts->Texts(), QStringList{GantryFamilyV1().Text(41024)});
+        auto* start = qobject_cast<QPushButton*>(homing->Control(CGantryHoming::IDC_START));
+        start->click();
+        QVERIFY(homing->Animation()->IsPlaying());
+        start->click();
+        QCOMPARE(m_master.GetRegister(0x302E), uint16_t(0));
+        QVERIFY(!homing->Animation()->IsPlaying());
         frame->DestroyWindow();
+        QCOMPARE(m_master.GetRegister(0x3008), uint16_t(0));
+        QCOMPARE(m_master.GetRegister(0x3000), uint16_t(40));
     }
 
     // The function view makes the V1 page for a drive with P2268, through the registration.
