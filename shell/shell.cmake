@@ -20,3 +20,6 @@ target_link_libraries(kv_shell PUBLIC platform_ui Qt6::Widgets Qt6::Network)
 add_library(kv_drivepanes STATIC ${CMAKE_CURRENT_LIST_DIR}/StatusPanes.cpp)
 target_include_directories(kv_drivepanes PUBLIC ${CMAKE_SOURCE_DIR})
 target_link_libraries(kv_drivepanes PUBLIC kv_faultdictionary platform Qt6::Gui)
+# The shape both editions' parameter transfer dialogs share (progress, failure list, worker).
+add_library(kv_transferdlg STATIC ${CMAKE_CURRENT_LIST_DIR}/TransferDlg.cpp)
+target_link_libraries(kv_transferdlg PUBLIC kv_shell kv_controls kv_link kv_parammodel Qt6::Widgets)

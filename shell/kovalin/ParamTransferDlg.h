@@ -5,67 +5,30 @@
 // itself, a failed one stays open with its lines. Closing stops the worker and joins it.
 #include "params/kovalin/DBParameter.h"
 #include "params/kovalin/ParamTransfer.h"
-#include "platform/WindowMessage.h"
-
-#include <QDialog>
-#include <QStringList>
-
-#include <atomic>
-#include <functional>
-#include <mutex>
-
-class CMyProgressCtrl;
-class QListWidget;
+#include "shell/TransferDlg.h"
 
 namespace kovalin {
 
 class CSysParam;
-class CThread;
 
-constexpr UINT WM_TRANSFER_END = platform::WM_USER + 1;      // 1025: wParam 1, lParam 1 when failed
-constexpr UINT WM_TRANSFER_PROGRESS = platform::WM_USER + 2; // wParam: the position
-constexpr UINT WM_TRANSFER_LINE = platform::WM_USER + 3;     // a failure line is waiting
+using shell::WM_TRANSFER_END;
+using shell::WM_TRANSFER_LINE;
+using shell::WM_TRANSFER_PROGRESS;
 
-class CParamTransferDlg : public QDialog, public platform::MessageReceiver, protected ITransferSink
+class CParamTransferDlg : public shell::CTransferDlgBase
 {
     Q_OBJECT
 public:
     ~CParamTransferDlg() override;
-    LRESULT OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
-    // Sets the list, runs the dialog; the worker starts when it shows.
-    int DoModal();
-    bool IsWorkerRunning() const { return m_pThread != nullptr; }
-    bool Failed() const { return m_bFailed; }
-    QStringList Lines() const;
 
     QList<CDBPARAMETER> m_arrParams;
-    CMyProgressCtrl* m_progress = nullptr;
-    QListWidget* m_list = nullptr; // 1088
-    // Run after the end report (the view repaints from the map).
-    std::function<void()> m_onEnd;
 
 protected:
     CParamTransferDlg(CSysParam& settings, int id, int progressId, QWidget* parent);
-    virtual bool Work() = 0; // on the worker thread; true when a counted failure happened
-    void StartWorker();
-    void StopWorker();
+    int StepCount() const override { return static_cast<int>(m_arrParams.size()); }
     TransferLink Link() const;
-    void Progress(int position) override;
-    void Line(const QString& text) override;
-    void showEvent(QShowEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    void done(int result) override;
 
     CSysParam& m_settings;
-    std::atomic<bool> m_quit{false};
-
-private:
-    CThread* m_pThread = nullptr;
-    mutable std::mutex m_lineLock;
-    QStringList m_pending;
-    bool m_bFailed = false;
-    bool m_started = false;
 };
 
 class CDlgParamUpload : public CParamTransferDlg
@@ -95,13 +58,12 @@ protected:
 };
 
 // The list about to be written: button 1 goes on, 2 goes back.
-class CDlgParamUploadList : public QDialog
+class CDlgParamUploadList : public shell::CUploadListDlgBase
 {
     Q_OBJECT
 public:
     static constexpr int IDD = 164;
     CDlgParamUploadList(const QList<CDBPARAMETER>& params, QWidget* parent = nullptr);
-    QListWidget* m_list = nullptr; // 1088
 };
 
 } // namespace kovalin

@@ -20,10 +20,12 @@ add_library(tv_shell_windows STATIC
   ${CMAKE_CURRENT_LIST_DIR}/DlgParamCompare.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ParaView.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DlgParamRealData.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/ShellRegistration.cpp)
-target_link_libraries(tv_shell_windows PUBLIC tv_shell_app kv_faultviews kv_didoforce kv_controls kv_recipelines tv_controls kv_realdata)
+  ${CMAKE_CURRENT_LIST_DIR}/ShellRegistration.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ParamTransferDlgs.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ParamViewCommands.cpp)
+target_link_libraries(tv_shell_windows PUBLIC tv_shell_app kv_faultviews kv_didoforce kv_controls kv_recipelines tv_controls kv_realdata kv_transferdlg tv_motorsave)
 
 # Saving a drive's motor parameters, on Kovalin's progress dialog over one slave's link.
 add_library(tv_motorsave STATIC ${CMAKE_CURRENT_LIST_DIR}/MotorSave.cpp)
 target_include_directories(tv_motorsave PUBLIC ${CMAKE_SOURCE_DIR})
-target_link_libraries(tv_motorsave PUBLIC kv_progressdlg kv_link platform_ui Qt6::Widgets)
+target_link_libraries(tv_motorsave PUBLIC kv_progressdlg kv_link tv_link platform_ui Qt6::Widgets)

@@ -61,3 +61,13 @@ kv_add_gtest(tv_paraview_model_tests SOURCES ${kv_tessvane_test_dir}/ParaViewMod
 kv_add_qtest(tv_paraview_tests SOURCES ${kv_tessvane_test_dir}/ParaViewTest.cpp LIBS tv_shell_windows kv_ecatsim testsupport)
 # A slave's recipe files, byte for byte (headless).
 kv_add_gtest(tv_slave_recipe_tests SOURCES ${kv_tessvane_test_dir}/SlaveRecipeTest.cpp LIBS tv_parammodel testsupport)
+# The transfer workers, dialogs and the parameter view's drive commands on the in-process segment.
+kv_add_gtest(tv_param_transfer_tests SOURCES ${kv_tessvane_test_dir}/ParamTransferTest.cpp
+  LIBS tv_parammodel kv_ecatsim testsupport_drive testsupport PkgConfig::SQLITE3)
+add_dependencies(tv_param_transfer_tests kv_data)
+kv_add_qtest(tv_param_transfer_dlg_tests SOURCES ${kv_tessvane_test_dir}/ParamTransferDlgTest.cpp
+  LIBS tv_shell_windows kv_ecatsim testsupport PkgConfig::SQLITE3)
+add_dependencies(tv_param_transfer_dlg_tests kv_data)
+kv_add_qtest(tv_param_commands_tests SOURCES ${kv_tessvane_test_dir}/ParamViewCommandsTest.cpp
+  LIBS tv_shell_windows kv_ecatsim testsupport PkgConfig::SQLITE3)
+add_dependencies(tv_param_commands_tests kv_data)
