@@ -18,6 +18,7 @@
 #include "shell/controls/xStatic.h"
 #include "shell/tessvane/CommandIds.h"
 #include "shell/tessvane/ErrorManagerDlg.h"
+#include "shell/tessvane/ParamViewCommands.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -65,9 +66,9 @@ QString Zh(const char* text)
     return QString::fromUtf8(text);
 }
 
-// Commands whose work comes with the transfer and recipe commands: shown, not yet enabled.
-constexpr int kLaterCommands[] = {2010, 2011, 32884};
 constexpr int kAllSlavesCommand = 0x7FF0; // "下载勾选项至所有从站" has no id of its own
+// The buttons that need the slave, switched with the link.
+constexpr int kLinkButtons[] = {6696, 6697, 6699, 6702};
 
 } // namespace
 
@@ -213,6 +214,8 @@ void CParaView::BuildControls()
         idOf(button, b.id);
         button->setToolTip(Zh(b.tip));
         m_buttons.insert(b.id, button);
+        const int id = b.id;
+        connect(button, &QPushButton::clicked, this, [this, id] { OnCommand(id); });
     }
     m_compare = new QToolButton(this);
     idOf(m_compare, 6778);
@@ -227,8 +230,6 @@ void CParaView::BuildControls()
         QAction* a = menu->addAction(Zh(c.text));
         a->setObjectName(QString::number(c.id));
         a->setCheckable(true);
-        // The comparisons with current values read every parameter first: they come with the read dialog.
-        a->setEnabled(c.id == 32882);
         const int id = c.id;
         connect(a, &QAction::triggered, this, [this, id] { m_nCompareChoice = id; });
     }
@@ -239,9 +240,16 @@ void CParaView::BuildControls()
     m_compare->setMenu(menu);
     m_compare->setPopupMode(QToolButton::InstantPopup);
     m_compare->setAutoFillBackground(true);
-    // The transfer commands arrive with their dialogs.
-    for (QPushButton* button : m_buttons)
-        button->setEnabled(false);
+    m_commands = std::make_unique<CParamViewCommands>(m_settings, this);
+    m_commands->m_repaint = [this] { m_model->RepaintAll(); };
+    m_commands->m_refreshFilter = [this] {
+        m_nCompareMode = m_commands->m_nCompareMode;
+        m_bCompareActive = m_commands->m_bCompareActive;
+        RefreshListFilter();
+    };
+    m_commands->m_saveRecipe = [this](const std::vector<CProjectVariable*>& list) {
+        SaveRecipeFile(QList<CProjectVariable*>(list.begin(), list.end()), false);
+    };
 
     m_refresh = new QCheckBox(Zh("实时刷新当前值"), this);
     idOf(m_refresh, 6270);
@@ -328,10 +336,8 @@ QMenu* CParaView::BuildContextMenu()
         QAction* a = menu->addAction(e.key ? KeyText(e.key, e.fallback) : Zh(e.fallback));
         a->setObjectName(QString::number(e.id));
         const int id = e.id;
-        const bool later =
-            id == kAllSlavesCommand ||
-            std::find(std::begin(kLaterCommands), std::end(kLaterCommands), id) != std::end(kLaterCommands);
-        a->setEnabled(!later && ((id != 2010 && id != 2011) || m_settings.m_bDeviceInfoValid.load()));
+        a->setEnabled((id != 2010 && id != 2011 && id != kAllSlavesCommand) ||
+                      m_settings.m_bDeviceInfoValid.load());
         connect(a, &QAction::triggered, this, [this, id] { OnCommand(id); });
     }
     return menu;
@@ -368,9 +374,43 @@ void CParaView::OnCommand(int id)
         if (shell::ICommandTarget* frame = shell::FindCommandTarget(this))
             frame->RunCommand(id);
         break;
-    default: // 2013 reaches the view and does nothing; the transfer commands are not here yet
+    case 2010:
+    case 6697:
+        Commands().OnWriteTicked();
+        break;
+    case 2011:
+    case 6696:
+        Commands().OnReadTicked();
+        break;
+    case 6698:
+        Commands().OnRestoreTicked();
+        break;
+    case 6699:
+        Commands().OnReadSaveAll();
+        break;
+    case 6702:
+        Commands().OnReadSaveTicked();
+        break;
+    case 32884:
+        Commands().OnFactoryReset();
+        break;
+    case kAllSlavesCommand:
+        Commands().OnWriteTickedToAllSlaves();
+        break;
+    default: // 2013 reaches the view and does nothing
         break;
     }
+}
+
+CParamViewCommands& CParaView::Commands()
+{
+    // The commands work on what the view shows now.
+    m_commands->m_ShownParams.assign(m_ShownParams.begin(), m_ShownParams.end());
+    m_commands->m_pModule = m_pModule;
+    m_commands->m_nLevel = m_nLevel;
+    m_commands->m_nCompareMode = m_nCompareMode;
+    m_commands->m_bCompareActive = m_bCompareActive;
+    return *m_commands;
 }
 
 void CParaView::SetRows(const QList<CProjectVariable*>& rows)
@@ -543,7 +583,8 @@ void CParaView::OnListClicked(const QModelIndex& index)
 
 void CParaView::EnableLinkControls(BOOL enable)
 {
-    // The buttons 6696, 6697, 6699 and 6702 join once their transfer commands exist.
+    for (int id : kLinkButtons)
+        m_buttons.value(id)->setEnabled(enable);
     m_refresh->setEnabled(enable);
 }
 
@@ -551,33 +592,17 @@ void CParaView::EnableLinkControls(BOOL enable)
 
 void CParaView::OnCompare(int id)
 {
-    if ((id == 32881 || id == 32883) && !m_settings.m_bDeviceInfoValid.load()) {
-        platform::MessageBox(this, Zh("设备离线，无法进行比较"));
-        return;
-    }
-    switch (id) {
-    case 32882:
-        m_nCompareMode = params::FilterSetDiffersFromFactory;
-        break;
-    case 32881:
-        m_nCompareMode = params::FilterDriveDiffersFromSet;
-        break;
-    case 32883:
-        m_nCompareMode = params::FilterDriveDiffersFromFactory;
-        break;
-    default:
-        m_nCompareMode = params::FilterAll;
-        break;
-    }
-    m_bCompareActive = m_nCompareMode != params::FilterAll;
+    // The commands read the current values first where the mode compares them.
+    Commands().OnCompare(UINT(id));
+    m_nCompareMode = m_commands->m_nCompareMode;
+    m_bCompareActive = m_commands->m_bCompareActive;
     for (QAction* a : m_compare->menu()->actions())
-        a->setChecked(a->objectName() == QString::number(id));
-    m_compare->setText(m_bCompareActive ? Zh("取消比较") : Zh("比较"));
+        a->setChecked(m_commands->CompareEntryChecked(a->objectName().toUInt()));
+    m_compare->setText(m_commands->CompareButtonText());
     QPalette palette = m_compare->palette();
     palette.setColor(QPalette::Button, m_bCompareActive ? palette.color(QPalette::HighlightedText)
                                                         : palette.color(QPalette::Window));
     m_compare->setPalette(palette);
-    RefreshListFilter();
 }
 
 // ---- recipe files ----
@@ -883,8 +908,6 @@ CParaFrame::CParaFrame(CSysParam& settings, QWidget* parent) : QWidget(parent)
         action->setObjectName(QString::number(c.id));
         action->setStatusTip(c.key ? KeyText(c.key, c.text) : Zh(c.text));
         action->setToolTip(action->statusTip());
-        action->setEnabled(std::find(std::begin(kLaterCommands), std::end(kLaterCommands), c.id) ==
-                           std::end(kLaterCommands));
         const int id = c.id;
         connect(action, &QAction::triggered, this, [this, id] { m_view->OnCommand(id); });
     }

@@ -15,6 +15,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <mutex>
 
 class CSplitterControl;
@@ -34,6 +35,7 @@ class QTreeWidgetItem;
 namespace tessvane {
 
 class CMyListCtrl;
+class CParamViewCommands;
 class CProjectVariable;
 class CSysParam;
 class CThread;
@@ -87,6 +89,8 @@ public:
     void OnNextGroup();     // 32887
     void OnTickAll(bool tick);
     void OnCommand(int id);
+    // The drive commands, handed the view's rows, module, level and comparison first.
+    CParamViewCommands& Commands();
     // The list's left click: help page, and the tick when the check box was hit.
     void OnListClicked(const QModelIndex& index);
     // Ticking 6270 (re)starts the refresh, unticking stops it.
@@ -152,6 +156,7 @@ private:
     static DWORD RefreshBody(void* param);
 
     CSysParam& m_settings;
+    std::unique_ptr<CParamViewCommands> m_commands;
     QTreeWidgetItem* m_hRootItem = nullptr;
     QTreeWidgetItem* m_hBoldItem = nullptr;
     CThread* m_pRefreshThread = nullptr;

@@ -12,9 +12,12 @@ class FactoryRestoreResponder : public DriveBehaviour
 {
 public:
     static constexpr uint16_t kRegRestore = 0x0501;
-    explicit FactoryRestoreResponder(std::map<uint16_t, uint16_t> defaults) : m_defaults(std::move(defaults)) {}
+    explicit FactoryRestoreResponder(std::map<uint16_t, uint16_t> defaults) : m_defaults(std::move(defaults))
+    {
+    }
 
-    void OnWritten(Memory& m, uint16_t address, uint16_t value, std::chrono::steady_clock::time_point) override
+    void OnWritten(Memory& m, uint16_t address, uint16_t value,
+                   std::chrono::steady_clock::time_point) override
     {
         if (address != kRegRestore || value != 1)
             return;

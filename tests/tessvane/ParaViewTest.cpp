@@ -19,6 +19,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -216,13 +217,53 @@ private slots:
         QCOMPARE(view.m_model->rowCount(), 44);
         view.SelectGroup("1A", true);
 
-        // The later commands are there, disabled; the read and write entries follow the link.
-        QVERIFY(!frame.Action(32884)->isEnabled());
+        // The frame's commands are on; the read and write entries follow the link.
+        QVERIFY(frame.Action(32884)->isEnabled());
         QVERIFY(frame.Action(2014)->isEnabled());
         std::unique_ptr<QMenu> menu(view.BuildContextMenu());
         QVERIFY(!menu->findChild<QAction*>("2011")->isEnabled());
         QVERIFY(menu->findChild<QAction*>("2015")->isEnabled());
         QVERIFY(frame.grab().save(testenv::ShotPath("tessvane-parameter-view.png")));
+    }
+
+    void theButtonsAndTheCompareMenuRunTheCommandsOnTheRowsShown()
+    {
+        MakeModel(*m_model);
+        Attach(*m_model);
+        CParaFrame frame(*m_settings);
+        frame.show();
+        CParaView& view = *frame.View();
+        QVERIFY(view.BuildGroupTree(m_settings->m_pCurModule));
+        view.SelectGroup("1A", true);
+        CProjectVariable* gain = m_settings->m_pCurModule->FindVariable("P0201");
+        CProjectVariable* limit = m_settings->m_pCurModule->FindVariable("P0202");
+        gain->m_nRawValue = gain->m_pGlobal->m_nDefault + 7;
+        limit->m_nRawValue = limit->m_pGlobal->m_nDefault;
+        for (CProjectVariable* v : {gain, limit})
+            v->m_bRawValid = v->m_bChecked = 1;
+        // "设定值 VS 出厂值" works offline and lists what differs; restoring the ticked rows empties it.
+        view.OnCompare(32882);
+        QCOMPARE(view.m_nCompareMode, 2);
+        QCOMPARE(view.m_compare->text(), QString::fromUtf8("取消比较"));
+        QVERIFY(view.m_compare->menu()->findChild<QAction*>("32882")->isChecked());
+        QCOMPARE(Codes(view.m_model->Rows()), (QStringList{"P0201"}));
+        view.m_buttons.value(6698)->click();
+        QCOMPARE(gain->m_nRawValue, gain->m_pGlobal->m_nDefault);
+        QVERIFY(view.m_model->Rows().isEmpty());
+        view.OnCompare(32881); // offline: refused, the mode stays
+        QCOMPARE(m_prompts.last(), QString::fromUtf8("设备离线，无法进行比较"));
+        QCOMPARE(view.m_nCompareMode, 2);
+        view.OnCompare(0);
+        QCOMPARE(view.m_nCompareMode, 1);
+        QCOMPARE(view.m_compare->text(), QString::fromUtf8("比较"));
+        QVERIFY(!view.m_compare->menu()->findChild<QAction*>("32882")->isChecked());
+        QCOMPARE(view.m_model->Rows().size(), 2);
+        // The transfer buttons follow the link; restoring needs none.
+        view.EnableLinkControls(FALSE);
+        QVERIFY(!view.m_buttons.value(6697)->isEnabled());
+        QVERIFY(view.m_buttons.value(6698)->isEnabled());
+        view.EnableLinkControls(TRUE);
+        QVERIFY(view.m_buttons.value(6699)->isEnabled());
     }
 
     void refreshReadsTheVisibleRowsWhileOnline()
