@@ -203,24 +203,25 @@ void CParamViewCommands::OnWriteTickedToAllSlaves()
     job.Run(CSlaveTransferJob::kDownload);
 }
 
-void CParamViewCommands::OnReadSaveAll()
+void CParamViewCommands::ReadAndSave(bool tickedOnly)
 {
     if (!m_pModule)
         return;
-    const std::vector<CProjectVariable*> list = LevelVariables(false);
+    const std::vector<CProjectVariable*> list = LevelVariables(tickedOnly);
     RunRead(list, TRUE);
+    // saved whatever the reads gave: the rows that failed keep their old set values
     if (m_saveRecipe)
         m_saveRecipe(list);
 }
 
+void CParamViewCommands::OnReadSaveAll()
+{
+    ReadAndSave(false);
+}
+
 void CParamViewCommands::OnReadSaveTicked()
 {
-    if (!m_pModule)
-        return;
-    const std::vector<CProjectVariable*> list = LevelVariables(true);
-    RunRead(list, TRUE);
-    if (m_saveRecipe)
-        m_saveRecipe(list);
+    ReadAndSave(true);
 }
 
 void CParamViewCommands::OnCompare(UINT entry)

@@ -60,6 +60,7 @@ private:
     // Every variable of the module up to the level, in module order (only ticked ones when asked).
     std::vector<CProjectVariable*> LevelVariables(bool tickedOnly) const;
     void RunRead(const std::vector<CProjectVariable*>& list, BOOL storeAsSetValue);
+    void ReadAndSave(bool tickedOnly);
     void Repaint();
 
     CSysParam& m_settings;
