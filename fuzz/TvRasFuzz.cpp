@@ -2,6 +2,7 @@
 // assignments of the machine's own variables or to a refusal that names a section, and the file
 // written from values taken from the input reads back to the same values.
 #include "fuzz/FuzzSupport.h"
+#include "fuzz/TvFuzzModel.h"
 #include "params/tessvane/MachineRecipe.h"
 
 #include <memory>
@@ -16,27 +17,13 @@ struct Machine
     {
         // Signed and unsigned, 16 and 32 bits, decimals, hexadecimal, hidden, read-only, as the
         // databases define them (a hexadecimal parameter has no decimals).
-        const struct
-        {
-            const char* code;
-            int width, sign, decimals, showType, showLevel, rw;
-        } defs[] = {{"P0001", 16, 1, 0, 0, 0, 0}, {"P0917", 16, 0, 2, 0, 0, 2},  {"P0B10", 16, 0, 0, 1, 0, 0},
-                    {"P0934", 32, 1, 1, 0, 0, 0}, {"P0612", 16, 0, -1, 4, 2, 0}, {"P0940", 32, 0, 0, 1, 0, 0},
-                    {"P0941", 32, 0, 3, 0, 0, 0}};
-        global.m_strName = QStringLiteral("Fuzz_2.1.mdb");
-        for (const auto& d : defs) {
-            auto* v = new CGlobalVariable;
-            v->m_strCode = QString::fromLatin1(d.code);
-            v->m_nWidth = d.width;
-            v->m_nSign = d.sign;
-            v->m_nDecimalPlaces = d.decimals;
-            v->m_nShowType = d.showType;
-            v->m_nShowLevel = d.showLevel;
-            v->m_nRW = d.rw;
-            v->m_nMin = d.sign ? -(std::int64_t(1) << (d.width - 1)) : 0;
-            v->m_nMax = d.sign ? (std::int64_t(1) << (d.width - 1)) - 1 : (std::int64_t(1) << d.width) - 1;
-            global.m_Variables.Add(v->m_strCode, v);
-        }
+        kvfuzz::AddTvVariables(global, {{"P0001", 16, 1, 0, 0, 0, 0},
+                                        {"P0917", 16, 0, 2, 0, 0, 2},
+                                        {"P0B10", 16, 0, 0, 1, 0, 0},
+                                        {"P0934", 32, 1, 1, 0, 0, 0},
+                                        {"P0612", 16, 0, -1, 4, 2, 0},
+                                        {"P0940", 32, 0, 0, 1, 0, 0},
+                                        {"P0941", 32, 0, 3, 0, 0, 0}});
         for (int slave = 1; slave <= 3; ++slave) {
             CProjectModule* m = CreateProjectModule(&global, QString::number(slave));
             modules.m_Modules.Add(m, m);
@@ -74,14 +61,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::map<CProjectVariable*, std::int64_t> set;
     for (CProjectModule* m : machine.modules.m_Modules)
         for (CProjectVariable* v : m->m_Variables) {
-            std::uint32_t bits = 0;
-            for (int i = 0; i < 4; ++i)
-                bits = (bits << 8) | (at < size ? data[at++] : 0u);
-            const CGlobalVariable& d = *v->m_pGlobal;
-            v->m_nRawValue = d.m_nMin + std::int64_t(bits % std::uint64_t(d.m_nMax - d.m_nMin + 1));
-            if (d.m_nShowType == 1 && v->m_nRawValue < 0)
-                v->m_nRawValue = -v->m_nRawValue; // a hexadecimal text is unsigned
-            if (d.m_nShowLevel != 2)
+            kvfuzz::SetRawFromInput(*v, data, size, at);
+            if (v->m_pGlobal->m_nShowLevel != 2)
                 set[v] = v->m_nRawValue;
         }
     const QByteArray file = BuildMachineRecipe(machine.modules);

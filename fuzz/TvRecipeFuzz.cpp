@@ -2,8 +2,7 @@
 // variables or to a refusal naming the file, and the file written from values taken from the
 // input reads back to the same values.
 #include "fuzz/FuzzSupport.h"
-#include "params/tessvane/GlobalModule.h"
-#include "params/tessvane/ProjectModule.h"
+#include "fuzz/TvFuzzModel.h"
 #include "params/tessvane/SlaveRecipe.h"
 
 #include <map>
@@ -17,24 +16,12 @@ struct Slave
 {
     Slave()
     {
-        const struct
-        {
-            const char* code;
-            int width, sign, decimals, showType;
-        } defs[] = {{"P0001", 16, 1, 0, 0}, {"P0917", 16, 0, 2, 0},  {"P0B10", 16, 0, 0, 1},
-                    {"P0934", 32, 1, 1, 0}, {"P0612", 16, 0, -1, 0}, {"P0940", 32, 0, 0, 1}};
-        global.m_strName = QStringLiteral("Fuzz_2.1.mdb");
-        for (const auto& d : defs) {
-            auto* v = new CGlobalVariable;
-            v->m_strCode = QString::fromLatin1(d.code);
-            v->m_nWidth = d.width;
-            v->m_nSign = d.sign;
-            v->m_nDecimalPlaces = d.decimals;
-            v->m_nShowType = d.showType;
-            v->m_nMin = d.sign ? -(std::int64_t(1) << (d.width - 1)) : 0;
-            v->m_nMax = d.sign ? (std::int64_t(1) << (d.width - 1)) - 1 : (std::int64_t(1) << d.width) - 1;
-            global.m_Variables.Add(v->m_strCode, v);
-        }
+        kvfuzz::AddTvVariables(global, {{"P0001", 16, 1, 0, 0},
+                                        {"P0917", 16, 0, 2, 0},
+                                        {"P0B10", 16, 0, 0, 1},
+                                        {"P0934", 32, 1, 1, 0},
+                                        {"P0612", 16, 0, -1, 0},
+                                        {"P0940", 32, 0, 0, 1}});
         module.reset(CreateProjectModule(&global, QStringLiteral("1")));
     }
     CGlobalModule global;
@@ -67,13 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::map<CProjectVariable*, std::int64_t> set;
     QList<CProjectVariable*> rows;
     for (CProjectVariable* v : slave.module->m_Variables) {
-        std::uint32_t bits = 0;
-        for (int i = 0; i < 4; ++i)
-            bits = (bits << 8) | (at < size ? data[at++] : 0u);
-        const CGlobalVariable& d = *v->m_pGlobal;
-        v->m_nRawValue = d.m_nMin + std::int64_t(bits % std::uint64_t(d.m_nMax - d.m_nMin + 1));
-        if (d.m_nShowType == 1 && v->m_nRawValue < 0)
-            v->m_nRawValue = -v->m_nRawValue; // a hexadecimal text is unsigned
+        kvfuzz::SetRawFromInput(*v, data, size, at);
         v->m_bRawValid = 1;
         set[v] = v->m_nRawValue;
         rows.append(v);
