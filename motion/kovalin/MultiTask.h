@@ -165,6 +165,9 @@ protected:
     virtual QString KeepAliveFailedText() const;
     // The offline run switch P0554 when the model has it.
     bool m_bOfflineRow = true;
+    // A class that overrides MonitorCycle stops the monitor in its own destructor, before its part
+    // of the object goes while the worker may still be calling it.
+    void StopMonitor() { m_monitor.Stop(); }
 
 private:
     CMotionMonitor m_monitor;

@@ -17,6 +17,11 @@ CMultiMotionTask::CMultiMotionTask(kovalin::MotionEnv env) : kovalin::CMultiMoti
     m_bOfflineRow = false;
 }
 
+CMultiMotionTask::~CMultiMotionTask()
+{
+    StopMonitor(); // the worker calls this class's MonitorCycle
+}
+
 std::int64_t CMultiMotionTask::AccLimit(std::int64_t speed) const
 {
     return speed < 1 ? 65535 : std::min<std::int64_t>(65535, RampTimeBound(speed));

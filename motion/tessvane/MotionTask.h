@@ -12,6 +12,7 @@ class CMultiMotionTask : public kovalin::CMultiMotionTask
 {
 public:
     explicit CMultiMotionTask(kovalin::MotionEnv env);
+    ~CMultiMotionTask() override;
 
     // At most 65535 ms, and no longer than trunc(time × 1000 / speed) fits 16 bits.
     std::int64_t AccLimit(std::int64_t speed) const override;
